@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the editor and runs every test: once in an optimised build, once
+# with AddressSanitizer and UndefinedBehaviorSanitizer (clang, which also
+# builds and runs the fuzz targets).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+
+jobs=$(nproc)
+gen=()
+if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
+
+cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
+  -DTL2_SANITIZE=ON -DTL2_BUILD_FUZZ=ON -DTL2_BUILD_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
