@@ -1,0 +1,33 @@
+#include "data/params/VxPacking.h"
+
+#include <algorithm>
+
+int32_t VxReadPackedField(const uint8_t* block, const tagVxParameterDescriptor* d)
+{
+    uint32_t raw = (static_cast<uint32_t>(block[d->iByte]) >> d->iShift) & static_cast<uint32_t>(d->iMask) & 0xFFu;
+    int32_t v = static_cast<int32_t>(raw);
+    if (d->iMin < 0)
+        v = static_cast<int8_t>(static_cast<uint8_t>(raw));
+    return v - d->iCenter;
+}
+
+void VxWritePackedField(uint8_t* block, const tagVxParameterDescriptor* d, int32_t value)
+{
+    const uint32_t mask = static_cast<uint32_t>(d->iMask);
+    const uint32_t field = (static_cast<uint32_t>(value + d->iCenter) & mask) & 0xFFu;
+    const uint32_t keep = ~(mask << d->iShift) & 0xFFu;
+    block[d->iByte] = static_cast<uint8_t>((block[d->iByte] & keep) | ((field << d->iShift) & 0xFFu));
+}
+
+int32_t VxReadPacked16(const uint8_t* block, const tagVxParameterDescriptor* d)
+{
+    int32_t v = block[d->iByte] | (block[d->iByte + 1] << 8);
+    return std::clamp(v, d->iMin, d->iMax);
+}
+
+void VxWritePacked16(uint8_t* block, const tagVxParameterDescriptor* d, int32_t value)
+{
+    const int32_t v = std::clamp(value, d->iMin, d->iMax);
+    block[d->iByte] = static_cast<uint8_t>(v & 0xFF);
+    block[d->iByte + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
