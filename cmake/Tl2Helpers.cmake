@@ -30,3 +30,8 @@ function(tl2_folder_library name)
     target_link_libraries(${name} INTERFACE tl2_options ${ARG_DEPS})
   endif()
 endfunction()
+
+# Coverage instrumentation for the fuzz targets' view of our code.
+if(TL2_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
