@@ -1,0 +1,461 @@
+#include "platform/qt/PlatEventLoop.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct PlatTimer {
+    bool idle = false;
+    int32_t first = 0;     // loop timer: first delay; idle timer: idle delay
+    int32_t interval = 0;
+    std::function<void()> loopProc;
+    std::function<void(PlatIdlePhase)> idleProc;
+    QTimer* qtimer = nullptr;
+    bool running = false;      // idle timer: Started has been reported
+    bool stopPending = false;  // idle timer: Stopped still to be reported
+    bool firedOnce = false;    // loop timer: the first delay is over
+    int64_t waitStart = 0;     // idle timer: when the current wait began
+    int inCallback = 0;
+    bool removed = false;
+};
+
+namespace {
+
+class PostedEvent : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static const QEvent::Type kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    PostedEvent(PlatPostedProc proc, void* context) : QEvent(Kind()), m_proc(proc), m_context(context) {}
+    explicit PostedEvent(std::function<void()> fn) : QEvent(Kind()), m_fn(std::move(fn)) {}
+    void Run()
+    {
+        if (m_proc)
+            m_proc(m_context);
+        else if (m_fn)
+            m_fn();
+    }
+
+private:
+    PlatPostedProc m_proc = nullptr;
+    void* m_context = nullptr;
+    std::function<void()> m_fn;
+};
+
+class Receiver : public QObject {
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == PostedEvent::Kind()) {
+            static_cast<PostedEvent*>(e)->Run();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+class InputFilter : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            PlatNoteUserInput();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+struct LoopState {
+    std::atomic<bool> initialised{false};
+    std::thread::id mainThread;
+    QApplication* ownedApp = nullptr;
+    Receiver* receiver = nullptr;       // guarded by postLock for posters
+    InputFilter* filter = nullptr;
+    std::mutex postLock;
+    std::vector<PlatTimer*> timers;
+    QElapsedTimer clock;
+    int64_t lastInput = std::numeric_limits<int64_t>::min() / 2;
+    bool stopFlushPosted = false;
+    int runDepth = 0;
+    bool quitPending = false;
+    int quitCode = 0;
+    // QApplication keeps references to these for its whole life.
+    int argc = 0;
+    std::vector<std::string> argStore;
+    std::vector<char*> argv;
+};
+
+LoopState& State()
+{
+    static LoopState* state = new LoopState;  // outlives static destructors
+    return *state;
+}
+
+int64_t NowMs() { return State().clock.elapsed(); }
+
+bool IsLive(PlatTimer* t)
+{
+    auto& timers = State().timers;
+    return std::find(timers.begin(), timers.end(), t) != timers.end();
+}
+
+void Release(PlatTimer* t)
+{
+    if (t->qtimer) {
+        t->qtimer->stop();
+        // May be inside this QTimer's own timeout signal: let the loop delete it.
+        t->qtimer->deleteLater();
+        t->qtimer = nullptr;
+    }
+    delete t;
+}
+
+void CallLoop(PlatTimer* t)
+{
+    ++t->inCallback;
+    t->loopProc();
+    --t->inCallback;
+    if (t->removed && t->inCallback == 0)
+        Release(t);
+}
+
+void CallIdle(PlatTimer* t, PlatIdlePhase phase)
+{
+    ++t->inCallback;
+    t->idleProc(phase);
+    --t->inCallback;
+    if (t->removed && t->inCallback == 0)
+        Release(t);
+}
+
+void ArmWait(PlatTimer* t, int64_t ms)
+{
+    t->qtimer->setSingleShot(true);
+    t->qtimer->start(static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max())));
+}
+
+void OnLoopTimeout(PlatTimer* t)
+{
+    if (!t->firedOnce) {
+        t->firedOnce = true;
+        if (t->interval > 0) {
+            t->qtimer->setSingleShot(false);
+            t->qtimer->start(t->interval);
+        }
+    }
+    CallLoop(t);
+}
+
+void OnIdleTimeout(PlatTimer* t)
+{
+    if (t->stopPending) {
+        // Input came and the deferred report has not run yet: report it first.
+        t->stopPending = false;
+        CallIdle(t, PlatIdlePhase::Stopped);
+        if (t->removed || !IsLive(t))
+            return;
+    }
+    if (!t->running) {
+        const int64_t quietSince = std::max(t->waitStart, State().lastInput);
+        const int64_t remaining = t->first - (NowMs() - quietSince);
+        if (remaining > 0) {
+            ArmWait(t, remaining);
+            return;
+        }
+        t->running = true;
+        if (t->interval > 0) {
+            t->qtimer->setSingleShot(false);
+            t->qtimer->start(t->interval);
+        }
+        CallIdle(t, PlatIdlePhase::Started);
+        return;
+    }
+    CallIdle(t, PlatIdlePhase::Idling);
+}
+
+void FlushStopReports()
+{
+    State().stopFlushPosted = false;
+    // A callback may add or remove timers: walk a copy and skip the removed.
+    const std::vector<PlatTimer*> snapshot = State().timers;
+    for (PlatTimer* t : snapshot) {
+        if (!IsLive(t) || !t->stopPending)
+            continue;
+        t->stopPending = false;
+        CallIdle(t, PlatIdlePhase::Stopped);
+    }
+}
+
+PlatTimer* AddTimer(PlatTimer* t)
+{
+    LoopState& s = State();
+    t->qtimer = new QTimer(s.receiver);
+    t->qtimer->setTimerType(Qt::PreciseTimer);
+    if (t->idle)
+        QObject::connect(t->qtimer, &QTimer::timeout, [t] { OnIdleTimeout(t); });
+    else
+        QObject::connect(t->qtimer, &QTimer::timeout, [t] { OnLoopTimeout(t); });
+    s.timers.push_back(t);
+    return t;
+}
+
+bool OnMainWithLoop() { return State().initialised && PlatIsMainThread(); }
+
+}  // namespace
+
+bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
+{
+    LoopState& s = State();
+    if (s.initialised)
+        return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app) {
+        if (app->thread() != QThread::currentThread())
+            return false;
+    } else {
+        s.argStore.clear();
+        for (int i = 0; i < argc && argv && argv[i]; ++i)
+            s.argStore.emplace_back(argv[i]);
+        if (s.argStore.empty())
+            s.argStore.emplace_back(appName ? appName : "tl2editor");
+        s.argv.clear();
+        for (std::string& a : s.argStore)
+            s.argv.push_back(a.data());
+        s.argv.push_back(nullptr);
+        s.argc = static_cast<int>(s.argStore.size());
+        s.ownedApp = new QApplication(s.argc, s.argv.data());
+        app = s.ownedApp;
+    }
+    if (appName)
+        QCoreApplication::setApplicationName(QString::fromUtf8(appName));
+    if (qobject_cast<QGuiApplication*>(app))
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    s.mainThread = std::this_thread::get_id();
+    s.clock.start();
+    s.lastInput = std::numeric_limits<int64_t>::min() / 2;
+    s.filter = new InputFilter;
+    app->installEventFilter(s.filter);
+    {
+        std::lock_guard<std::mutex> lock(s.postLock);
+        s.receiver = new Receiver;
+    }
+    s.quitPending = false;
+    s.initialised = true;
+    return true;
+}
+
+bool PlatEventLoopIsInitialised() { return State().initialised; }
+
+void PlatEventLoopShutdown()
+{
+    LoopState& s = State();
+    if (!OnMainWithLoop())
+        return;
+    while (!s.timers.empty())
+        PlatRemoveTimer(s.timers.back());
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(s.filter);
+    delete s.filter;
+    s.filter = nullptr;
+    Receiver* receiver = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s.postLock);
+        receiver = s.receiver;
+        s.receiver = nullptr;
+        s.initialised = false;
+    }
+    delete receiver;  // discards its pending posted events and the timers' QTimers
+    if (s.ownedApp) {
+        delete s.ownedApp;
+        s.ownedApp = nullptr;
+    }
+    s.stopFlushPosted = false;
+}
+
+int PlatEventLoopRun()
+{
+    LoopState& s = State();
+    if (!OnMainWithLoop())
+        return -1;
+    if (s.quitPending) {
+        s.quitPending = false;
+        return s.quitCode;
+    }
+    ++s.runDepth;
+    const int code = QCoreApplication::exec();
+    --s.runDepth;
+    return code;
+}
+
+void PlatEventLoopQuit(int code)
+{
+    LoopState& s = State();
+    if (!s.initialised)
+        return;
+    if (!PlatIsMainThread()) {
+        PlatPostToMainThread([code] { PlatEventLoopQuit(code); });
+        return;
+    }
+    if (s.runDepth == 0) {
+        // Not running yet: the next run returns at once.
+        s.quitPending = true;
+        s.quitCode = code;
+        return;
+    }
+    QCoreApplication::exit(code);
+}
+
+bool PlatIsMainThread()
+{
+    LoopState& s = State();
+    if (s.initialised)
+        return std::this_thread::get_id() == s.mainThread;
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+void PlatProcessPendingEvents(int maxMs)
+{
+    if (!OnMainWithLoop())
+        return;
+    if (maxMs > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    else
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool PlatPostToMainThread(PlatPostedProc fn, void* context)
+{
+    if (!fn)
+        return false;
+    LoopState& s = State();
+    std::lock_guard<std::mutex> lock(s.postLock);
+    if (!s.receiver)
+        return false;
+    QCoreApplication::postEvent(s.receiver, new PostedEvent(fn, context), Qt::NormalEventPriority);
+    return true;
+}
+
+bool PlatPostToMainThread(std::function<void()> fn)
+{
+    if (!fn)
+        return false;
+    LoopState& s = State();
+    std::lock_guard<std::mutex> lock(s.postLock);
+    if (!s.receiver)
+        return false;
+    QCoreApplication::postEvent(s.receiver, new PostedEvent(std::move(fn)), Qt::NormalEventPriority);
+    return true;
+}
+
+PlatTimerRef PlatInstallLoopTimer(int32_t firstMs, int32_t intervalMs, std::function<void()> proc)
+{
+    if (!OnMainWithLoop() || !proc)
+        return nullptr;
+    auto* t = new PlatTimer;
+    t->first = std::max<int32_t>(firstMs, 0);
+    t->interval = std::max<int32_t>(intervalMs, 0);
+    t->loopProc = std::move(proc);
+    AddTimer(t);
+    ArmWait(t, t->first);
+    return t;
+}
+
+PlatTimerRef PlatInstallIdleTimer(int32_t delayMs, int32_t intervalMs, std::function<void(PlatIdlePhase)> proc)
+{
+    if (!OnMainWithLoop() || !proc)
+        return nullptr;
+    auto* t = new PlatTimer;
+    t->idle = true;
+    t->first = std::max<int32_t>(delayMs, 0);
+    t->interval = std::max<int32_t>(intervalMs, 0);
+    t->idleProc = std::move(proc);
+    t->waitStart = NowMs();
+    AddTimer(t);
+    ArmWait(t, t->first);
+    return t;
+}
+
+void PlatRemoveTimer(PlatTimerRef timer)
+{
+    if (!timer || !PlatIsMainThread())
+        return;
+    auto& timers = State().timers;
+    auto it = std::find(timers.begin(), timers.end(), timer);
+    if (it == timers.end())
+        return;
+    timers.erase(it);
+    if (timer->qtimer)
+        timer->qtimer->stop();
+    if (timer->inCallback > 0)
+        timer->removed = true;  // released when its callback returns
+    else
+        Release(timer);
+}
+
+void PlatNoteUserInput()
+{
+    LoopState& s = State();
+    if (!OnMainWithLoop())
+        return;
+    const int64_t now = NowMs();
+    s.lastInput = now;
+    bool anyStopped = false;
+    for (PlatTimer* t : s.timers) {
+        if (!t->idle || !t->running)
+            continue;
+        // Waiting timers re-check the last input when they fire; only the
+        // running ones have to change state.
+        t->running = false;
+        t->stopPending = true;
+        t->waitStart = now;
+        ArmWait(t, t->first);
+        anyStopped = true;
+    }
+    // Report Stopped from the loop, not from inside the input event.
+    if (anyStopped && !s.stopFlushPosted) {
+        s.stopFlushPosted = PlatPostToMainThread([](void*) { FlushStopReports(); }, nullptr);
+    }
+}
+
+void PlatSimulateKeyInput()
+{
+    LoopState& s = State();
+    if (!OnMainWithLoop() || !s.receiver)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.receiver, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.receiver, &release);
+}

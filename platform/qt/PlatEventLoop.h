@@ -1,0 +1,81 @@
+#pragma once
+// The application's main event loop: the application object, posted callbacks
+// from any thread, loop timers and idle timers, and event pumping.
+// Qt-free on purpose: the framework includes this, never Qt itself.
+//
+// Threads: everything here runs on the main thread (the one that called
+// PlatEventLoopInitialise) except PlatPostToMainThread, PlatEventLoopQuit and
+// PlatIsMainThread, which any thread may call.
+
+#include <cstdint>
+#include <functional>
+
+// Creates the application object (a widgets application) when none exists,
+// turns quit-on-last-window-closed off, installs the input filter that drives
+// the idle timers and the receiver of posted callbacks. Call it once on the
+// main thread before anything else here; later calls only return true.
+// argc/argv may be 0/null (the loop then sees just a program name).
+// appName, when given, becomes the application name. False when it could not
+// be set up (called off the thread that owns an existing application).
+bool PlatEventLoopInitialise(int argc = 0, char** argv = nullptr, const char* appName = nullptr);
+
+// True once PlatEventLoopInitialise has succeeded (and until shut-down).
+bool PlatEventLoopIsInitialised();
+
+// Main thread, after the loop has returned: removes every timer, the input
+// filter and the receiver of posted callbacks (callbacks still queued are
+// discarded; later posts return false), and deletes the application object
+// when PlatEventLoopInitialise created it.
+void PlatEventLoopShutdown();
+
+// Runs the loop until PlatEventLoopQuit; returns the quit code.
+int PlatEventLoopRun();
+
+// Ends the outermost running loop with the code. Any thread; off the main
+// thread it is posted and takes effect on the main thread.
+void PlatEventLoopQuit(int code = 0);
+
+// True on the main thread (the thread that initialised the loop).
+bool PlatIsMainThread();
+
+// Handles the events pending now, then returns: for long operations that must
+// keep the interface alive. maxMs > 0 bounds the time spent. Safe to call from
+// inside an event handler and from a nested modal loop.
+void PlatProcessPendingEvents(int maxMs = 0);
+
+// One posted event per call, delivered on the main thread in posting order.
+// The context pointer travels whole. Returns false (nothing posted, fn not
+// called) before initialisation or after shut-down.
+using PlatPostedProc = void (*)(void* context);
+bool PlatPostToMainThread(PlatPostedProc fn, void* context);
+bool PlatPostToMainThread(std::function<void()> fn);
+
+// Timers (main thread only). A handle stays valid until PlatRemoveTimer; a
+// timer may remove itself (or any other) from inside its own callback, and a
+// removed timer is never called again.
+struct PlatTimer;
+using PlatTimerRef = PlatTimer*;
+
+// Loop timer: first fire after firstMs, then every intervalMs (0: fires once).
+// Null when the loop is not initialised or called off the main thread.
+PlatTimerRef PlatInstallLoopTimer(int32_t firstMs, int32_t intervalMs, std::function<void()> proc);
+
+// Idle timer: fires only while the user is idle. After delayMs without mouse
+// or key input it is called with Started, then with Idling every intervalMs
+// (0: no Idling calls); input then calls it with Stopped (soon after, from the
+// loop, not from inside the input event) and the delay begins again.
+enum class PlatIdlePhase : int32_t { Started = 1, Idling = 2, Stopped = 3 };
+PlatTimerRef PlatInstallIdleTimer(int32_t delayMs, int32_t intervalMs,
+                                  std::function<void(PlatIdlePhase)> proc);
+
+// Removes a timer of either kind; null is ignored.
+void PlatRemoveTimer(PlatTimerRef timer);
+
+// Notes user input as the application-wide input filter does: the idle
+// timers stop and wait for their delay again. For code that knows of input
+// the filter cannot see, and for tests.
+void PlatNoteUserInput();
+
+// Sends one synthetic key press and release through the application's event
+// delivery, so that it passes the input filter like real input. For tests.
+void PlatSimulateKeyInput();
