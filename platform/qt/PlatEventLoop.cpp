@@ -353,6 +353,9 @@ void PlatProcessPendingEvents(int maxMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
     else
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Inside a posted event's handler the glib dispatcher does not offer the
+    // events posted before that handler began; deliver them here.
+    QCoreApplication::sendPostedEvents();
 }
 
 bool PlatPostToMainThread(PlatPostedProc fn, void* context)
