@@ -1,0 +1,80 @@
+#pragma once
+// A typed per-user preferences store: one JSON file per domain in the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config), named
+// "<domain>.json". Values keep their kind (32-bit integer, 64-bit long,
+// string) so that reading an integer from a stored string can tell and give
+// the default. The file is read when the domain is opened and replaced as a
+// whole (temporary file in the same folder, flushed, renamed over the old
+// one) when pending changes are synchronised; the old file survives any
+// failure. Keys keep the order in which they were first stored.
+//
+// File layout, hand-editable:
+//   { "MainWindowX": {"int": 100}, "Big": {"long": 123}, "Port": {"string": "A - B"} }
+// Plain JSON integers and strings are accepted too; other values are kept
+// and written back unchanged but read as absent.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class PlatPreferences {
+public:
+    enum class Kind : int32_t { None = 0, Int = 1, Long = 2, String = 3, Other = 4 };
+
+    PlatPreferences() = default;
+    ~PlatPreferences() = default; // does not write: call Close
+    PlatPreferences(const PlatPreferences&) = delete;
+    PlatPreferences& operator=(const PlatPreferences&) = delete;
+
+    // Opens the domain and reads its file (a missing file is an empty store;
+    // an unreadable one is too, and is kept aside as "<file>.corrupt" when
+    // the store is next written). False for a name that cannot be a file
+    // name: empty, ".", "..", or containing '/' or a control character.
+    bool Open(const std::string& domain);
+    // Writes pending changes and forgets the domain.
+    bool Close();
+    // Writes pending changes; true when there were none or they were written.
+    bool Synchronize();
+    bool IsOpen() const { return m_bOpen; }
+
+    Kind GetKind(const std::string& key) const;
+    bool GetInt(const std::string& key, int32_t* value) const;   // Int, or Long in range
+    bool GetLong(const std::string& key, int64_t* value) const;  // Int or Long
+    bool GetString(const std::string& key, std::string* value) const;
+
+    // Nothing happens while closed; each returns whether it stored.
+    bool SetInt(const std::string& key, int32_t value);
+    bool SetLong(const std::string& key, int64_t value);
+    bool SetString(const std::string& key, const std::string& value);
+    bool Remove(const std::string& key);
+
+    // Full path of the domain's file (empty while closed).
+    const std::string& GetFilePath() const { return m_sFilePath; }
+    // The configuration folder: $XDG_CONFIG_HOME when set and absolute,
+    // else $HOME/.config; empty when neither is known.
+    static std::string GetConfigFolder();
+
+    // For tests: the JSON text the store would write now.
+    std::string Serialise() const;
+    // Parses a document into entries; false on malformed text.
+    bool Parse(const std::string& text);
+
+private:
+    struct Value {
+        Kind eKind = Kind::None;
+        int64_t iNumber = 0;
+        std::string sText; // string value, or raw JSON of an Other value
+    };
+    Value* Find(const std::string& key);
+    const Value* Find(const std::string& key) const;
+    bool Store(const std::string& key, const Value& value);
+    bool WriteFile();
+
+    bool m_bOpen = false;
+    bool m_bDirty = false;
+    bool m_bCorrupt = false;
+    std::string m_sFilePath;
+    std::vector<std::pair<std::string, Value>> m_aEntries; // file order
+    std::unordered_map<std::string, size_t> m_mIndex;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The platform's standard alert: an application-modal message box with up
+// to three buttons. Qt-free; in scripted mode (PlatScript.h) the answer comes
+// from the script queue and nothing is shown.
+
+#include <cstdint>
+#include <string>
+
+enum class PlatAlertIcon : int32_t { None = 0, Note = 1, Caution = 2, Stop = 3 };
+
+struct PlatAlertSpec {
+    std::string sTitle;    // bold main text, UTF-8; left out when empty
+    std::string sMessage;  // informative text below it; left out when empty
+    std::string asButton[3]; // button 1 (default), 2 (cancel), 3 (other)
+    int32_t iButtonCount = 1;  // 1 to 3
+    bool bHasCancel = false;   // button 2 answers Escape and closing
+    PlatAlertIcon eIcon = PlatAlertIcon::None;
+    bool bBeep = false;        // beep once before running
+};
+
+// Runs the alert until a button is pressed and returns its number (1 to
+// iButtonCount). -1 when the alert cannot be shown (no application, not on
+// the main thread, a bad spec, or a scripted take that failed).
+int32_t PlatRunAlert(const PlatAlertSpec& spec);
+
+// True when a real alert could be shown now: a widgets application exists
+// and this is its thread.
+bool PlatAlertCanShow();
