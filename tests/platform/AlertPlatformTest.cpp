@@ -50,8 +50,9 @@ TEST(AlertPlatform, ScriptedButtonsAndPrompt)
 TEST(AlertPlatform, WithoutApplicationOrWithBadSpecNothingIsShown)
 {
     PlatScriptSetEnabled(false);
-    if (!PlatAlertCanShow())
+    if (!PlatAlertCanShow()) {
         EXPECT_EQ(PlatRunAlert(ThreeButtons()), -1);
+    }
     PlatAlertSpec bad = ThreeButtons();
     bad.iButtonCount = 0;
     PlatScriptSetEnabled(true);
