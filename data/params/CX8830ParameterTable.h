@@ -23,6 +23,10 @@ public:
     int32_t GetNumDescriptorsInGroup(uint32_t group) const override;
     int32_t GetNumParameterGroups() const override { return 10; }
 
+    // The row of (group, index) without needing a table object; null when the
+    // group has no rows or the index is past its end. Quiet: no debug lines.
+    static const tagVxParameterDescriptor* Lookup(uint32_t group, uint32_t index);
+
     // Rows, one static copy each; each is defined in its own source file.
     static const tagVxParameterDescriptor sm_amTableProgCommon[kNumProgCommon];
     static const tagVxParameterDescriptor sm_amTableTimbreCommon[kNumTimbreCommon];
