@@ -1,0 +1,46 @@
+#pragma once
+// Named values in one preferences domain of the user: 32-bit integers, long
+// integers and strings, keyed by C strings. Reads fall back to their
+// defaults; nothing is written while the store is closed; a value written
+// becomes durable at the next Synchronize or Close.
+
+#include <cstdint>
+#include <memory>
+
+class PlatPreferences;
+
+class CHfcPreferences {
+public:
+    CHfcPreferences();
+    virtual ~CHfcPreferences(); // closes
+
+    CHfcPreferences(const CHfcPreferences&) = delete;
+    CHfcPreferences& operator=(const CHfcPreferences&) = delete;
+
+    virtual bool Open(const char* domain);
+    virtual void Close();
+    virtual void Synchronize();
+    bool IsOpen() const;
+
+    // The stored number as a 32-bit integer; the default when closed,
+    // absent, not a number or out of range.
+    virtual int32_t ReadInteger(const char* key, int32_t defaultValue);
+    virtual int64_t ReadLong(const char* key, int64_t defaultValue);
+    // The stored string into the buffer (cut to size - 1 bytes at a
+    // character boundary, terminated); when closed, absent or not a string,
+    // the default copied with at most size - 1 characters. Nothing is
+    // written for a null buffer or a size below 1.
+    virtual void ReadString(const char* key, char* buffer, int32_t size, const char* defaultValue);
+
+    virtual void WriteInteger(const char* key, int32_t value);
+    virtual void WriteLong(const char* key, int64_t value);
+    virtual void WriteString(const char* key, const char* value);
+
+    // The stored string into the buffer; false when closed or absent.
+    bool GetKey(const char* key, char* buffer, int32_t size);
+    // Stores a string; true when it was stored.
+    bool SetKey(const char* key, const char* value);
+
+private:
+    std::unique_ptr<PlatPreferences> m_pStore; // null while closed
+};
