@@ -109,13 +109,17 @@ void X8830SetProgramParameterDirect(uint8_t* pRecord, const tagVxCommonParamId& 
     int32_t base = 0;
     if (!FieldBlock(id, d, &base))
         return;
-    if (id.group == kGroupMfx)
+    if (IsSixteenBit(id))
     {
-        X8830MfxSetDirect(pRecord, id.index, value);
+        VxWritePacked16(pRecord + base, d, value);
         return;
     }
-    if (IsSixteenBit(id))
-        VxWritePacked16(pRecord + base, d, value);
+    // An 8-bit field keeps only the low byte of value + centre, so pass just
+    // the low byte of the value: the same field, and no overflow for the
+    // extreme values an unclipped caller may hand in.
+    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFu);
+    if (id.group == kGroupMfx)
+        X8830MfxSetDirect(pRecord, id.index, low);
     else
-        VxWritePackedField(pRecord + base, d, value);
+        VxWritePackedField(pRecord + base, d, low);
 }
