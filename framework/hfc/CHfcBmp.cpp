@@ -1,0 +1,309 @@
+#include "framework/hfc/CHfcBmp.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// Larger images than this are refused rather than risking a huge allocation.
+constexpr int kMaxDimension = 16384;
+
+std::string ResourceDirectory()
+{
+    if (const char* env = std::getenv("TL2_RESOURCE_DIR"); env != nullptr && env[0] != '\0')
+        return env;
+    char path[1024];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return "resources";
+    path[n] = '\0';
+    std::string dir(path);
+    size_t slash = dir.rfind('/');
+    dir = (slash == std::string::npos) ? std::string(".") : dir.substr(0, slash);
+    return dir + "/resources";
+}
+
+struct PngSource
+{
+    const unsigned char* data;
+    size_t remaining;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > src->remaining)
+        png_error(png, "truncated image");
+    std::memcpy(out, src->data, count);
+    src->data += count;
+    src->remaining -= count;
+}
+
+void OnPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+}  // namespace
+
+CHfcBmp::CHfcBmp() : m_iWidth(0), m_iHeight(0), m_iLockCount(0), m_bPreMultiplied(false) {}
+
+CHfcBmp::~CHfcBmp()
+{
+    Destroy();
+}
+
+bool CHfcBmp::Create(int width, int height)
+{
+    Destroy();
+    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+        return false;
+    try
+    {
+        m_auPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    m_iWidth = width;
+    m_iHeight = height;
+    return true;
+}
+
+bool CHfcBmp::Load(int pictureId)
+{
+    // The program ships no picture resources.
+    (void)pictureId;
+    Destroy();
+    return false;
+}
+
+bool CHfcBmp::Load(const char* name)
+{
+    Destroy();
+    return LoadPNG(name, nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNG(int id)
+{
+    return Load(id);
+}
+
+bool CHfcBmp::LoadPNG(const char* name, unsigned char* buffer, size_t size)
+{
+    (void)buffer;
+    (void)size;
+    if (name == nullptr)
+        return false;
+    char resource[256];
+    int n = std::snprintf(resource, sizeof(resource), "%s.png", name);
+    if (n < 0 || n >= static_cast<int>(sizeof(resource)))
+        return false;
+    std::string path = ResourceDirectory() + "/" + resource;
+    if (path.size() > 1023 || ::access(path.c_str(), R_OK) != 0)
+        return false;
+    return LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data)
+{
+    return LoadPNGFromMemory(data, std::numeric_limits<size_t>::max());
+}
+
+bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, size_t size)
+{
+    if (path == nullptr)
+        return false;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr)
+        return false;
+    long fileSize = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        fileSize = std::ftell(f);
+    if (fileSize <= 0 || std::fseek(f, 0, SEEK_SET) != 0)
+    {
+        std::fclose(f);
+        return false;
+    }
+    std::unique_ptr<unsigned char[]> owned;
+    unsigned char* target = buffer;
+    if (target == nullptr || size < static_cast<size_t>(fileSize))
+    {
+        owned.reset(new (std::nothrow) unsigned char[static_cast<size_t>(fileSize)]);
+        target = owned.get();
+    }
+    bool ok = target != nullptr && std::fread(target, 1, static_cast<size_t>(fileSize), f) == static_cast<size_t>(fileSize);
+    std::fclose(f);
+    if (!ok)
+        return false;
+    return LoadPNGFromMemory(target, static_cast<size_t>(fileSize));
+}
+
+bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, size_t size)
+{
+    Destroy();
+    if (data == nullptr || size < 8)
+        return false;
+    if (!DecodePNG(data, size))
+    {
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
+{
+    if (png_sig_cmp(data, 0, 8) != 0)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr)
+    {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource source{data, size};
+    // Locals touched after setjmp live in a struct that outlives the jump.
+    struct State
+    {
+        std::vector<png_bytep> rows;
+    };
+    auto state = std::make_unique<State>();
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, ReadFromMemory);
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+    if (width == 0 || height == 0 || width > static_cast<png_uint_32>(kMaxDimension) ||
+        height > static_cast<png_uint_32>(kMaxDimension))
+        png_error(png, "bad size");
+
+    bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (hasTransparency)
+        png_set_expand(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_expand(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    // Grey with alpha is shown as grey RGB with its alpha kept.
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
+    if (!hasAlpha)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
+        png_error(png, "unexpected layout");
+
+    if (!Create(static_cast<int>(width), static_cast<int>(height)))
+        png_error(png, "no memory");
+    state->rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        state->rows[y] = reinterpret_cast<png_bytep>(Row(static_cast<int>(y)));
+    png_read_image(png, state->rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+void CHfcBmp::Destroy()
+{
+    m_auPixels.clear();
+    m_auPixels.shrink_to_fit();
+    m_iWidth = 0;
+    m_iHeight = 0;
+    m_iLockCount = 0;
+    m_bPreMultiplied = false;
+}
+
+void* CHfcBmp::LockPixels()
+{
+    ++m_iLockCount;
+    return Pixels();
+}
+
+void CHfcBmp::UnlockPixels()
+{
+    if (m_iLockCount > 0)
+        --m_iLockCount;
+}
+
+bool CHfcBmp::Resize(int width, int height)
+{
+    Destroy();
+    return Create(width, height);
+}
+
+uint32_t CHfcBmp::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight)
+        return 0;
+    return Row(y)[x];
+}
+
+void CHfcBmp::SetPixel(int x, int y, uint32_t pixel)
+{
+    if (x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight)
+        return;
+    Row(y)[x] = pixel;
+}
+
+void CHfcBmp::MakeAlphaPreMultiplied()
+{
+    if (m_bPreMultiplied)
+        return;
+    for (uint32_t& p : m_auPixels)
+    {
+        uint32_t a = p >> 24;
+        uint32_t f = (a != 0) ? a + 1 : 0;
+        uint32_t r = (((p >> 16) & 0xFF) * f) >> 8;
+        uint32_t g = (((p >> 8) & 0xFF) * f) >> 8;
+        uint32_t b = ((p & 0xFF) * f) >> 8;
+        p = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    m_bPreMultiplied = true;
+}
+
+void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int srcX, int srcY)
+{
+    if (src == nullptr || IsEmpty() || srcX < 0 || srcY < 0 || srcX + m_iWidth > src->m_iWidth ||
+        srcY + m_iHeight > src->m_iHeight)
+        return;
+    const uint32_t cb = colour & 0xFF, cg = (colour >> 8) & 0xFF, cr = (colour >> 16) & 0xFF, ca = colour >> 24;
+    for (int y = 0; y < m_iHeight; ++y)
+    {
+        const uint32_t* s = src->Row(srcY + y) + srcX;
+        uint32_t* d = Row(y);
+        for (int x = 0; x < m_iWidth; ++x)
+        {
+            uint32_t p = s[x];
+            uint32_t b = (cb * (p & 0xFF)) >> 8;
+            uint32_t g = (cg * ((p >> 8) & 0xFF)) >> 8;
+            uint32_t r = (cr * ((p >> 16) & 0xFF)) >> 8;
+            uint32_t a = (ca * (p >> 24)) >> 8;
+            d[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}

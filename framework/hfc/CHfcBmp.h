@@ -1,0 +1,60 @@
+// A 32-bit bitmap: pixels are 0xAARRGGBB words in native (little-endian)
+// order, so the bytes in memory are blue, green, red, alpha. Straight alpha
+// unless MakeAlphaPreMultiplied was called. A new bitmap is all zero.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CHfcBmp
+{
+public:
+    CHfcBmp();
+    CHfcBmp(const CHfcBmp&) = delete;
+    CHfcBmp& operator=(const CHfcBmp&) = delete;
+    virtual ~CHfcBmp();
+
+    virtual bool Create(int width, int height);
+    virtual bool Load(int pictureId);
+    virtual bool Load(const char* name);
+    virtual bool LoadPNG(int id);
+    virtual bool LoadPNG(const char* name, unsigned char* buffer, size_t size);
+    // Trusted in-memory image whose extent is not known; prefer the sized form.
+    virtual bool LoadPNGFromMemory(const unsigned char* data);
+    virtual bool LoadPNGFromFile(const char* path, unsigned char* buffer, size_t size);
+    virtual void Destroy();
+
+    // Decodes at most `size` bytes; a truncated image fails cleanly.
+    bool LoadPNGFromMemory(const unsigned char* data, size_t size);
+
+    int GetWidth() const { return m_iWidth; }
+    int GetHeight() const { return m_iHeight; }
+    bool IsEmpty() const { return m_iWidth <= 0 || m_iHeight <= 0; }
+    bool IsPreMultiplied() const { return m_bPreMultiplied; }
+
+    void* LockPixels();
+    void UnlockPixels();
+    int GetLockCount() const { return m_iLockCount; }
+    int GetRowBytes() const { return m_iWidth * 4; }
+
+    // Direct row access for the blending loops (no lock counting).
+    uint32_t* Row(int y) { return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth); }
+    const uint32_t* Row(int y) const { return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth); }
+    uint32_t* Pixels() { return m_auPixels.empty() ? nullptr : m_auPixels.data(); }
+
+    bool Resize(int width, int height);
+    uint32_t GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t pixel);
+
+    void MakeAlphaPreMultiplied();
+    void FilterColor(uint32_t colour, CHfcBmp* src, int srcX, int srcY);
+
+private:
+    bool DecodePNG(const unsigned char* data, size_t size);
+
+    int m_iWidth;
+    int m_iHeight;
+    int m_iLockCount;
+    bool m_bPreMultiplied;
+    std::vector<uint32_t> m_auPixels;
+};

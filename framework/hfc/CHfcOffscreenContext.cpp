@@ -1,0 +1,224 @@
+#include "framework/hfc/CHfcOffscreenContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "framework/hfc/CHfcBmp.h"
+
+namespace
+{
+inline uint32_t C16(uint32_t v)
+{
+    return v * 256 + 255;
+}
+
+inline uint32_t Channel(uint32_t p, int shift)
+{
+    return (p >> shift) & 0xFF;
+}
+
+// One colour channel: ((65535 - A16) * C16(D) + W * C16(S)) >> 24.
+inline uint32_t Blend(uint32_t d, uint32_t s, uint32_t destWeight, uint32_t srcWeight)
+{
+    const uint64_t v = static_cast<uint64_t>(destWeight) * C16(d) + static_cast<uint64_t>(srcWeight) * C16(s);
+    return static_cast<uint32_t>(v >> 24);
+}
+}  // namespace
+
+CHfcOffscreenContext::CHfcOffscreenContext(int width, int height)
+    : CHfcDrawContext(nullptr), m_pBmp(new CHfcBmp), m_bOwnsBmp(true)
+{
+    m_pBmp->Create(width, height);
+    m_pPort = m_pBmp;
+}
+
+CHfcOffscreenContext::CHfcOffscreenContext(CHfcBmp* bitmap)
+    : CHfcDrawContext(bitmap), m_pBmp(bitmap), m_bOwnsBmp(false)
+{
+}
+
+CHfcOffscreenContext::~CHfcOffscreenContext()
+{
+    if (m_bOwnsBmp)
+    {
+        m_pBmp->Destroy();
+        delete m_pBmp;
+    }
+}
+
+int CHfcOffscreenContext::GetWidth() const
+{
+    return m_pBmp != nullptr ? m_pBmp->GetWidth() : 0;
+}
+
+int CHfcOffscreenContext::GetHeight() const
+{
+    return m_pBmp != nullptr ? m_pBmp->GetHeight() : 0;
+}
+
+void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* src, int srcX, int srcY)
+{
+    if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
+        return;
+    for (int row = 0; row < h; ++row)
+    {
+        const uint32_t* s = src->Row(srcY + row) + srcX;
+        uint32_t* d = m_pBmp->Row(y + row) + x;
+        for (int col = 0; col < w; ++col)
+        {
+            const uint32_t sp = s[col], dp = d[col];
+            const uint32_t sa = sp >> 24;
+            const uint32_t a16 = C16(sa);
+            const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, a16);
+            const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, a16);
+            const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, a16);
+            const uint32_t a = std::min<uint32_t>(255, (C16(dp >> 24) + a16) >> 8);
+            d[col] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int srcX, int srcY)
+{
+    if (m_pBmp == nullptr || m_pBmp->IsPreMultiplied() || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
+        return;
+    const bool preMultiplied = src->IsPreMultiplied();
+    const uint32_t preWeight = static_cast<uint32_t>(std::clamp(65535.0f * alpha, 0.0f, 65535.0f));
+    for (int row = 0; row < h; ++row)
+    {
+        const uint32_t* s = src->Row(srcY + row) + srcX;
+        uint32_t* d = m_pBmp->Row(y + row) + x;
+        for (int col = 0; col < w; ++col)
+        {
+            const uint32_t sp = s[col], dp = d[col];
+            const uint32_t scaled =
+                static_cast<uint32_t>(std::clamp(static_cast<float>(sp >> 24) * alpha, 0.0f, 255.0f));
+            const uint32_t a16 = C16(scaled);
+            const uint32_t sw = preMultiplied ? preWeight : a16;
+            const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, sw);
+            const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, sw);
+            const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, sw);
+            const uint32_t a = std::min<uint32_t>(255, scaled + (dp >> 24) + 1);
+            d[col] = (a << 24) | (std::min<uint32_t>(r, 255) << 16) | (std::min<uint32_t>(g, 255) << 8) |
+                     std::min<uint32_t>(b, 255);
+        }
+    }
+}
+
+void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int srcX, int srcY)
+{
+    if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
+        return;
+    for (int row = 0; row < h; ++row)
+    {
+        const uint32_t* s = src->Row(srcY + row) + srcX;
+        uint32_t* d = m_pBmp->Row(y + row) + x;
+        for (int col = 0; col < w; ++col)
+        {
+            const uint32_t sp = s[col];
+            if ((sp >> 24) == 0)
+                continue;
+            uint32_t out = 0;
+            for (int shift = 0; shift <= 24; shift += 8)
+                out |= std::max(Channel(d[col], shift), Channel(sp, shift)) << shift;
+            d[col] = out;
+        }
+    }
+}
+
+void CHfcOffscreenContext::CopyBmpSubUsingAlpha(int x, int y, int w, int h, CHfcBmp* src, int srcX, int srcY)
+{
+    if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
+        return;
+    for (int row = 0; row < h; ++row)
+    {
+        const uint32_t* s = src->Row(srcY + row) + srcX;
+        uint32_t* d = m_pBmp->Row(y + row) + x;
+        for (int col = 0; col < w; ++col)
+        {
+            const int sa = static_cast<int>(s[col] >> 24);
+            uint32_t out = 0;
+            for (int shift = 0; shift <= 24; shift += 8)
+                out |= static_cast<uint32_t>(std::max(0, static_cast<int>(Channel(d[col], shift)) - sa)) << shift;
+            d[col] = out;
+        }
+    }
+}
+
+void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy)
+{
+    if (rect == nullptr || m_pBmp == nullptr || m_pBmp->IsEmpty())
+        return;
+    const int bw = m_pBmp->GetWidth(), bh = m_pBmp->GetHeight();
+    // Source clipped to the bitmap, then the destination likewise.
+    int sx0 = std::max(0, rect->left), sy0 = std::max(0, rect->top);
+    int sx1 = std::min(bw, rect->right), sy1 = std::min(bh, rect->bottom);
+    int dx0 = std::max(0, sx0 + dx), dy0 = std::max(0, sy0 + dy);
+    int dx1 = std::min(bw, sx1 + dx), dy1 = std::min(bh, sy1 + dy);
+    const int w = dx1 - dx0, h = dy1 - dy0;
+    if (w <= 0 || h <= 0)
+        return;
+    sx0 = dx0 - dx;
+    sy0 = dy0 - dy;
+    const size_t bytes = static_cast<size_t>(w) * 4;
+    if (dy > 0)
+    {
+        for (int row = h - 1; row >= 0; --row)
+            std::memmove(m_pBmp->Row(dy0 + row) + dx0, m_pBmp->Row(sy0 + row) + sx0, bytes);
+    }
+    else
+    {
+        for (int row = 0; row < h; ++row)
+            std::memmove(m_pBmp->Row(dy0 + row) + dx0, m_pBmp->Row(sy0 + row) + sx0, bytes);
+    }
+}
+
+void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dst)
+{
+    if (dst != nullptr && m_pBmp != nullptr)
+        dst->CopyBmp(0, 0, m_pBmp->GetWidth(), m_pBmp->GetHeight(), m_pBmp, 0, 0);
+}
+
+void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dst, int x, int y, int w, int h, int srcX, int srcY)
+{
+    if (dst != nullptr && m_pBmp != nullptr)
+        dst->CopyBmp(x, y, w, h, m_pBmp, srcX, srcY);
+}
+
+bool CHfcOffscreenContext::Resize(int width, int height)
+{
+    if (m_pBmp == nullptr || !m_pBmp->Resize(width, height))
+        return false;
+    m_pPort = m_pBmp;
+    return true;
+}
+
+void CHfcOffscreenContext::CharTextOut(tagHfcCharTextParam* param, int x, int y, const char* text, int length)
+{
+    if (param == nullptr || text == nullptr)
+        return;
+    if (length == 0)
+        length = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < length && text[i] != '\0'; ++i)
+    {
+        const int code = static_cast<unsigned char>(text[i]);
+        CopyBmp(x, y, param->iAdvance, param->iHeight, param->pBmp, 0, code * param->iHeight);
+        x += param->iAdvance;
+    }
+}
+
+void CHfcOffscreenContext::CharTextOutAlpha(tagHfcCharTextParam* param, int x, int y, const char* text, int length,
+                                            float alpha)
+{
+    if (param == nullptr || text == nullptr)
+        return;
+    if (length == 0)
+        length = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < length && text[i] != '\0'; ++i)
+    {
+        const int code = static_cast<unsigned char>(text[i]);
+        CopyBmpAlpha(x, y, param->iAdvance, param->iHeight, param->pBmp, alpha, 0, code * param->iHeight);
+        x += param->iAdvance;
+    }
+}
