@@ -277,3 +277,30 @@ TEST(ProgramDirect, SweepEveryRowTouchesOnlyItsOwnBits)
         }
     }
 }
+
+// Group 6 is handed to the effect rules: the centre of an effect parameter
+// comes from the effect's type, and each effect uses its own type.
+TEST(ProgramDirect, EffectRowsTakeTheCentreOfTheirType)
+{
+    std::vector<uint8_t> rec = Record(0);
+    rec[286] = 2;        // effect 1: "Filter"
+    rec[296] = 0x01;     // its "Mod Intensity" (parameter 6, row 10)
+    rec[310] = 0;        // effect 2: "Effect Off"
+    rec[320] = 0x01;     // parameter 6 of effect 2 (row 34)
+    EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 1)), 2);
+    EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 10)), -63);
+    EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 34)), 1);
+
+    X8830SetProgramParameterDirect(rec.data(), Id(6, 10), 63);
+    EXPECT_EQ(rec[296], 127);
+    X8830SetProgramParameterDirect(rec.data(), Id(6, 25), 2);
+    EXPECT_EQ(rec[310], 2);
+    EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 34)), -63);
+
+    // "MFX SW" is a placeholder in both effects.
+    const std::vector<uint8_t> before = rec;
+    X8830SetProgramParameterDirect(rec.data(), Id(6, 0), 1);
+    X8830SetProgramParameterDirect(rec.data(), Id(6, 24), 1);
+    EXPECT_EQ(rec, before);
+    EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 52)), 0);
+}
