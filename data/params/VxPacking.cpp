@@ -14,7 +14,8 @@ int32_t VxReadPackedField(const uint8_t* block, const tagVxParameterDescriptor* 
 void VxWritePackedField(uint8_t* block, const tagVxParameterDescriptor* d, int32_t value)
 {
     const uint32_t mask = static_cast<uint32_t>(d->iMask);
-    const uint32_t field = (static_cast<uint32_t>(value + d->iCenter) & mask) & 0xFFu;
+    // Unsigned sum: an out-of-range value must wrap like the byte, not overflow.
+    const uint32_t field = ((static_cast<uint32_t>(value) + static_cast<uint32_t>(d->iCenter)) & mask) & 0xFFu;
     const uint32_t keep = ~(mask << d->iShift) & 0xFFu;
     block[d->iByte] = static_cast<uint8_t>((block[d->iByte] & keep) | ((field << d->iShift) & 0xFFu));
 }
