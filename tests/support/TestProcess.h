@@ -1,0 +1,55 @@
+// A program started by a test: its standard output (and error) are read
+// through a pipe, and the process is always ended when the object goes, by
+// its own process id (SIGTERM, then SIGKILL after a grace period).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CTestProcess
+{
+public:
+    CTestProcess() = default;
+    ~CTestProcess();
+    CTestProcess(const CTestProcess&) = delete;
+    CTestProcess& operator=(const CTestProcess&) = delete;
+
+    // Starts path with the arguments (argv[0] is path) and the environment
+    // of this process plus the given variables. False when it could not be
+    // started (the reason in GetError()).
+    bool Start(const std::string& path, const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& env = {});
+
+    // The next line of output, without its newline; false on time-out or
+    // when the output ended.
+    bool ReadLine(std::string& line, int32_t timeoutMs);
+    // Reads lines until one contains text; false on time-out or end.
+    bool WaitForLine(const std::string& text, int32_t timeoutMs);
+    // Everything read so far, for failure messages.
+    const std::string& GetOutput() const { return m_output; }
+    const std::string& GetError() const { return m_error; }
+
+    bool IsRunning();
+    // SIGTERM, up to graceMs for it to end, then SIGKILL; reaps it.
+    void Stop(int32_t graceMs = 2000);
+    pid_t GetPid() const { return m_pid; }
+
+private:
+    bool FillBuffer(int32_t timeoutMs);
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    bool m_reaped = false;
+    std::string m_buffer;
+    std::string m_output;
+    std::string m_error;
+};
+
+// The path of a program built beside the tests (env TL2_BIN_DIR), or empty.
+std::string TestBinPath(const std::string& name);
+// Searches PATH for an executable; empty when there is none.
+std::string FindInPath(const std::string& name);
