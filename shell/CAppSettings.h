@@ -1,0 +1,43 @@
+#pragma once
+// The editor's settings: read once from the preferences domain at start-up
+// into the application object and g_sGlobal, written back once at exit. In
+// between the program works on the copies in memory only.
+//
+// The application object takes these members and the two operations by
+// deriving from this class.
+
+#include <cstdint>
+
+class CHfcPreferences;
+
+// The preferences domain of the editor.
+extern const char* const kAppPreferencesDomain;
+
+class CAppSettings {
+public:
+    CAppSettings() = default;
+    virtual ~CAppSettings();
+    CAppSettings(const CAppSettings&) = delete;
+    CAppSettings& operator=(const CAppSettings&) = delete;
+
+    // Reads every key with its default; false only when an error was raised
+    // inside (reported as the debug line "ReadSettings() - %s").
+    bool ReadSettings();
+    // Writes the settings back in their fixed order and synchronises.
+    void WriteSettings();
+
+    // Stores the main-window rectangle (the frame window reports it).
+    void SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
+protected:
+    // The store used inside the two calls; tests substitute their own.
+    virtual CHfcPreferences* CreatePreferences();
+    void ReleasePreferences();
+
+public:
+    CHfcPreferences* m_pPreferences = nullptr; // only inside Read/WriteSettings
+    int32_t m_iWindowX = 0;
+    int32_t m_iWindowY = 0;
+    int32_t m_iWindowWidth = 0;
+    int32_t m_iWindowHeight = 0;
+};
