@@ -35,8 +35,8 @@ int32_t ReadParam(const uint8_t* pRecord352, uint32_t index, int32_t p)
     return X8830MfxGetDirect(pRecord352, X8830MfxParamRow(index, p));
 }
 
-// `from` and `to` are the parameter numbers of a pair; a value equal to
-// either becomes the one the switch selects.
+// A value naming either parameter of a switched pair becomes the one the
+// switch selects; any other value is kept.
 int32_t FollowSwitch(int32_t value, int32_t paramOff, int32_t paramOn, bool bOn)
 {
     if (value == paramOff || value == paramOn)

@@ -10,8 +10,7 @@
 namespace {
 
 constexpr size_t kRecordBytes = 352;
-constexpr uint32_t kFx1 = 0;    // any row of effect 1
-constexpr uint32_t kFx2 = 24;   // any row of effect 2
+constexpr uint32_t kFx1 = 0;   // any row of effect 1
 
 // Heap record of exactly 352 bytes so that the sanitizer build catches any
 // access past its end.
@@ -380,5 +379,4 @@ TEST(MfxTable, NullRecordIsHarmless)
     X8830MfxInitializeParameters(nullptr, kFx1);
     EXPECT_FALSE(X8830MfxIsEnable(nullptr, P1(0)));
     EXPECT_FALSE(X8830MfxIsKnobAssignable(nullptr, P1(0)));
-    (void)kFx2;
 }
