@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -200,6 +201,35 @@ TEST_F(EventLoopTest, NullPostsAreRefused)
 {
     EXPECT_FALSE(PlatPostToMainThread(PlatPostedProc(nullptr), nullptr));
     EXPECT_FALSE(PlatPostToMainThread(std::function<void()>()));
+}
+
+// Shutdown deletes the application object, so it runs in a process of its
+// own: the other tests of this executable keep theirs.
+bool ShutdownAndRestart()
+{
+    bool ran = false;
+    int timerFires = 0;
+    bool ok = PlatPostToMainThread([&] { ran = true; });
+    ok &= PlatInstallLoopTimer(1, 1, [&] { ++timerFires; }) != nullptr;
+    PlatEventLoopShutdown();
+    ok &= !PlatEventLoopIsInitialised();
+    ok &= !PlatPostToMainThread([&] { ran = true; });
+    ok &= PlatInstallLoopTimer(1, 1, [] {}) == nullptr;
+
+    ok &= PlatEventLoopInitialise(0, nullptr, "tl2test");
+    bool ranAfter = false;
+    ok &= PlatPostToMainThread([&] { ranAfter = true; });
+    for (int i = 0; i < 500 && !ranAfter; ++i)
+        PlatProcessPendingEvents(10);
+    for (int i = 0; i < 5; ++i)
+        PlatProcessPendingEvents(10);
+    return ok && ranAfter && !ran && timerFires == 0;
+}
+
+TEST_F(EventLoopTest, ShutdownDiscardsPendingPostsRefusesNewOnesAndLoopCanStartAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(ShutdownAndRestart() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
