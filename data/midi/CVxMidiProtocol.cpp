@@ -234,7 +234,12 @@ int32_t CVxMidiProtocol::GetDumpCompleteSize(int32_t tmpl)
 
 bool CVxMidiProtocol::IsCompleteDump(int32_t tmpl, const uint8_t* message, int32_t size)
 {
-    return IsDumpTemplate(tmpl) && CheckMessage(tmpl, message, size) && size >= GetDumpCompleteSize(tmpl);
+    if (!IsDumpTemplate(tmpl) || !CheckMessage(tmpl, message, size))
+        return false;
+    // The closing F7 is no data: a dump one data byte short would otherwise
+    // pass and have its F7 unpacked into the record.
+    const int32_t dataEnd = message[size - 1] == 0xF7 ? size - 1 : size;
+    return dataEnd >= GetDumpCompleteSize(tmpl);
 }
 
 bool CVxMidiProtocol::ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record,

@@ -159,9 +159,10 @@ public:
     // True when the message begins with the template's compared bytes;
     // byte 2's low nibble is ignored unless keepChannel is set.
     static bool CheckMessage(int32_t tmpl, const uint8_t* message, int32_t size, bool keepChannel = false);
-    // A dump matching template 6, 7 or 8 that holds its whole packed record
-    // (data offset + packed size bytes: 410, 412 or 195).
+    // A dump matching template 6, 7 or 8 that holds its whole packed record:
+    // data offset + packed size bytes (410, 412 or 195) before a closing F7.
     static bool IsCompleteDump(int32_t tmpl, const uint8_t* message, int32_t size);
+    // Where a complete dump's data ends: 410, 412 or 195; 0 for other templates.
     static int32_t GetDumpCompleteSize(int32_t tmpl);
     // Unpacks a complete dump of template 6, 7 or 8 into the record.
     static bool ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record,

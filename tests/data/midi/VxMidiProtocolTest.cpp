@@ -187,6 +187,16 @@ TEST(VxMidiProtocol, ShortCurrentProgramDumpMatchesButIsNotComplete)
     EXPECT_FALSE(CVxMidiProtocol::IsCompleteDump(kVxMsgCurrentProgramDump, p.get(), 409));
     uint8_t rec[352];
     EXPECT_FALSE(CVxMidiProtocol::ReadDump(kVxMsgCurrentProgramDump, p.get(), 409, rec, 352));
+    // One data byte short with its F7: the F7 is no data, so not complete.
+    for (int32_t t : {int32_t(kVxMsgCurrentProgramDump), int32_t(kVxMsgProgramDump), int32_t(kVxMsgGlobalDump)})
+    {
+        const int32_t recSize = t == kVxMsgGlobalDump ? 164 : 352;
+        Bytes d = CVxMidiProtocol::BuildDump(t, 0, 1, Record(recSize, 5).data(), recSize);
+        d.erase(d.end() - 2);
+        ASSERT_EQ(int32_t(d.size()), CVxMidiProtocol::GetDumpCompleteSize(t));
+        auto pd = Exact(d);
+        EXPECT_FALSE(CVxMidiProtocol::IsCompleteDump(t, pd.get(), int32_t(d.size()))) << t;
+    }
     // A 411-byte numbered dump is short too (it needs 412).
     Bytes n = CVxMidiProtocol::BuildDump(kVxMsgProgramDump, 0, 3, Record(352, 9).data(), 352);
     n.erase(n.end() - 3, n.end() - 1);
