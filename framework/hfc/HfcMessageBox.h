@@ -1,0 +1,18 @@
+#pragma once
+// The framework's standard message box, shown application-modally. The
+// title is the bold main message and text the explanation below it (both
+// UTF-8). Returns the number of the button pressed (1 default, 2 cancel, 3
+// other) or -1 when the box could not be shown.
+//
+// buttons: 0 OK; 1 OK, Cancel; 2 "Yes", "No"; any other OK, Cancel and a
+// third button. icon 1 to 4 overrides the kind: 1 plain, 2 note, 3 caution,
+// 4 stop; otherwise a note, or plain for three buttons.
+
+#include <cstdint>
+
+class CHfcWindow;
+
+int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int32_t icon);
+// The window is not used: every box is application-modal.
+int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window,
+                               int32_t buttons, int32_t icon);

@@ -1,0 +1,116 @@
+#include "framework/services/CTNWResource.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Our resources are small; refuse to read anything absurdly large whole.
+constexpr int64_t kMaxResourceSize = 64 * 1024 * 1024;
+
+// A resource is named by a plain file name: no folder part, no way out of
+// the resource folder.
+bool IsPlainName(const char* s)
+{
+    if (s == nullptr)
+        return false;
+    if (std::strcmp(s, ".") == 0 || std::strcmp(s, "..") == 0)
+        return false;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (*p == '/' || static_cast<unsigned char>(*p) < 0x20)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CTNWResource::GetDefaultResourceFolder()
+{
+    if (const char* env = std::getenv("TL2_RESOURCE_DIR"); env != nullptr && env[0] != '\0')
+        return env;
+    char path[4096];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return "resources";
+    path[n] = '\0';
+    std::string dir(path);
+    size_t slash = dir.rfind('/');
+    dir = (slash == std::string::npos) ? std::string(".") : dir.substr(0, slash);
+    return dir + "/resources";
+}
+
+CTNWResource::CTNWResource() : CTNWResource(GetDefaultResourceFolder()) {}
+
+CTNWResource::CTNWResource(const std::string& folder) : m_sFolder(folder)
+{
+    m_pRoot.reset(LoadXml("LocalizableStrings", "xml"));
+}
+
+CTNWResource::~CTNWResource() = default;
+
+juce::String CTNWResource::GetLocalizedString(const juce::String& key) const
+{
+    if (m_pRoot == nullptr)
+        return {};
+    for (auto* child : m_pRoot->getChildIterator()) {
+        if (child->getTagName() == key)
+            return child->getStringAttribute("Text");
+    }
+    return {};
+}
+
+std::string CTNWResource::ResourcePath(const char* name, const char* type) const
+{
+    if (!IsPlainName(name) || name[0] == '\0')
+        return {};
+    std::string file = name;
+    if (type != nullptr && type[0] != '\0') {
+        if (!IsPlainName(type))
+            return {};
+        file += ".";
+        file += type;
+    }
+    return m_sFolder + "/" + file;
+}
+
+int32_t CTNWResource::Load(const char* name, const char* type, void* buffer, int32_t size,
+                           int32_t* fileSize) const
+{
+    if (fileSize != nullptr)
+        *fileSize = -1;
+    std::string path = ResourcePath(name, type);
+    if (path.empty())
+        return 0;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    if (fileSize != nullptr)
+        *fileSize = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return 0;
+    size_t n = std::fread(buffer, 1, static_cast<size_t>(size), f);
+    std::fclose(f);
+    return static_cast<int32_t>(n);
+}
+
+juce::XmlElement* CTNWResource::LoadXml(const char* name, const char* type) const
+{
+    int32_t total = -1;
+    Load(name, type, nullptr, 0, &total);
+    if (total <= 0 || total > kMaxResourceSize)
+        return nullptr;
+    std::vector<char> data(static_cast<size_t>(total));
+    int32_t got = Load(name, type, data.data(), total, nullptr);
+    if (got <= 0)
+        return nullptr;
+    juce::String text = juce::String::fromUTF8(data.data(), got);
+    return juce::XmlDocument::parse(text).release();
+}

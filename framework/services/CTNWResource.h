@@ -1,0 +1,59 @@
+#pragma once
+// Localised strings: every text the user reads is looked up by key in the
+// resource "LocalizableStrings.xml", whose root holds one child element per
+// key with the text in its attribute "Text". Also reads other resources
+// whole. One instance lives in g_sGlobal.pResource.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <juce_core/juce_core.h>
+
+// The base of the original's resource singleton; it adds nothing.
+template <class T>
+class CTNWSingleton {
+public:
+    virtual ~CTNWSingleton() = default;
+};
+
+class CTNWResource : public CTNWSingleton<CTNWResource> {
+public:
+    // Uses the program's resource folder.
+    CTNWResource();
+    // Uses the given folder in place of the program's (for tests and tools).
+    explicit CTNWResource(const std::string& folder);
+    ~CTNWResource() override;
+
+    CTNWResource(const CTNWResource&) = delete;
+    CTNWResource& operator=(const CTNWResource&) = delete;
+
+    // The "Text" of the first child of the root whose tag is exactly key;
+    // empty when there is no document, no such child or no such attribute.
+    // Never the key itself.
+    juce::String GetLocalizedString(const juce::String& key) const;
+
+    // Reads the whole resource "<name>.<type>" and parses it as XML (UTF-8);
+    // null when it is missing or does not parse. The caller owns the result.
+    juce::XmlElement* LoadXml(const char* name, const char* type) const;
+
+    // Reads the resource "<name>.<type>": stores its size through fileSize
+    // when given (-1 when it does not exist) and, when a buffer is given,
+    // reads at most size bytes of it from the start. Returns the number of
+    // bytes read.
+    int32_t Load(const char* name, const char* type, void* buffer, int32_t size,
+                 int32_t* fileSize) const;
+
+    // True when the strings document was loaded.
+    bool IsLoaded() const { return m_pRoot != nullptr; }
+
+    // The program's resource folder: $TL2_RESOURCE_DIR when set, else the
+    // folder "resources" beside the executable.
+    static std::string GetDefaultResourceFolder();
+
+private:
+    std::string ResourcePath(const char* name, const char* type) const;
+
+    std::string m_sFolder;
+    std::unique_ptr<juce::XmlElement> m_pRoot;
+};
