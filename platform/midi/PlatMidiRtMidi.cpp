@@ -1,0 +1,651 @@
+#include "platform/midi/PlatMidiRtMidi.h"
+
+#include <RtMidi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/midi/PlatMidiSendWorker.h"
+
+namespace {
+
+const char kListerClientName[] = "TL2SoundEditor";
+const std::chrono::milliseconds kWatchInterval(500);
+
+// Client names this process has given its MIDI clients: their ports are
+// ours and stay out of the lists.
+std::mutex g_mOwnNames;
+std::multiset<std::string> g_aOwnNames;
+
+void AddOwnName(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(g_mOwnNames);
+    g_aOwnNames.insert(name);
+}
+
+void RemoveOwnName(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(g_mOwnNames);
+    auto it = g_aOwnNames.find(name);
+    if (it != g_aOwnNames.end())
+        g_aOwnNames.erase(it);
+}
+
+bool AllDigits(const std::string& s, size_t from, size_t to)
+{
+    if (from >= to)
+        return false;
+    for (size_t i = from; i < to; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+// JACK renames a second client of one name "name-01", "name-02", ...
+bool IsOwnClientName(const std::string& client)
+{
+    std::lock_guard<std::mutex> lock(g_mOwnNames);
+    if (g_aOwnNames.count(client))
+        return true;
+    const size_t dash = client.rfind('-');
+    if (dash != std::string::npos && AllDigits(client, dash + 1, client.size()))
+        return g_aOwnNames.count(client.substr(0, dash)) != 0;
+    return false;
+}
+
+struct RawPort {
+    std::string sRaw;  // RtMidi's name, unique for this run
+    std::string sClient;
+    std::string sPort;
+};
+
+// RtMidi names an ALSA port "client:port c:p" (the numbers change from run to
+// run, so they stay out of the display name) and a JACK port "client:port".
+RawPort SplitRawName(const std::string& raw, bool alsa)
+{
+    RawPort port;
+    port.sRaw = raw;
+    std::string name = raw;
+    if (alsa) {
+        const size_t space = name.rfind(' ');
+        if (space != std::string::npos) {
+            const size_t colon = name.find(':', space + 1);
+            if (colon != std::string::npos && AllDigits(name, space + 1, colon) &&
+                AllDigits(name, colon + 1, name.size()))
+                name.resize(space);
+        }
+    }
+    const size_t colon = name.find(':');
+    if (colon == std::string::npos) {
+        port.sPort = name;
+    } else {
+        port.sClient = name.substr(0, colon);
+        port.sPort = name.substr(colon + 1);
+    }
+    return port;
+}
+
+uint64_t NowNs()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+// Input from RtMidi's thread (JACK's is a real-time one) is queued and
+// handed to the client's proc on a thread of our own, which CloseInput can
+// stop without racing the MIDI system.
+class InputPump {
+public:
+    explicit InputPump(PlatMidiClient::InputProc proc) : m_pState(std::make_shared<State>())
+    {
+        m_pState->fnProc = std::move(proc);
+        m_tThread = std::thread(&InputPump::Run, m_pState);
+    }
+    ~InputPump()
+    {
+        Stop();
+        if (m_tThread.joinable())
+            m_tThread.detach();
+    }
+
+    void Push(const std::vector<unsigned char>& bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_pState->mMutex);
+        if (m_pState->bStop)
+            return;
+        m_pState->aQueue.push_back(Packet{bytes, NowNs()});
+        m_pState->cvQueue.notify_one();
+    }
+
+    // After it returns the proc is not running (unless called from it).
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_pState->mMutex);
+            m_pState->bStop = true;
+            m_pState->aQueue.clear();
+            m_pState->cvQueue.notify_one();
+        }
+        if (m_tThread.joinable() && m_tThread.get_id() != std::this_thread::get_id())
+            m_tThread.join();
+    }
+
+private:
+    struct Packet {
+        std::vector<unsigned char> aBytes;
+        uint64_t uStamp;
+    };
+    struct State {
+        PlatMidiClient::InputProc fnProc;
+        std::mutex mMutex;
+        std::condition_variable cvQueue;
+        std::deque<Packet> aQueue;
+        bool bStop = false;
+    };
+
+    static void Run(std::shared_ptr<State> state)
+    {
+        std::unique_lock<std::mutex> lock(state->mMutex);
+        for (;;) {
+            state->cvQueue.wait(lock, [&]() { return state->bStop || !state->aQueue.empty(); });
+            if (state->bStop)
+                return;
+            Packet packet = std::move(state->aQueue.front());
+            state->aQueue.pop_front();
+            lock.unlock();
+            if (state->fnProc && !packet.aBytes.empty())
+                state->fnProc(packet.aBytes.data(), packet.aBytes.size(), packet.uStamp);
+            lock.lock();
+        }
+    }
+
+    std::shared_ptr<State> m_pState;
+    std::thread m_tThread;
+};
+
+class PlatMidiRtBackend;
+
+class PlatMidiRtClient : public PlatMidiClient {
+public:
+    PlatMidiRtClient(std::shared_ptr<PlatMidiRtBackend> backend, const std::string& name);
+    ~PlatMidiRtClient() override;
+
+    bool OpenInput(int32_t index, const std::string& portName, InputProc proc) override;
+    void CloseInput() override;
+    bool InputIsOpen() const override { return m_pIn != nullptr; }
+    bool OpenOutput(int32_t index, const std::string& portName) override;
+    void CloseOutput() override;
+    bool OutputIsOpen() const override { return m_pOut != nullptr; }
+    bool SendShort(const uint8_t* data, size_t size) override;
+    bool SendSysEx(std::vector<uint8_t> bytes, SendDoneProc done) override;
+    bool OpenVirtualInput(const std::string& portName, InputProc proc) override;
+    bool OpenVirtualOutput(const std::string& portName) override;
+    void SetSetupChangedProc(SetupChangedProc proc) override;
+    void SetErrorProc(ErrorProc proc) override;
+
+    void CallSetupChanged();
+
+private:
+    static void OnRtInput(double, std::vector<unsigned char>* message, void* user);
+    static void OnRtInError(RtMidiError::Type, const std::string& text, void* user);
+    static void OnRtOutError(RtMidiError::Type, const std::string& text, void* user);
+    void ReportError(const std::string& text);
+    bool StartInput(int32_t index, const std::string& portName, InputProc proc, bool isVirtual);
+    bool StartOutput(int32_t index, const std::string& portName, bool isVirtual);
+    bool SendLocked(const uint8_t* data, size_t size);
+
+    std::shared_ptr<PlatMidiRtBackend> m_pBackend;
+    std::string m_sName;
+
+    std::unique_ptr<RtMidiIn> m_pIn;
+    std::unique_ptr<InputPump> m_pPump;
+    std::atomic<bool> m_bInError{false};
+
+    std::unique_ptr<RtMidiOut> m_pOut;
+    std::unique_ptr<PlatMidiSendWorker> m_pWorker;
+    std::mutex m_mOut;  // one send at a time: RtMidi's output is not thread-safe
+    bool m_bOutError = false;
+
+    std::mutex m_mError;
+    ErrorProc m_fnError;
+    SetupChangedProc m_fnSetupChanged;  // under the backend's notify lock
+};
+
+class PlatMidiRtBackend : public PlatMidiBackend, public std::enable_shared_from_this<PlatMidiRtBackend> {
+public:
+    PlatMidiRtBackend(PlatMidiBackendKind kind) : m_eKind(kind)
+    {
+        m_eApi = kind == PlatMidiBackendKind::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+        if (kind == PlatMidiBackendKind::Alsa && !PlatMidiAlsaSequencerExists()) {
+            m_sStatus = "No MIDI system (the ALSA sequencer /dev/snd/seq is missing): running without MIDI ports";
+            return;
+        }
+        if (kind == PlatMidiBackendKind::Jack && !PlatMidiJackServerRuns()) {
+            m_sStatus = "No MIDI system (no JACK server is running): running without MIDI ports";
+            return;
+        }
+        try {
+            m_pListIn = std::make_unique<RtMidiIn>(m_eApi, kListerClientName);
+            m_pListIn->setErrorCallback(&PlatMidiRtBackend::OnListError, this);
+            m_pListOut = std::make_unique<RtMidiOut>(m_eApi, kListerClientName);
+            m_pListOut->setErrorCallback(&PlatMidiRtBackend::OnListError, this);
+        } catch (const RtMidiError& e) {
+            m_pListIn.reset();
+            m_pListOut.reset();
+            m_sStatus = "No MIDI system (" + e.getMessage() + "): running without MIDI ports";
+            return;
+        }
+        m_bAvailable = true;
+        m_sStatus = kind == PlatMidiBackendKind::Jack ? "MIDI system: JACK" : "MIDI system: ALSA sequencer";
+    }
+
+    ~PlatMidiRtBackend() override
+    {
+        StopWatcher();
+        std::lock_guard<std::mutex> lock(m_mList);
+        m_pListIn.reset();
+        m_pListOut.reset();
+    }
+
+    PlatMidiBackendKind GetKind() const override { return m_eKind; }
+    bool IsAvailable() const override { return m_bAvailable; }
+    std::string GetStatusText() const override { return m_sStatus; }
+    RtMidi::Api GetApi() const { return m_eApi; }
+
+    std::vector<std::string> ListSources() override { return Names(Enumerate(true)); }
+    std::vector<std::string> ListDestinations() override { return Names(Enumerate(false)); }
+
+    std::unique_ptr<PlatMidiClient> CreateClient(const std::string& clientName) override
+    {
+        return std::make_unique<PlatMidiRtClient>(shared_from_this(), clientName);
+    }
+
+    // The ports of the system without ours, in RtMidi's order.
+    std::vector<RawPort> Enumerate(bool sources)
+    {
+        std::vector<RawPort> ports;
+        std::lock_guard<std::mutex> lock(m_mList);
+        RtMidi* lister = sources ? static_cast<RtMidi*>(m_pListIn.get()) : static_cast<RtMidi*>(m_pListOut.get());
+        if (!lister)
+            return ports;
+        try {
+            const unsigned int n = lister->getPortCount();
+            for (unsigned int i = 0; i < n; ++i) {
+                const std::string raw = lister->getPortName(i);
+                if (raw.empty())
+                    continue;  // vanished while we looked
+                RawPort port = SplitRawName(raw, m_eApi == RtMidi::LINUX_ALSA);
+                if (!IsOwnClientName(port.sClient))
+                    ports.push_back(port);
+            }
+        } catch (const RtMidiError&) {
+            ports.clear();
+        }
+        return ports;
+    }
+
+    // Setup-change watching: one thread polls the lists while any client
+    // wants to hear of changes (RtMidi has no notification of its own).
+    std::recursive_mutex& NotifyLock() { return m_mNotify; }
+
+    void Subscribe(PlatMidiRtClient* client)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mNotify);
+        if (std::find(m_aSubscribers.begin(), m_aSubscribers.end(), client) == m_aSubscribers.end())
+            m_aSubscribers.push_back(client);
+        if (m_bAvailable && !m_tWatcher.joinable()) {
+            m_bWatcherStop = false;
+            m_tWatcher = std::thread([this]() { Watch(); });
+        }
+    }
+
+    void Unsubscribe(PlatMidiRtClient* client)
+    {
+        bool last;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mNotify);
+            m_aSubscribers.erase(std::remove(m_aSubscribers.begin(), m_aSubscribers.end(), client),
+                                 m_aSubscribers.end());
+            last = m_aSubscribers.empty();
+        }
+        if (last && std::this_thread::get_id() != m_tWatcher.get_id())
+            StopWatcher();
+    }
+
+private:
+    static void OnListError(RtMidiError::Type, const std::string&, void*) {}
+
+    static std::vector<std::string> Names(const std::vector<RawPort>& ports)
+    {
+        std::vector<std::string> names;
+        for (const RawPort& p : ports)
+            names.push_back(PlatMidiMakeDisplayName(p.sClient, p.sPort));
+        return names;
+    }
+
+    std::vector<std::string> Snapshot()
+    {
+        std::vector<std::string> all;
+        for (const RawPort& p : Enumerate(true))
+            all.push_back("i" + p.sRaw);
+        for (const RawPort& p : Enumerate(false))
+            all.push_back("o" + p.sRaw);
+        return all;
+    }
+
+    void Watch()
+    {
+        std::vector<std::string> last = Snapshot();
+        std::unique_lock<std::mutex> lock(m_mWatcher);
+        while (!m_bWatcherStop) {
+            m_cvWatcher.wait_for(lock, kWatchInterval, [this]() { return m_bWatcherStop; });
+            if (m_bWatcherStop)
+                break;
+            lock.unlock();
+            std::vector<std::string> now = Snapshot();
+            if (now != last) {
+                last.swap(now);
+                std::lock_guard<std::recursive_mutex> notify(m_mNotify);
+                for (size_t i = 0; i < m_aSubscribers.size(); ++i)
+                    m_aSubscribers[i]->CallSetupChanged();
+            }
+            lock.lock();
+        }
+    }
+
+    void StopWatcher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mWatcher);
+            m_bWatcherStop = true;
+            m_cvWatcher.notify_all();
+        }
+        if (m_tWatcher.joinable())
+            m_tWatcher.join();
+    }
+
+    PlatMidiBackendKind m_eKind;
+    RtMidi::Api m_eApi;
+    bool m_bAvailable = false;
+    std::string m_sStatus;
+
+    std::mutex m_mList;
+    std::unique_ptr<RtMidiIn> m_pListIn;
+    std::unique_ptr<RtMidiOut> m_pListOut;
+
+    std::recursive_mutex m_mNotify;
+    std::vector<PlatMidiRtClient*> m_aSubscribers;
+    std::mutex m_mWatcher;
+    std::condition_variable m_cvWatcher;
+    bool m_bWatcherStop = false;
+    std::thread m_tWatcher;
+};
+
+// ---- client
+
+PlatMidiRtClient::PlatMidiRtClient(std::shared_ptr<PlatMidiRtBackend> backend, const std::string& name)
+    : m_pBackend(std::move(backend)), m_sName(name)
+{
+    AddOwnName(m_sName);
+}
+
+PlatMidiRtClient::~PlatMidiRtClient()
+{
+    SetSetupChangedProc(nullptr);
+    CloseOutput();
+    CloseInput();
+    RemoveOwnName(m_sName);
+}
+
+void PlatMidiRtClient::ReportError(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mError);
+    if (m_fnError)
+        m_fnError(text);
+}
+
+void PlatMidiRtClient::OnRtInput(double, std::vector<unsigned char>* message, void* user)
+{
+    auto* pump = static_cast<InputPump*>(user);
+    if (message && pump)
+        pump->Push(*message);
+}
+
+void PlatMidiRtClient::OnRtInError(RtMidiError::Type, const std::string& text, void* user)
+{
+    auto* self = static_cast<PlatMidiRtClient*>(user);
+    self->m_bInError = true;
+    self->ReportError(text);
+}
+
+void PlatMidiRtClient::OnRtOutError(RtMidiError::Type, const std::string& text, void* user)
+{
+    auto* self = static_cast<PlatMidiRtClient*>(user);
+    self->m_bOutError = true;  // set inside the send, under m_mOut
+    self->ReportError(text);
+}
+
+bool PlatMidiRtClient::StartInput(int32_t index, const std::string& portName, InputProc proc, bool isVirtual)
+{
+    if (m_pIn || !m_pBackend->IsAvailable())
+        return false;
+    std::string raw;
+    if (!isVirtual) {
+        const std::vector<RawPort> ports = m_pBackend->Enumerate(true);
+        if (index < 0 || index >= static_cast<int32_t>(ports.size()))
+            return false;
+        raw = ports[index].sRaw;
+    }
+    std::unique_ptr<RtMidiIn> in;
+    auto pump = std::make_unique<InputPump>(std::move(proc));
+    try {
+        in = std::make_unique<RtMidiIn>(m_pBackend->GetApi(), m_sName);
+        m_bInError = false;
+        in->setErrorCallback(&PlatMidiRtClient::OnRtInError, this);
+        in->ignoreTypes(false, false, false);
+        in->setCallback(&PlatMidiRtClient::OnRtInput, pump.get());
+        if (isVirtual) {
+            in->openVirtualPort(portName);
+        } else {
+            // Our indices leave our own ports out; RtMidi's do not.
+            const unsigned int n = in->getPortCount();
+            unsigned int found = n;
+            for (unsigned int i = 0; i < n && found == n; ++i) {
+                if (in->getPortName(i) == raw)
+                    found = i;
+            }
+            if (found == n)
+                return false;
+            in->openPort(found, portName);
+        }
+    } catch (const RtMidiError& e) {
+        ReportError(e.getMessage());
+        return false;
+    }
+    if (m_bInError || (!isVirtual && !in->isPortOpen())) {
+        in.reset();
+        return false;
+    }
+    m_pPump = std::move(pump);
+    m_pIn = std::move(in);
+    return true;
+}
+
+bool PlatMidiRtClient::OpenInput(int32_t index, const std::string& portName, InputProc proc)
+{
+    return StartInput(index, portName, std::move(proc), false);
+}
+
+bool PlatMidiRtClient::OpenVirtualInput(const std::string& portName, InputProc proc)
+{
+    return StartInput(0, portName, std::move(proc), true);
+}
+
+void PlatMidiRtClient::CloseInput()
+{
+    if (!m_pIn)
+        return;
+    try {
+        m_pIn->cancelCallback();
+        m_pIn->closePort();
+    } catch (const RtMidiError& e) {
+        ReportError(e.getMessage());
+    }
+    m_pIn.reset();  // RtMidi's own input thread ends here
+    m_pPump->Stop();
+    m_pPump.reset();
+}
+
+bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, bool isVirtual)
+{
+    if (m_pOut || !m_pBackend->IsAvailable())
+        return false;
+    std::string raw;
+    if (!isVirtual) {
+        const std::vector<RawPort> ports = m_pBackend->Enumerate(false);
+        if (index < 0 || index >= static_cast<int32_t>(ports.size()))
+            return false;
+        raw = ports[index].sRaw;
+    }
+    std::unique_ptr<RtMidiOut> out;
+    std::lock_guard<std::mutex> lock(m_mOut);
+    try {
+        out = std::make_unique<RtMidiOut>(m_pBackend->GetApi(), m_sName);
+        m_bOutError = false;
+        out->setErrorCallback(&PlatMidiRtClient::OnRtOutError, this);
+        if (isVirtual) {
+            out->openVirtualPort(portName);
+        } else {
+            const unsigned int n = out->getPortCount();
+            unsigned int found = n;
+            for (unsigned int i = 0; i < n && found == n; ++i) {
+                if (out->getPortName(i) == raw)
+                    found = i;
+            }
+            if (found == n)
+                return false;
+            out->openPort(found, portName);
+        }
+    } catch (const RtMidiError& e) {
+        ReportError(e.getMessage());
+        return false;
+    }
+    if (m_bOutError || (!isVirtual && !out->isPortOpen()))
+        return false;
+    m_pOut = std::move(out);
+    m_pWorker = std::make_unique<PlatMidiSendWorker>([this](const std::vector<uint8_t>& bytes) {
+        std::lock_guard<std::mutex> send(m_mOut);
+        return SendLocked(bytes.data(), bytes.size());
+    });
+    return true;
+}
+
+bool PlatMidiRtClient::OpenOutput(int32_t index, const std::string& portName)
+{
+    return StartOutput(index, portName, false);
+}
+
+bool PlatMidiRtClient::OpenVirtualOutput(const std::string& portName)
+{
+    return StartOutput(0, portName, true);
+}
+
+void PlatMidiRtClient::CloseOutput()
+{
+    if (!m_pOut)
+        return;
+    m_pWorker->Stop();
+    m_pWorker.reset();
+    std::lock_guard<std::mutex> lock(m_mOut);
+    try {
+        m_pOut->closePort();
+    } catch (const RtMidiError& e) {
+        ReportError(e.getMessage());
+    }
+    m_pOut.reset();
+}
+
+bool PlatMidiRtClient::SendLocked(const uint8_t* data, size_t size)
+{
+    if (!m_pOut || !data || !size)
+        return false;
+    m_bOutError = false;
+    try {
+        m_pOut->sendMessage(data, size);
+    } catch (const RtMidiError& e) {
+        ReportError(e.getMessage());
+        return false;
+    }
+    return !m_bOutError;
+}
+
+bool PlatMidiRtClient::SendShort(const uint8_t* data, size_t size)
+{
+    std::lock_guard<std::mutex> lock(m_mOut);
+    return SendLocked(data, size);
+}
+
+bool PlatMidiRtClient::SendSysEx(std::vector<uint8_t> bytes, SendDoneProc done)
+{
+    if (!m_pOut)
+        return false;
+    return m_pWorker->Queue(std::move(bytes), std::move(done));
+}
+
+void PlatMidiRtClient::SetSetupChangedProc(SetupChangedProc proc)
+{
+    const bool subscribe = static_cast<bool>(proc);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pBackend->NotifyLock());
+        m_fnSetupChanged = std::move(proc);
+    }
+    if (subscribe)
+        m_pBackend->Subscribe(this);
+    else
+        m_pBackend->Unsubscribe(this);
+}
+
+void PlatMidiRtClient::SetErrorProc(ErrorProc proc)
+{
+    std::lock_guard<std::mutex> lock(m_mError);
+    m_fnError = std::move(proc);
+}
+
+void PlatMidiRtClient::CallSetupChanged()
+{
+    if (m_fnSetupChanged)
+        m_fnSetupChanged();
+}
+
+}  // namespace
+
+bool PlatMidiAlsaSequencerExists()
+{
+    return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
+}
+
+bool PlatMidiJackServerRuns()
+{
+    // A JACK 2 server listens on /dev/shm/jack_<server>_<uid>_0. Looking for
+    // it is quiet, where a failed client open prints to the terminal.
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    std::string name = "/dev/shm/jack_";
+    name += server && *server ? server : "default";
+    name += "_" + std::to_string(static_cast<unsigned long>(::getuid())) + "_0";
+    return ::access(name.c_str(), F_OK) == 0;
+}
+
+std::shared_ptr<PlatMidiBackend> PlatMidiCreateRtBackend(PlatMidiBackendKind kind)
+{
+    return std::make_shared<PlatMidiRtBackend>(kind);
+}
