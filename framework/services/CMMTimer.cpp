@@ -1,8 +1,7 @@
 #include "framework/services/CMMTimer.h"
 
-#include <cstdio>
-
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/hfc/HfcUtility.h"
 
 CMMTimer::CMMTimer(CPslMessageDispatchEngine* engine)
     : m_engine(engine ? engine : CPslMessageDispatchEngine::GetDefault())
@@ -63,7 +62,7 @@ void CMMTimer::AddListener(CMMTimerListener* listener)
     if (!listener)
         return;
     if (m_engine && !m_engine->isMessageThread())
-        std::fprintf(stderr, "[CMMTimer] This is not the message thread!!\n");
+        HfcDebugStr("[CMMTimer] This is not the message thread!!");
     std::lock_guard<std::mutex> lock(m_lock);
     m_listeners.push_back({listener, m_nextSerial++});
 }

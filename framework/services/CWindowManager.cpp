@@ -1,10 +1,9 @@
 #include "framework/services/CWindowManager.h"
 
-#include <cstdio>
+#include <unordered_map>
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
-
-#include <unordered_map>
+#include "framework/hfc/HfcUtility.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ bool CWindowManager::AddWindow(CWindowManagerListener* parent, CWindowManagerLis
     if (!window)
         return false;
     if (!OnMessageThread())
-        std::fprintf(stderr, "[CWindowManager] This is not the message thread!!\n");
+        HfcDebugStr("[CWindowManager] This is not the message thread!!");
     std::lock_guard<std::mutex> lock(m_lock);
     m_registry.push_back({window, m_nextSerial++});
     return true;
@@ -115,7 +114,7 @@ bool CWindowManager::AddWindow(CWindowManagerListener* parent, CWindowManagerLis
 bool CWindowManager::DeleteWindow(CWindowManagerListener* window)
 {
     if (!OnMessageThread())
-        std::fprintf(stderr, "This is not the message thread!!\n");
+        HfcDebugStr("This is not the message thread!!");
     if (!window)
         return false;
     std::lock_guard<std::mutex> lock(m_lock);
