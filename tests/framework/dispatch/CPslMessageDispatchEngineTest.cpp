@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -279,6 +280,34 @@ TEST_F(EngineTest, CancelledMessagesAreHandedBackAndNotDelivered)
     port.RunAll();
     EXPECT_TRUE(listener.received.empty());
     ASSERT_EQ(other.received.size(), 1u);
+}
+
+TEST_F(EngineTest, PostingThreadNeverWaitsForADeliveryInProgress)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool workerReturned = false;
+    bool sawWorkerReturnInsideDelivery = false;
+    std::thread worker;
+    listener.onMessage = [&](int32_t msg) {
+        if (msg != 1)
+            return;
+        // Still inside this delivery: a worker posts and must get through.
+        worker = std::thread([&] {
+            engine.SendMessage(&listener, 2, 0, 0, 0, nullptr, false);
+            std::lock_guard<std::mutex> lock(m);
+            workerReturned = true;
+            cv.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(m);
+        sawWorkerReturnInsideDelivery = cv.wait_for(lock, std::chrono::seconds(10), [&] { return workerReturned; });
+    };
+    engine.SendMessage(&listener, 1, 0, 0, 0, nullptr, true);
+    port.RunOne();
+    worker.join();
+    EXPECT_TRUE(sawWorkerReturnInsideDelivery);
+    ASSERT_EQ(listener.Count(), 2u);  // the worker's message came in the same flush
+    EXPECT_EQ(listener.received[1].message, 2);
 }
 
 TEST_F(EngineTest, NullListenerIsIgnored)

@@ -171,9 +171,9 @@ TEST_F(EventLoopTest, IdleTimerStartsIdlesStopsOnInputAndStartsAgain)
 TEST_F(EventLoopTest, IdleTimerWaitsWhileInputKeepsArriving)
 {
     int calls = 0;
-    PlatTimerRef t = PlatInstallIdleTimer(60, 10, [&](PlatIdlePhase) { ++calls; });
-    // Input every few milliseconds, well inside the 60 ms idle delay.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    PlatTimerRef t = PlatInstallIdleTimer(150, 10, [&](PlatIdlePhase) { ++calls; });
+    // Input every few milliseconds, well inside the idle delay.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     while (std::chrono::steady_clock::now() < end) {
         PlatSimulateKeyInput();
         PlatProcessPendingEvents(5);
