@@ -1,5 +1,9 @@
 #include "framework/hfc/HfcUtility.h"
 
+#include "framework/hfc/CHfcFile.h"
+#include "platform/core/PlatDesktop.h"
+#include "platform/qt/PlatEventLoop.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -232,4 +236,42 @@ void HfcDebugStr(const char* text)
 {
     std::printf("%s\n", text != nullptr ? text : "");
     std::fflush(stdout);
+}
+
+void GetDesktopRect(tagHfcRect* rect)
+{
+    if (rect == nullptr)
+        return;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    PlatGetMainDisplayBounds(&left, &top, &width, &height);
+    HfcSetRect(rect, left, top, left + width, top + height);
+}
+
+void ProcessMessage()
+{
+    if (PlatEventLoopIsInitialised() && PlatIsMainThread())
+        PlatProcessPendingEvents();
+}
+
+int32_t GetKeyModifiers()
+{
+    // The original reports no Control bit here.
+    return PlatGetKeyModifiers() & 7;
+}
+
+bool FileWriteLine(CHfcFile* file, const char* format, ...)
+{
+    if (file == nullptr || format == nullptr)
+        return false;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    if (n < 0)
+        return false;
+    const int32_t length = n < static_cast<int>(sizeof(buffer)) ? n : static_cast<int32_t>(sizeof(buffer) - 1);
+    if (length == 0)
+        return true;
+    return file->Write(buffer, length) == length;
 }

@@ -1,0 +1,366 @@
+#include "platform/core/PlatFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+int OpenFlags(int32_t mode)
+{
+    switch (mode & 3) {
+    case 2:
+        return O_WRONLY;
+    case 3:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
+    }
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+PlatFile::~PlatFile()
+{
+    if (IsReplacing())
+        Abandon();
+}
+
+void PlatFile::Reset()
+{
+    m_bOpen = false;
+    m_iFd = -1;
+    m_iMode = 0;
+    m_bWriteFailed = false;
+    m_bWritten = false;
+    m_iHighWater = 0;
+    m_sPath.clear();
+    m_sTempPath.clear();
+}
+
+bool PlatFile::Open(const std::string& path, int32_t mode, bool createMissing)
+{
+    if (m_bOpen || path.empty())
+        return false;
+    int flags = OpenFlags(mode) | O_CLOEXEC;
+    if (createMissing && (mode & kModeWrite) != 0 && !PlatPathExists(path)) {
+        const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (created < 0)
+            return false;
+        ::close(created);
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    Reset();
+    m_bOpen = true;
+    m_iFd = fd;
+    m_iMode = mode & 3;
+    if (m_iMode == 0)
+        m_iMode = kModeRead;
+    m_sPath = path;
+    return true;
+}
+
+bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
+{
+    if (m_bOpen || pathIn.empty())
+        return false;
+    std::string path = pathIn;
+    // Replace what a link points at, not the link itself.
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr)
+            path = resolved;
+    }
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return false;
+    const std::string folder = FolderOf(path);
+    if (!PlatIsDirectory(folder))
+        return false;
+
+    static std::atomic<uint32_t> s_iCounter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        // Short, so that a target name of any allowed length still fits.
+        temp = PlatJoinPath(folder, ".tl2save-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(s_iCounter.fetch_add(1)) + ".tmp");
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    if (exists)
+        (void)::fchmod(fd, st.st_mode & 07777);
+    Reset();
+    m_bOpen = true;
+    m_iFd = fd;
+    m_iMode = mode & 3;
+    m_sPath = path;
+    m_sTempPath = temp;
+    return true;
+}
+
+bool PlatFile::Attach(int descriptor)
+{
+    if (m_bOpen || descriptor < 0)
+        return false;
+    const int fl = ::fcntl(descriptor, F_GETFL);
+    if (fl < 0)
+        return false;
+    Reset();
+    m_bOpen = true;
+    m_iFd = descriptor;
+    switch (fl & O_ACCMODE) {
+    case O_WRONLY:
+        m_iMode = kModeWrite;
+        break;
+    case O_RDWR:
+        m_iMode = kModeRead | kModeWrite;
+        break;
+    default:
+        m_iMode = kModeRead;
+        break;
+    }
+    return true;
+}
+
+bool PlatFile::Close()
+{
+    if (!m_bOpen)
+        return false;
+    if (IsReplacing()) {
+        const std::string temp = m_sTempPath;
+        const std::string target = m_sPath;
+        bool ok = !m_bWriteFailed && ::fsync(m_iFd) == 0;
+        if (::close(m_iFd) != 0)
+            ok = false;
+        if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
+            ok = false;
+        if (!ok)
+            ::unlink(temp.c_str());
+        else
+            SyncFolder(FolderOf(target));
+        Reset();
+        return ok;
+    }
+    bool ok = true;
+    if (m_iMode == kModeWrite && m_bWritten) {
+        struct stat st;
+        if (::fstat(m_iFd, &st) == 0 && st.st_size > m_iHighWater && ::ftruncate(m_iFd, m_iHighWater) != 0)
+            ok = false;
+    }
+    if (::close(m_iFd) != 0)
+        ok = false;
+    Reset();
+    return ok;
+}
+
+void PlatFile::Abandon()
+{
+    if (!m_bOpen)
+        return;
+    ::close(m_iFd);
+    if (!m_sTempPath.empty())
+        ::unlink(m_sTempPath.c_str());
+    Reset();
+}
+
+int32_t PlatFile::Read(void* buffer, int32_t count)
+{
+    if (!m_bOpen || buffer == nullptr || count <= 0 || (m_iMode & kModeRead) == 0)
+        return 0;
+    int32_t total = 0;
+    char* p = static_cast<char*>(buffer);
+    while (total < count) {
+        const ssize_t n = ::read(m_iFd, p + total, static_cast<size_t>(count - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        total += static_cast<int32_t>(n);
+    }
+    return total;
+}
+
+int32_t PlatFile::Write(const void* data, int32_t count)
+{
+    if (!m_bOpen || data == nullptr || count <= 0)
+        return 0;
+    if ((m_iMode & kModeWrite) == 0) {
+        m_bWriteFailed = true;
+        return 0;
+    }
+    int32_t total = 0;
+    const char* p = static_cast<const char*>(data);
+    while (total < count) {
+        const ssize_t n = ::write(m_iFd, p + total, static_cast<size_t>(count - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        total += static_cast<int32_t>(n);
+    }
+    if (total > 0) {
+        m_bWritten = true;
+        const off_t pos = ::lseek(m_iFd, 0, SEEK_CUR);
+        if (pos > m_iHighWater)
+            m_iHighWater = pos;
+    }
+    if (total < count)
+        m_bWriteFailed = true;
+    return total;
+}
+
+bool PlatFile::Seek(int64_t offset, int32_t origin)
+{
+    if (!m_bOpen)
+        return false;
+    int whence;
+    switch (origin) {
+    case kFromStart:
+        whence = SEEK_SET;
+        break;
+    case kFromEnd:
+        whence = SEEK_END;
+        break;
+    case kFromCurrent:
+        whence = SEEK_CUR;
+        break;
+    default:
+        return true;  // an unknown origin leaves the position alone
+    }
+    return ::lseek(m_iFd, static_cast<off_t>(offset), whence) >= 0;
+}
+
+bool PlatFile::Tell(int64_t* position) const
+{
+    if (!m_bOpen || position == nullptr)
+        return false;
+    const off_t pos = ::lseek(m_iFd, 0, SEEK_CUR);
+    if (pos < 0)
+        return false;
+    *position = pos;
+    return true;
+}
+
+bool PlatPathExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool PlatIsDirectory(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PlatIsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlatGetFileSize(const std::string& path, uint64_t* size)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    if (size != nullptr)
+        *size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool PlatMakeDirectory(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (::mkdir(path.c_str(), 0755) == 0)
+        return true;
+    return PlatIsDirectory(path);
+}
+
+bool PlatRemoveFile(const std::string& path)
+{
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool PlatIsSafeFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || u < 0x20 || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+std::string PlatJoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+std::string PlatGetExecutableFolder()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0)
+        return std::string();
+    buffer[n] = '\0';
+    return FolderOf(buffer);
+}
+
+std::string PlatGetResourceFolder()
+{
+    const char* env = std::getenv("TL2_RESOURCE_DIR");
+    if (env != nullptr && env[0] != '\0')
+        return env;
+    const std::string exe = PlatGetExecutableFolder();
+    if (exe.empty())
+        return std::string();
+    return PlatJoinPath(exe, "resources");
+}

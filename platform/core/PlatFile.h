@@ -1,0 +1,89 @@
+#pragma once
+// Files by UTF-8 path, standing in for the original's file-system
+// references. Two ways of writing:
+//  - in place: an existing file opened for writing is changed where it is;
+//    a write-only file is cut, when closed, to the furthest byte written,
+//    so a shorter new content leaves no stale tail;
+//  - replace: the content goes to a temporary file in the same folder,
+//    which closing flushes to disk and renames over the target. Until
+//    then, and after any failure, the old file stays as it was.
+// The open state is a flag of its own: descriptor 0 is a valid descriptor.
+
+#include <cstdint>
+#include <string>
+
+class PlatFile {
+public:
+    enum : int32_t { kModeRead = 1, kModeWrite = 2 };
+    enum : int32_t { kFromCurrent = 0, kFromEnd = 1, kFromStart = 2 };
+
+    PlatFile() = default;
+    // Abandons a pending replacement (the old file stays); leaves any other
+    // open descriptor open, as the owner is expected to close.
+    ~PlatFile();
+    PlatFile(const PlatFile&) = delete;
+    PlatFile& operator=(const PlatFile&) = delete;
+
+    // Opens an existing regular file (mode & 3; 0 reads). With createMissing
+    // and the write bit a missing file is first created empty.
+    bool Open(const std::string& path, int32_t mode, bool createMissing);
+    // Starts replacing (or creating) the file at path: reads and writes go
+    // to a temporary file beside it until Close. The folder must exist;
+    // a folder at path fails.
+    bool OpenReplace(const std::string& path, int32_t mode);
+    // Adopts a descriptor that is already open.
+    bool Attach(int descriptor);
+
+    // In place: truncation as above, then close. Replace: flush, close and
+    // rename over the target; on any failure (including an earlier failed
+    // write) the temporary file is removed and the result is false.
+    bool Close();
+    // Closes without committing: a replacement is dropped, the target kept.
+    void Abandon();
+
+    bool IsOpen() const { return m_bOpen; }
+    bool IsReplacing() const { return m_bOpen && !m_sTempPath.empty(); }
+    bool HasWriteFailed() const { return m_bWriteFailed; }
+    int GetDescriptor() const { return m_bOpen ? m_iFd : -1; }
+    // The file this stands for (the target of a replacement).
+    const std::string& GetPath() const { return m_sPath; }
+
+    // Reads up to count bytes; fewer at the end of the file; 0 when closed.
+    int32_t Read(void* buffer, int32_t count);
+    // Writes and returns the bytes written; a short write marks the file
+    // failed (a replacement then is not committed). 0 without the write bit.
+    int32_t Write(const void* data, int32_t count);
+    bool Seek(int64_t offset, int32_t origin);
+    bool Tell(int64_t* position) const;
+
+private:
+    bool m_bOpen = false;
+    int m_iFd = -1;
+    int32_t m_iMode = 0;
+    bool m_bWriteFailed = false;
+    bool m_bWritten = false;
+    int64_t m_iHighWater = 0;
+    std::string m_sPath;
+    std::string m_sTempPath;  // non-empty while replacing
+    void Reset();
+};
+
+// Path helpers.
+bool PlatPathExists(const std::string& path);
+bool PlatIsDirectory(const std::string& path);
+bool PlatIsRegularFile(const std::string& path);
+// False for a missing path or a folder.
+bool PlatGetFileSize(const std::string& path, uint64_t* size);
+// One folder, 0755; true when it exists afterwards.
+bool PlatMakeDirectory(const std::string& path);
+bool PlatRemoveFile(const std::string& path);
+// A name that is exactly one path component: not empty, not "." or "..",
+// no "/" and no control character.
+bool PlatIsSafeFileName(const std::string& name);
+// folder + "/" + name, without doubling a trailing "/".
+std::string PlatJoinPath(const std::string& folder, const std::string& name);
+// The folder of the running executable; empty when unknown.
+std::string PlatGetExecutableFolder();
+// $TL2_RESOURCE_DIR when set and not empty, else
+// "<folder of the executable>/resources".
+std::string PlatGetResourceFolder();
