@@ -44,7 +44,6 @@ TEST_F(EventLoopTest, InitialiseIsIdempotentAndMarksMainThread)
 TEST_F(EventLoopTest, PostsFromSeveralThreadsArriveOnMainThreadInPostingOrderPerThread)
 {
     constexpr int kThreads = 4, kEach = 500;
-    std::mutex m;
     std::vector<std::vector<int>> seen(kThreads);
     std::atomic<int> offMain{0};
     std::atomic<int> total{0};
