@@ -20,23 +20,25 @@ namespace {
 const char kListerClientName[] = "TL2SoundEditor";
 const std::chrono::milliseconds kWatchInterval(500);
 
-// Client names this process has given its MIDI clients: their ports are
-// ours and stay out of the lists.
-std::mutex g_mOwnNames;
-std::multiset<std::string> g_aOwnNames;
+// The ports this process has opened to connect to others (client name,
+// port name): they stay out of the lists, so that opening ports never moves
+// the indices of the others. Published (virtual) ports are meant to be found
+// and are listed.
+std::mutex g_mOwnPorts;
+std::multiset<std::pair<std::string, std::string>> g_aOwnPorts;
 
-void AddOwnName(const std::string& name)
+void AddOwnPort(const std::string& client, const std::string& port)
 {
-    std::lock_guard<std::mutex> lock(g_mOwnNames);
-    g_aOwnNames.insert(name);
+    std::lock_guard<std::mutex> lock(g_mOwnPorts);
+    g_aOwnPorts.insert({client, port});
 }
 
-void RemoveOwnName(const std::string& name)
+void RemoveOwnPort(const std::string& client, const std::string& port)
 {
-    std::lock_guard<std::mutex> lock(g_mOwnNames);
-    auto it = g_aOwnNames.find(name);
-    if (it != g_aOwnNames.end())
-        g_aOwnNames.erase(it);
+    std::lock_guard<std::mutex> lock(g_mOwnPorts);
+    auto it = g_aOwnPorts.find({client, port});
+    if (it != g_aOwnPorts.end())
+        g_aOwnPorts.erase(it);
 }
 
 bool AllDigits(const std::string& s, size_t from, size_t to)
@@ -50,16 +52,11 @@ bool AllDigits(const std::string& s, size_t from, size_t to)
     return true;
 }
 
-// JACK renames a second client of one name "name-01", "name-02", ...
-bool IsOwnClientName(const std::string& client)
+// The client name as listed (JACK's "-01" suffix already taken off).
+bool IsOwnPort(const std::string& client, const std::string& port)
 {
-    std::lock_guard<std::mutex> lock(g_mOwnNames);
-    if (g_aOwnNames.count(client))
-        return true;
-    const size_t dash = client.rfind('-');
-    if (dash != std::string::npos && AllDigits(client, dash + 1, client.size()))
-        return g_aOwnNames.count(client.substr(0, dash)) != 0;
-    return false;
+    std::lock_guard<std::mutex> lock(g_mOwnPorts);
+    return g_aOwnPorts.count({client, port}) != 0;
 }
 
 struct RawPort {
@@ -91,6 +88,12 @@ RawPort SplitRawName(const std::string& raw, bool alsa)
         port.sClient = name.substr(0, colon);
         port.sPort = name.substr(colon + 1);
     }
+    // JACK names a second client of one name "name-01" (RtMidi makes one
+    // client per direction), in start order: the suffix would make names
+    // change from run to run.
+    const size_t n = port.sClient.size();
+    if (!alsa && n > 3 && port.sClient[n - 3] == '-' && AllDigits(port.sClient, n - 2, n))
+        port.sClient.resize(n - 3);
     return port;
 }
 
@@ -210,11 +213,13 @@ private:
     std::unique_ptr<RtMidiIn> m_pIn;
     std::unique_ptr<InputPump> m_pPump;
     std::atomic<bool> m_bInError{false};
+    std::string m_sInPort;  // registered as ours while open
 
     std::unique_ptr<RtMidiOut> m_pOut;
     std::unique_ptr<PlatMidiSendWorker> m_pWorker;
     std::mutex m_mOut;  // one send at a time: RtMidi's output is not thread-safe
     bool m_bOutError = false;
+    std::string m_sOutPort;
 
     std::mutex m_mError;
     ErrorProc m_fnError;
@@ -285,7 +290,7 @@ public:
                 if (raw.empty())
                     continue;  // vanished while we looked
                 RawPort port = SplitRawName(raw, m_eApi == RtMidi::LINUX_ALSA);
-                if (!IsOwnClientName(port.sClient))
+                if (!IsOwnPort(port.sClient, port.sPort))
                     ports.push_back(port);
             }
         } catch (const RtMidiError&) {
@@ -396,7 +401,6 @@ private:
 PlatMidiRtClient::PlatMidiRtClient(std::shared_ptr<PlatMidiRtBackend> backend, const std::string& name)
     : m_pBackend(std::move(backend)), m_sName(name)
 {
-    AddOwnName(m_sName);
 }
 
 PlatMidiRtClient::~PlatMidiRtClient()
@@ -404,7 +408,6 @@ PlatMidiRtClient::~PlatMidiRtClient()
     SetSetupChangedProc(nullptr);
     CloseOutput();
     CloseInput();
-    RemoveOwnName(m_sName);
 }
 
 void PlatMidiRtClient::ReportError(const std::string& text)
@@ -448,6 +451,18 @@ bool PlatMidiRtClient::StartInput(int32_t index, const std::string& portName, In
     }
     std::unique_ptr<RtMidiIn> in;
     auto pump = std::make_unique<InputPump>(std::move(proc));
+    if (!isVirtual)
+        AddOwnPort(m_sName, portName);
+    struct Unregister {
+        bool bArmed;
+        const std::string& sClient;
+        const std::string& sPort;
+        ~Unregister()
+        {
+            if (bArmed)
+                RemoveOwnPort(sClient, sPort);
+        }
+    } unregister{!isVirtual, m_sName, portName};
     try {
         in = std::make_unique<RtMidiIn>(m_pBackend->GetApi(), m_sName);
         m_bInError = false;
@@ -478,6 +493,8 @@ bool PlatMidiRtClient::StartInput(int32_t index, const std::string& portName, In
     }
     m_pPump = std::move(pump);
     m_pIn = std::move(in);
+    unregister.bArmed = false;
+    m_sInPort = isVirtual ? std::string() : portName;
     return true;
 }
 
@@ -504,6 +521,9 @@ void PlatMidiRtClient::CloseInput()
     m_pIn.reset();  // RtMidi's own input thread ends here
     m_pPump->Stop();
     m_pPump.reset();
+    if (!m_sInPort.empty())
+        RemoveOwnPort(m_sName, m_sInPort);
+    m_sInPort.clear();
 }
 
 bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, bool isVirtual)
@@ -519,6 +539,18 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     }
     std::unique_ptr<RtMidiOut> out;
     std::lock_guard<std::mutex> lock(m_mOut);
+    if (!isVirtual)
+        AddOwnPort(m_sName, portName);
+    struct Unregister {
+        bool bArmed;
+        const std::string& sClient;
+        const std::string& sPort;
+        ~Unregister()
+        {
+            if (bArmed)
+                RemoveOwnPort(sClient, sPort);
+        }
+    } unregister{!isVirtual, m_sName, portName};
     try {
         out = std::make_unique<RtMidiOut>(m_pBackend->GetApi(), m_sName);
         m_bOutError = false;
@@ -543,6 +575,8 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     if (m_bOutError || (!isVirtual && !out->isPortOpen()))
         return false;
     m_pOut = std::move(out);
+    unregister.bArmed = false;
+    m_sOutPort = isVirtual ? std::string() : portName;
     m_pWorker = std::make_unique<PlatMidiSendWorker>([this](const std::vector<uint8_t>& bytes) {
         std::lock_guard<std::mutex> send(m_mOut);
         return SendLocked(bytes.data(), bytes.size());
@@ -573,6 +607,9 @@ void PlatMidiRtClient::CloseOutput()
         ReportError(e.getMessage());
     }
     m_pOut.reset();
+    if (!m_sOutPort.empty())
+        RemoveOwnPort(m_sName, m_sOutPort);
+    m_sOutPort.clear();
 }
 
 bool PlatMidiRtClient::SendLocked(const uint8_t* data, size_t size)
