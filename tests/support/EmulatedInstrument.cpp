@@ -1,5 +1,7 @@
 #include "tests/support/EmulatedInstrument.h"
 
+#include "platform/midi/PlatMidiLoopback.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -36,12 +38,30 @@ CEmulatedInstrument::CEmulatedInstrument(int32_t channel)
 
 CEmulatedInstrument::~CEmulatedInstrument()
 {
+    if (m_pDevice)
+        m_pDevice->SetReceiveProc(nullptr);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
     }
     m_cond.notify_all();
     m_thread.join();
+    if (m_pDevice)
+        m_pDevice->Detach();
+}
+
+std::shared_ptr<PlatMidiLoopbackDevice> CEmulatedInstrument::AttachTo(PlatMidiLoopback& loopback,
+                                                                      const std::string& client)
+{
+    std::shared_ptr<PlatMidiLoopbackDevice> device = loopback.AttachDevice(client);
+    PlatMidiLoopbackDevice* raw = device.get();
+    SetSender([raw](const uint8_t* bytes, size_t size) {
+        raw->SendPackets({std::vector<uint8_t>(bytes, bytes + size)});
+        return true;
+    });
+    device->SetReceiveProc([this](const uint8_t* bytes, size_t size) { Receive(bytes, size); });
+    m_pDevice = device;
+    return device;
 }
 
 void CEmulatedInstrument::SetSender(Sender sender)

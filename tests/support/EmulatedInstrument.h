@@ -18,7 +18,12 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <memory>
+#include <string>
 #include <vector>
+
+class PlatMidiLoopback;
+class PlatMidiLoopbackDevice;
 
 class CEmulatedInstrument
 {
@@ -61,6 +66,11 @@ public:
     CEmulatedInstrument& operator=(const CEmulatedInstrument&) = delete;
 
     void SetSender(Sender sender);
+    // Becomes a device of the loopback: its source "client - MIDI Out" carries
+    // what the instrument sends, its destination "client - MIDI In" what it
+    // receives. The device is detached when the instrument goes.
+    std::shared_ptr<PlatMidiLoopbackDevice> AttachTo(PlatMidiLoopback& loopback,
+                                                     const std::string& client = "Tolvane 2");
     // One packet as it arrived; SysEx messages may span packets.
     void Receive(const uint8_t* bytes, size_t size);
 
@@ -160,6 +170,7 @@ private:
     bool m_busy = false;
     bool m_stop = false;
     std::thread m_thread;
+    std::shared_ptr<PlatMidiLoopbackDevice> m_pDevice;
 };
 
 // The test's side of the wire: collects the packets an instrument sends and

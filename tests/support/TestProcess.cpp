@@ -196,10 +196,20 @@ void CTestProcess::Stop(int32_t graceMs)
 
 std::string TestBinPath(const std::string& name)
 {
-    const char* dir = std::getenv("TL2_BIN_DIR");
-    if (dir == nullptr || *dir == '\0')
-        return {};
-    const std::string path = std::string(dir) + "/" + name;
+    std::string dir;
+    if (const char* env = std::getenv("TL2_BIN_DIR"); env != nullptr && *env != '\0')
+        dir = env;
+    else
+    {
+        // The tools are built beside the test executables.
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0)
+            return {};
+        dir.assign(self, size_t(n));
+        dir.erase(dir.find_last_of('/') == std::string::npos ? 0 : dir.find_last_of('/'));
+    }
+    const std::string path = dir + "/" + name;
     return access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 

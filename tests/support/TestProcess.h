@@ -49,7 +49,8 @@ private:
     std::string m_error;
 };
 
-// The path of a program built beside the tests (env TL2_BIN_DIR), or empty.
+// The path of a program built beside the tests (env TL2_BIN_DIR, else the
+// folder of the running test executable), or empty when it is not there.
 std::string TestBinPath(const std::string& name);
 // Searches PATH for an executable; empty when there is none.
 std::string FindInPath(const std::string& name);

@@ -1,0 +1,235 @@
+// End to end over a real MIDI server: a JACK server of the test's own (dummy
+// driver, synchronous mode), the emulated instrument as a separate process on
+// its own JACK ports, and the framework's port on the editor side. Runs the
+// device search, the Identity Request and a receive of all 200 programs and
+// the global data.
+#include "framework/hfc/CHfcMidi.h"
+#include "platform/midi/PlatMidi.h"
+#include "tests/support/CMidiInbox.h"
+#include "tests/support/EmulatedInstrument.h"
+#include "tests/support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kAnswerMs = 5000;
+constexpr int32_t kSearchMs = 3000;
+const char kEmulatorClient[] = "TL2Emulator";
+constexpr int32_t kEmulatorChannel = 3;
+
+
+std::vector<std::string> Names(CHfcMidi& port, bool input)
+{
+    std::vector<std::string> names;
+    const int n = input ? port.GetNumMidiInDevices() : port.GetNumMidiOutDevices();
+    for (int i = 0; i < n; ++i)
+    {
+        char buf[256] = {};
+        if (input)
+            port.GetMidiInDeviceName(i, buf, sizeof buf);
+        else
+            port.GetMidiOutDeviceName(i, buf, sizeof buf);
+        names.emplace_back(buf);
+    }
+    return names;
+}
+
+std::string Join(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const auto& x : v)
+        s += (s.empty() ? "" : ", ") + x;
+    return s.empty() ? "(none)" : s;
+}
+
+bool Contains(const std::string& s, const char* part)
+{
+    return s.find(part) != std::string::npos;
+}
+
+// Sends m on port and returns the next SysEx that the inbox gets.
+Bytes Ask(CHfcMidi& port, CMidiInbox& inbox, Bytes m)
+{
+    const size_t before = inbox.GetCount();
+    if (!port.Out(int(m.size()), m.data()))
+        return {};
+    CMidiInbox::tagEntry e;
+    return inbox.WaitFor(before, kAnswerMs, &e) ? e.bytes : Bytes();
+}
+
+class JackEndToEndTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        // Ports first (their clients leave the server), then the instrument,
+        // then the server.
+        editor.reset();
+        emulator.Stop();
+        jack.Stop();
+        for (const char* name : {"JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION", "JACK_NO_START_SERVER",
+                                 "TL2_MIDI_BACKEND"})
+            unsetenv(name);
+    }
+
+    CTestProcess jack;
+    CTestProcess emulator;
+    std::unique_ptr<CHfcMidi> editor;
+};
+
+} // namespace
+
+TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
+{
+    const std::string jackd = FindInPath("jackd");
+    if (jackd.empty())
+        GTEST_SKIP() << "jackd is not installed: the JACK end-to-end test cannot run";
+    const std::string tool = TestBinPath("tl2emulator");
+    ASSERT_FALSE(tool.empty()) << "tl2emulator not found in TL2_BIN_DIR";
+
+    // A server of our own, so that nothing else on the machine is touched.
+    const std::string server = "tl2test-" + std::to_string(getpid()) + "-" +
+                               std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"JACK_DEFAULT_SERVER", server},
+        {"JACK_NO_AUDIO_RESERVATION", "1"},
+        {"JACK_NO_START_SERVER", "1"},
+        {"TL2_MIDI_BACKEND", "jack"},
+    };
+    for (const auto& kv : env)
+        setenv(kv.first.c_str(), kv.second.c_str(), 1);
+
+    // Synchronous mode: in the default mode a message was seen lost under
+    // load. A short period keeps the 200 round trips quick.
+    ASSERT_TRUE(jack.Start(jackd, {"-S", "-d", "dummy", "-p", "256"}, env)) << jack.GetError();
+    std::shared_ptr<PlatMidiBackend> backend;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < until && jack.IsRunning())
+    {
+        backend = PlatMidiCreateBackend(PlatMidiBackendKind::Jack);
+        if (backend && backend->IsAvailable())
+            break;
+        backend.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!backend)
+        GTEST_SKIP() << "jackd could not start here, so the JACK end-to-end test cannot run. Its output:\n"
+                     << jack.GetOutput();
+
+    ASSERT_TRUE(emulator.Start(tool,
+                               {"--client", kEmulatorClient, "--channel", std::to_string(kEmulatorChannel)},
+                               env))
+        << emulator.GetError();
+    ASSERT_TRUE(emulator.WaitForLine("ready", 10000)) << "tl2emulator did not come up:\n" << emulator.GetOutput();
+
+    // Device search as the editor runs it: one port per source, one per
+    // destination, the request on every destination with echo index + 1.
+    CHfcMidi probe(backend);
+    ASSERT_TRUE(probe.Create("DeviceLister"));
+    const std::vector<std::string> sources = Names(probe, true);
+    const std::vector<std::string> destinations = Names(probe, false);
+    ASSERT_FALSE(sources.empty()) << "no JACK MIDI sources";
+    ASSERT_FALSE(destinations.empty()) << "no JACK MIDI destinations";
+
+    CMidiInbox searchInbox;
+    std::vector<std::unique_ptr<CHfcMidi>> ins, outs;
+    for (const std::string& name : sources)
+    {
+        ins.push_back(std::make_unique<CHfcMidi>(backend));
+        ins.back()->Create("DeviceListerIn");
+        ins.back()->AddListener(&searchInbox);
+        ins.back()->MidiInOpen(name.c_str());
+    }
+    for (const std::string& name : destinations)
+    {
+        outs.push_back(std::make_unique<CHfcMidi>(backend));
+        outs.back()->Create("DeviceListerOut");
+        outs.back()->MidiOutOpen(name.c_str());
+    }
+    for (size_t j = 0; j < outs.size(); ++j)
+    {
+        Bytes req = CVxMidiProtocol::BuildSearchRequest(int32_t(j + 1));
+        outs[j]->Out(int(req.size()), req.data());
+    }
+    // Wait until every destination has answered or the time-out has passed.
+    searchInbox.WaitFor(outs.size() - 1, kSearchMs);
+    const auto replies = searchInbox.GetMessages();
+    std::string inName, outName;
+    for (const auto& r : replies)
+    {
+        tagVxSearchReply info{};
+        if (!CVxMidiProtocol::ReadSearchReply(r.bytes.data(), int32_t(r.bytes.size()), &info) ||
+            !CVxMidiProtocol::IsTargetDevice(info))
+            continue;
+        const int32_t out = int32_t(info.echo) - 1;
+        ASSERT_GE(out, 0);
+        ASSERT_LT(size_t(out), destinations.size());
+        EXPECT_EQ(info.channel, kEmulatorChannel);
+        for (size_t i = 0; i < ins.size(); ++i)
+            if (ins[i].get() == r.port)
+                inName = sources[i];
+        outName = destinations[size_t(out)];
+        break;
+    }
+    for (auto& p : ins)
+        p->MidiInClose();
+    for (auto& p : outs)
+        p->MidiOutClose();
+    ins.clear();
+    outs.clear();
+
+    ASSERT_FALSE(outName.empty()) << "the device search found no instrument; sources: " << Join(sources)
+                                  << "; destinations: " << Join(destinations) << "; " << replies.size()
+                                  << " replies\nemulator output:\n"
+                                  << emulator.GetOutput();
+    EXPECT_TRUE(Contains(outName, kEmulatorClient)) << outName;
+    EXPECT_TRUE(Contains(inName, kEmulatorClient)) << inName;
+
+    // The editor's port on the pair found.
+    editor = std::make_unique<CHfcMidi>(backend);
+    CMidiInbox inbox;
+    ASSERT_TRUE(editor->Create("TL2SoundEditor"));
+    editor->SetListener(&inbox);
+    ASSERT_TRUE(editor->MidiInOpen(inName.c_str())) << inName;
+    ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
+
+    const Bytes id = Ask(*editor, inbox, CVxMidiProtocol::BuildIdentityRequest());
+    tagVxIdentityReply identity{};
+    ASSERT_TRUE(CVxMidiProtocol::ReadIdentityReply(id.data(), int32_t(id.size()), &identity))
+        << id.size() << " bytes";
+    EXPECT_EQ(identity.family, kVxIdentityFamily);
+    EXPECT_EQ(identity.channel, kEmulatorChannel);
+
+    for (int32_t k = 0; k < kVxNumPrograms; ++k)
+    {
+        const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, identity.channel, k));
+        Bytes rec(kVxProgramRecordSize);
+        int32_t number = -1;
+        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
+                                              int32_t(rec.size()), &number))
+            << "program " << k << ": " << dump.size() << " bytes";
+        ASSERT_EQ(number, k);
+        ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
+    }
+    const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, identity.channel));
+    Bytes grec(kVxGlobalRecordSize);
+    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
+                                          int32_t(grec.size())))
+        << global.size() << " bytes";
+    EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
+    EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
+
+    editor->MidiInClose();
+    editor->MidiOutClose();
+}
