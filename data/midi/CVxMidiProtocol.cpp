@@ -1,5 +1,7 @@
 #include "data/midi/CVxMidiProtocol.h"
 
+#include "framework/hfc/CHfcMidi.h"
+
 #include <cstring>
 
 const uint8_t CVxMidiProtocol::sm_pMessage[kVxMsgNumTemplates][32] = {
@@ -148,7 +150,7 @@ std::vector<uint8_t> CVxMidiProtocol::BuildDump(int32_t tmpl, int32_t channel, i
     if (!IsDumpTemplate(tmpl) || record == nullptr || recordSize != RecordSizeOf(tmpl))
         return {};
     std::vector<uint8_t> packed(size_t(CalcDumpMessageSize(recordSize)));
-    MemoryToMidi(packed.data(), record, recordSize);
+    CHfcMidi::MemoryToMidi(packed.data(), record, recordSize);
     return BuildMessage(tmpl, channel, number, packed.data(), int32_t(packed.size()));
 }
 
@@ -251,7 +253,7 @@ bool CVxMidiProtocol::ReadDump(int32_t tmpl, const uint8_t* message, int32_t siz
         *number = sm_mMessageInfo[tmpl][kVxMsgInfoNumber] != 0
                       ? Read14(message + sm_mMessageInfo[tmpl][kVxMsgInfoNumber])
                       : -1;
-    MidiToMemory(record, message + sm_mMessageInfo[tmpl][kVxMsgInfoData], recordSize);
+    CHfcMidi::MidiToMemory(record, message + sm_mMessageInfo[tmpl][kVxMsgInfoData], recordSize);
     return true;
 }
 
@@ -340,35 +342,5 @@ bool CVxMidiProtocol::IsTargetDevice(const tagVxSearchReply& r)
 
 int32_t CVxMidiProtocol::CalcDumpMessageSize(int32_t n)
 {
-    if (n <= 0)
-        return 0;
-    return 8 * (n / 7) + (n % 7 != 0 ? n % 7 + 1 : 0);
-}
-
-void CVxMidiProtocol::MemoryToMidi(uint8_t* dst, const uint8_t* src, int32_t n)
-{
-    for (int32_t i = 0; i < n; i += 7)
-    {
-        const int32_t k = n - i < 7 ? n - i : 7;
-        uint8_t header = 0;
-        for (int32_t j = 0; j < k; ++j)
-        {
-            header |= uint8_t(((src[i + j] >> 7) & 1) << j);
-            dst[j + 1] = uint8_t(src[i + j] & 0x7F);
-        }
-        dst[0] = header;
-        dst += k + 1;
-    }
-}
-
-void CVxMidiProtocol::MidiToMemory(uint8_t* dst, const uint8_t* src, int32_t n)
-{
-    for (int32_t i = 0; i < n; i += 7)
-    {
-        const int32_t k = n - i < 7 ? n - i : 7;
-        const uint8_t header = src[0];
-        for (int32_t j = 0; j < k; ++j)
-            dst[i + j] = uint8_t((src[j + 1] & 0x7F) | (((header >> j) & 1) << 7));
-        src += k + 1;
-    }
+    return CHfcMidi::CalcDumpMessageSize(n);
 }

@@ -183,8 +183,7 @@ public:
     // The device search takes family 0122, member 0001, first version >= 0200.
     static bool IsTargetDevice(const tagVxSearchReply& reply);
 
-    // 7-in-8 sizes: 352 -> 403, 164 -> 188.
+    // Packed size of n record bytes (the port's 7-in-8 packing): 352 -> 403,
+    // 164 -> 188.
     static int32_t CalcDumpMessageSize(int32_t n);
-    static void MemoryToMidi(uint8_t* dst, const uint8_t* src, int32_t n);
-    static void MidiToMemory(uint8_t* dst, const uint8_t* src, int32_t n);
 };

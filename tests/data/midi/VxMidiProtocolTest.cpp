@@ -1,4 +1,5 @@
 #include "data/midi/CVxMidiProtocol.h"
+#include "framework/hfc/CHfcMidi.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +401,7 @@ TEST(VxMidiProtocol, AllNotesOffIsOneControlChangePerChannel)
         EXPECT_EQ(all[size_t(n)], (Bytes{uint8_t(0xB0 + n), 0x7B, 0x00}));
 }
 
+// The dumps rely on the port's packing having exactly these sizes.
 TEST(VxMidiProtocol, SevenInEightPacking)
 {
     struct Row
@@ -411,15 +413,15 @@ TEST(VxMidiProtocol, SevenInEightPacking)
         EXPECT_EQ(CVxMidiProtocol::CalcDumpMessageSize(r.n), r.packed);
         const Bytes src = Record(r.n, uint32_t(r.n) + 7);
         Bytes packed(size_t(r.packed) + 1, 0xEE), back(size_t(r.n) + 1, 0xEE);
-        CVxMidiProtocol::MemoryToMidi(packed.data(), src.data(), r.n);
+        CHfcMidi::MemoryToMidi(packed.data(), src.data(), r.n);
         EXPECT_EQ(packed.back(), 0xEE) << "wrote past the packed size";
-        CVxMidiProtocol::MidiToMemory(back.data(), packed.data(), r.n);
+        CHfcMidi::MidiToMemory(back.data(), packed.data(), r.n);
         EXPECT_EQ(back.back(), 0xEE);
         back.pop_back();
         EXPECT_EQ(back, src);
     }
     const Bytes src = {0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0xFF};
     Bytes packed(8);
-    CVxMidiProtocol::MemoryToMidi(packed.data(), src.data(), 7);
+    CHfcMidi::MemoryToMidi(packed.data(), src.data(), 7);
     EXPECT_EQ(packed, (Bytes{0x41, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x7F}));
 }
