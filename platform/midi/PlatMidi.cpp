@@ -101,7 +101,11 @@ std::shared_ptr<PlatMidiBackend> PlatMidiCreateBackend(PlatMidiBackendKind kind)
     case PlatMidiBackendKind::None:
         break;
     }
-    return std::make_shared<PlatMidiNoneBackend>("neither the ALSA sequencer nor a JACK server is available");
+    const char* forced = std::getenv("TL2_MIDI_BACKEND");
+    if (forced && std::strcmp(forced, "none") == 0)
+        return std::make_shared<PlatMidiNoneBackend>("turned off by TL2_MIDI_BACKEND=none");
+    return std::make_shared<PlatMidiNoneBackend>(
+        "neither the ALSA sequencer /dev/snd/seq nor a JACK server is available");
 }
 
 std::shared_ptr<PlatMidiBackend> PlatMidiGetBackend()
