@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -72,6 +73,7 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         m_error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
     {
@@ -82,6 +84,10 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
     }
     if (pid == 0)
     {
+        // Should the test die without its destructors, the program still ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(126);
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         const int devnull = open("/dev/null", O_RDONLY);
