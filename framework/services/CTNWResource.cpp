@@ -1,7 +1,8 @@
 #include "framework/services/CTNWResource.h"
 
+#include "framework/hfc/CHfcResourceFile.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,17 +32,7 @@ bool IsPlainName(const char* s)
 
 std::string CTNWResource::GetDefaultResourceFolder()
 {
-    if (const char* env = std::getenv("TL2_RESOURCE_DIR"); env != nullptr && env[0] != '\0')
-        return env;
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0)
-        return "resources";
-    path[n] = '\0';
-    std::string dir(path);
-    size_t slash = dir.rfind('/');
-    dir = (slash == std::string::npos) ? std::string(".") : dir.substr(0, slash);
-    return dir + "/resources";
+    return HfcGetResourceFolder();
 }
 
 CTNWResource::CTNWResource() : CTNWResource(GetDefaultResourceFolder()) {}

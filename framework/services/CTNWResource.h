@@ -47,8 +47,8 @@ public:
     // True when the strings document was loaded.
     bool IsLoaded() const { return m_pRoot != nullptr; }
 
-    // The program's resource folder: $TL2_RESOURCE_DIR when set, else the
-    // folder "resources" beside the executable.
+    // The program's resource folder (the framework's resource look-up:
+    // $TL2_RESOURCE_DIR, else "resources" beside the executable).
     static std::string GetDefaultResourceFolder();
 
 private:

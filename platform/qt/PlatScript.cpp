@@ -109,11 +109,12 @@ void PlatScriptPushDialog(int32_t itemId, std::function<void(void*)> whileShown)
     PlatScriptPush(a);
 }
 
-void PlatScriptPushPopup(int32_t index)
+void PlatScriptPushPopup(int32_t index, int32_t subIndex)
 {
     PlatScriptAnswer a;
     a.eKind = PlatScriptKind::PopupMenu;
     a.iValue = index;
+    a.iSubIndex = subIndex;
     PlatScriptPush(a);
 }
 

@@ -25,6 +25,7 @@ enum class PlatScriptKind : int32_t {
 struct PlatScriptAnswer {
     PlatScriptKind eKind = PlatScriptKind::Alert;
     int32_t iValue = 0;               // button, item id or menu index
+    int32_t iSubIndex = -1;           // popup: item of the chosen item's submenu
     bool bCancel = false;             // file dialog dismissed
     std::vector<std::string> asPaths; // file dialog choice(s), UTF-8
     // Runs just before the answer is given, while the modal call is "up":
@@ -56,7 +57,7 @@ void PlatScriptPushFile(const std::string& path);
 void PlatScriptPushFileCancel();
 void PlatScriptPushDialog(int32_t itemId,
                           std::function<void(void*)> whileShown = nullptr);
-void PlatScriptPushPopup(int32_t index);
+void PlatScriptPushPopup(int32_t index, int32_t subIndex = -1);
 
 // Takes the next answer for a modal call of the given kind. False when the
 // queue is empty or its head is of another kind: the failure handler has run

@@ -1,0 +1,50 @@
+#pragma once
+// A menu bar of the application, loaded from the interface file (the
+// resource "<nib>.xml": <Interface><MenuBar Name=...><Menu Title=...>
+// <Item Title=... Command="abcd" Key=.../><Separator/>...). Every item
+// carries its four-character command id. Installed as the application's
+// menu bar, it is shown in the active window.
+
+#include <cstdint>
+#include <string>
+
+struct PlatMenuBar;
+
+// 'abcd' from a four-character text (blank-padded when shorter).
+uint32_t HfcMakeCommandId(const char* text);
+
+class CHfcMenuBar {
+public:
+    CHfcMenuBar();
+    virtual ~CHfcMenuBar(); // disposes of a bar still held
+
+    CHfcMenuBar(const CHfcMenuBar&) = delete;
+    CHfcMenuBar& operator=(const CHfcMenuBar&) = delete;
+
+    // Classic menu-bar resources do not exist here: always false.
+    virtual bool Load(int32_t resourceId);
+    // False when a bar is already loaded, the interface file is missing or
+    // malformed, or it has no menu bar of that name.
+    virtual bool LoadFromNib(const char* nibName, const char* menuBarName);
+    // Disposes of the bar; true when there was one.
+    virtual bool Destroy();
+    virtual void OnMacRemoveQuitMenu() {}
+
+    // Installs the bar as the application's menu bar; false when none is
+    // loaded.
+    bool SetMenuBar();
+    // Empties the application's menu bar.
+    static void ClearMenuBar();
+
+    // The platform menu bar (null until loaded).
+    PlatMenuBar* GetMenuHandle() const { return m_hMenuBar; }
+    // A widget showing this bar for one window (null when not loaded).
+    void* CreateWindowWidget();
+
+    // Parses an interface document (for tests and tools).
+    bool LoadFromText(const std::string& document, const char* menuBarName);
+
+private:
+    PlatMenuBar* m_hMenuBar = nullptr;
+    bool m_bExamined = false; // never set: the examination runs at every install
+};

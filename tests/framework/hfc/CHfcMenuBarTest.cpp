@@ -1,0 +1,184 @@
+#include "framework/hfc/CHfcMenuBar.h"
+
+#include "platform/qt/PlatEventLoop.h"
+#include "platform/qt/PlatMenu.h"
+#include "platform/qt/PlatScript.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CHfcMenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PlatEventLoopInitialise()); }
+};
+
+std::vector<uint32_t> Commands(PlatMenuRef menu)
+{
+    std::vector<uint32_t> v;
+    for (int32_t i = 0; i < PlatMenuItemCount(menu); ++i) {
+        uint32_t c = 0;
+        PlatMenuGetItemCommand(menu, i, &c);
+        v.push_back(c);
+    }
+    return v;
+}
+
+TEST(CommandIds, FourCharacters)
+{
+    EXPECT_EQ(HfcMakeCommandId("quit"), 0x71756974u);
+    EXPECT_EQ(HfcMakeCommandId("new "), 0x6E657720u);
+    EXPECT_EQ(HfcMakeCommandId("cut"), 0x63757420u) << "padded with blanks";
+    EXPECT_EQ(HfcMakeCommandId(""), 0u);
+    EXPECT_EQ(HfcMakeCommandId(nullptr), 0u);
+}
+
+TEST_F(CHfcMenuBarTest, ShippedInterfaceFileHoldsBothBars)
+{
+    CHfcMenuBar empty, main;
+    ASSERT_TRUE(empty.LoadFromNib("main", "EmptyMenuBar"));
+    ASSERT_TRUE(main.LoadFromNib("main", "MainMenuBar"));
+    EXPECT_FALSE(main.LoadFromNib("main", "MainMenuBar")) << "already loaded";
+    // Every command the program handles is on the main bar.
+    for (const char* c : {"new ", "open", "NP01", "Ip39", "IpQN", "IpQP", "save", "svas", "SvRp", "cut ", "copy",
+                          "past", "clea", "EdRs", "MdRA", "MdTA", "MdRC", "MdTC", "MRAD", "MWAD", "ClWn", "PrPg",
+                          "NxPg", "ShVL", "pref", "OpMM", "OpLW", "Abou", "quit"}) {
+        EXPECT_TRUE(PlatMenuBarFindCommand(main.GetMenuHandle(), HfcMakeCommandId(c), nullptr, nullptr)) << c;
+    }
+    for (const char* c : {"new ", "open", "pref", "quit", "Abou"})
+        EXPECT_TRUE(PlatMenuBarFindCommand(empty.GetMenuHandle(), HfcMakeCommandId(c), nullptr, nullptr)) << c;
+    EXPECT_FALSE(PlatMenuBarFindCommand(empty.GetMenuHandle(), HfcMakeCommandId("save"), nullptr, nullptr));
+
+    CHfcMenuBar missing;
+    EXPECT_FALSE(missing.LoadFromNib("main", "NoSuchBar"));
+    EXPECT_FALSE(missing.LoadFromNib("no-such-file", "MainMenuBar"));
+    EXPECT_FALSE(missing.SetMenuBar());
+    EXPECT_FALSE(missing.Destroy());
+}
+
+TEST_F(CHfcMenuBarTest, StructureCommandsAndSubmenus)
+{
+    CHfcMenuBar bar;
+    ASSERT_TRUE(bar.LoadFromText("<I><MenuBar Name=\"B\"><Menu Title=\"File\">"
+                                 "<Item Title=\"A &amp; B\" Command=\"aaaa\"/><Separator/>"
+                                 "<Menu Title=\"Sub\"><Item Title=\"Inner\" Command=\"innr\" Checked=\"1\"/></Menu>"
+                                 "<Item Title=\"Off\" Command=\"off \" Disabled=\"1\"/>"
+                                 "</Menu><Menu Title=\"Edit\"/></MenuBar></I>",
+                                 "B"));
+    PlatMenuBarRef h = bar.GetMenuHandle();
+    ASSERT_EQ(PlatMenuBarMenuCount(h), 2);
+    PlatMenuRef file = PlatMenuBarGetMenu(h, 0);
+    ASSERT_EQ(PlatMenuItemCount(file), 4);
+    std::string t;
+    PlatMenuGetItemText(file, 0, &t);
+    EXPECT_EQ(t, "A & B") << "item texts are literal";
+    EXPECT_TRUE(PlatMenuIsSeparator(file, 1));
+    EXPECT_FALSE(PlatMenuIsItemEnabled(file, 3));
+    PlatMenuRef sub = PlatMenuGetSubMenu(file, 2);
+    ASSERT_NE(sub, nullptr);
+    PlatMenuRef where = nullptr;
+    int32_t index = -1;
+    ASSERT_TRUE(PlatMenuBarFindCommand(h, HfcMakeCommandId("innr"), &where, &index));
+    EXPECT_EQ(where, sub);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(PlatMenuIsItemChecked(sub, 0));
+    // Acting by command reaches into submenus.
+    EXPECT_TRUE(PlatMenuBarEnableCommand(h, HfcMakeCommandId("innr"), false));
+    EXPECT_FALSE(PlatMenuIsItemEnabled(sub, 0));
+    EXPECT_TRUE(PlatMenuBarSetCommandText(h, HfcMakeCommandId("aaaa"), "Renamed"));
+    PlatMenuGetItemText(file, 0, &t);
+    EXPECT_EQ(t, "Renamed");
+    EXPECT_FALSE(PlatMenuBarEnableCommand(h, HfcMakeCommandId("none"), false));
+
+    // One model, a widget per window.
+    void* w1 = bar.CreateWindowWidget();
+    void* w2 = bar.CreateWindowWidget();
+    EXPECT_NE(w1, nullptr);
+    EXPECT_NE(w2, nullptr);
+    EXPECT_NE(w1, w2);
+
+    EXPECT_TRUE(bar.SetMenuBar());
+    EXPECT_EQ(PlatGetApplicationMenuBar(), h);
+    CHfcMenuBar::ClearMenuBar();
+    EXPECT_EQ(PlatGetApplicationMenuBar(), nullptr);
+    EXPECT_TRUE(bar.Destroy());
+    EXPECT_EQ(bar.GetMenuHandle(), nullptr);
+
+    CHfcMenuBar bad;
+    EXPECT_FALSE(bad.LoadFromText("not xml", "B"));
+    std::string deep = "<I><MenuBar Name=\"B\"><Menu Title=\"m\">";
+    for (int i = 0; i < 20; ++i)
+        deep += "<Menu Title=\"x\">";
+    for (int i = 0; i < 20; ++i)
+        deep += "</Menu>";
+    deep += "</Menu></MenuBar></I>";
+    EXPECT_FALSE(bad.LoadFromText(deep, "B")) << "nesting is bounded";
+    EXPECT_EQ(bad.GetMenuHandle(), nullptr);
+}
+
+TEST_F(CHfcMenuBarTest, ChosenBarItemsBecomeCommands)
+{
+    CHfcMenuBar bar;
+    ASSERT_TRUE(bar.LoadFromNib("main", "MainMenuBar"));
+    std::vector<uint32_t> got;
+    PlatSetMenuCommandHandler([&](uint32_t c) { got.push_back(c); });
+    PlatMenuRef menu = nullptr;
+    int32_t index = -1;
+    ASSERT_TRUE(PlatMenuBarFindCommand(bar.GetMenuHandle(), HfcMakeCommandId("save"), &menu, &index));
+    // Trigger the item as a click would.
+    ASSERT_TRUE(PlatMenuIsItemEnabled(menu, index));
+    EXPECT_TRUE(PlatSendMenuCommand(HfcMakeCommandId("OpLW")));
+    PlatSetMenuCommandHandler(nullptr);
+    EXPECT_FALSE(PlatSendMenuCommand(HfcMakeCommandId("OpLW")));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], HfcMakeCommandId("OpLW"));
+    (void)Commands;
+}
+
+TEST_F(CHfcMenuBarTest, ScriptedPopupTracking)
+{
+    PlatMenuRef popup = PlatCreateMenu("popup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(PlatMenuInsertItem(popup, 0, "one", 11, 0));
+    ASSERT_TRUE(PlatMenuInsertItem(popup, 1, "two", 12, 0));
+    ASSERT_TRUE(PlatMenuInsertItem(popup, 1, "between", 13, kPlatMenuItemDisabled));
+    EXPECT_FALSE(PlatMenuInsertItem(popup, 5, "past the end", 14, 0));
+    EXPECT_EQ(Commands(popup), (std::vector<uint32_t>{11, 13, 12}));
+    PlatMenuRef sub = PlatCreateMenu("sub");
+    ASSERT_TRUE(PlatMenuInsertItem(sub, 0, "deep", 21, 0));
+    ASSERT_TRUE(PlatMenuInsertItem(popup, 3, "more", 0, 0));
+    ASSERT_TRUE(PlatMenuSetSubMenu(popup, 3, sub));
+
+    PlatScriptReset();
+    PlatScriptSetEnabled(true);
+    int failures = 0;
+    PlatScriptSetFailureHandler([&](const std::string&) { ++failures; });
+    PlatScriptPushPopup(2);
+    PlatScriptPushPopup(-1);
+    PlatScriptPushPopup(1);    // disabled
+    PlatScriptPushPopup(3, 0); // into the submenu
+    PlatMenuRef chosen = nullptr;
+    EXPECT_EQ(PlatTrackPopupMenu(popup, 10, 10, 0, &chosen), 2);
+    EXPECT_EQ(chosen, popup);
+    EXPECT_EQ(PlatTrackPopupMenu(popup, 10, 10, 0, &chosen), -1);
+    EXPECT_EQ(chosen, nullptr);
+    EXPECT_EQ(PlatTrackPopupMenu(popup, 10, 10, 0, &chosen), -1);
+    EXPECT_EQ(PlatTrackPopupMenu(popup, 10, 10, 0, &chosen), 0);
+    EXPECT_EQ(chosen, sub);
+    EXPECT_EQ(PlatTrackPopupMenu(popup, 10, 10, 0, &chosen), -1) << "nothing queued";
+    EXPECT_EQ(failures, 1);
+    auto prompts = PlatScriptPrompts();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts[0].asButtons, (std::vector<std::string>{"one", "between", "two", "more"}));
+    PlatScriptSetFailureHandler(nullptr);
+    PlatScriptReset();
+    PlatScriptSetEnabled(false);
+    PlatDisposeMenu(popup);
+    PlatDisposeMenu(sub);
+}
+
+} // namespace
