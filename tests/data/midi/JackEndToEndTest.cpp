@@ -83,8 +83,68 @@ protected:
             unsetenv(name);
     }
 
+    // Starts a JACK server of the test's own and sets backend; skips the
+    // test when jackd is missing or cannot start here.
+    void StartServer()
+    {
+        const std::string jackd = FindInPath("jackd");
+        if (jackd.empty())
+            GTEST_SKIP() << "jackd is not installed: the JACK end-to-end test cannot run";
+        // A server of our own, so that nothing else on the machine is touched.
+        const std::string server = "tl2test-" + std::to_string(getpid()) + "-" +
+                                   std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+        env = {
+            {"JACK_DEFAULT_SERVER", server},
+            {"JACK_NO_AUDIO_RESERVATION", "1"},
+            {"JACK_NO_START_SERVER", "1"},
+            {"TL2_MIDI_BACKEND", "jack"},
+        };
+        for (const auto& kv : env)
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
+
+        // Synchronous mode: in the default mode a message was seen lost under
+        // load. A short period keeps the 200 round trips quick.
+        ASSERT_TRUE(jack.Start(jackd, {"-S", "-d", "dummy", "-p", "256"}, env)) << jack.GetError();
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < until && jack.IsRunning())
+        {
+            backend = PlatMidiCreateBackend(PlatMidiBackendKind::Jack);
+            if (backend && backend->IsAvailable())
+                return;
+            backend.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        GTEST_SKIP() << "jackd could not start here, so the JACK end-to-end test cannot run. Its output:\n"
+                     << jack.GetOutput();
+    }
+
+    // Runs tl2emulator on ports of its own with the extra options.
+    void StartEmulator(std::vector<std::string> options)
+    {
+        const std::string tool = TestBinPath("tl2emulator");
+        ASSERT_FALSE(tool.empty()) << "tl2emulator not found in TL2_BIN_DIR";
+        std::vector<std::string> args = {"--client", kEmulatorClient, "--channel", std::to_string(kEmulatorChannel)};
+        args.insert(args.end(), options.begin(), options.end());
+        ASSERT_TRUE(emulator.Start(tool, args, env)) << emulator.GetError();
+        ASSERT_TRUE(emulator.WaitForLine("ready", 10000)) << "tl2emulator did not come up:\n"
+                                                          << emulator.GetOutput();
+    }
+
+    // The editor's port on the named pair.
+    void OpenEditor(const std::string& inName, const std::string& outName)
+    {
+        editor = std::make_unique<CHfcMidi>(backend);
+        ASSERT_TRUE(editor->Create("TL2SoundEditor"));
+        editor->SetListener(&inbox);
+        ASSERT_TRUE(editor->MidiInOpen(inName.c_str())) << inName;
+        ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
+    }
+
+    std::vector<std::pair<std::string, std::string>> env;
+    std::shared_ptr<PlatMidiBackend> backend;
     CTestProcess jack;
     CTestProcess emulator;
+    CMidiInbox inbox;
     std::unique_ptr<CHfcMidi> editor;
 };
 
@@ -92,46 +152,12 @@ protected:
 
 TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
 {
-    const std::string jackd = FindInPath("jackd");
-    if (jackd.empty())
-        GTEST_SKIP() << "jackd is not installed: the JACK end-to-end test cannot run";
-    const std::string tool = TestBinPath("tl2emulator");
-    ASSERT_FALSE(tool.empty()) << "tl2emulator not found in TL2_BIN_DIR";
-
-    // A server of our own, so that nothing else on the machine is touched.
-    const std::string server = "tl2test-" + std::to_string(getpid()) + "-" +
-                               std::to_string(Clock::now().time_since_epoch().count() % 1000000);
-    const std::vector<std::pair<std::string, std::string>> env = {
-        {"JACK_DEFAULT_SERVER", server},
-        {"JACK_NO_AUDIO_RESERVATION", "1"},
-        {"JACK_NO_START_SERVER", "1"},
-        {"TL2_MIDI_BACKEND", "jack"},
-    };
-    for (const auto& kv : env)
-        setenv(kv.first.c_str(), kv.second.c_str(), 1);
-
-    // Synchronous mode: in the default mode a message was seen lost under
-    // load. A short period keeps the 200 round trips quick.
-    ASSERT_TRUE(jack.Start(jackd, {"-S", "-d", "dummy", "-p", "256"}, env)) << jack.GetError();
-    std::shared_ptr<PlatMidiBackend> backend;
-    const auto until = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < until && jack.IsRunning())
-    {
-        backend = PlatMidiCreateBackend(PlatMidiBackendKind::Jack);
-        if (backend && backend->IsAvailable())
-            break;
-        backend.reset();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!backend)
-        GTEST_SKIP() << "jackd could not start here, so the JACK end-to-end test cannot run. Its output:\n"
-                     << jack.GetOutput();
-
-    ASSERT_TRUE(emulator.Start(tool,
-                               {"--client", kEmulatorClient, "--channel", std::to_string(kEmulatorChannel)},
-                               env))
-        << emulator.GetError();
-    ASSERT_TRUE(emulator.WaitForLine("ready", 10000)) << "tl2emulator did not come up:\n" << emulator.GetOutput();
+    StartServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartEmulator({});
+    if (HasFatalFailure())
+        return;
 
     // Device search as the editor runs it: one port per source, one per
     // destination, the request on every destination with echo index + 1.
@@ -196,13 +222,9 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
     EXPECT_TRUE(Contains(outName, kEmulatorClient)) << outName;
     EXPECT_TRUE(Contains(inName, kEmulatorClient)) << inName;
 
-    // The editor's port on the pair found.
-    editor = std::make_unique<CHfcMidi>(backend);
-    CMidiInbox inbox;
-    ASSERT_TRUE(editor->Create("TL2SoundEditor"));
-    editor->SetListener(&inbox);
-    ASSERT_TRUE(editor->MidiInOpen(inName.c_str())) << inName;
-    ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
+    OpenEditor(inName, outName);
+    if (HasFatalFailure())
+        return;
 
     const Bytes id = Ask(*editor, inbox, CVxMidiProtocol::BuildIdentityRequest());
     tagVxIdentityReply identity{};
@@ -230,6 +252,62 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
     EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
     EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
 
+    editor->MidiInClose();
+    editor->MidiOutClose();
+}
+
+TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
+{
+    StartServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartEmulator({"--family", "0x10", "--identity-twice", "--short", "3:2", "--refuse", "12", "--split", "64"});
+    if (HasFatalFailure())
+        return;
+    CHfcMidi probe(backend);
+    ASSERT_TRUE(probe.Create("Probe"));
+    std::string inName, outName;
+    for (const std::string& n : Names(probe, true))
+        if (Contains(n, kEmulatorClient))
+            inName = n;
+    for (const std::string& n : Names(probe, false))
+        if (Contains(n, kEmulatorClient))
+            outName = n;
+    ASSERT_FALSE(inName.empty() || outName.empty());
+    OpenEditor(inName, outName);
+    if (HasFatalFailure())
+        return;
+
+    // Another family, answered twice.
+    const Bytes id = Ask(*editor, inbox, CVxMidiProtocol::BuildIdentityRequest());
+    tagVxIdentityReply identity{};
+    ASSERT_TRUE(CVxMidiProtocol::ReadIdentityReply(id.data(), int32_t(id.size()), &identity));
+    EXPECT_EQ(identity.family, 0x10);
+    CMidiInbox::tagEntry second;
+    ASSERT_TRUE(inbox.WaitFor(1, kAnswerMs, &second));
+    EXPECT_EQ(second.bytes, id);
+
+    // Program 3 comes two bytes short, split in packets with clocks inside;
+    // program 4 whole.
+    const Bytes shortDump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, 3));
+    EXPECT_EQ(shortDump.size(), size_t(kVxProgramDumpSize - 2));
+    EXPECT_FALSE(CVxMidiProtocol::IsCompleteDump(kVxMsgProgramDump, shortDump.data(), int32_t(shortDump.size())));
+    const Bytes whole = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, 4));
+    Bytes rec(kVxProgramRecordSize);
+    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, whole.data(), int32_t(whole.size()), rec.data(),
+                                          int32_t(rec.size())));
+    EXPECT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(4));
+    EXPECT_GE(inbox.GetShortCount(), 7u);   // the clocks inside the two dumps
+
+    // Writing program 12 is refused, program 11 accepted.
+    const Bytes refused = Ask(*editor, inbox,
+                              CVxMidiProtocol::BuildDump(kVxMsgProgramDump, kEmulatorChannel, 12, rec.data(),
+                                                         int32_t(rec.size())));
+    EXPECT_TRUE(CVxMidiProtocol::CheckMessage(kVxMsgRefused, refused.data(), int32_t(refused.size())));
+    const Bytes accepted = Ask(*editor, inbox,
+                               CVxMidiProtocol::BuildDump(kVxMsgProgramDump, kEmulatorChannel, 11, rec.data(),
+                                                          int32_t(rec.size())));
+    EXPECT_TRUE(CVxMidiProtocol::CheckMessage(kVxMsgAccepted, accepted.data(), int32_t(accepted.size())));
     editor->MidiInClose();
     editor->MidiOutClose();
 }
