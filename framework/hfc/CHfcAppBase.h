@@ -1,0 +1,68 @@
+// The framework's application class: it owns the run of the process (install
+// the handlers, initialise, run the event loop, clean up) and turns the
+// application-level events (commands, keys that no window took, the quit
+// request) into virtual operations. Results: 0 handled, -9874 not handled.
+#pragma once
+#include <cstdint>
+
+struct PlatAppHandler;
+struct PlatEvent;
+class CHfcWindow;
+
+class CHfcAppBase
+{
+public:
+    static CHfcAppBase* sm_pInstance;
+    static const uint32_t sm_amMacEventList[8][2];
+
+    CHfcAppBase();
+    CHfcAppBase(const CHfcAppBase&) = delete;
+    CHfcAppBase& operator=(const CHfcAppBase&) = delete;
+    virtual ~CHfcAppBase();
+
+    virtual bool InitInstance();
+    virtual void ExitInstance();
+    virtual int Run();
+    virtual void OnCommandPreferences() {}
+    virtual void OnCommandFileNew() {}
+    virtual void OnCommandFileOpen() {}
+    virtual void OnCommandFileClose() {}
+    virtual void OnCommandFileSave() {}
+    virtual void OnCommandFileSaveAs() {}
+    virtual void OnCommandFileQuit();
+    virtual void OnCommandEditUndo() {}
+    virtual void OnCommandEditCut() {}
+    virtual void OnCommandEditCopy() {}
+    virtual void OnCommandEditPaste() {}
+    virtual void OnCommandEditClear() {}
+    virtual void OnCommandEditSelectAll() {}
+    virtual int32_t OnMacQuit();
+    virtual int32_t OnMacCommand(uint32_t commandId);
+    virtual int32_t OnMacEventCommand(PlatEvent& event, uint32_t kind);
+    virtual int32_t OnMacEventKeyboard(PlatEvent& event, uint32_t kind);
+    virtual int32_t OnMacEventCommandProcess(PlatEvent& event);
+    virtual int32_t OnMacEventCommandUpdateStatus(PlatEvent& event);
+    virtual int32_t OnMacEventKeyboardRawKeyDown(PlatEvent& event);
+    virtual int32_t OnMacEventKeyboardRawKeyRepeat(PlatEvent& event);
+    virtual int32_t OnMacEventKeyboardRawKeyUp(PlatEvent& event);
+    virtual int32_t OnMacEventKeyboardRawKeyModifiersChanged(PlatEvent& event);
+    virtual int32_t OnMacEventKeyboardHotKeyPressed(PlatEvent& event);
+    virtual int32_t OnMacEventKeyboardHotKeyReleased(PlatEvent& event);
+
+    // The quit request handler and the application event handler.
+    static int32_t OnMacQuitApplication(CHfcAppBase* app);
+    static int32_t OnMacEvent(PlatEvent& event, CHfcAppBase* app);
+    static void OnMacTimerEventProc(void*, void*) {}
+
+    void SetMainWindow(CHfcWindow* window) { m_pMainWindow = window; }
+    CHfcWindow* GetMainWindow() const { return m_pMainWindow; }
+
+protected:
+    CHfcWindow* m_pMainWindow;
+    PlatAppHandler* m_pEventHandler;
+};
+
+// The class between the framework's application and the program's.
+class CHfcApp : public CHfcAppBase
+{
+};

@@ -1,0 +1,42 @@
+// The application's frame: it holds the main menu bar and the title, its
+// window and client rectangles are the main display, and its Destroy ends the
+// application's event loop. Linux has no global menu bar, so the frame shows
+// a slim window of its own that carries its title and menu bar; closing that
+// window asks the application to quit.
+#pragma once
+#include <string>
+
+#include "framework/hfc/CHfcWindow.h"
+
+class CHfcMdiChildWindow;
+
+class CHfcMdiFrameWindow : public CHfcWindow
+{
+public:
+    CHfcMdiFrameWindow();
+    ~CHfcMdiFrameWindow() override;
+
+    using CHfcWindow::Create;
+    virtual bool Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
+                        CHfcMenuBar* menuBar);
+    virtual bool ActivateChildWindow(CHfcMdiChildWindow* child);
+
+    bool Destroy() override;
+    bool Show() override;
+    bool Hide() override;
+    void GetWindowRect(tagHfcRect* rect) override;
+    void GetClientRect(tagHfcRect* rect) override;
+    int32_t OnMacClose(PlatEvent& event) override;
+    int32_t OnMacDispose(PlatEvent& event) override;
+
+    CHfcWindow* GetActiveChildWindow();
+    void SetApp(CHfcAppBase* app) { m_pApp = app; }
+    // Installs the frame's menu bar again (no child window in front).
+    void RestoreMenuBar();
+    const char* GetFrameTitle() const { return m_sTitle.c_str(); }
+    bool IsCreated() const { return m_bCreated; }
+
+private:
+    std::string m_sTitle;
+    bool m_bCreated;
+};

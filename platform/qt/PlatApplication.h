@@ -1,0 +1,36 @@
+// Application-level event handlers, commands and quit requests.
+// Qt-free header.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/PlatWindow.h"
+
+// A handler of application-level events: window events that no window
+// handler took, and events that belong to no window (commands). The most
+// recently installed handler sees an event first; a handler that returns
+// kPlatEventNotHandled passes it on.
+struct PlatAppHandler;
+using PlatAppHandlerRef = PlatAppHandler*;
+using PlatAppHandlerProc = std::function<int32_t(PlatEvent&)>;
+PlatAppHandlerRef PlatInstallApplicationHandler(const std::vector<std::pair<uint32_t, uint32_t>>& kinds,
+                                                PlatAppHandlerProc proc);
+void PlatRemoveApplicationHandler(PlatAppHandlerRef handler);
+int32_t PlatDispatchApplicationEvent(PlatEvent& event);
+
+// A menu command (class 'cmds', kind 1). A 'quit' command that nobody
+// handles becomes a quit request, as the original's standard handler did.
+int32_t PlatSendCommand(uint32_t commandId);
+
+// The quit request (the original's quit Apple event). The last handler set
+// wins; without one a request ends the event loop.
+using PlatQuitHandler = std::function<int32_t()>;
+void PlatSetQuitHandler(PlatQuitHandler handler);
+int32_t PlatRequestQuit();
+
+// SIGTERM and SIGINT become quit requests on the main thread (through a
+// self-pipe watched by the loop). Call after PlatEventLoopInitialise.
+bool PlatInstallTerminationSignals();
+void PlatRemoveTerminationSignals();

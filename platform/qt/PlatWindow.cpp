@@ -1,0 +1,832 @@
+#include "platform/qt/PlatWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/PlatDesktop.h"
+#include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatInput.h"
+
+namespace
+{
+class WindowWidget;
+}
+
+struct PlatWindow
+{
+    WindowWidget* widget = nullptr;
+    PlatWindowClient* client = nullptr;
+    bool disposed = false;
+    std::string title;
+    bool modified = false;
+    bool collapsed = false;
+    uint32_t attributes = 0;
+    // What the framework believes the content rectangle is.
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    const uint32_t* pixels = nullptr;
+    int32_t imageWidth = 0, imageHeight = 0, imageRowBytes = 0;
+    QPointer<QWidget> menuBar;
+    int32_t menuBarHeight = 0;
+    bool applyingBounds = false;
+    // Click counting.
+    int32_t lastButton = 0;
+    int32_t clickCount = 0;
+    qint64 lastPressTime = 0;
+    QPoint lastPressPos;
+    int wheelRemainder = 0;
+    // Last frame painted, for tests.
+    QImage shown;
+};
+
+namespace
+{
+std::vector<PlatWindow*> s_order;  // front first
+PlatWindow* s_active = nullptr;
+QPointer<QWidget> s_grab;
+
+int32_t Send(PlatWindow* w, PlatEvent& e)
+{
+    if (w == nullptr || w->disposed || w->client == nullptr)
+        return kPlatEventNotHandled;
+    return w->client->OnPlatWindowEvent(e);
+}
+
+void SendSimple(PlatWindow* w, uint32_t cls, uint32_t kind)
+{
+    PlatEvent e;
+    e.eventClass = cls;
+    e.kind = kind;
+    Send(w, e);
+}
+
+// A window of no content (the frame's strip) still needs a pixel of height.
+int WidgetHeight(const PlatWindow* w)
+{
+    return std::max(1, w->height + w->menuBarHeight);
+}
+
+void MoveToFront(PlatWindow* w)
+{
+    s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
+    s_order.insert(s_order.begin(), w);
+}
+
+void MakeActive(PlatWindow* w)
+{
+    if (w != nullptr)
+        MoveToFront(w);
+    if (s_active == w)
+        return;
+    PlatWindow* old = s_active;
+    s_active = w;
+    if (old != nullptr)
+        SendSimple(old, kPlatClassWindow, 6);
+    if (w != nullptr)
+        SendSimple(w, kPlatClassWindow, 5);
+}
+
+class WindowWidget : public QWidget
+{
+public:
+    explicit WindowWidget(PlatWindow* owner) : QWidget(nullptr, Qt::Window), m_owner(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setProperty("tl2PlatWindow", true);
+    }
+
+    void Detach() { m_owner = nullptr; }
+
+    QPoint ContentOrigin() const { return QPoint(0, m_owner != nullptr ? m_owner->menuBarHeight : 0); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (m_owner == nullptr || m_owner->pixels == nullptr)
+        {
+            p.fillRect(event->rect(), Qt::white);
+            return;
+        }
+        const QImage image(reinterpret_cast<const uchar*>(m_owner->pixels), m_owner->imageWidth,
+                           m_owner->imageHeight, m_owner->imageRowBytes, QImage::Format_ARGB32);
+        const QPoint origin = ContentOrigin();
+        const QRect target = event->rect().intersected(QRect(origin, image.size()));
+        if (!target.isEmpty())
+        {
+            const QRect source = target.translated(-origin);
+            p.drawImage(target, image, source);
+            if (m_owner->shown.size() != image.size())
+                m_owner->shown = QImage(image.size(), QImage::Format_ARGB32);
+            QPainter record(&m_owner->shown);
+            record.setCompositionMode(QPainter::CompositionMode_Source);
+            record.drawImage(source, image, source);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        PlatEvent ev = MouseEvent(e, 2);
+        Route(ev);
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        PlatEvent ev = MouseEvent(e, e->buttons() != Qt::NoButton ? 6 : 5);
+        Route(ev);
+    }
+
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (m_owner == nullptr)
+            return;
+        const QPoint angle = e->angleDelta();
+        const bool horizontal = angle.y() == 0 && angle.x() != 0;
+        m_owner->wheelRemainder += horizontal ? angle.x() : angle.y();
+        const int steps = m_owner->wheelRemainder / 120;
+        if (steps == 0)
+            return;
+        m_owner->wheelRemainder -= steps * 120;
+        PlatEvent ev;
+        ev.eventClass = kPlatClassMouse;
+        ev.kind = 10;
+        const QPoint global = e->globalPosition().toPoint();
+        ev.x = global.x();
+        ev.y = global.y();
+        ev.modifiers = PlatModifiersFromQt(static_cast<uint32_t>(e->modifiers().toInt()));
+        ev.wheelAxis = horizontal ? kPlatWheelAxisX : kPlatWheelAxisY;
+        ev.wheelDelta = steps;
+        Route(ev);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override { Key(e, e->isAutoRepeat() ? 2 : 1); }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (!e->isAutoRepeat())
+            Key(e, 3);
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        // The window goes away only through our dispose path.
+        e->ignore();
+        PlatWindow* w = m_owner;
+        if (w == nullptr || w->disposed)
+            return;
+        PlatEvent ev;
+        ev.eventClass = kPlatClassWindow;
+        ev.kind = 72;
+        if (Send(w, ev) == kPlatEventNotHandled && !w->disposed)
+            PlatDisposeWindow(w);
+    }
+
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        PlatWindow* w = m_owner;
+        if (w == nullptr || w->disposed)
+            return;
+        if (e->type() == QEvent::ActivationChange)
+        {
+            if (isActiveWindow())
+                MakeActive(w);
+            else if (s_active == w && QApplication::activeWindow() == nullptr)
+                MakeActive(nullptr);
+        }
+        else if (e->type() == QEvent::WindowStateChange)
+        {
+            const bool minimized = (windowState() & Qt::WindowMinimized) != 0;
+            if (minimized != w->collapsed)
+            {
+                PlatEvent ev;
+                ev.eventClass = kPlatClassWindow;
+                ev.kind = minimized ? 66 : 69;
+                if (Send(w, ev) == kPlatEventNotHandled)
+                    w->collapsed = minimized;
+                else
+                    QTimer::singleShot(0, this, [this, minimized] {
+                        if (minimized)
+                            showNormal();
+                        else
+                            showMinimized();
+                    });
+            }
+        }
+    }
+
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (m_owner != nullptr && m_owner->menuBar)
+            m_owner->menuBar->setGeometry(0, 0, width(), m_owner->menuBarHeight);
+        UserBoundsChange();
+    }
+
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        UserBoundsChange();
+    }
+
+private:
+    void UserBoundsChange()
+    {
+        PlatWindow* w = m_owner;
+        if (w == nullptr || w->disposed || w->applyingBounds || !isVisible())
+            return;
+        const QPoint origin = mapToGlobal(ContentOrigin());
+        const int32_t cw = width(), ch = std::max(0, height() - w->menuBarHeight);
+        uint32_t attrs = 0;
+        if (cw != w->width || ch != w->height)
+            attrs |= kPlatBoundsSizeChanged;
+        if (origin.x() != w->left || origin.y() != w->top)
+            attrs |= kPlatBoundsOriginChanged;
+        if (attrs == 0)
+            return;
+        PlatEvent ev;
+        ev.eventClass = kPlatClassWindow;
+        ev.kind = 26;
+        ev.left = origin.x();
+        ev.top = origin.y();
+        ev.right = origin.x() + cw;
+        ev.bottom = origin.y() + ch;
+        ev.attributes = attrs;
+        Send(w, ev);
+        w->left = ev.left;
+        w->top = ev.top;
+        w->width = ev.right - ev.left;
+        w->height = ev.bottom - ev.top;
+        if (w->width != cw || w->height != ch)
+        {
+            w->applyingBounds = true;
+            resize(w->width, WidgetHeight(w));
+            w->applyingBounds = false;
+        }
+        PlatEvent done = ev;
+        done.kind = 27;
+        Send(w, done);
+    }
+
+    PlatEvent MouseEvent(QMouseEvent* e, uint32_t kind)
+    {
+        PlatEvent ev;
+        ev.eventClass = kPlatClassMouse;
+        ev.kind = kind;
+        const QPoint global = e->globalPosition().toPoint();
+        ev.x = global.x();
+        ev.y = global.y();
+        ev.modifiers = PlatModifiersFromQt(static_cast<uint32_t>(e->modifiers().toInt()));
+        switch (e->button())
+        {
+        case Qt::LeftButton:
+            ev.button = 1;
+            break;
+        case Qt::RightButton:
+            ev.button = 2;
+            break;
+        case Qt::MiddleButton:
+            ev.button = 3;
+            break;
+        default:
+            ev.button = 0;
+            break;
+        }
+        const QPoint local = e->position().toPoint() - ContentOrigin();
+        ev.inContent = local.y() >= 0 && local.x() >= 0 && m_owner != nullptr && local.x() < m_owner->width &&
+                       local.y() < m_owner->height;
+        return ev;
+    }
+
+    void Press(QMouseEvent* e, bool doubleClick)
+    {
+        PlatWindow* w = m_owner;
+        if (w == nullptr || w->disposed)
+            return;
+        PlatEvent ev = MouseEvent(e, 1);
+        const qint64 now = e->timestamp();
+        const QPoint pos = e->globalPosition().toPoint();
+        const bool near = (pos - w->lastPressPos).manhattanLength() <= QApplication::startDragDistance();
+        const bool inTime = now - w->lastPressTime <= QApplication::doubleClickInterval();
+        if ((doubleClick || (inTime && near)) && ev.button == w->lastButton && w->clickCount > 0)
+            ++w->clickCount;
+        else
+            w->clickCount = 1;
+        w->lastButton = ev.button;
+        w->lastPressTime = now;
+        w->lastPressPos = pos;
+        ev.clickCount = w->clickCount;
+        if (s_active != w)
+        {
+            // A click on an inactive window first activates it; the press
+            // itself then reaches the window as one on an inactive window.
+            PlatEvent act;
+            act.eventClass = kPlatClassWindow;
+            act.kind = 7;
+            Send(w, act);
+            Route(ev);
+            PlatSelectWindow(w);
+            return;
+        }
+        Route(ev);
+    }
+
+    void Key(QKeyEvent* e, uint32_t kind)
+    {
+        PlatEvent ev;
+        ev.eventClass = kPlatClassKeyboard;
+        ev.kind = kind;
+        const QString text = e->text();
+        const uint32_t ch = text.isEmpty() ? 0u : text.toUcs4().value(0);
+        const bool keypad = (e->modifiers() & Qt::KeypadModifier) != 0;
+        const PlatKeyCodes codes = PlatTranslateKey(e->key(), ch, keypad);
+        ev.charCode = codes.charCode;
+        ev.keyCode = codes.keyCode;
+        ev.modifiers = PlatModifiersFromQt(static_cast<uint32_t>(e->modifiers().toInt()));
+        if (Route(ev) == kPlatEventNotHandled)
+            e->ignore();
+    }
+
+    int32_t Route(PlatEvent& ev)
+    {
+        // Guard against the window being disposed by its own handler.
+        QPointer<WindowWidget> self(this);
+        PlatWindow* w = m_owner;
+        int32_t r = Send(w, ev);
+        // What no window handler took goes on to the application handlers.
+        if (r == kPlatEventNotHandled)
+            r = PlatDispatchApplicationEvent(ev);
+        (void)self;
+        return r;
+    }
+
+    PlatWindow* m_owner;
+};
+}  // namespace
+
+PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top, int32_t width, int32_t height,
+                             uint32_t attributes)
+{
+    if (QApplication::instance() == nullptr || width < 0 || height < 0)
+        return nullptr;
+    static const bool providers = (PlatInstallWindowingDesktopProviders(), true);
+    (void)providers;
+    auto* w = new PlatWindow;
+    w->client = client;
+    w->attributes = attributes;
+    w->left = left;
+    w->top = top;
+    w->width = width;
+    w->height = height;
+    w->widget = new WindowWidget(w);
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (attributes & 0x1)
+        flags |= Qt::WindowCloseButtonHint;
+    if (attributes & 0x6)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (attributes & 0x8)
+        flags |= Qt::WindowMinimizeButtonHint;
+    w->widget->setWindowFlags(flags);
+    if ((attributes & 0x10) == 0)
+        w->widget->setFixedSize(width, WidgetHeight(w));
+    else
+        w->widget->resize(width, WidgetHeight(w));
+    w->widget->move(left, top);
+    return w;
+}
+
+void PlatDetachWindowClient(PlatWindow* w)
+{
+    if (w != nullptr)
+        w->client = nullptr;
+}
+
+PlatWindowClient* PlatGetWindowClient(PlatWindow* w)
+{
+    return w != nullptr && !w->disposed ? w->client : nullptr;
+}
+
+void PlatDisposeWindow(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    if (s_grab == w->widget)
+        PlatReleaseMouse();
+    w->widget->hide();
+    const bool wasActive = s_active == w;
+    s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
+    if (wasActive)
+    {
+        s_active = nullptr;
+        SendSimple(w, kPlatClassWindow, 6);
+    }
+    SendSimple(w, kPlatClassWindow, 73);
+    SendSimple(w, kPlatClassWindow, 1005);
+    w->disposed = true;
+    w->client = nullptr;
+    w->pixels = nullptr;
+    w->widget->Detach();
+    w->widget->deleteLater();
+    // The record may still be referenced by a handler on the stack.
+    QTimer::singleShot(0, [w] { delete w; });
+    if (wasActive)
+    {
+        for (PlatWindow* next : s_order)
+        {
+            if (next->widget->isVisible())
+            {
+                PlatSelectWindow(next);
+                break;
+            }
+        }
+    }
+}
+
+bool PlatShowWindow(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return false;
+    // Minimum and maximum sizes come from the client when it gives them.
+    PlatEvent minEv;
+    minEv.eventClass = kPlatClassWindow;
+    minEv.kind = 81;
+    if (Send(w, minEv) != kPlatEventNotHandled)
+        w->widget->setMinimumSize(minEv.sizeX, minEv.sizeY + w->menuBarHeight);
+    PlatEvent maxEv;
+    maxEv.eventClass = kPlatClassWindow;
+    maxEv.kind = 82;
+    if (Send(w, maxEv) != kPlatEventNotHandled)
+        w->widget->setMaximumSize(maxEv.sizeX, maxEv.sizeY + w->menuBarHeight);
+    w->applyingBounds = true;
+    w->widget->show();
+    w->applyingBounds = false;
+    if (std::find(s_order.begin(), s_order.end(), w) == s_order.end())
+        s_order.push_back(w);
+    return true;
+}
+
+bool PlatHideWindow(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return false;
+    w->widget->hide();
+    s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
+    if (s_active == w)
+        MakeActive(nullptr);
+    return true;
+}
+
+bool PlatIsWindowVisible(PlatWindow* w)
+{
+    return w != nullptr && !w->disposed && w->widget->isVisible();
+}
+
+void PlatSelectWindow(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    if (!w->widget->isVisible())
+        PlatShowWindow(w);
+    w->widget->raise();
+    w->widget->activateWindow();
+    MakeActive(w);
+}
+
+bool PlatIsWindowActive(PlatWindow* w)
+{
+    return w != nullptr && s_active == w;
+}
+
+bool PlatCollapseWindow(PlatWindow* w, bool collapse)
+{
+    if (w == nullptr || w->disposed)
+        return false;
+    w->collapsed = collapse;
+    if (collapse)
+        w->widget->showMinimized();
+    else
+        w->widget->showNormal();
+    return true;
+}
+
+bool PlatIsWindowCollapsed(PlatWindow* w)
+{
+    return w != nullptr && w->collapsed;
+}
+
+void PlatSetWindowTitle(PlatWindow* w, const std::string& title)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    w->title = title;
+    w->widget->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())) + "[*]");
+}
+
+std::string PlatGetWindowTitle(PlatWindow* w)
+{
+    return w != nullptr ? w->title : std::string();
+}
+
+void PlatSetWindowModified(PlatWindow* w, bool modified)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    w->modified = modified;
+    w->widget->setWindowModified(modified);
+}
+
+bool PlatIsWindowModified(PlatWindow* w)
+{
+    return w != nullptr && w->modified;
+}
+
+void PlatGetWindowContentBounds(PlatWindow* w, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
+{
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    if (w != nullptr)
+    {
+        l = w->left;
+        t = w->top;
+        r = w->left + w->width;
+        b = w->top + w->height;
+    }
+    if (left)
+        *left = l;
+    if (top)
+        *top = t;
+    if (right)
+        *right = r;
+    if (bottom)
+        *bottom = b;
+}
+
+bool PlatSetWindowContentSize(PlatWindow* w, int32_t width, int32_t height)
+{
+    if (w == nullptr || w->disposed || width < 0 || height < 0)
+        return false;
+    PlatEvent ev;
+    ev.eventClass = kPlatClassWindow;
+    ev.kind = 26;
+    ev.left = w->left;
+    ev.top = w->top;
+    ev.right = w->left + width;
+    ev.bottom = w->top + height;
+    ev.attributes = kPlatBoundsSizeChanged;
+    Send(w, ev);
+    w->width = std::max(0, ev.right - ev.left);
+    w->height = std::max(0, ev.bottom - ev.top);
+    w->applyingBounds = true;
+    if ((w->attributes & 0x10) == 0)
+        w->widget->setFixedSize(w->width, WidgetHeight(w));
+    else
+        w->widget->resize(w->width, WidgetHeight(w));
+    w->applyingBounds = false;
+    PlatEvent done = ev;
+    done.kind = 27;
+    done.right = w->left + w->width;
+    done.bottom = w->top + w->height;
+    Send(w, done);
+    return true;
+}
+
+bool PlatMoveWindowContent(PlatWindow* w, int32_t left, int32_t top)
+{
+    if (w == nullptr || w->disposed)
+        return false;
+    PlatEvent ev;
+    ev.eventClass = kPlatClassWindow;
+    ev.kind = 26;
+    ev.left = left;
+    ev.top = top;
+    ev.right = left + w->width;
+    ev.bottom = top + w->height;
+    ev.attributes = kPlatBoundsOriginChanged;
+    Send(w, ev);
+    w->left = ev.left;
+    w->top = ev.top;
+    w->applyingBounds = true;
+    w->widget->move(w->left, w->top - w->menuBarHeight);
+    w->applyingBounds = false;
+    PlatEvent done = ev;
+    done.kind = 27;
+    Send(w, done);
+    return true;
+}
+
+void PlatSetWindowImage(PlatWindow* w, const uint32_t* pixels, int32_t width, int32_t height, int32_t rowBytes)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    w->pixels = pixels;
+    w->imageWidth = pixels != nullptr ? width : 0;
+    w->imageHeight = pixels != nullptr ? height : 0;
+    w->imageRowBytes = rowBytes;
+}
+
+void PlatInvalidateWindow(PlatWindow* w, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (w == nullptr || w->disposed || width <= 0 || height <= 0)
+        return;
+    w->widget->update(QRect(x, y + w->menuBarHeight, width, height));
+}
+
+void PlatRepaintWindowNow(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    if (w->widget->isVisible())
+        w->widget->repaint();
+}
+
+void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    auto* bar = static_cast<QWidget*>(menuBar);
+    if (w->menuBar == bar)
+        return;
+    if (w->menuBar)
+        w->menuBar->hide();
+    w->menuBar = bar;
+    w->menuBarHeight = 0;
+    if (bar != nullptr)
+    {
+        bar->setParent(w->widget);
+        w->menuBarHeight = bar->sizeHint().height();
+        bar->setGeometry(0, 0, w->width, w->menuBarHeight);
+        bar->show();
+    }
+    w->applyingBounds = true;
+    if ((w->attributes & 0x10) == 0)
+        w->widget->setFixedSize(w->width, WidgetHeight(w));
+    else
+        w->widget->resize(w->width, WidgetHeight(w));
+    w->widget->move(w->left, w->top - w->menuBarHeight);
+    w->applyingBounds = false;
+    w->widget->update();
+}
+
+int32_t PlatGetWindowMenuBarHeight(PlatWindow* w)
+{
+    return w != nullptr ? w->menuBarHeight : 0;
+}
+
+std::vector<PlatWindow*> PlatGetWindowsFrontToBack()
+{
+    std::vector<PlatWindow*> out;
+    for (PlatWindow* w : s_order)
+    {
+        if (!w->disposed && w->widget->isVisible())
+            out.push_back(w);
+    }
+    return out;
+}
+
+PlatWindow* PlatGetActiveWindow()
+{
+    return s_active;
+}
+
+void PlatGrabMouse(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    if (s_grab == w->widget)
+        return;
+    PlatReleaseMouse();
+    // An explicit grab needs a visible window; a hidden one is followed by
+    // Qt's implicit grab while a button is held.
+    if (w->widget->isVisible())
+    {
+        w->widget->grabMouse();
+        s_grab = w->widget;
+    }
+}
+
+void PlatReleaseMouse()
+{
+    if (s_grab)
+        s_grab->releaseMouse();
+    s_grab = nullptr;
+}
+
+bool PlatGetMousePosition(int32_t* x, int32_t* y)
+{
+    if (QGuiApplication::instance() == nullptr)
+    {
+        *x = 0;
+        *y = 0;
+        return false;
+    }
+    const QPoint p = QCursor::pos();
+    *x = p.x();
+    *y = p.y();
+    return true;
+}
+
+namespace
+{
+int32_t DesktopKeyModifiers()
+{
+    const uint32_t m = PlatQueryKeyModifiers();
+    return ((m & kPlatModShift) ? 1 : 0) | ((m & kPlatModCommand) ? 2 : 0) | ((m & kPlatModOption) ? 4 : 0) |
+           ((m & kPlatModControl) ? 8 : 0);
+}
+
+bool DesktopDisplayBounds(int32_t* left, int32_t* top, int32_t* width, int32_t* height)
+{
+    if (QGuiApplication::instance() == nullptr || QGuiApplication::primaryScreen() == nullptr)
+        return false;
+    const QRect r = QGuiApplication::primaryScreen()->geometry();
+    *left = r.left();
+    *top = r.top();
+    *width = r.width();
+    *height = r.height();
+    return true;
+}
+}  // namespace
+
+void PlatInstallWindowingDesktopProviders()
+{
+    PlatDesktopProviders providers;
+    providers.pfnKeyModifiers = DesktopKeyModifiers;
+    providers.pfnMainDisplayBounds = DesktopDisplayBounds;
+    PlatSetDesktopProviders(providers);
+}
+
+void PlatSimulateMouse(PlatWindow* w, int32_t type, int32_t button, int32_t x, int32_t y, uint32_t qtModifiers)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    const QPointF local(x, y + w->menuBarHeight);
+    const QPointF global(w->left + x, w->top + y);
+    Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 2 ? Qt::RightButton : button == 3 ? Qt::MiddleButton
+                                                                                                   : Qt::NoButton;
+    QEvent::Type t = type == 1 ? QEvent::MouseButtonPress
+                     : type == 2 ? QEvent::MouseButtonRelease
+                     : type == 4 ? QEvent::MouseButtonDblClick
+                                 : QEvent::MouseMove;
+    Qt::MouseButtons held = (t == QEvent::MouseButtonRelease) ? Qt::NoButton : Qt::MouseButtons(b);
+    if (t == QEvent::MouseMove)
+        b = Qt::NoButton;
+    QMouseEvent ev(t, local, local, global, b, held, Qt::KeyboardModifiers(static_cast<int>(qtModifiers)));
+    QCoreApplication::sendEvent(w->widget, &ev);
+}
+
+void PlatSimulateWheel(PlatWindow* w, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    const QPointF local(x, y + w->menuBarHeight);
+    const QPointF global(w->left + x, w->top + y);
+    QWheelEvent ev(local, global, QPoint(), QPoint(0, angleDeltaY), Qt::NoButton,
+                   Qt::KeyboardModifiers(static_cast<int>(qtModifiers)), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w->widget, &ev);
+}
+
+void PlatSimulateKey(PlatWindow* w, bool press, int32_t qtKey, uint32_t qtModifiers, const char* textUtf8,
+                     bool autoRepeat)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    QKeyEvent ev(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey,
+                 Qt::KeyboardModifiers(static_cast<int>(qtModifiers)),
+                 textUtf8 != nullptr ? QString::fromUtf8(textUtf8) : QString(), autoRepeat);
+    QCoreApplication::sendEvent(w->widget, &ev);
+}
+
+void PlatSimulateCloseBox(PlatWindow* w)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    QCloseEvent ev;
+    QCoreApplication::sendEvent(w->widget, &ev);
+}
+
+uint32_t PlatGetShownPixel(PlatWindow* w, int32_t x, int32_t y)
+{
+    if (w == nullptr || w->shown.isNull() || !w->shown.rect().contains(x, y))
+        return 0;
+    return w->shown.pixel(x, y);
+}

@@ -1,0 +1,153 @@
+// Top-level windows for the framework, one per framework window. The
+// framework owns the window's composed image (0xAARRGGBB, straight alpha) and
+// the platform copies it to the screen inside paint events only. Events reach
+// the framework as records shaped like the original's: a class, a kind and
+// the event's parameters, answered 0 (handled) or kPlatEventNotHandled.
+// Qt-free on purpose: the framework includes this.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr int32_t kPlatEventNotHandled = -9874;
+
+constexpr uint32_t PlatFourCC(const char (&s)[5])
+{
+    return (static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[3]));
+}
+
+constexpr uint32_t kPlatClassWindow = PlatFourCC("wind");
+constexpr uint32_t kPlatClassMouse = PlatFourCC("mous");
+constexpr uint32_t kPlatClassKeyboard = PlatFourCC("keyb");
+constexpr uint32_t kPlatClassCommand = PlatFourCC("cmds");
+constexpr uint32_t kPlatClassControl = PlatFourCC("cntl");
+
+// The original's modifier word (what the framework converts to 1/2/4/8).
+constexpr uint32_t kPlatModCommand = 0x0100;  // bit 8: Ctrl on Linux
+constexpr uint32_t kPlatModShift = 0x0200;    // bit 9
+constexpr uint32_t kPlatModOption = 0x0800;   // bit 11: Alt
+constexpr uint32_t kPlatModControl = 0x1000;  // bit 12: Meta
+
+// Bounds-change attributes of window kinds 26 and 27.
+constexpr uint32_t kPlatBoundsSizeChanged = 0x4;
+constexpr uint32_t kPlatBoundsOriginChanged = 0x8;
+
+// Wheel axes.
+constexpr int32_t kPlatWheelAxisX = 0;
+constexpr int32_t kPlatWheelAxisY = 1;
+
+struct PlatEvent
+{
+    uint32_t eventClass = 0;
+    uint32_t kind = 0;
+    // Mouse: screen point, modifier word, button (1 left, 2 right, 3 middle),
+    // click count, wheel axis and delta (one notch = 1).
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t modifiers = 0;
+    int32_t button = 0;
+    int32_t clickCount = 0;
+    int32_t wheelAxis = 0;
+    int32_t wheelDelta = 0;
+    bool inContent = true;
+    // Keyboard: the original's character code and virtual key code.
+    uint8_t charCode = 0;
+    uint32_t keyCode = 0;
+    // Bounds (kinds 26, 27: content rectangle in screen coordinates) and
+    // attributes; handlers of 26 may change the rectangle.
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    uint32_t attributes = 0;
+    // Minimum and maximum size answers (kinds 81, 82), click activation (7).
+    int32_t sizeX = 0;
+    int32_t sizeY = 0;
+    int32_t clickActivation = 0;
+    // Command events: the four-character command id; control focus part.
+    uint32_t commandId = 0;
+    int32_t part = 0;
+};
+
+class PlatWindowClient
+{
+public:
+    virtual ~PlatWindowClient() = default;
+    virtual int32_t OnPlatWindowEvent(PlatEvent& event) = 0;
+};
+
+struct PlatWindow;
+
+// Creates a hidden window whose content (below its menu bar) is the given
+// screen rectangle. Null on failure.
+PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top, int32_t width, int32_t height,
+                             uint32_t attributes);
+// Hides the window at once, sends it kind 73 (closed) and kind 1005 (dispose)
+// unless its client was detached, and deletes the platform object later,
+// from the loop. The handle must not be used afterwards.
+void PlatDisposeWindow(PlatWindow* window);
+// No more events reach the client.
+void PlatDetachWindowClient(PlatWindow* window);
+PlatWindowClient* PlatGetWindowClient(PlatWindow* window);
+
+bool PlatShowWindow(PlatWindow* window);
+bool PlatHideWindow(PlatWindow* window);
+bool PlatIsWindowVisible(PlatWindow* window);
+// Brings the window to the front of our order and activates it.
+void PlatSelectWindow(PlatWindow* window);
+bool PlatIsWindowActive(PlatWindow* window);
+bool PlatCollapseWindow(PlatWindow* window, bool collapse);
+bool PlatIsWindowCollapsed(PlatWindow* window);
+
+void PlatSetWindowTitle(PlatWindow* window, const std::string& title);
+std::string PlatGetWindowTitle(PlatWindow* window);
+void PlatSetWindowModified(PlatWindow* window, bool modified);
+bool PlatIsWindowModified(PlatWindow* window);
+
+// Content rectangle in screen coordinates.
+void PlatGetWindowContentBounds(PlatWindow* window, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+// Resizes the content; the client hears kinds 26 and 27 before this returns.
+bool PlatSetWindowContentSize(PlatWindow* window, int32_t width, int32_t height);
+bool PlatMoveWindowContent(PlatWindow* window, int32_t left, int32_t top);
+
+// The framework's composed image; the pointer must stay valid until it is
+// replaced or the window is disposed.
+void PlatSetWindowImage(PlatWindow* window, const uint32_t* pixels, int32_t width, int32_t height, int32_t rowBytes);
+// Marks a content rectangle for repainting from the image.
+void PlatInvalidateWindow(PlatWindow* window, int32_t x, int32_t y, int32_t width, int32_t height);
+// Repaints what was marked, now (for tests and for an immediate update).
+void PlatRepaintWindowNow(PlatWindow* window);
+
+// The menu bar shown at the top of the window: an opaque platform handle made
+// by the menu service (a widget), or null. The window grows by its height.
+void PlatSetWindowMenuBar(PlatWindow* window, void* menuBar);
+int32_t PlatGetWindowMenuBarHeight(PlatWindow* window);
+
+// Our front-to-back order of visible windows (updated on activation).
+std::vector<PlatWindow*> PlatGetWindowsFrontToBack();
+PlatWindow* PlatGetActiveWindow();
+
+// Mouse capture that follows the pointer outside the windows.
+void PlatGrabMouse(PlatWindow* window);
+void PlatReleaseMouse();
+bool PlatGetMousePosition(int32_t* x, int32_t* y);
+
+// Hands the modifier state and the display bounds to the desktop providers
+// of platform/core (done by the first window; safe to call again).
+void PlatInstallWindowingDesktopProviders();
+
+// Synthetic input through the window's real event path, for tests. Mouse
+// points are content coordinates; type 1 press, 2 release, 3 move, 4 double
+// click; button 1 left, 2 right, 3 middle. `qtModifiers` are Qt's bits.
+void PlatSimulateMouse(PlatWindow* window, int32_t type, int32_t button, int32_t x, int32_t y, uint32_t qtModifiers);
+void PlatSimulateWheel(PlatWindow* window, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers);
+void PlatSimulateKey(PlatWindow* window, bool press, int32_t qtKey, uint32_t qtModifiers, const char* textUtf8,
+                     bool autoRepeat);
+// Asks the window to close as its close box would.
+void PlatSimulateCloseBox(PlatWindow* window);
+// The pixel shown at a content point, read back from what paint drew.
+uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);
