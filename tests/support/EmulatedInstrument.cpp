@@ -457,6 +457,12 @@ void CEmulatedInstrument::AnswerDumpRequest(int32_t tmpl, int32_t number)
 void CEmulatedInstrument::TakeDump(int32_t tmpl, const std::vector<uint8_t>& m)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (tmpl == kVxMsgProgramDump && m.size() < 10)
+    {
+        // Not even room for the number and the F7.
+        Acknowledge(kVxMsgError, kTargetAnyProgram);
+        return;
+    }
     int32_t number = tmpl == kVxMsgCurrentProgramDump ? int32_t(kTargetEditBuffer)
                      : tmpl == kVxMsgGlobalDump       ? int32_t(kTargetGlobal)
                                                       : CVxMidiProtocol::Read14(m.data() + 7);

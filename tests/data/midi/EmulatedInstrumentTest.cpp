@@ -102,6 +102,15 @@ TEST_F(EmulatedInstrumentTest, TakesDumpsAndAcknowledgesThem)
               Ack(kVxMsgAccepted, 5));
     EXPECT_EQ(emu.GetGlobal(), g);
 
+    // Headers of dumps with nothing behind them: errors.
+    for (int32_t t : {int32_t(kVxMsgCurrentProgramDump), int32_t(kVxMsgProgramDump), int32_t(kVxMsgGlobalDump)})
+    {
+        Bytes bare = CVxMidiProtocol::BuildMessage(t, 5);
+        bare.resize(7);
+        bare.push_back(0xF7);
+        EXPECT_EQ(Ask(bare), Ack(kVxMsgError, 5)) << t;
+    }
+
     // A dump short of its record: error, nothing stored.
     Bytes shortDump = CVxMidiProtocol::BuildDump(kVxMsgProgramDump, 5, 13, rec.data(), int32_t(rec.size()));
     shortDump.erase(shortDump.end() - 3, shortDump.end() - 1);
