@@ -341,8 +341,6 @@ void CEmulatedInstrument::OnSysEx(const std::vector<uint8_t>& m)
     int32_t deviceId = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_received.push_back(m);
-        m_cond.notify_all();
         bool silent = false;
         for (const tagFault& f : m_faults)
             silent = silent || (f.kind == EFault::Silent && f.target == kTargetAll);
@@ -372,9 +370,14 @@ void CEmulatedInstrument::OnSysEx(const std::vector<uint8_t>& m)
             family = CVxMidiProtocol::IsFamilyMessage(p, size, &channel) && channel == m_channel && !silent;
         }
     }
-    m_cond.notify_all();
     if (family)
         OnFamilyMessage(m);
+    // Logged once handled, so that a test that waits for it finds its effects.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.push_back(m);
+    }
+    m_cond.notify_all();
 }
 
 void CEmulatedInstrument::OnFamilyMessage(const std::vector<uint8_t>& m)

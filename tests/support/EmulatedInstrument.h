@@ -115,7 +115,8 @@ public:
 
     // Waits until everything queued has gone out.
     bool WaitUntilIdle(int32_t timeoutMs);
-    // Waits until at least count SysEx messages have been received in all.
+    // Waits until at least count SysEx messages have been received and
+    // handled in all.
     bool WaitForReceived(size_t count, int32_t timeoutMs);
 
 private:
