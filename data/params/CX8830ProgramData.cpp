@@ -1,0 +1,214 @@
+#include "data/params/CX8830ProgramData.h"
+
+#include <cstring>
+
+#include "data/params/CVxFileException.h"
+#include "data/params/X8830ProgramDirect.h"
+#include "framework/hfc/CHfcInputStream.h"
+#include "framework/hfc/CHfcOutputStream.h"
+#include "framework/hfc/HfcUtility.h"
+
+namespace {
+
+// Oscillator rows of group 2 (per timbre).
+enum : uint32_t { kGroupTimbreSynth = 2, kRowOscWave = 19, kRowOscMod = 21, kRowOscControl1 = 22, kRowOscControl2 = 23 };
+
+tagVxCommonParamId SynthId(uint32_t row, int32_t timbre)
+{
+    return tagVxCommonParamId{kGroupTimbreSynth, row, static_cast<uint32_t>(timbre)};
+}
+
+// Slot defaults: the stored centre (64) of "Formant Shift", "LPF/HPF
+// Balance" and the audio-input "Gain", 0 elsewhere.
+int32_t DefaultSlotValue(int32_t slot)
+{
+    return (slot == 9 || slot == 11 || slot == 13) ? 64 : 0;
+}
+
+}  // namespace
+
+const char* const CX8830ProgramData::kBlockId = "48200PgD";
+
+CX8830ProgramData::CX8830ProgramData()
+{
+    std::memset(m_aRecord, 0, sizeof(m_aRecord));
+    std::memset(m_szName, 0, sizeof(m_szName));
+}
+
+CX8830ProgramData::~CX8830ProgramData() = default;
+
+void CX8830ProgramData::Initialize()
+{
+    CVxProgramData::Initialize();
+    std::memset(m_aRecord, 0, sizeof(m_aRecord));
+    CalcMd5();
+}
+
+bool CX8830ProgramData::Assign(CVxProgramData* other)
+{
+    CX8830ProgramData* program = dynamic_cast<CX8830ProgramData*>(other);
+    if (program == nullptr || !CVxProgramData::Assign(other))
+        return false;
+    if (program != this) {
+        std::memcpy(m_aRecord, program->GetDataPtr(), kDataSize);
+        OnInitializeOscCtrlValue();
+    }
+    return true;
+}
+
+CX8830ProgramData& CX8830ProgramData::operator=(CX8830ProgramData& other)
+{
+    Assign(&other);
+    return *this;
+}
+
+bool CX8830ProgramData::SaveChunk(CHfcOutputStream& stream)
+{
+    WriteHeader(stream, kBlockId, kChunkDataSize, GetFileFormatVersion(), GetParameterVersion(),
+                GetParameterMinorVersion(), 1, kChunkDataSize);
+    WriteOrThrow(stream, m_aRecord, kDataSize);
+    FillOrThrow(stream, 0xFF, 16);
+    WriteOrThrow(stream, GetMd5(), kMd5Size);
+    // The texts: their characters, then NUL bytes up to the field's end.
+    char programmer[kProgrammerNameLength];
+    std::memset(programmer, 0, sizeof(programmer));
+    std::strncpy(programmer, m_szProgrammerName, sizeof(programmer));
+    WriteOrThrow(stream, programmer, kProgrammerNameLength);
+    char comment[kCommentLength];
+    std::memset(comment, 0, sizeof(comment));
+    std::strncpy(comment, m_szComment, sizeof(comment));
+    WriteOrThrow(stream, comment, kCommentLength);
+    if (!stream.WriteByte(static_cast<uint8_t>(m_iPriority)) || !stream.WriteByte(static_cast<uint8_t>(m_iCategory)))
+        throw CVxFileException(CVxFileException::kWriteData);
+    FillOrThrow(stream, 0xFF, 22);
+    return true;
+}
+
+bool CX8830ProgramData::LoadChunk(CHfcInputStream& stream)
+{
+    const tagChunkHeader header = ReadHeader(stream, kBlockId, kChunkDataSize);
+    uint8_t record[kDataSize];
+    ReadOrThrow(stream, record, kDataSize);
+    stream.SkipBytes(16);
+    unsigned char md5[kMd5Size];
+    ReadOrThrow(stream, md5, kMd5Size);  // not compared: recomputed below
+    char programmer[kProgrammerNameLength + 1] = {};
+    char comment[kCommentLength + 1] = {};
+    ReadOrThrow(stream, programmer, kProgrammerNameLength);
+    ReadOrThrow(stream, comment, kCommentLength);
+    const int32_t priority = stream.ReadByte();
+    const int32_t category = stream.ReadByte() & 0xFF;
+    stream.SkipBytes(22);
+    SkipToChunkEnd(stream, header);
+
+    // Everything was read: only now does the object change.
+    std::memcpy(m_aRecord, record, kDataSize);
+    SetProgrammerName(programmer);
+    SetComment(comment);
+    m_iPriority = priority;
+    m_iCategory = category >= 128 ? 0 : category;
+    SetFileFormatVersion(header.aiVersions[0]);
+    SetParameterVersion(header.aiVersions[1]);
+    SetParameterMinorVersion(header.aiVersions[2]);
+    OnInitializeOscCtrlValue();
+    CalcMd5();
+    return true;
+}
+
+bool CX8830ProgramData::ExportChunk(CHfcOutputStream& stream)
+{
+    WriteOrThrow(stream, m_aRecord, kDataSize);
+    return true;
+}
+
+bool CX8830ProgramData::ImportChunk(CHfcInputStream& stream)
+{
+    uint8_t record[kDataSize];
+    ReadOrThrow(stream, record, kDataSize);
+    std::memcpy(m_aRecord, record, kDataSize);
+    SetProgrammerName("");
+    SetComment("");
+    OnInitializeOscCtrlValue();
+    CalcMd5();
+    return true;
+}
+
+const char* CX8830ProgramData::GetProgramNamePtr()
+{
+    std::memcpy(m_szName, m_aRecord, kNameLength);
+    m_szName[kNameLength] = '\0';
+    return m_szName;
+}
+
+int32_t CX8830ProgramData::ReadOscWave(int32_t timbre)
+{
+    return ClipInt(X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscWave, timbre)), 0, 7);
+}
+
+int32_t CX8830ProgramData::ReadOscMod(int32_t timbre)
+{
+    if (ReadOscWave(timbre) > 3)
+        return 0;
+    return ClipInt(X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscMod, timbre)), 0, 3);
+}
+
+void CX8830ProgramData::OnSetOscCtrlValue(int32_t timbre, int32_t control, int32_t stored)
+{
+    if (timbre < 0 || timbre > 1 || control < 0 || control > 1) {
+        HfcDebugPrintf("illegal ctrl number.");
+        return;
+    }
+    const int32_t slot = GetOscControlValueTableIndex(ReadOscWave(timbre), ReadOscMod(timbre), control);
+    if (slot >= 0)
+        m_aiOscCtrlValue[timbre][slot] = stored;
+}
+
+void CX8830ProgramData::OnStoreOscCtrlValue(int32_t timbre)
+{
+    if (timbre < 0 || timbre > 1)
+        return;
+    const int32_t wave = ReadOscWave(timbre);
+    const int32_t mod = ReadOscMod(timbre);
+    const int32_t slot1 = GetOscControlValueTableIndex(wave, mod, 0);
+    const int32_t slot2 = GetOscControlValueTableIndex(wave, mod, 1);
+    if (slot1 >= 0)
+        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl1, timbre), m_aiOscCtrlValue[timbre][slot1]);
+    if (slot2 >= 0)
+        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl2, timbre), m_aiOscCtrlValue[timbre][slot2]);
+}
+
+void CX8830ProgramData::OnBeforeSetOscWaveType(int32_t timbre, int32_t newWave)
+{
+    if (timbre < 0 || timbre > 1 || newWave < 0 || newWave > 7) {
+        HfcDebugPrintf("illegal wave type.");
+        return;
+    }
+    if (ReadOscWave(timbre) <= 3)
+        m_aiOscMod[timbre] = ReadOscMod(timbre);
+    if (newWave > 3) {
+        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscMod, timbre), 0);
+    } else {
+        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscWave, timbre), newWave);
+        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscMod, timbre), m_aiOscMod[timbre]);
+    }
+}
+
+void CX8830ProgramData::OnInitializeOscCtrlValue()
+{
+    for (int32_t timbre = 0; timbre < kNumTimbres; ++timbre) {
+        const int32_t wave = ReadOscWave(timbre);
+        const int32_t mod = ReadOscMod(timbre);
+        const int32_t control1 = X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl1, timbre));
+        const int32_t control2 = X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl2, timbre));
+        for (int32_t slot = 0; slot < kNumOscSlots; ++slot)
+            m_aiOscCtrlValue[timbre][slot] = DefaultSlotValue(slot);
+        const int32_t slot1 = GetOscControlValueTableIndex(wave, mod, 0);
+        const int32_t slot2 = GetOscControlValueTableIndex(wave, mod, 1);
+        if (slot1 >= 0)
+            m_aiOscCtrlValue[timbre][slot1] = control1;
+        if (slot2 >= 0)
+            m_aiOscCtrlValue[timbre][slot2] = control2;
+        // Each timbre remembers its own current mod.
+        m_aiOscMod[timbre] = mod;
+    }
+}

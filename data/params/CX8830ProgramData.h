@@ -1,0 +1,57 @@
+#pragma once
+// This instrument's program data: the 352-byte program record and its
+// name, the "48200PgD" chunk (528 bytes) and the bare record as export
+// chunk, and the oscillator-control memory over the record's fields.
+
+#include <cstdint>
+
+#include "data/params/CVxProgramData.h"
+
+class CX8830ProgramData : public CVxProgramData {
+public:
+    enum : int32_t {
+        kDataSize = 352,
+        kChunkSize = 528,
+        kChunkDataSize = 496,
+        kNameLength = 8,
+    };
+    static const char* const kBlockId;  // "48200PgD"
+
+    CX8830ProgramData();
+    ~CX8830ProgramData() override;
+
+    using CVxProgramData::Assign;
+
+    void Initialize() override;
+    // The base, then the other's 352 record bytes; false for an object of
+    // another kind. The oscillator-control memory follows the new record.
+    bool Assign(CVxProgramData* other) override;
+    CX8830ProgramData& operator=(CX8830ProgramData& other);
+
+    bool LoadChunk(CHfcInputStream& stream) override;
+    bool SaveChunk(CHfcOutputStream& stream) override;
+    int32_t GetChunkSize() override { return kChunkSize; }
+    const char* GetBlockId() override { return kBlockId; }
+    uint8_t* GetDataPtr() override { return m_aRecord; }
+    int32_t GetDataSize() override { return kDataSize; }
+
+    bool ImportChunk(CHfcInputStream& stream) override;
+    bool ExportChunk(CHfcOutputStream& stream) override;
+    int32_t GetExportChunkSize() override { return kDataSize; }
+    // The record's eight name bytes as a C string.
+    const char* GetProgramNamePtr() override;
+
+    void OnSetOscCtrlValue(int32_t timbre, int32_t control, int32_t stored) override;
+    void OnStoreOscCtrlValue(int32_t timbre) override;
+    void OnBeforeSetOscWaveType(int32_t timbre, int32_t newWave) override;
+    void OnInitializeOscCtrlValue() override;
+
+private:
+    // Wave and mod as the program accessor reads them: wave 0-7, mod 0-3,
+    // and mod 0 for waves above 3.
+    int32_t ReadOscWave(int32_t timbre);
+    int32_t ReadOscMod(int32_t timbre);
+
+    uint8_t m_aRecord[kDataSize];
+    char m_szName[kNameLength + 1];
+};
