@@ -114,6 +114,7 @@ protected:
             backend.reset();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        jack.Stop();   // also reads the rest of what it printed
         GTEST_SKIP() << "jackd could not start here, so the JACK end-to-end test cannot run. Its output:\n"
                      << jack.GetOutput();
     }
