@@ -277,6 +277,8 @@ int32_t PlatTrackPopupMenu(PlatMenuRef menu, int32_t screenX, int32_t screenY, i
         PlatScriptAnswer answer;
         if (!PlatScriptTake(PlatScriptKind::PopupMenu, prompt, &answer))
             return -1;
+        if (answer.fnWhileShown)
+            answer.fnWhileShown(menu);
         PlatMenu* holder = menu;
         int32_t index = answer.iValue;
         if (answer.iSubIndex >= 0) {

@@ -1,0 +1,69 @@
+#pragma once
+// The program's own popup menu, with juce::String items, used by the pages
+// and the knob-assign menu. Differs from the framework's popup in its id
+// convention (InsertItemWithId stores id + 1, TrackPopupById returns it back,
+// -1 for nothing) and in showing message boxes on some failures.
+
+#include <cstdint>
+
+#include <juce_core/juce_core.h>
+
+struct PlatMenu;
+class CHfcWindow;
+
+class CPopupMenu {
+public:
+    CPopupMenu();
+    virtual ~CPopupMenu();
+    CPopupMenu(const CPopupMenu&) = delete;
+    CPopupMenu& operator=(const CPopupMenu&) = delete;
+
+    virtual bool Create(int32_t menuId);
+    virtual bool Load(int32_t resourceId);
+    virtual bool LoadFromNib(const char* nibName, const char* menuName);
+    virtual bool Destroy();
+
+    // An item whose reference value is id (no command id).
+    bool InsertItem(int32_t index, int32_t id, const juce::String& text);
+    // An item whose reference value is id + 1.
+    bool InsertItemWithId(int32_t index, int32_t id, const juce::String& text);
+    bool DeleteItem(int32_t index);
+    // Texts hold at most 255 characters.
+    bool RenameItem(int32_t index, const juce::String& text);
+    bool GetItemText(int32_t index, juce::String& text);
+    bool EnableItem(int32_t index, bool enable);
+    bool EnableAllItems(bool enable);
+    int32_t GetNumItems();
+    bool IsItemEnabled(int32_t index);
+    bool CheckItem(int32_t index, bool check);
+    bool CheckAllItems(bool check);
+    bool IsItemChecked(int32_t index);
+    int32_t GetItemId(int32_t index);
+    bool SetItemId(int32_t index, int32_t id);
+    CPopupMenu* GetSubMenu(int32_t index);
+    bool SetSubMenu(int32_t index, CPopupMenu* sub);
+
+    // (menu id << 16 | item number) - 1: the chosen index for a menu of id
+    // 0, -1 when nothing was chosen.
+    int32_t TrackPopup(int32_t x, int32_t y, CHfcWindow* window, int32_t selectedIndex);
+    int32_t TrackPopup(int32_t x, int32_t y, void* screen, int32_t selectedIndex);
+    // The chosen item's reference value minus 1 (also in a submenu); -1 when
+    // nothing was chosen.
+    int32_t TrackPopupById(int32_t x, int32_t y, CHfcWindow* window, int32_t markedItem);
+
+    void SetBreakNumber(int32_t n)
+    {
+        if (n > 0)
+            m_iBreakNumber = n;
+    }
+    int32_t GetBreakNumber() const { return m_iBreakNumber; }
+    PlatMenu* GetMenuHandle() const { return m_hMenu; }
+
+private:
+    int32_t Track(int32_t x, int32_t y, CHfcWindow* window, int32_t under, PlatMenu** chosen);
+
+    PlatMenu* m_hMenu = nullptr;
+    int32_t m_iMenuId = 0;
+    bool m_bCancel = false;
+    int32_t m_iBreakNumber = 32;
+};
