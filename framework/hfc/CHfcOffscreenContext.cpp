@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/hfc/CHfcBmp.h"
+#include "framework/hfc/HfcUtility.h"
 
 namespace
 {
@@ -188,8 +189,17 @@ void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dst, int x, int y, int
 
 bool CHfcOffscreenContext::Resize(int width, int height)
 {
-    if (m_pBmp == nullptr || !m_pBmp->Resize(width, height))
+    // A size that cannot be made leaves the bitmap as it was.
+    if (m_pBmp == nullptr || width <= 0 || height <= 0)
+    {
+        HfcDebugPrintf("Failed to resize.");
         return false;
+    }
+    if (!m_pBmp->Resize(width, height))
+    {
+        HfcDebugPrintf("Failed to resize.");
+        return false;
+    }
     m_pPort = m_pBmp;
     return true;
 }

@@ -68,6 +68,9 @@ CHfcWindow::CHfcWindow()
 CHfcWindow::~CHfcWindow()
 {
     KillTimer();
+    // Layers outlive a window that was deleted without being destroyed: they
+    // must not keep pointing at it.
+    RemoveAllLayers(false);
     if (CHfcMouse::sm_pInstance != nullptr)
     {
         if (CHfcMouse::sm_pInstance->GetCapture() == static_cast<CHfcMouseListener*>(this))
@@ -394,6 +397,7 @@ bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw)
         return false;
     m_apLayers.push_back(layer);
     layer->SetParentWindow(this);
+    layer->NoteListedIn(this);
     if (redraw)
         Update(nullptr);
     return true;
@@ -405,6 +409,7 @@ bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw)
     if (index < 0)
         return false;
     layer->OnRemoveFromParent(this);
+    layer->NoteListedIn(nullptr);
     const int now = GetLayerIndex(layer);
     if (now >= 0)
         m_apLayers.erase(m_apLayers.begin() + now);
@@ -419,6 +424,7 @@ void CHfcWindow::RemoveAllLayers(bool redraw)
     {
         CHfcWindowLayer* layer = m_apLayers.back();
         layer->OnRemoveFromParent(this);
+        layer->NoteListedIn(nullptr);
         const int index = GetLayerIndex(layer);
         if (index >= 0)
             m_apLayers.erase(m_apLayers.begin() + index);
@@ -433,11 +439,13 @@ bool CHfcWindow::ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLay
     if (index < 0 || newLayer == nullptr)
         return false;
     oldLayer->OnRemoveFromParent(this);
+    oldLayer->NoteListedIn(nullptr);
     const int now = GetLayerIndex(oldLayer);
     if (now < 0)
         return false;
     m_apLayers[static_cast<size_t>(now)] = newLayer;
     newLayer->SetParentWindow(this);
+    newLayer->NoteListedIn(this);
     if (redraw)
         Update(nullptr);
     return true;

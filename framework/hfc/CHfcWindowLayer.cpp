@@ -27,8 +27,12 @@ CHfcWindowLayer::CHfcWindowLayer()
 CHfcWindowLayer::~CHfcWindowLayer()
 {
     CHfcUiLock lock;
+    // A layer deleted while still in its window leaves it, so the window
+    // never walks a deleted layer.
     if (m_bCreated)
         CHfcWindowLayer::Destroy();
+    if (m_pListedIn != nullptr && m_pListedIn->GetLayerIndex(this) >= 0)
+        m_pListedIn->RemoveLayer(this, false);
     delete m_pBackBuffer;
     m_pBackBuffer = nullptr;
 }

@@ -111,6 +111,8 @@ public:
     const tagHfcRect& GetRect() const { return m_sRect; }
     CHfcOffscreenContext* GetBackBuffer() const { return m_pBackBuffer; }
     const std::vector<CHfcControl*>& GetControls() const { return m_apControls; }
+    // The window whose layer list holds this layer (kept by the window).
+    void NoteListedIn(CHfcWindow* window) { m_pListedIn = window; }
 
 protected:
     bool m_bCreated;
@@ -122,6 +124,7 @@ protected:
     std::vector<CHfcControl*> m_apControls;
 
 private:
+    CHfcWindow* m_pListedIn = nullptr;
     bool HoldsCapture();
     template <typename ControlCall, typename OwnCall>
     bool RoutePress(int x, int y, ControlCall controlCall, OwnCall ownCall);

@@ -81,6 +81,13 @@ int WidgetHeight(const PlatWindow* w)
     return std::max(1, w->height + w->menuBarHeight);
 }
 
+// The offscreen platform of the tests has no stacking and no pointer grab.
+bool Headless()
+{
+    static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    return headless;
+}
+
 void MoveToFront(PlatWindow* w)
 {
     s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
@@ -508,8 +515,11 @@ void PlatSelectWindow(PlatWindow* w)
         return;
     if (!w->widget->isVisible())
         PlatShowWindow(w);
-    w->widget->raise();
-    w->widget->activateWindow();
+    if (!Headless())
+    {
+        w->widget->raise();
+        w->widget->activateWindow();
+    }
     MakeActive(w);
 }
 
@@ -655,8 +665,11 @@ void PlatRepaintWindowNow(PlatWindow* w)
 {
     if (w == nullptr || w->disposed)
         return;
-    if (w->widget->isVisible())
-        w->widget->repaint();
+    if (!w->widget->isVisible())
+        return;
+    // A newly shown window is exposed by the loop; then paint at once.
+    QCoreApplication::processEvents();
+    w->widget->repaint();
 }
 
 void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
@@ -717,7 +730,7 @@ void PlatGrabMouse(PlatWindow* w)
     PlatReleaseMouse();
     // An explicit grab needs a visible window; a hidden one is followed by
     // Qt's implicit grab while a button is held.
-    if (w->widget->isVisible())
+    if (w->widget->isVisible() && !Headless())
     {
         w->widget->grabMouse();
         s_grab = w->widget;

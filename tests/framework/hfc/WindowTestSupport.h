@@ -231,13 +231,22 @@ public:
         *h = 100;
         return true;
     }
-    void OnActivated() override { Log().push_back("activated"); }
-    void OnDeactivated() override { Log().push_back("deactivated"); }
+    void OnActivated() override
+    {
+        if (m_bLogActivation)
+            Log().push_back("activated");
+    }
+    void OnDeactivated() override
+    {
+        if (m_bLogActivation)
+            Log().push_back("deactivated");
+    }
 
     int* m_piDestroyed;
     bool m_bCreateOk = true;
     bool m_bCloseOk = true;
     bool m_bHasMin = false;
+    bool m_bLogActivation = true;
     int m_iForceWidth = 0;
     int m_iMoveNudge = 0;
     std::vector<tagHfcRect> m_asUpdates;
