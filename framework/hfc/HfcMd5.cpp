@@ -114,14 +114,13 @@ void HfcMd5CalcFromCString(const char* text, unsigned char* digest, const unsign
     HfcMd5Calc(reinterpret_cast<const unsigned char*>(text), length, digest, start);
 }
 
-void HfcMd5ToCString(const unsigned char* digest, char* text)
+void HfcMd5ToCString(const unsigned char* digest, char* text, int32_t size)
 {
     static const char kHex[] = "0123456789abcdef";
-    if (digest == nullptr || text == nullptr)
+    if (digest == nullptr || text == nullptr || size < 1)
         return;
-    for (int i = 0; i < 16; ++i) {
-        text[2 * i] = kHex[digest[i] >> 4];
-        text[2 * i + 1] = kHex[digest[i] & 15];
-    }
-    text[32] = '\0';
+    int32_t n = 0;
+    for (int i = 0; i < 32 && n < size - 1; ++i)
+        text[n++] = kHex[(i & 1) == 0 ? digest[i / 2] >> 4 : digest[i / 2] & 15];
+    text[n] = '\0';
 }

@@ -9,5 +9,6 @@
 void HfcMd5Calc(const unsigned char* data, uint32_t length, unsigned char* digest, const unsigned char* start);
 // The MD5 of the text's characters (without the terminator).
 void HfcMd5CalcFromCString(const char* text, unsigned char* digest, const unsigned char* start);
-// 32 lower-case hexadecimal digits and a NUL: text holds 33 bytes.
-void HfcMd5ToCString(const unsigned char* digest, char* text);
+// 32 lower-case hexadecimal digits and a NUL into text, a buffer of size
+// bytes (33 for the whole digest; a smaller one gets what fits, terminated).
+void HfcMd5ToCString(const unsigned char* digest, char* text, int32_t size);

@@ -93,7 +93,9 @@ uint32_t HfcGetSystemTimeMs()
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count();
-    return static_cast<uint32_t>(us) / 1000u;
+    // Milliseconds wrapping at 2^32 ms, so that the difference of two
+    // readings is the interval even across a wrap.
+    return static_cast<uint32_t>(static_cast<uint64_t>(us) / 1000u);
 }
 
 void GetSystemLocalTime(int32_t* hour, int32_t* minute, int32_t* second)

@@ -43,9 +43,9 @@ tagHfcRect MacRect2HfcRect(const tagMacRect& rect);
 tagMacRect HfcRect2MacRect(const tagHfcRect& rect);
 
 // Time and events.
-// Milliseconds of a monotonic microsecond clock, low 32 bits of the
-// microseconds divided by 1000: wraps every 4294.967296 s, so callers
-// measure intervals as differences of two readings.
+// Milliseconds of the monotonic clock as an unsigned 32-bit count that
+// wraps modulo 2^32: callers measure intervals as differences of two
+// readings, which stay right across the wrap.
 uint32_t HfcGetSystemTimeMs();
 void GetSystemLocalTime(int32_t* hour, int32_t* minute, int32_t* second);
 // Handles every event waiting now, without waiting for more.

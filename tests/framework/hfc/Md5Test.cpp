@@ -12,7 +12,7 @@ std::string Hex(const std::string& message)
     HfcMd5Calc(reinterpret_cast<const unsigned char*>(message.data()), static_cast<uint32_t>(message.size()), digest,
                nullptr);
     char text[33];
-    HfcMd5ToCString(digest, text);
+    HfcMd5ToCString(digest, text, sizeof(text));
     return text;
 }
 }  // namespace
@@ -38,7 +38,7 @@ TEST(Md5Test, Rfc1321Suite)
         unsigned char digest[16];
         char text[33];
         HfcMd5CalcFromCString(c.message, digest, nullptr);
-        HfcMd5ToCString(digest, text);
+        HfcMd5ToCString(digest, text, sizeof(text));
         EXPECT_STREQ(c.digest, text);
     }
 }
@@ -71,19 +71,23 @@ TEST(Md5Test, StartStateAndNulls)
     unsigned char digest[16];
     char text[33];
     HfcMd5CalcFromCString("abc", digest, standard);
-    HfcMd5ToCString(digest, text);
+    HfcMd5ToCString(digest, text, sizeof(text));
     EXPECT_STREQ("900150983cd24fb0d6963f7d28e17f72", text);
     const unsigned char other[16] = {};
     HfcMd5CalcFromCString("abc", digest, other);
-    HfcMd5ToCString(digest, text);
+    HfcMd5ToCString(digest, text, sizeof(text));
     EXPECT_STRNE("900150983cd24fb0d6963f7d28e17f72", text);
 
     HfcMd5Calc(nullptr, 10, digest, nullptr);  // no data: the empty message
-    HfcMd5ToCString(digest, text);
+    HfcMd5ToCString(digest, text, sizeof(text));
     EXPECT_STREQ("d41d8cd98f00b204e9800998ecf8427e", text);
+
+    char small[9];
+    HfcMd5ToCString(digest, small, sizeof(small));  // cut to the buffer
+    EXPECT_STREQ("d41d8cd9", small);
 
     const std::vector<unsigned char> record(352, 0);
     HfcMd5Calc(record.data(), 352, digest, nullptr);
-    HfcMd5ToCString(digest, text);
+    HfcMd5ToCString(digest, text, sizeof(text));
     EXPECT_EQ(32u, std::string(text).size());
 }
