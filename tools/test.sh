@@ -7,14 +7,17 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 jobs=$(nproc)
+# Sanitizers read these at start-up, before any test code runs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 gen=()
 if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
 
 cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+ctest --test-dir build/release --output-on-failure --timeout 300 -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DTL2_SANITIZE=ON -DTL2_BUILD_FUZZ=ON -DTL2_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$jobs"
