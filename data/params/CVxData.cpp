@@ -135,7 +135,7 @@ void CVxData::WriteHeader(CHfcOutputStream& stream, const char* id, int32_t data
 {
     char name[8];
     std::memset(name, 0, sizeof(name));
-    std::strncpy(name, id, sizeof(name));
+    std::memcpy(name, id, strnlen(id, sizeof(name)));
     WriteOrThrow(stream, name, 8);
     if (!stream.WriteShort(kChunkHeaderSize) || !stream.WriteInt(dataSize) ||
         !stream.WriteShort(static_cast<int16_t>(fileVersion)) ||

@@ -72,11 +72,11 @@ bool CX8830ProgramData::SaveChunk(CHfcOutputStream& stream)
     // The texts: their characters, then NUL bytes up to the field's end.
     char programmer[kProgrammerNameLength];
     std::memset(programmer, 0, sizeof(programmer));
-    std::strncpy(programmer, m_szProgrammerName, sizeof(programmer));
+    std::memcpy(programmer, m_szProgrammerName, strnlen(m_szProgrammerName, sizeof(programmer)));
     WriteOrThrow(stream, programmer, kProgrammerNameLength);
     char comment[kCommentLength];
     std::memset(comment, 0, sizeof(comment));
-    std::strncpy(comment, m_szComment, sizeof(comment));
+    std::memcpy(comment, m_szComment, strnlen(m_szComment, sizeof(comment)));
     WriteOrThrow(stream, comment, kCommentLength);
     if (!stream.WriteByte(static_cast<uint8_t>(m_iPriority)) || !stream.WriteByte(static_cast<uint8_t>(m_iCategory)))
         throw CVxFileException(CVxFileException::kWriteData);

@@ -52,7 +52,7 @@ void CEfMemoryBlock::SetId(const char* id)
 {
     std::memset(m_szId, 0, sizeof(m_szId));
     if (id != nullptr)
-        std::strncpy(m_szId, id, kIdLength);
+        std::memcpy(m_szId, id, strnlen(id, kIdLength));
     m_szId[kIdLength] = '\0';
 }
 
