@@ -1,10 +1,133 @@
-// Start-up of the editor. Until the application object exists this only
-// says what is built.
+// Start-up of the editor. Until the shell's application object exists this
+// is the minimal start: the event loop runs, the frame and an empty library
+// window made of layers appear, and Quit (Ctrl+Q), SIGTERM or closing a
+// window stops the application in order.
 #include <cstdio>
+
+#include "framework/hfc/CHfcAppBase.h"
+#include "framework/hfc/CHfcMdiChildWindow.h"
+#include "framework/hfc/CHfcMdiFrameWindow.h"
+#include "framework/hfc/CHfcOffscreenContext.h"
+#include "framework/hfc/CHfcWindowLayer.h"
+#include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatWindow.h"
+
+namespace
+{
+constexpr unsigned int kDocumentWindowAttributes = 0x1 | 0x8;  // close and collapse boxes
+
+// A layer filled with one colour and a frame line, standing in for a page.
+class CPlainLayer : public CHfcWindowLayer
+{
+public:
+    CPlainLayer(unsigned int fill, unsigned int line) : m_uFill(fill), m_uLine(line) {}
+
+    bool OnCreate() override
+    {
+        CHfcOffscreenContext* ctx = GetBackBuffer();
+        ctx->SetBrushColor(m_uFill);
+        ctx->FillRect(0, 0, GetWidth(), GetHeight());
+        ctx->SetPenColor(m_uLine);
+        ctx->FrameRect(0, 0, GetWidth(), GetHeight());
+        return true;
+    }
+
+private:
+    unsigned int m_uFill;
+    unsigned int m_uLine;
+};
+
+class CEmptyLibraryWindow : public CHfcMdiChildWindow
+{
+public:
+    bool OnCreate() override
+    {
+        m_mBackground.Create(0, 0, GetWidth(), GetHeight(), this);
+        m_mPanel.Create(16, 16, GetWidth() - 32, 48, this);
+        m_mBackground.Show(false);
+        m_mPanel.Show(false);
+        return true;
+    }
+
+    void OnDestroy() override
+    {
+        m_mPanel.Destroy();
+        m_mBackground.Destroy();
+        CHfcMdiChildWindow::OnDestroy();
+    }
+
+    // Closing the only document window quits, as there is nothing else yet.
+    bool OnClose() override
+    {
+        PlatRequestQuit();
+        return false;
+    }
+
+private:
+    CPlainLayer m_mBackground{0xFF2B2E33u, 0xFF2B2E33u};
+    CPlainLayer m_mPanel{0xFF3C4048u, 0xFF6A7080u};
+};
+
+class CMinimalApp : public CHfcApp
+{
+public:
+    bool InitInstance() override
+    {
+        if (!CHfcApp::InitInstance())
+            return false;
+        m_pFrame = new CHfcMdiFrameWindow;
+        m_pFrame->SetApp(this);
+        m_pFrame->Create("Tolvane 2 Sound Editor", 0, 0, 1024, 768, 0, nullptr);
+        SetMainWindow(m_pFrame);
+        m_pFrame->Show();
+        m_pLibrary = new CEmptyLibraryWindow;
+        if (!m_pLibrary->Create("Untitled", 40, 40, 640, 420, kDocumentWindowAttributes, nullptr, m_pFrame))
+        {
+            delete m_pLibrary;
+            m_pLibrary = nullptr;
+            std::fprintf(stderr, "Failed to initialize the application. : the window could not be created\n");
+            return false;
+        }
+        m_pLibrary->Show();
+        m_pLibrary->Activate();
+        std::printf("Tolvane 2 Sound Editor started\n");
+        std::fflush(stdout);
+        return true;
+    }
+
+    void ExitInstance() override
+    {
+        if (m_pLibrary != nullptr)
+        {
+            // Deletes itself from the loop after its OnDestroy.
+            m_pLibrary->Destroy();
+            m_pLibrary = nullptr;
+        }
+        delete m_pFrame;
+        m_pFrame = nullptr;
+        SetMainWindow(nullptr);
+        CHfcApp::ExitInstance();
+        std::printf("Tolvane 2 Sound Editor stopped\n");
+        std::fflush(stdout);
+    }
+
+    int32_t OnMacEventKeyboardRawKeyDown(PlatEvent& e) override
+    {
+        // Ctrl+Q is the Quit command's key equivalent.
+        if ((e.modifiers & kPlatModCommand) != 0 && (e.charCode == 'q' || e.charCode == 'Q'))
+            return PlatSendCommand(PlatFourCC("quit"));
+        return CHfcApp::OnMacEventKeyboardRawKeyDown(e);
+    }
+
+private:
+    CHfcMdiFrameWindow* m_pFrame = nullptr;
+    CEmptyLibraryWindow* m_pLibrary = nullptr;
+};
+
+CMinimalApp g_mApp;
+}  // namespace
 
 int main()
 {
-    std::printf("Tolvane 2 Sound Editor: the framework and data layers are built; "
-                "the application window comes with the shell.\n");
-    return 0;
+    return g_mApp.Run();
 }
