@@ -40,6 +40,10 @@ CTNWResource::CTNWResource() : CTNWResource(GetDefaultResourceFolder()) {}
 CTNWResource::CTNWResource(const std::string& folder) : m_sFolder(folder)
 {
     m_pRoot.reset(LoadXml("LocalizableStrings", "xml"));
+    if (m_pRoot != nullptr) {
+        for (auto* child : m_pRoot->getChildIterator())
+            m_mIndex.emplace(child->getTagName().toStdString(), child); // the first one stays
+    }
 }
 
 CTNWResource::~CTNWResource() = default;
@@ -48,11 +52,10 @@ juce::String CTNWResource::GetLocalizedString(const juce::String& key) const
 {
     if (m_pRoot == nullptr)
         return {};
-    for (auto* child : m_pRoot->getChildIterator()) {
-        if (child->getTagName() == key)
-            return child->getStringAttribute("Text");
-    }
-    return {};
+    auto it = m_mIndex.find(key.toStdString());
+    if (it == m_mIndex.end())
+        return {};
+    return it->second->getStringAttribute("Text");
 }
 
 std::string CTNWResource::ResourcePath(const char* name, const char* type) const

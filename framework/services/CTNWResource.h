@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <juce_core/juce_core.h>
 
@@ -56,4 +57,6 @@ private:
 
     std::string m_sFolder;
     std::unique_ptr<juce::XmlElement> m_pRoot;
+    // Tag to its first element, so a look-up does not walk the document.
+    std::unordered_map<std::string, const juce::XmlElement*> m_mIndex;
 };
