@@ -7,6 +7,7 @@
 #include "framework/hfc/CHfcAppBase.h"
 #include "framework/hfc/CHfcMdiChildWindow.h"
 #include "framework/hfc/CHfcMdiFrameWindow.h"
+#include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
 #include "platform/qt/PlatApplication.h"
@@ -75,13 +76,17 @@ public:
     {
         if (!CHfcApp::InitInstance())
             return false;
+        // Without the interface file the windows simply have no menu bar.
+        m_mEmptyMenuBar.LoadFromNib("main", "EmptyMenuBar");
+        m_mMainMenuBar.LoadFromNib("main", "MainMenuBar");
         m_pFrame = new CHfcMdiFrameWindow;
         m_pFrame->SetApp(this);
-        m_pFrame->Create("Tolvane 2 Sound Editor", 0, 0, 1024, 768, 0, nullptr);
+        m_pFrame->Create("Tolvane 2 Sound Editor", 0, 0, 1024, 768, 0, MenuBarOrNull(m_mEmptyMenuBar));
         SetMainWindow(m_pFrame);
         m_pFrame->Show();
         m_pLibrary = new CEmptyLibraryWindow;
-        if (!m_pLibrary->Create("Untitled", 40, 40, 640, 420, kDocumentWindowAttributes, nullptr, m_pFrame))
+        if (!m_pLibrary->Create("Untitled", 40, 40, 640, 420, kDocumentWindowAttributes,
+                               MenuBarOrNull(m_mMainMenuBar), m_pFrame))
         {
             delete m_pLibrary;
             m_pLibrary = nullptr;
@@ -106,6 +111,7 @@ public:
         delete m_pFrame;
         m_pFrame = nullptr;
         SetMainWindow(nullptr);
+        CHfcMenuBar::ClearMenuBar();
         CHfcApp::ExitInstance();
         std::printf("Tolvane 2 Sound Editor stopped\n");
         std::fflush(stdout);
@@ -120,6 +126,10 @@ public:
     }
 
 private:
+    static CHfcMenuBar* MenuBarOrNull(CHfcMenuBar& bar) { return bar.GetMenuHandle() != nullptr ? &bar : nullptr; }
+
+    CHfcMenuBar m_mEmptyMenuBar;
+    CHfcMenuBar m_mMainMenuBar;
     CHfcMdiFrameWindow* m_pFrame = nullptr;
     CEmptyLibraryWindow* m_pLibrary = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "framework/hfc/CHfcWindow.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
+#include "platform/qt/PlatMenu.h"
 
 CHfcAppBase* CHfcAppBase::sm_pInstance = nullptr;
 const uint32_t CHfcAppBase::sm_amMacEventList[8][2] = {
@@ -45,6 +46,8 @@ int CHfcAppBase::Run()
     for (const auto& k : sm_amMacEventList)
         kinds.emplace_back(k[0], k[1]);
     m_pEventHandler = PlatInstallApplicationHandler(kinds, [this](PlatEvent& e) { return OnMacEvent(e, this); });
+    // A chosen menu item is a command event of the application.
+    PlatSetMenuCommandHandler([](uint32_t command) { PlatSendCommand(command); });
     if (!InitInstance())
         std::_Exit(1);
     PlatEventLoopRun();

@@ -1,6 +1,7 @@
 #include "framework/hfc/CHfcMdiChildWindow.h"
 
 #include "framework/hfc/CHfcMdiFrameWindow.h"
+#include "framework/hfc/CHfcMenuBar.h"
 
 bool CHfcMdiChildWindow::Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
                                 CHfcMenuBar* menuBar, CHfcMdiFrameWindow* frame)
@@ -19,8 +20,8 @@ bool CHfcMdiChildWindow::Create(const char* title, int x, int y, int width, int 
 int32_t CHfcMdiChildWindow::OnMacActivated(PlatEvent& event)
 {
     const int32_t r = CHfcWindow::OnMacActivated(event);
-    if (m_pMenuBar != nullptr && sm_sMenuBarHooks.install != nullptr)
-        sm_sMenuBarHooks.install(m_pMenuBar);
+    if (m_pMenuBar != nullptr)
+        m_pMenuBar->SetMenuBar();
     return r;
 }
 

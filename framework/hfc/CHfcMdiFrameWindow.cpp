@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/hfc/CHfcMdiChildWindow.h"
+#include "framework/hfc/CHfcMenuBar.h"
 #include "platform/core/PlatDesktop.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
@@ -103,6 +104,6 @@ CHfcWindow* CHfcMdiFrameWindow::GetActiveChildWindow()
 
 void CHfcMdiFrameWindow::RestoreMenuBar()
 {
-    if (m_pMenuBar != nullptr && sm_sMenuBarHooks.install != nullptr)
-        sm_sMenuBarHooks.install(m_pMenuBar);
+    if (m_pMenuBar != nullptr)
+        m_pMenuBar->SetMenuBar();
 }

@@ -7,6 +7,7 @@
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcKeyFocus.h"
 #include "framework/hfc/CHfcMdiFrameWindow.h"
+#include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
@@ -56,7 +57,6 @@ const uint32_t CHfcWindow::sm_aMacWindowEventType[75][2] = {
     {kPlatClassKeyboard, 3}, {kPlatClassKeyboard, 4}, {kPlatClassKeyboard, 5}, {kPlatClassKeyboard, 6}};
 #undef W
 
-tagHfcMenuBarHooks CHfcWindow::sm_sMenuBarHooks = {nullptr, nullptr, nullptr};
 
 CHfcWindow::CHfcWindow()
     : m_pApp(nullptr), m_pFrame(nullptr), m_pPlatWindow(nullptr), m_pMenuBar(nullptr), m_sUpdateRect{0, 0, 0, 0},
@@ -133,10 +133,11 @@ void CHfcWindow::InstallMenuBar(CHfcMenuBar* bar)
 {
     if (bar == nullptr)
         return;
-    if (m_pPlatWindow != nullptr && sm_sMenuBarHooks.handle != nullptr)
-        PlatSetWindowMenuBar(m_pPlatWindow, sm_sMenuBarHooks.handle(bar));
-    if (sm_sMenuBarHooks.install != nullptr)
-        sm_sMenuBarHooks.install(bar);
+    // Each window shows its own widget of the bar; installing it makes it the
+    // application's current bar, whose commands' states the menus follow.
+    if (m_pPlatWindow != nullptr)
+        PlatSetWindowMenuBar(m_pPlatWindow, bar->CreateWindowWidget());
+    bar->SetMenuBar();
 }
 
 void CHfcWindow::ResizeImage(int width, int height)

@@ -27,21 +27,10 @@ class CHfcMenuBar;
 class CHfcWindowLayer;
 struct PlatTimer;
 
-// How a framework menu bar reaches the platform: the menu service sets these.
-// `handle` gives the widget a window shows; `install` makes a bar the current
-// one (its commands' states follow it).
-struct tagHfcMenuBarHooks
-{
-    void* (*handle)(CHfcMenuBar* bar);
-    void (*install)(CHfcMenuBar* bar);
-    int32_t (*height)(CHfcMenuBar* bar);
-};
-
 class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public PlatWindowClient
 {
 public:
     static const uint32_t sm_aMacWindowEventType[75][2];
-    static tagHfcMenuBarHooks sm_sMenuBarHooks;
 
     CHfcWindow();
     CHfcWindow(const CHfcWindow&) = delete;

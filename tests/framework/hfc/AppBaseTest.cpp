@@ -13,6 +13,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
+#include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
 
 namespace
@@ -186,4 +187,18 @@ TEST(AppBase, AnUnhandledQuitCommandBecomesAQuitRequest)
     EXPECT_EQ(app.Run(), 0);
     // Without a main window the quit ends the loop itself.
     EXPECT_EQ(s_log, (std::vector<std::string>{"init", "running", "OnCommandFileQuit", "exit"}));
+}
+
+TEST(AppBase, ChosenMenuItemsArriveAsCommands)
+{
+    RecordingApp app;
+    app.m_fnOnInit = [&] {
+        PlatPostToMainThread([] {
+            PlatSendMenuCommand(PlatFourCC("copy"));
+            PlatSendMenuCommand(PlatFourCC("quit"));
+        });
+    };
+    s_log.clear();
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(s_log, (std::vector<std::string>{"init", "OnCommandEditCopy", "OnCommandFileQuit", "exit"}));
 }

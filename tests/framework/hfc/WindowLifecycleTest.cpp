@@ -2,7 +2,9 @@
 // rectangles and menu-bar switching.
 #include "tests/framework/hfc/WindowTestSupport.h"
 
+#include "framework/hfc/CHfcMenuBar.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatMenu.h"
 
 using namespace hfctest;
 
@@ -12,9 +14,6 @@ class WindowLifecycle : public WindowEnv
 {
 };
 
-CHfcMenuBar* const kFrameBar = reinterpret_cast<CHfcMenuBar*>(0x1000);
-CHfcMenuBar* const kChildBar = reinterpret_cast<CHfcMenuBar*>(0x2000);
-std::vector<CHfcMenuBar*> s_installed;
 }  // namespace
 
 TEST_F(WindowLifecycle, FailedOnCreateLeavesTheObjectToItsCallerOnce)
@@ -243,26 +242,32 @@ TEST_F(WindowLifecycle, TitlesAreBoundedAndFoundFrontToBack)
 
 TEST_F(WindowLifecycle, ChildWindowsSwitchTheMenuBar)
 {
-    s_installed.clear();
-    CHfcWindow::sm_sMenuBarHooks.install = [](CHfcMenuBar* bar) { s_installed.push_back(bar); };
+    const char* doc = "<Interface><MenuBar Name=\"Frame\"><Menu Title=\"File\">"
+                      "<Item Title=\"Quit\" Command=\"quit\"/></Menu></MenuBar>"
+                      "<MenuBar Name=\"Child\"><Menu Title=\"Edit\">"
+                      "<Item Title=\"Copy\" Command=\"copy\"/></Menu></MenuBar></Interface>";
+    CHfcMenuBar frameBar, childBar;
+    ASSERT_TRUE(frameBar.LoadFromText(doc, "Frame"));
+    ASSERT_TRUE(childBar.LoadFromText(doc, "Child"));
     CHfcMdiFrameWindow frame;
-    ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, kFrameBar));
-    EXPECT_EQ(s_installed, (std::vector<CHfcMenuBar*>{kFrameBar}));
+    ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, &frameBar));
+    EXPECT_EQ(PlatGetApplicationMenuBar(), frameBar.GetMenuHandle());
     auto* child = new TestWindow;
-    ASSERT_TRUE(child->Create("Child", 10, 10, 100, 80, 1, kChildBar, &frame));
+    ASSERT_TRUE(child->Create("Child", 10, 10, 100, 80, 1, &childBar, &frame));
     EXPECT_EQ(child->GetFrame(), &frame);
+    // The window shows its own bar above its content.
+    EXPECT_GT(PlatGetWindowMenuBarHeight(child->GetPlatWindow()), 0);
+    EXPECT_EQ(child->GetHeight(), 80);
     child->Show();
-    s_installed.clear();
+    frameBar.SetMenuBar();
     child->Activate();
     EXPECT_EQ(frame.GetActiveChildWindow(), child);
-    EXPECT_EQ(s_installed, (std::vector<CHfcMenuBar*>{kChildBar}));
-    s_installed.clear();
+    EXPECT_EQ(PlatGetApplicationMenuBar(), childBar.GetMenuHandle());
     child->Destroy();
     EXPECT_EQ(frame.GetActiveChildWindow(), nullptr);
-    ASSERT_FALSE(s_installed.empty());
-    EXPECT_EQ(s_installed.back(), kFrameBar);
+    EXPECT_EQ(PlatGetApplicationMenuBar(), frameBar.GetMenuHandle());
     PlatProcessPendingEvents();
-    CHfcWindow::sm_sMenuBarHooks.install = nullptr;
+    CHfcMenuBar::ClearMenuBar();
     tagHfcRect display;
     frame.GetClientRect(&display);
     EXPECT_GT(display.right - display.left, 0);
