@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <vector>
 
 struct PlatMenu {
@@ -375,6 +376,10 @@ void* PlatCreateMenuBarWidget(PlatMenuBarRef bar)
 {
     if (bar == nullptr || !CanMakeWidgets())
         return nullptr;
+    // Forget widgets that their windows have deleted meanwhile.
+    bar->apWidgets.erase(std::remove_if(bar->apWidgets.begin(), bar->apWidgets.end(),
+                                        [](const QPointer<QMenuBar>& p) { return p.isNull(); }),
+                         bar->apWidgets.end());
     auto* w = new QMenuBar();
     w->setNativeMenuBar(false);
     for (PlatMenu* m : bar->apMenus)
