@@ -6,6 +6,7 @@
 #include "framework/hfc/HfcUtility.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -14,13 +15,15 @@ int32_t CVxProgramAccessor::sm_iRefCount = 0;
 
 namespace {
 
-// snprintf into buf of len bytes; nothing for a null or empty buffer.
-template <typename... Args>
-void Put(char* buf, int32_t len, const char* format, Args... args)
+// Bounded formatting into buf of len bytes; nothing for a null or empty buffer.
+__attribute__((format(printf, 3, 4))) void Put(char* buf, int32_t len, const char* format, ...)
 {
     if (buf == nullptr || len <= 0)
         return;
-    std::snprintf(buf, static_cast<size_t>(len), format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, static_cast<size_t>(len), format, args);
+    va_end(args);
 }
 
 void Copy(char* buf, int32_t len, const char* text)

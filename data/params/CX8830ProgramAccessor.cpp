@@ -6,6 +6,7 @@
 #include "data/params/X8830ProgramDirect.h"
 #include "framework/ef/CEfStringTable.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -105,12 +106,15 @@ void AppendTab(char* buf, int32_t len)
     }
 }
 
-template <typename... Args>
-void Put(char* buf, int32_t len, const char* format, Args... args)
+// Bounded formatting into buf of len bytes; nothing for a null or empty buffer.
+__attribute__((format(printf, 3, 4))) void Put(char* buf, int32_t len, const char* format, ...)
 {
     if (buf == nullptr || len <= 0)
         return;
-    std::snprintf(buf, static_cast<size_t>(len), format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, static_cast<size_t>(len), format, args);
+    va_end(args);
 }
 
 } // namespace
