@@ -1,0 +1,245 @@
+#include "data/files/VxChunk.h"
+
+#include <cstring>
+
+#include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcInputStream.h"
+#include "framework/hfc/CHfcOutputStream.h"
+
+const char kVxLibraryChunkId[] = "48200AlD";
+const char kVxProgramSetChunkId[] = "48200PgS";
+const char kVxProgramChunkId[] = "48200PgD";
+const char kVxGlobalChunkId[] = "48200GbD";
+const char kVxLibrarySettingsChunkId[] = "48200LbP";
+
+namespace {
+
+[[noreturn]] void Fail(int32_t code)
+{
+    throw CVxFileException(code);
+}
+
+// Bytes left before the limit (0 when the stream stands at or beyond it).
+uint64_t Remaining(CHfcInputStream& in, uint64_t limit)
+{
+    const uint64_t position = in.GetPosition();
+    return position < limit ? limit - position : 0;
+}
+
+// Identifier, header size and data size; the checks every chunk passes.
+void ReadSizeFields(CHfcInputStream& in, uint64_t limit, tagVxChunkHeader& header)
+{
+    header.iStart = in.GetPosition();
+    VxReadExact(in, limit, header.szId, kVxChunkIdSize);
+    header.szId[kVxChunkIdSize] = '\0';
+}
+
+void CheckSizes(const tagVxChunkHeader& header, uint64_t limit)
+{
+    if (header.iHeaderSize < 0 || header.iDataSize < 0)
+        Fail(CVxFileException::kDataSize);
+    // A chunk must end beyond its size fields, or a reader would stand still.
+    const uint64_t size = static_cast<uint64_t>(header.iHeaderSize) + static_cast<uint64_t>(header.iDataSize);
+    if (size < kVxChunkSizeFieldsEnd)
+        Fail(CVxFileException::kDataSize);
+    if (header.iStart > limit || size > limit - header.iStart)
+        Fail(CVxFileException::kDataSize);
+}
+
+}  // namespace
+
+void VxReadExact(CHfcInputStream& in, uint64_t limit, void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (Remaining(in, limit) < static_cast<uint64_t>(count))
+        Fail(CVxFileException::kReadData);
+    if (in.Read(buffer, count) != count)
+        Fail(CVxFileException::kReadData);
+}
+
+uint8_t VxReadByte(CHfcInputStream& in, uint64_t limit)
+{
+    uint8_t value = 0;
+    VxReadExact(in, limit, &value, 1);
+    return value;
+}
+
+int32_t VxReadInt16(CHfcInputStream& in, uint64_t limit)
+{
+    uint8_t b[2];
+    VxReadExact(in, limit, b, 2);
+    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+}
+
+int32_t VxReadInt32(CHfcInputStream& in, uint64_t limit)
+{
+    uint8_t b[4];
+    VxReadExact(in, limit, b, 4);
+    const uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                       (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<int32_t>(u);
+}
+
+void VxSeek(CHfcInputStream& in, uint64_t position, uint64_t limit)
+{
+    if (position > limit || !in.SetPosition(position) || in.GetPosition() != position)
+        Fail(CVxFileException::kReadData);
+}
+
+void VxSkip(CHfcInputStream& in, uint64_t count, uint64_t limit)
+{
+    if (Remaining(in, limit) < count)
+        Fail(CVxFileException::kReadData);
+    VxSeek(in, in.GetPosition() + count, limit);
+}
+
+tagVxChunkHeader VxReadChunkHeader(CHfcInputStream& in, uint64_t limit, const tagVxChunkRule& rule)
+{
+    tagVxChunkHeader header;
+    ReadSizeFields(in, limit, header);
+    if (std::memcmp(header.szId, rule.pId, kVxChunkIdSize) != 0)
+        Fail(CVxFileException::kInvalidId);
+    header.iHeaderSize = VxReadInt16(in, limit);
+    header.iDataSize = VxReadInt32(in, limit);
+    CheckSizes(header, limit);
+    if (rule.bFullHeader && header.iHeaderSize < kVxChunkHeaderSize)
+        Fail(CVxFileException::kDataSize);
+    // The data the reader is going to read must lie inside the chunk.
+    if (header.iDataSize < rule.iMinDataSize)
+        Fail(CVxFileException::kDataSize);
+    // So must the rest of the header fields.
+    const uint64_t end = header.End();
+    if (end - header.iStart < kVxChunkHeaderFieldsEnd)
+        Fail(CVxFileException::kDataSize);
+    header.iFileFormatVersion = VxReadInt16(in, end);
+    header.iParameterVersion = VxReadInt16(in, end);
+    header.iParameterMinorVersion = VxReadInt16(in, end);
+    header.iCount = VxReadInt32(in, end);
+    header.iItemSize = VxReadInt32(in, end);
+    VxSeek(in, header.DataStart(), end);
+    return header;
+}
+
+void VxPeekChunkId(CHfcInputStream& in, uint64_t limit, char id[kVxChunkIdSize + 1])
+{
+    const uint64_t start = in.GetPosition();
+    VxReadExact(in, limit, id, kVxChunkIdSize);
+    id[kVxChunkIdSize] = '\0';
+    VxSeek(in, start, limit);
+}
+
+void VxSkipChunk(CHfcInputStream& in, uint64_t limit)
+{
+    tagVxChunkHeader header;
+    ReadSizeFields(in, limit, header);
+    header.iHeaderSize = VxReadInt16(in, limit);
+    header.iDataSize = VxReadInt32(in, limit);
+    CheckSizes(header, limit);
+    VxSeek(in, header.End(), limit);
+}
+
+void VxWriteBytes(CHfcOutputStream& out, const void* data, int32_t count)
+{
+    if (count > 0 && !out.Write(data, count))
+        Fail(CVxFileException::kWriteData);
+}
+
+void VxWriteFill(CHfcOutputStream& out, uint8_t value, int32_t count)
+{
+    if (count > 0 && !out.FillBytesChecked(value, count))
+        Fail(CVxFileException::kWriteData);
+}
+
+void VxWriteInt8(CHfcOutputStream& out, int32_t value)
+{
+    const uint8_t b = static_cast<uint8_t>(value & 0xFF);
+    VxWriteBytes(out, &b, 1);
+}
+
+void VxWriteInt16(CHfcOutputStream& out, int32_t value)
+{
+    const uint8_t b[2] = {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>((value >> 8) & 0xFF)};
+    VxWriteBytes(out, b, 2);
+}
+
+void VxWriteInt32(CHfcOutputStream& out, int32_t value)
+{
+    const uint32_t u = static_cast<uint32_t>(value);
+    const uint8_t b[4] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>((u >> 8) & 0xFF),
+                          static_cast<uint8_t>((u >> 16) & 0xFF), static_cast<uint8_t>((u >> 24) & 0xFF)};
+    VxWriteBytes(out, b, 4);
+}
+
+void VxWriteChunkHeader(CHfcOutputStream& out, const char* id, int32_t dataSize, int32_t fileFormatVersion,
+                        int32_t parameterVersion, int32_t parameterMinorVersion, int32_t count, int32_t itemSize)
+{
+    VxWriteBytes(out, id, kVxChunkIdSize);
+    VxWriteInt16(out, kVxChunkHeaderSize);
+    VxWriteInt32(out, dataSize);
+    VxWriteInt16(out, fileFormatVersion);
+    VxWriteInt16(out, parameterVersion);
+    VxWriteInt16(out, parameterMinorVersion);
+    VxWriteInt32(out, count);
+    VxWriteInt32(out, itemSize);
+    VxWriteFill(out, 0xFF, 4);
+}
+
+#include <vector>
+
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcFileInputStream.h"
+#include "framework/hfc/CHfcMemoryInputStream.h"
+#include "framework/hfc/CHfcMemoryOutputStream.h"
+
+namespace {
+
+// Native files are read into memory up to this size; anything larger is
+// read through the file directly (a big unknown chunk is only passed over).
+constexpr int64_t kMaxBufferedRead = 16 * 1024 * 1024;
+
+}  // namespace
+
+void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit),
+                        void* context)
+{
+    int64_t start = 0;
+    int64_t end = 0;
+    if (file == nullptr || !file->IsOpened() || !file->GetPos(&start))
+        Fail(CVxFileException::kFileOpen);
+    if (!file->SetPos(0, CHfcFile::kPosEnd) || !file->GetPos(&end) || !file->SetPos(start, CHfcFile::kPosStart))
+        Fail(CVxFileException::kReadData);
+    const int64_t size = end > start ? end - start : 0;
+    try {
+        if (size <= kMaxBufferedRead) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(size));
+            int64_t got = 0;
+            while (got < size) {
+                const int64_t want = size - got;
+                const int32_t n = file->Read(bytes.data() + got, static_cast<int32_t>(want < (1 << 30) ? want : (1 << 30)));
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            CHfcMemoryInputStream in(bytes.data(), static_cast<uint64_t>(got));
+            read(context, in, static_cast<uint64_t>(got));
+            if (!file->SetPos(start + static_cast<int64_t>(in.GetPosition()), CHfcFile::kPosStart))
+                Fail(CVxFileException::kReadData);
+        } else {
+            CHfcFileInputStream in(file);
+            read(context, in, static_cast<uint64_t>(end));
+        }
+    } catch (...) {
+        file->SetPos(start, CHfcFile::kPosStart);
+        throw;
+    }
+}
+
+void VxWriteToFile(CHfcFile* file, CHfcMemoryOutputStream& out)
+{
+    if (file == nullptr || !file->IsOpened())
+        Fail(CVxFileException::kWriteData);
+    const int32_t size = out.GetDataSize();
+    if (size > 0 && file->Write(out.GetData(), size) != size)
+        Fail(CVxFileException::kWriteData);
+}

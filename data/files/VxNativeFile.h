@@ -1,0 +1,28 @@
+#pragma once
+// Saving a native file without ever losing the old one: the file is
+// created through the framework's safe save (a temporary file beside the
+// target, flushed and renamed over it when closed), the writer runs on it,
+// and any failure (a thrown CVxFileException, a short write anywhere, the
+// padding included, or a failed close) drops the temporary file and keeps
+// the old one.
+
+#include <cstdint>
+#include <functional>
+
+class CHfcFile;
+
+// Mac file types of the native files; the creator is four blanks.
+enum : uint32_t {
+    kVxFileTypeLibrary = 0x38383341u,  // '883A'
+    kVxFileTypeProgram = 0x38383350u,  // '883P'
+    kVxFileTypeGlobal = 0x38383347u,   // '883G'
+    kVxFileTypeReport = 0x38383352u,   // '883R'
+    kVxFileCreator = 0x20202020u,      // '    '
+};
+
+// Creates folder/name on file (closed on entry) and runs write on it; true
+// when the new file is in place. On false *errorCode (when given) holds the
+// CVxFileException code: 0 when the file could not be created, 3 when a
+// write or the close failed, or the writer's own code.
+bool VxSaveNativeFile(CHfcFile& file, const char* folder, const char* name, uint32_t type,
+                      const std::function<void(CHfcFile*)>& write, int32_t* errorCode);

@@ -1,0 +1,366 @@
+#include "data/model/CProgram.h"
+
+#include <cstring>
+
+#include "data/files/VxChunk.h"
+#include "data/files/VxReportWriter.h"
+#include "data/model/CProgramParameterConverter.h"
+#include "data/params/CVxFileException.h"
+#include "data/params/CX8830ProgramAccessor.h"
+#include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcMemoryOutputStream.h"
+#include "framework/services/CLogManager.h"
+
+static_assert(offsetof(CProgram::tagProgramBlock, szName) == 352, "program block layout");
+static_assert(offsetof(CProgram::tagProgramBlock, szProgrammerName) == 361, "program block layout");
+static_assert(offsetof(CProgram::tagProgramBlock, szComment) == 386, "program block layout");
+static_assert(offsetof(CProgram::tagProgramBlock, iReserved1) == 451, "program block layout");
+static_assert(offsetof(CProgram::tagProgramBlock, iPriority) == 452, "program block layout");
+static_assert(offsetof(CProgram::tagProgramBlock, iCategory) == 456, "program block layout");
+static_assert(offsetof(CProgram::tagProgramBlock, aReserved) == 460, "program block layout");
+
+namespace {
+
+// Record bytes of virtual patch 6 (source, destination) in timbres 1 and 2.
+enum : int32_t { kPatch6SourceT1 = 105, kPatch6DestT1 = 106, kPatch6SourceT2 = 201, kPatch6DestT2 = 202 };
+enum : uint8_t { kPatch6Source = 12, kPatch6Destination = 7 };
+
+// A text field: up to length characters, stopping at the first NUL; the
+// rest of the field (length + 1 bytes) is NUL.
+void CopyText(char* field, int32_t length, const char* text)
+{
+    std::memset(field, 0, static_cast<size_t>(length) + 1);
+    if (text == nullptr)
+        return;
+    for (int32_t i = 0; i < length && text[i] != '\0'; ++i)
+        field[i] = text[i];
+}
+
+void PutInt32(uint8_t* p, int32_t value)
+{
+    const uint32_t u = static_cast<uint32_t>(value);
+    p[0] = static_cast<uint8_t>(u & 0xFF);
+    p[1] = static_cast<uint8_t>((u >> 8) & 0xFF);
+    p[2] = static_cast<uint8_t>((u >> 16) & 0xFF);
+    p[3] = static_cast<uint8_t>((u >> 24) & 0xFF);
+}
+
+int32_t GetInt32(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+// The name copy of a record name: up to the first NUL, without trailing
+// blanks and NULs.
+void NameCopyOf(const uint8_t* record, char* name)
+{
+    int32_t n = 0;
+    while (n < CProgram::kNameLength && record[n] != '\0')
+        ++n;
+    while (n > 0 && (record[n - 1] == ' ' || record[n - 1] == '\0'))
+        --n;
+    std::memcpy(name, record, static_cast<size_t>(n));
+    std::memset(name + n, 0, static_cast<size_t>(CProgram::kNameLength + 1 - n));
+}
+
+// The block of a program just cleared to the initial record.
+const CProgram::tagProgramBlock& InitialBlock()
+{
+    static const CProgram::tagProgramBlock block = [] {
+        CProgram::tagProgramBlock b;
+        std::memset(&b, 0, sizeof(b));
+        std::memcpy(b.aRecord, s_aiInitProgramData, sizeof(b.aRecord));
+        NameCopyOf(b.aRecord, b.szName);
+        return b;
+    }();
+    return block;
+}
+
+const char* const kPriorityNames[] = {"Off", "A", "B", "C", "D", "E"};
+const char* const kCategoryNames[] = {"Synth Hard",  "Synth Soft", "Synth Brass", "Strings / Pad",
+                                      "Motion",      "Bass",       "Lead",        "Keyboard",
+                                      "Bell / Decay", "Hit / Drum", "S.E",         "Arp / Seq",
+                                      "Split",       "Simple Wave", "Vocoder",    "User"};
+
+int32_t ClampInt(int32_t value, int32_t lo, int32_t hi)
+{
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+
+}  // namespace
+
+CProgram::CProgram()
+{
+    std::memset(m_szName, 0, sizeof(m_szName));
+    std::memset(m_aReserved, 0, sizeof(m_aReserved));
+    std::memset(&m_sBackup, 0, sizeof(m_sBackup));
+    SetFileFormatVersion(kVxFileFormatVersion);
+    SetParameterVersion(kVxParameterVersion);
+    SetParameterMinorVersion(kVxParameterMinorVersion);
+}
+
+CProgram::~CProgram() = default;
+
+void CProgram::ClearBlock()
+{
+    std::memcpy(GetDataPtr(), s_aiInitProgramData, kRecordSize);
+    DeriveNameCopy();
+    CopyText(m_szProgrammerName, kProgrammerNameLength, nullptr);
+    CopyText(m_szComment, kCommentLength, nullptr);
+    m_iPriority = 0;
+    m_iCategory = 0;
+    SetFileFormatVersion(kVxFileFormatVersion);
+    SetParameterVersion(kVxParameterVersion);
+    SetParameterMinorVersion(kVxParameterMinorVersion);
+    CalcMd5();
+    InitializeOscCtrlValue();
+}
+
+void CProgram::Clear()
+{
+    ClearBlock();
+    UpdateBackup();
+}
+
+void CProgram::ClearWithoutRestoreData()
+{
+    ClearBlock();
+}
+
+bool CProgram::AssignProgram(CProgram* other)
+{
+    if (other == nullptr)
+        return false;
+    if (other == this)
+        return true;
+    tagProgramBlock block;
+    other->GetProgramBlock(&block);
+    SetProgramBlock(block);
+    SetParameterVersion(other->GetParameterVersion());
+    return true;
+}
+
+bool CProgram::AssignWithoutInfo(CProgram* other)
+{
+    if (other == nullptr)
+        return false;
+    if (other == this)
+        return true;
+    std::memcpy(GetDataPtr(), other->GetDataPtr(), kRecordSize);
+    DeriveNameCopy();
+    SetParameterVersion(other->GetParameterVersion());
+    SetParameterMinorVersion(other->GetParameterMinorVersion());
+    CalcMd5();
+    InitializeOscCtrlValue();
+    return true;
+}
+
+bool CProgram::Assign(CVxProgramData* other)
+{
+    if (!CX8830ProgramData::Assign(other))
+        return false;
+    DeriveNameCopy();
+    return true;
+}
+
+void CProgram::InitializeOscCtrlValue()
+{
+    OnInitializeOscCtrlValue();
+}
+
+void CProgram::SetProgramName(const char* name)
+{
+    char given[kNameLength + 1] = {};
+    if (name != nullptr) {
+        for (int32_t i = 0; i < kNameLength && name[i] != '\0'; ++i)
+            given[i] = name[i];
+    }
+    uint8_t* record = GetDataPtr();
+    const size_t n = std::strlen(given);
+    std::memcpy(record, given, n);
+    std::memset(record + n, ' ', kNameLength - n);
+    std::memcpy(m_szName, given, sizeof(m_szName));
+    CalcMd5();
+}
+
+bool CProgram::Restore()
+{
+    SetProgramBlock(m_sBackup);
+    return true;
+}
+
+bool CProgram::IsInitData() const
+{
+    tagProgramBlock block;
+    GetProgramBlock(&block);
+    return std::memcmp(&block, &InitialBlock(), sizeof(block)) == 0;
+}
+
+void CProgram::GetProgramBlock(tagProgramBlock* block) const
+{
+    std::memset(block, 0, sizeof(*block));
+    std::memcpy(block->aRecord, const_cast<CProgram*>(this)->GetDataPtr(), kRecordSize);
+    std::memcpy(block->szName, m_szName, sizeof(block->szName));
+    std::memcpy(block->szProgrammerName, m_szProgrammerName, sizeof(block->szProgrammerName));
+    std::memcpy(block->szComment, m_szComment, sizeof(block->szComment));
+    block->iReserved1 = m_iReserved1;
+    block->iPriority = m_iPriority;
+    block->iCategory = m_iCategory;
+    std::memcpy(block->aReserved, m_aReserved, sizeof(block->aReserved));
+}
+
+void CProgram::SetProgramBlock(const tagProgramBlock& block)
+{
+    std::memcpy(GetDataPtr(), block.aRecord, kRecordSize);
+    CopyText(m_szName, kNameLength, block.szName);
+    CopyText(m_szProgrammerName, kProgrammerNameLength, block.szProgrammerName);
+    CopyText(m_szComment, kCommentLength, block.szComment);
+    m_iReserved1 = block.iReserved1;
+    m_iPriority = block.iPriority;
+    m_iCategory = block.iCategory;
+    std::memcpy(m_aReserved, block.aReserved, sizeof(m_aReserved));
+    CalcMd5();
+    InitializeOscCtrlValue();
+}
+
+void CProgram::GetProgramBlockBytes(uint8_t* bytes) const
+{
+    tagProgramBlock block;
+    GetProgramBlock(&block);
+    std::memcpy(bytes, &block, sizeof(block));
+    PutInt32(bytes + offsetof(tagProgramBlock, iPriority), block.iPriority);
+    PutInt32(bytes + offsetof(tagProgramBlock, iCategory), block.iCategory);
+}
+
+void CProgram::SetProgramBlockBytes(const uint8_t* bytes)
+{
+    tagProgramBlock block;
+    std::memcpy(&block, bytes, sizeof(block));
+    block.iPriority = GetInt32(bytes + offsetof(tagProgramBlock, iPriority));
+    block.iCategory = GetInt32(bytes + offsetof(tagProgramBlock, iCategory));
+    SetProgramBlock(block);
+}
+
+void CProgram::UpdateBackup()
+{
+    GetProgramBlock(&m_sBackup);
+}
+
+void CProgram::DeriveNameCopy()
+{
+    NameCopyOf(GetDataPtr(), m_szName);
+}
+
+void CProgram::SetFixedPatchRouting(uint8_t* record)
+{
+    record[kPatch6SourceT1] = kPatch6Source;
+    record[kPatch6DestT1] = kPatch6Destination;
+    record[kPatch6SourceT2] = kPatch6Source;
+    record[kPatch6DestT2] = kPatch6Destination;
+}
+
+void CProgram::ReadProgramChunk(CHfcInputStream& in, uint64_t limit)
+{
+    static const tagVxChunkRule rule = {kVxProgramChunkId, kVxProgramChunkDataSize, false};
+    const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
+    const uint64_t end = header.End();
+
+    uint8_t record[kRecordSize];
+    uint8_t digest[kMd5Size];
+    char programmer[kProgrammerNameLength + 1] = {};
+    char comment[kCommentLength + 1] = {};
+    VxReadExact(in, end, record, kRecordSize);
+    VxSkip(in, 16, end);
+    VxReadExact(in, end, digest, kMd5Size);  // not compared: recomputed below
+    VxReadExact(in, end, programmer, kProgrammerNameLength);
+    VxReadExact(in, end, comment, kCommentLength);
+    const int32_t priority = static_cast<int8_t>(VxReadByte(in, end));
+    const int32_t category = VxReadByte(in, end);
+    VxSkip(in, 22, end);
+    VxSeek(in, end, limit);
+
+    // Everything was read: only now does the program change.
+    std::memcpy(GetDataPtr(), record, kRecordSize);
+    CopyText(m_szProgrammerName, kProgrammerNameLength, programmer);
+    CopyText(m_szComment, kCommentLength, comment);
+    m_iPriority = priority;
+    m_iCategory = category >= 128 ? 0 : category;
+    SetFileFormatVersion(header.iFileFormatVersion);
+    SetParameterVersion(header.iParameterVersion);
+    SetParameterMinorVersion(header.iParameterMinorVersion);
+
+    CProgramParameterConverter converter(this);
+    if (converter.Execute() && converter.GetPcmError())
+        LogPrintf("\"%8.8s\" PCM convert error.", reinterpret_cast<const char*>(record));
+    DeriveNameCopy();
+    SetFixedPatchRouting(GetDataPtr());
+    CalcMd5();
+    InitializeOscCtrlValue();
+    if (m_bKeepBackup)
+        UpdateBackup();
+}
+
+void CProgram::WriteProgramChunk(CHfcOutputStream& out)
+{
+    CalcMd5();
+    VxWriteChunkHeader(out, kVxProgramChunkId, kVxProgramChunkDataSize, kVxFileFormatVersion, kVxParameterVersion,
+                       kVxParameterMinorVersion, 1, kVxProgramChunkDataSize);
+    VxWriteBytes(out, GetDataPtr(), kRecordSize);
+    VxWriteFill(out, 0xFF, 16);
+    VxWriteBytes(out, GetMd5(), kMd5Size);
+    // Texts: their characters, then NUL bytes to the end of the field.
+    char programmer[kProgrammerNameLength + 1];
+    char comment[kCommentLength + 1];
+    CopyText(programmer, kProgrammerNameLength, m_szProgrammerName);
+    CopyText(comment, kCommentLength, m_szComment);
+    VxWriteBytes(out, programmer, kProgrammerNameLength);
+    VxWriteBytes(out, comment, kCommentLength);
+    VxWriteInt8(out, m_iPriority);
+    VxWriteInt8(out, m_iCategory);
+    VxWriteFill(out, 0xFF, 22);
+}
+
+bool CProgram::LoadFromFile(CHfcFile* file, bool /*flag*/)
+{
+    VxReadFromFile(file, [this](CHfcInputStream& in, uint64_t limit) { ReadProgramChunk(in, limit); });
+    return true;
+}
+
+bool CProgram::SaveToFile(CHfcFile* file)
+{
+    CHfcMemoryOutputStream out(kFileSize + 1, 256);
+    WriteProgramChunk(out);
+    VxWriteToFile(file, out);
+    UpdateBackup();
+    return true;
+}
+
+void CProgram::WriteReportLine(CHfcOutputStream& out, int32_t index)
+{
+    // Columns in the order of the header line.
+    FileWriteLineTab(&out, "%c%02d", 'A' + index / 16, index % 16 + 1);
+    FileWriteLineTab(&out, "%s", m_szName);
+    FileWriteLineTab(&out, "%s", kCategoryNames[ClampInt(m_iCategory, 0, kMaxCategory)]);
+    FileWriteLineTab(&out, "%.24s", m_szProgrammerName);
+    FileWriteLineTab(&out, "%s", kPriorityNames[ClampInt(m_iPriority, 0, kMaxPriority)]);
+    FileWriteLineTab(&out, "%.64s", m_szComment);
+    static const tagVxCommonParamId kColumns[] = {{0, 35, 0}, {7, 1, 0}, {0, 36, 0}};
+    for (const tagVxCommonParamId& id : kColumns) {
+        char text[256] = {};
+        if (CVxProgramAccessor* accessor = VxGetProgramAccessor())
+            accessor->GetParameterValueString(this, id, text, static_cast<int32_t>(sizeof(text)));
+        text[sizeof(text) - 1] = '\0';
+        FileWriteLineTab(&out, "%s", text);
+    }
+    FileWriteLine(&out, "\n");
+}
+
+bool CProgram::SaveReport(CHfcFile* file, int32_t index, CGlobal* /*global*/)
+{
+    CHfcMemoryOutputStream out(1024, 1024);
+    WriteReportLine(out, index);
+    FileWriteStream(file, out);
+    return true;
+}

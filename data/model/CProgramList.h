@@ -1,0 +1,51 @@
+#pragma once
+// The program set of a library: exactly 200 programs held by value, in
+// program order. Pointers to them stay valid as long as the list lives.
+
+#include <cstdint>
+
+#include "data/model/CProgram.h"
+
+class CBankList;
+class CHfcFile;
+class CHfcInputStream;
+class CHfcOutputStream;
+struct tagBankHeader;
+
+class CProgramList {
+public:
+    enum : int32_t { kNumPrograms = 200, kFileSize = 105632 };
+
+    // 200 cleared programs.
+    CProgramList();
+    ~CProgramList();
+    CProgramList(const CProgramList&) = delete;
+    CProgramList& operator=(const CProgramList&) = delete;
+
+    // AssignProgram of each program from the one of the same index.
+    bool Assign(CProgramList* other);
+    void Clear();
+    // Program 0 to 199; null outside.
+    CProgram* GetProgram(int32_t index);
+    CProgram& operator[](int32_t index) { return m_aPrograms[index]; }
+
+    // One "48200PgS" chunk at the file's position (the header argument is
+    // not used). Programs 0 to count - 1 are read one after another; a
+    // failure leaves the programs already read replaced.
+    bool LoadFromFile(CHfcFile* file, tagBankHeader* header = nullptr);
+    bool SaveToFile(CHfcFile* file);
+    int32_t GetFileSize() const { return kFileSize; }
+    void ReadProgramSetChunk(CHfcInputStream& in, uint64_t limit);
+    // Writes the 105632 bytes; does not touch the backups.
+    void WriteProgramSetChunk(CHfcOutputStream& out);
+    // Backup := program block, for every program (after a complete save).
+    void UpdateBackups();
+
+    // The text report: the header line and one line per program; true
+    // (write failures are not reported). The library is not used.
+    bool SaveReport(CHfcFile* file, CBankList* library);
+    void WriteReport(CHfcOutputStream& out);
+
+private:
+    CProgram m_aPrograms[kNumPrograms];
+};
