@@ -2,33 +2,20 @@
 
 #include <png.h>
 
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcResourceFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 // Larger images than this are refused rather than risking a huge allocation.
 constexpr int kMaxDimension = 16384;
-
-std::string ResourceDirectory()
-{
-    if (const char* env = std::getenv("TL2_RESOURCE_DIR"); env != nullptr && env[0] != '\0')
-        return env;
-    char path[1024];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0)
-        return "resources";
-    path[n] = '\0';
-    std::string dir(path);
-    size_t slash = dir.rfind('/');
-    dir = (slash == std::string::npos) ? std::string(".") : dir.substr(0, slash);
-    return dir + "/resources";
-}
 
 struct PngSource
 {
@@ -108,8 +95,8 @@ bool CHfcBmp::LoadPNG(const char* name, unsigned char* buffer, size_t size)
     int n = std::snprintf(resource, sizeof(resource), "%s.png", name);
     if (n < 0 || n >= static_cast<int>(sizeof(resource)))
         return false;
-    std::string path = ResourceDirectory() + "/" + resource;
-    if (path.size() > 1023 || ::access(path.c_str(), R_OK) != 0)
+    const std::string path = HfcFindResource(resource);
+    if (path.empty() || path.size() > 1023)
         return false;
     return LoadPNGFromFile(path.c_str(), nullptr, 0);
 }
@@ -121,31 +108,29 @@ bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data)
 
 bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, size_t size)
 {
-    if (path == nullptr)
+    uint64_t fileSize = 0;
+    if (path == nullptr || !CHfcFile::GetFileSize(path, &fileSize) || fileSize == 0 ||
+        fileSize > static_cast<uint64_t>(0x7FFFFFFF))
         return false;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return false;
-    long fileSize = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        fileSize = std::ftell(f);
-    if (fileSize <= 0 || std::fseek(f, 0, SEEK_SET) != 0)
-    {
-        std::fclose(f);
-        return false;
-    }
+    const auto count = static_cast<size_t>(fileSize);
     std::unique_ptr<unsigned char[]> owned;
     unsigned char* target = buffer;
-    if (target == nullptr || size < static_cast<size_t>(fileSize))
+    if (target == nullptr || size < count)
     {
-        owned.reset(new (std::nothrow) unsigned char[static_cast<size_t>(fileSize)]);
+        owned.reset(new (std::nothrow) unsigned char[count]);
         target = owned.get();
     }
-    bool ok = target != nullptr && std::fread(target, 1, static_cast<size_t>(fileSize), f) == static_cast<size_t>(fileSize);
-    std::fclose(f);
+    if (target == nullptr)
+        return false;
+    CHfcFile file;
+    if (!file.Open(path, CHfcFile::kModeRead))
+        return false;
+    // A short read fails.
+    const bool ok = file.Read(target, static_cast<int32_t>(count)) == static_cast<int32_t>(count);
+    file.Close();
     if (!ok)
         return false;
-    return LoadPNGFromMemory(target, static_cast<size_t>(fileSize));
+    return LoadPNGFromMemory(target, count);
 }
 
 bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, size_t size)

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -57,6 +62,8 @@ struct PlatWindow
 namespace
 {
 std::vector<PlatWindow*> s_order;  // front first
+std::vector<PlatWindow*> s_all;    // every window not yet disposed of
+PlatWindowDragHandler s_dragHandler;
 PlatWindow* s_active = nullptr;
 QPointer<QWidget> s_grab;
 
@@ -188,6 +195,32 @@ protected:
         Route(ev);
     }
 
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (Drag(2, e->position().toPoint(), e->modifiers(), e->mimeData(), e))
+            return;
+        e->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        if (!Drag(3, e->position().toPoint(), e->modifiers(), e->mimeData(), e))
+            e->ignore();
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override
+    {
+        PlatDragEvent ev;
+        ev.message = 4;
+        if (s_dragHandler && m_owner != nullptr && !m_owner->disposed)
+            s_dragHandler(m_owner, ev);
+        e->accept();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (!Drag(0, e->position().toPoint(), e->modifiers(), e->mimeData(), e))
+            e->ignore();
+        PlatSetThemeCursor(0);
+    }
+
     void keyPressEvent(QKeyEvent* e) override { Key(e, e->isAutoRepeat() ? 2 : 1); }
     void keyReleaseEvent(QKeyEvent* e) override
     {
@@ -258,6 +291,53 @@ protected:
     }
 
 private:
+    // The effect the handler chose becomes the drop action.
+    bool Drag(int32_t message, QPoint local, Qt::KeyboardModifiers mods, const QMimeData* data, QDropEvent* e)
+    {
+        if (!s_dragHandler || m_owner == nullptr || m_owner->disposed)
+            return false;
+        PlatDragEvent ev;
+        ev.message = message;
+        const QPoint global = mapToGlobal(local);
+        ev.x = global.x();
+        ev.y = global.y();
+        ev.modifiers = PlatModifiersFromQt(static_cast<uint32_t>(mods.toInt()));
+        ev.data = data;
+        s_dragHandler(m_owner, ev);
+        Qt::DropAction action = Qt::IgnoreAction;
+        switch (ev.effect)
+        {
+        case 1:
+            action = Qt::MoveAction;
+            break;
+        case 2:
+            action = Qt::CopyAction;
+            break;
+        case 3:
+            action = Qt::LinkAction;
+            break;
+        default:
+            break;
+        }
+        // While tracking the cursor shows the effect: arrow, copy or alias arrow.
+        if (message != 0)
+            PlatSetThemeCursor(ev.effect == 2 ? 1 : ev.effect == 3 ? 2 : 0);
+        if (action == Qt::IgnoreAction || (e->possibleActions() & action) == 0)
+        {
+            // Enter must still be accepted so that moves and the drop arrive.
+            if (message == 2)
+            {
+                e->setDropAction(Qt::IgnoreAction);
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        e->setDropAction(action);
+        e->accept();
+        return true;
+    }
+
     void UserBoundsChange()
     {
         PlatWindow* w = m_owner;
@@ -392,6 +472,13 @@ private:
 };
 }  // namespace
 
+void PlatSetWindowDragHandler(PlatWindowDragHandler handler)
+{
+    s_dragHandler = std::move(handler);
+    for (PlatWindow* w : s_all)
+        w->widget->setAcceptDrops(static_cast<bool>(s_dragHandler));
+}
+
 PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top, int32_t width, int32_t height,
                              uint32_t attributes)
 {
@@ -415,6 +502,8 @@ PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top
     if (attributes & 0x8)
         flags |= Qt::WindowMinimizeButtonHint;
     w->widget->setWindowFlags(flags);
+    w->widget->setAcceptDrops(static_cast<bool>(s_dragHandler));
+    s_all.push_back(w);
     if ((attributes & 0x10) == 0)
         w->widget->setFixedSize(width, WidgetHeight(w));
     else
@@ -441,6 +530,7 @@ void PlatDisposeWindow(PlatWindow* w)
     if (s_grab == w->widget)
         PlatReleaseMouse();
     w->widget->hide();
+    s_all.erase(std::remove(s_all.begin(), s_all.end(), w), s_all.end());
     const bool wasActive = s_active == w;
     s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
     if (wasActive)
@@ -827,6 +917,54 @@ void PlatSimulateKey(PlatWindow* w, bool press, int32_t qtKey, uint32_t qtModifi
                  Qt::KeyboardModifiers(static_cast<int>(qtModifiers)),
                  textUtf8 != nullptr ? QString::fromUtf8(textUtf8) : QString(), autoRepeat);
     QCoreApplication::sendEvent(w->widget, &ev);
+}
+
+int32_t PlatSimulateDrag(PlatWindow* w, int32_t message, int32_t x, int32_t y, uint32_t qtModifiers)
+{
+    if (w == nullptr || w->disposed)
+        return 0;
+    QMimeData data;
+    const QPoint local(x, y + w->menuBarHeight);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const auto mods = Qt::KeyboardModifiers(static_cast<int>(qtModifiers));
+    Qt::DropAction result = Qt::IgnoreAction;
+    if (message == 2 || message == 3)
+    {
+        QDragMoveEvent probe(local, actions, &data, Qt::LeftButton, mods);
+        if (message == 2)
+        {
+            QDragEnterEvent ev(local, actions, &data, Qt::LeftButton, mods);
+            QCoreApplication::sendEvent(w->widget, &ev);
+            result = ev.isAccepted() ? ev.dropAction() : Qt::IgnoreAction;
+        }
+        else
+        {
+            QCoreApplication::sendEvent(w->widget, &probe);
+            result = probe.isAccepted() ? probe.dropAction() : Qt::IgnoreAction;
+        }
+    }
+    else if (message == 4)
+    {
+        QDragLeaveEvent ev;
+        QCoreApplication::sendEvent(w->widget, &ev);
+    }
+    else
+    {
+        QDropEvent ev(QPointF(local), actions, &data, Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(w->widget, &ev);
+        result = ev.isAccepted() ? ev.dropAction() : Qt::IgnoreAction;
+    }
+    switch (result)
+    {
+    case Qt::MoveAction:
+        return 1;
+    case Qt::CopyAction:
+        return 2;
+    case Qt::LinkAction:
+        return 3;
+    default:
+        return 0;
+    }
 }
 
 void PlatSimulateCloseBox(PlatWindow* w)

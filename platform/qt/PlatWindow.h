@@ -127,6 +127,24 @@ void PlatRepaintWindowNow(PlatWindow* window);
 void PlatSetWindowMenuBar(PlatWindow* window, void* menuBar);
 int32_t PlatGetWindowMenuBarHeight(PlatWindow* window);
 
+// Incoming drags. The drag service installs one handler (null removes it);
+// while one is installed every window accepts drags and reports enter (2),
+// in window (3), leave (4) and the drop (0) with the screen point, the
+// original's modifier word and the platform's drag data (an opaque handle the
+// drag service reads). The handler answers the effect: 0 none, 1 move, 2 copy,
+// 3 alias.
+struct PlatDragEvent
+{
+    int32_t message = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t modifiers = 0;
+    const void* data = nullptr;
+    int32_t effect = 0;
+};
+using PlatWindowDragHandler = std::function<void(PlatWindow* window, PlatDragEvent& event)>;
+void PlatSetWindowDragHandler(PlatWindowDragHandler handler);
+
 // Our front-to-back order of visible windows (updated on activation).
 std::vector<PlatWindow*> PlatGetWindowsFrontToBack();
 PlatWindow* PlatGetActiveWindow();
@@ -147,6 +165,9 @@ void PlatSimulateMouse(PlatWindow* window, int32_t type, int32_t button, int32_t
 void PlatSimulateWheel(PlatWindow* window, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers);
 void PlatSimulateKey(PlatWindow* window, bool press, int32_t qtKey, uint32_t qtModifiers, const char* textUtf8,
                      bool autoRepeat);
+// A drag message (2 enter, 3 in window, 4 leave, 0 drop) at a content point;
+// returns the drop action the window chose as an effect (0 to 3).
+int32_t PlatSimulateDrag(PlatWindow* window, int32_t message, int32_t x, int32_t y, uint32_t qtModifiers);
 // Asks the window to close as its close box would.
 void PlatSimulateCloseBox(PlatWindow* window);
 // The pixel shown at a content point, read back from what paint drew.

@@ -248,3 +248,44 @@ TEST_F(LayerComposition, WindowDragsTryLayersBottomFirstThenTheWindow)
     low.Destroy();
     high.Destroy();
 }
+
+TEST_F(LayerComposition, PlatformDropsReachTheLayersAndTheirEffectIsTheDropAction)
+{
+    Log().clear();
+    TestLayer layer("layer", 0, true);
+    layer.Create(0, 0, 40, 30, m_pWindow);
+    layer.Show(false);
+    TestControl target("target", 0, 0, 10, 10);
+    target.m_bTakeDrag = false;
+    layer.AddControl(&target, false);
+    // What the drag service will do: offer the platform's drag to the window.
+    PlatSetWindowDragHandler([](PlatWindow* w, PlatDragEvent& e) {
+        CHfcWindow* window = CHfcWindow::FromPlatWindow(w);
+        if (window == nullptr)
+            return;
+        const int mods = CHfcMouse::MacConvertKeyModifiers(e.modifiers) & 7;
+        switch (e.message)
+        {
+        case 2:
+            window->OnHfcDragTrackingEnterWindowGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect);
+            break;
+        case 3:
+            window->OnHfcDragTrackingInWindowGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect);
+            break;
+        case 4:
+            window->OnHfcDragTrackingLeaveWindowGlobal(nullptr);
+            break;
+        default:
+            window->OnHfcDragReceiveGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect);
+            break;
+        }
+    });
+    m_pWindow->Show();
+    EXPECT_EQ(PlatSimulateDrag(m_pWindow->GetPlatWindow(), 2, 5, 5, 0), 0);
+    EXPECT_EQ(PlatSimulateDrag(m_pWindow->GetPlatWindow(), 0, 5, 5, 0), 2);  // the layer chose copy
+    EXPECT_EQ(Log(), (std::vector<std::string>{"target.dragenter", "layer.dragenter", "target.receive",
+                                               "target.dragleave", "layer.receive"}));
+    PlatSetWindowDragHandler(nullptr);
+    EXPECT_EQ(PlatSimulateDrag(m_pWindow->GetPlatWindow(), 0, 5, 5, 0), 0);
+    layer.Destroy();
+}
