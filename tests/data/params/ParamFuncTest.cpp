@@ -1,5 +1,7 @@
 #include "data/params/ParamFunc.h"
 
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
 #include "data/params/CVxGlobalAccessor.h"
 #include "data/params/CVxIdConverter.h"
 #include "data/params/CVxProgramAccessor.h"
@@ -342,4 +344,49 @@ TEST_F(ParamLayer, DescriptorByAddressPair)
     EXPECT_EQ(CX8830ParameterTable::Lookup(0, 35), GetParameterDescriptor(0x20, 25));
     EXPECT_EQ(nullptr, GetParameterDescriptor(0x31, 0));
     EXPECT_EQ(nullptr, GetParameterDescriptor(-1, -1));
+}
+
+TEST_F(ParamLayer, InitialProgramAndGlobalData)
+{
+    EXPECT_EQ(nullptr, VxGetInitProgram());
+    EXPECT_EQ(nullptr, VxGetInitGlobal());
+    StructInitialize();
+    CProgram* init = VxGetInitProgram();
+    ASSERT_NE(nullptr, init);
+    ASSERT_NE(nullptr, VxGetInitGlobal());
+    EXPECT_EQ(0, std::memcmp(init->GetDataPtr(), s_aiInitProgramData, 352));
+    EXPECT_STREQ("INITPROG", init->GetProgramName());
+    EXPECT_EQ(1, init->GetFileFormatVersion());
+    EXPECT_EQ(3, init->GetParameterVersion());
+    EXPECT_EQ(0, init->GetParameterMinorVersion());
+    EXPECT_TRUE(init->GetKeepBackup());
+    EXPECT_TRUE(init->IsInitData());
+    EXPECT_EQ(0, std::memcmp(VxGetInitGlobal()->GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, 164));
+
+    StructInitialize();   // counted: same objects
+    EXPECT_EQ(init, VxGetInitProgram());
+    StructUninitialize();
+    EXPECT_EQ(init, VxGetInitProgram());
+    StructUninitialize();
+    EXPECT_EQ(nullptr, VxGetInitProgram());
+    EXPECT_EQ(nullptr, VxGetInitGlobal());
+    StructUninitialize();   // one end too many changes nothing
+}
+
+// A cleared program reads as the initial program until any byte changes.
+TEST_F(ParamLayer, ClearedProgramReadsTheInitialValues)
+{
+    CProgram program;
+    program.Clear();
+    EXPECT_STREQ("INITPROG", program.GetProgramName());
+    EXPECT_EQ(120, GetProgramParameter(&program, 7u, 0u, 0u));    // tempo
+    EXPECT_EQ(7, GetProgramParameter(&program, 8u, 4u, 0u));      // "Last Step"
+    EXPECT_EQ(7, GetProgramParameter(&program, 97, 3));
+    EXPECT_TRUE(program.IsInitData());
+    for (size_t at : {size_t(0), size_t(13), size_t(200), size_t(351)})
+    {
+        program.Clear();
+        program.GetDataPtr()[at] ^= 0x01;
+        EXPECT_FALSE(program.IsInitData()) << at;
+    }
 }
