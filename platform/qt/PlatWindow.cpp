@@ -472,6 +472,17 @@ private:
 };
 }  // namespace
 
+namespace
+{
+// Positions the client area (not the frame the window manager adds) so that
+// the content below the menu bar starts at the recorded origin.
+void PlaceContent(PlatWindow* w)
+{
+    w->widget->setGeometry(QRect(QPoint(w->left, w->top - w->menuBarHeight), w->widget->size()));
+}
+
+}  // namespace
+
 void PlatSetWindowDragHandler(PlatWindowDragHandler handler)
 {
     s_dragHandler = std::move(handler);
@@ -508,7 +519,7 @@ PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top
         w->widget->setFixedSize(width, WidgetHeight(w));
     else
         w->widget->resize(width, WidgetHeight(w));
-    w->widget->move(left, top);
+    PlaceContent(w);
     return w;
 }
 
@@ -726,7 +737,7 @@ bool PlatMoveWindowContent(PlatWindow* w, int32_t left, int32_t top)
     w->left = ev.left;
     w->top = ev.top;
     w->applyingBounds = true;
-    w->widget->move(w->left, w->top - w->menuBarHeight);
+    PlaceContent(w);
     w->applyingBounds = false;
     PlatEvent done = ev;
     done.kind = 27;
@@ -785,7 +796,7 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
         w->widget->setFixedSize(w->width, WidgetHeight(w));
     else
         w->widget->resize(w->width, WidgetHeight(w));
-    w->widget->move(w->left, w->top - w->menuBarHeight);
+    PlaceContent(w);
     w->applyingBounds = false;
     w->widget->update();
 }

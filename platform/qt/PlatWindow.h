@@ -119,7 +119,7 @@ bool PlatMoveWindowContent(PlatWindow* window, int32_t left, int32_t top);
 void PlatSetWindowImage(PlatWindow* window, const uint32_t* pixels, int32_t width, int32_t height, int32_t rowBytes);
 // Marks a content rectangle for repainting from the image.
 void PlatInvalidateWindow(PlatWindow* window, int32_t x, int32_t y, int32_t width, int32_t height);
-// Repaints what was marked, now (for tests and for an immediate update).
+// Repaints what was marked, now (for tests: it runs the loop once).
 void PlatRepaintWindowNow(PlatWindow* window);
 
 // The menu bar shown at the top of the window: an opaque platform handle made

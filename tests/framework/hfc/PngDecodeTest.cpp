@@ -175,6 +175,11 @@ TEST(PngDecode, LoadsByNameFromTheResourceFolder)
     EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF010203u);
     EXPECT_FALSE(bmp.Load("NoSuchPicture"));
     EXPECT_TRUE(bmp.IsEmpty());
+    // Names are data, never formats, and a name too long for the resource
+    // name fails instead of being cut to another picture's name.
+    EXPECT_FALSE(bmp.Load("%s%n%s"));
+    const std::string longName = std::string(300, 'B') + "G_Test";
+    EXPECT_FALSE(bmp.Load(longName.c_str()));
     // A small caller buffer is not overrun: the loader allocates instead.
     unsigned char small[4];
     EXPECT_TRUE(bmp.LoadPNGFromFile(path.c_str(), small, sizeof(small)));
