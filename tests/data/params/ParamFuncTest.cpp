@@ -7,6 +7,7 @@
 #include "data/params/CVxProgramAccessor.h"
 #include "data/params/CX8830GlobalAccessor.h"
 #include "data/params/CX8830GlobalData.h"
+#include "data/params/CX8830GlobalParameterTable.h"
 #include "data/params/CX8830ParameterTable.h"
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/CX8830ProgramData.h"
@@ -235,6 +236,7 @@ TEST(ParamFuncLifecycle, SingletonsLiveFromInitializeToUninitialize)
     EXPECT_NE(nullptr, VxGetProgramAccessor());
     EXPECT_NE(nullptr, VxGetGlobalAccessor());
     EXPECT_NE(nullptr, VxGetIdConverter());
+    EXPECT_NE(nullptr, GetStringTable()) << "the shipped string table did not load";
     EXPECT_EQ(1, CVxProgramAccessor::sm_iRefCount);
     EXPECT_EQ(1, CVxGlobalAccessor::sm_iRefCount);
     EXPECT_EQ(1, CVxIdConverter::sm_iRefCount);
@@ -332,6 +334,36 @@ TEST_F(ParamLayer, OneParameterByAddressPair)
     EXPECT_EQ(0x2C, rec[334]);
     EXPECT_EQ(0x01, rec[335]);
     EXPECT_EQ(300, GetProgramParameter(&program, 96, 0));
+}
+
+// List texts of the global pages come from the shipped string table.
+TEST_F(ParamLayer, GlobalListTextsFromTheShippedTable)
+{
+    ASSERT_NE(nullptr, GetStringTable());
+    CVxGlobalAccessor* acc = VxGetGlobalAccessor();
+    ASSERT_NE(nullptr, acc);
+    CX8830GlobalData data;
+    const CX8830GlobalParameterTable table;
+    for (uint32_t g = 0; g < 7; ++g)
+        for (uint32_t i = 0; i < static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g)); ++i)
+        {
+            const tagVxGlobalParamId id = GlobalId(g, i);
+            const tagVxParameterDescriptor* d = acc->GetParameterDescriptor(id);
+            if (!d->bSupported || d->iKind != kVxKindList)
+                continue;
+            const std::string key = d->pszKey;
+            if (key == "MidiCtrlSource" || key == "CcMapNumber")
+                continue;   // formatted, not listed
+            SCOPED_TRACE(key);
+            for (int32_t v = d->iMin; v <= d->iMax; ++v)
+            {
+                char buf[64];
+                acc->GetParameterValueString(&data, id, v, buf, sizeof(buf));
+                const char* listed = GetStringTable()->GetString(d->pszKey, d->iMin < 0 ? v - d->iMin : v);
+                ASSERT_NE(nullptr, listed) << v;
+                EXPECT_STREQ(listed, buf);
+            }
+        }
 }
 
 TEST_F(ParamLayer, DescriptorByAddressPair)
