@@ -1,0 +1,277 @@
+// Libraries, programs and global data through real files: loads that fail
+// change nothing, saves that fail keep the old file.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/files/VxNativeFile.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file whose writes stop taking bytes after a given number of them.
+class CShortFile : public CHfcFile {
+public:
+    explicit CShortFile(int64_t capacity) : m_iCapacity(capacity) {}
+    int32_t Write(const void* data, int32_t count) override
+    {
+        const int64_t room = m_iCapacity - m_iWritten;
+        const int32_t n = room < count ? static_cast<int32_t>(room > 0 ? room : 0) : count;
+        const int32_t done = n > 0 ? CHfcFile::Write(data, n) : 0;
+        m_iWritten += done;
+        return done;
+    }
+
+private:
+    int64_t m_iCapacity;
+    int64_t m_iWritten = 0;
+};
+
+void NewLibrary(CBankList& library)
+{
+    library.Clear();
+    library.AddBank(CBank::kTypeProgram);
+    library.AddBank(CBank::kTypeGlobal);
+    library.GetProgramList()->Clear();
+    library.GetGlobal()->Clear();
+}
+
+class LibraryFileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ParamFuncInitialize(); }
+    static void TearDownTestSuite() { ParamFuncUninitialize(); }
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tl2-library-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_sDir = tmpl;
+    }
+    void TearDown() override
+    {
+        const std::string command = "rm -rf '" + m_sDir + "'";
+        (void)std::system(command.c_str());
+    }
+    std::string Path(const char* name) const { return m_sDir + "/" + name; }
+
+    // Saves through the safe save; the error code, or -1 on success.
+    int32_t Save(CHfcFile& file, const char* name, CBankList& library)
+    {
+        int32_t code = -1;
+        const bool ok = VxSaveNativeFile(file, m_sDir.c_str(), name, kVxFileTypeLibrary,
+                                         [&](CHfcFile* f) { library.SaveToFile(f); }, &code);
+        return ok ? -1 : code;
+    }
+    int32_t Load(const char* name, CBankList& library)
+    {
+        CHfcFile file;
+        if (!file.MacOpen(Path(name).c_str(), CHfcFile::kModeRead))
+            return 100;
+        int32_t code = -1;
+        try {
+            library.LoadFromFile(&file);
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        file.Close();
+        return code;
+    }
+
+    std::string m_sDir;
+};
+
+}  // namespace
+
+TEST_F(LibraryFileTest, SaveLoadSaveGivesIdenticalFiles)
+{
+    CBankList library;
+    NewLibrary(library);
+    library.GetProgramList()->GetProgram(0)->SetProgramName("ONE");
+    library.GetProgramList()->GetProgram(199)->SetComment("last\tone");
+    library.GetGlobal()->GetDataPtr()[1] = 7;
+    library.SetListInformation(1, 1);
+    CHfcFile first;
+    ASSERT_EQ(Save(first, "a.tolvane2_all", library), -1);
+    const Bytes a = ReadAll(Path("a.tolvane2_all"));
+    ASSERT_EQ(a.size(), 106048u);
+
+    CBankList loaded;
+    loaded.SetModified(true);
+    loaded.SetFileName("Old name");
+    ASSERT_EQ(Load("a.tolvane2_all", loaded), -1);
+    EXPECT_FALSE(loaded.GetModified());
+    EXPECT_EQ(loaded.GetFileName(), juce::String("Untitled"));
+    EXPECT_EQ(loaded.GetBankCount(), 2);
+    EXPECT_STREQ(loaded.GetProgramList()->GetProgram(0)->GetProgramName(), "ONE");
+    EXPECT_EQ(loaded.GetListInformation(1), 1);
+
+    CHfcFile second;
+    ASSERT_EQ(Save(second, "b.tolvane2_all", loaded), -1);
+    EXPECT_EQ(ReadAll(Path("b.tolvane2_all")), a);
+}
+
+TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
+{
+    CBankList source;
+    NewLibrary(source);
+    for (int32_t i = 0; i < 200; ++i)
+        source.GetProgramList()->GetProgram(i)->SetProgramName("FROMFILE");
+    CHfcFile file;
+    ASSERT_EQ(Save(file, "good", source), -1);
+    Bytes bytes = ReadAll(Path("good"));
+    // Cut inside the global chunk: the program set reads, the global does not.
+    Bytes cut(bytes.begin(), bytes.begin() + 105664 + 100);
+    cut[10] = 0; cut[11] = 0; cut[12] = 0; cut[13] = 0;
+    const int32_t size = static_cast<int32_t>(cut.size()) - 32;
+    std::memcpy(&cut[10], &size, 4);
+    WriteAll(Path("cut"), cut);
+
+    CBankList library;
+    NewLibrary(library);
+    library.GetProgramList()->GetProgram(3)->SetProgramName("MINE");
+    library.GetGlobal()->GetDataPtr()[0] = 9;
+    library.SetListInformation(0, 2);
+    library.SetModified(true);
+    library.SetFileName("mine.tolvane2_all");
+    CProgram* kept = library.GetProgramList()->GetProgram(3);
+
+    EXPECT_EQ(Load("cut", library), 8);
+    EXPECT_EQ(library.GetBankCount(), 2);
+    EXPECT_EQ(library.GetProgramList()->GetProgram(3), kept);
+    EXPECT_STREQ(kept->GetProgramName(), "MINE");
+    EXPECT_STREQ(library.GetProgramList()->GetProgram(0)->GetProgramName(), "INITPROG");
+    EXPECT_EQ(library.GetGlobal()->GetDataPtr()[0], 9);
+    EXPECT_EQ(library.GetListInformation(0), 2);
+    EXPECT_TRUE(library.GetModified());
+    EXPECT_EQ(library.GetFileName(), juce::String("mine.tolvane2_all"));
+
+    WriteAll(Path("empty"), Bytes());
+    EXPECT_EQ(Load("empty", library), 2);
+    EXPECT_STREQ(kept->GetProgramName(), "MINE");
+}
+
+TEST_F(LibraryFileTest, FailedSaveKeepsTheOldFile)
+{
+    CBankList old;
+    NewLibrary(old);
+    old.GetProgramList()->GetProgram(0)->SetProgramName("OLD");
+    CHfcFile first;
+    ASSERT_EQ(Save(first, "lib", old), -1);
+    const Bytes before = ReadAll(Path("lib"));
+
+    CBankList changed;
+    NewLibrary(changed);
+    changed.GetProgramList()->GetProgram(0)->SetProgramName("NEW");
+    // The file takes everything but the last bytes of the settings' padding,
+    // then a write inside a program, then nothing at all.
+    for (int64_t capacity : {106047, 106048 - 112, 5000, 0}) {
+        CShortFile file(capacity);
+        EXPECT_EQ(Save(file, "lib", changed), 3) << capacity;
+        EXPECT_EQ(ReadAll(Path("lib")), before) << capacity;
+    }
+    // A save into a folder that does not exist fails to create the file.
+    CHfcFile nowhere;
+    int32_t code = -1;
+    EXPECT_FALSE(VxSaveNativeFile(nowhere, (m_sDir + "/missing").c_str(), "lib", kVxFileTypeLibrary,
+                                  [&](CHfcFile* f) { changed.SaveToFile(f); }, &code));
+    EXPECT_EQ(code, 0);
+
+    // A failed save leaves the backups as they were: Restore still returns
+    // to the last saved (here: cleared) state.
+    CProgram* p = changed.GetProgramList()->GetProgram(0);
+    p->Restore();
+    EXPECT_STREQ(p->GetProgramName(), "INITPROG");
+}
+
+TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
+{
+    CProgram program;
+    program.Clear();
+    program.SetProgramName("SOLO");
+    CHfcFile pf;
+    int32_t code = -1;
+    ASSERT_TRUE(VxSaveNativeFile(pf, m_sDir.c_str(), "p.tolvane2_prog", kVxFileTypeProgram,
+                                 [&](CHfcFile* f) { program.SaveToFile(f); }, &code));
+    EXPECT_EQ(ReadAll(Path("p.tolvane2_prog")).size(), 528u);
+    program.SetProgramName("EDITED");
+    program.Restore();
+    EXPECT_STREQ(program.GetProgramName(), "SOLO");  // the backup is what was saved
+
+    CGlobal global;
+    global.GetDataPtr()[2] = 1;
+    CHfcFile gf;
+    ASSERT_TRUE(VxSaveNativeFile(gf, m_sDir.c_str(), "g.tolvane2_glob", kVxFileTypeGlobal,
+                                 [&](CHfcFile* f) { global.SaveToFile(f); }, &code));
+    EXPECT_EQ(ReadAll(Path("g.tolvane2_glob")).size(), 224u);
+
+    CProgram readBack;
+    readBack.Clear();
+    CHfcFile in;
+    ASSERT_TRUE(in.MacOpen(Path("p.tolvane2_prog").c_str(), CHfcFile::kModeRead));
+    EXPECT_TRUE(readBack.LoadFromFile(&in, false));
+    int64_t position = 0;
+    EXPECT_TRUE(in.GetPos(&position));
+    EXPECT_EQ(position, 528);
+    in.Close();
+    EXPECT_STREQ(readBack.GetProgramName(), "SOLO");
+
+    CGlobal globalBack;
+    CHfcFile gin;
+    ASSERT_TRUE(gin.MacOpen(Path("g.tolvane2_glob").c_str(), CHfcFile::kModeRead));
+    EXPECT_TRUE(globalBack.LoadFromFile(&gin));
+    gin.Close();
+    EXPECT_EQ(globalBack.GetDataPtr()[2], 1);
+
+    // A global file read as a program file: wrong identifier, nothing changed,
+    // and the file stays where it was.
+    CHfcFile wrong;
+    ASSERT_TRUE(wrong.MacOpen(Path("g.tolvane2_glob").c_str(), CHfcFile::kModeRead));
+    code = -1;
+    try {
+        readBack.LoadFromFile(&wrong, false);
+    } catch (const CVxFileException& e) {
+        code = e.GetErrorCode();
+    }
+    EXPECT_EQ(code, 5);
+    EXPECT_TRUE(wrong.GetPos(&position));
+    EXPECT_EQ(position, 0);
+    wrong.Close();
+    EXPECT_STREQ(readBack.GetProgramName(), "SOLO");
+
+    // A file that is not open.
+    CHfcFile closed;
+    code = -1;
+    try {
+        readBack.LoadFromFile(&closed, false);
+    } catch (const CVxFileException& e) {
+        code = e.GetErrorCode();
+    }
+    EXPECT_EQ(code, 0);
+}
