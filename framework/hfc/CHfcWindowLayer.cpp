@@ -4,6 +4,7 @@
 
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcKey.h"
+#include "framework/hfc/CHfcKeyFocus.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcUiLock.h"
@@ -61,7 +62,8 @@ bool CHfcWindowLayer::Destroy()
     CHfcUiLock lock;
     if (!m_bCreated)
         return false;
-    if (m_pParent != nullptr && m_pParent->IsFocused(this))
+    if (m_pParent != nullptr && m_pParent->GetKeyFocus() != nullptr &&
+        m_pParent->GetKeyFocus()->GetListener() == static_cast<CHfcKeyFocusListener*>(this))
         m_pParent->ReleaseFocus(this);
     if (CHfcKey::sm_pInstance != nullptr && CHfcKey::sm_pInstance->GetFocus() == static_cast<CHfcKeyListener*>(this))
         CHfcKey::sm_pInstance->ReleaseFocus();
