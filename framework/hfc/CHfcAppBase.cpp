@@ -54,7 +54,12 @@ int CHfcAppBase::Run()
     // Windows disposed of at the end wait in the queue to delete themselves.
     PlatProcessPendingEvents();
     ExitInstance();
+    // Nothing reaches this object once its run is over.
     PlatRemoveTerminationSignals();
+    PlatSetMenuCommandHandler(nullptr);
+    PlatSetQuitHandler(nullptr);
+    PlatRemoveApplicationHandler(m_pEventHandler);
+    m_pEventHandler = nullptr;
     return 0;
 }
 
