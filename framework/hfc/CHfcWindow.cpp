@@ -221,6 +221,9 @@ void CHfcWindow::ComposeAll()
 {
     if (m_mImage.IsEmpty())
         return;
+    // Everything is painted now: what was marked needs no second pass.
+    m_sUpdateRect = tagHfcRect{0, 0, 0, 0};
+    m_asUpdateList.clear();
     for (int row = 0; row < m_mImage.GetHeight(); ++row)
         std::fill(m_mImage.Row(row), m_mImage.Row(row) + m_mImage.GetWidth(), kWindowBackground);
     Update(nullptr);

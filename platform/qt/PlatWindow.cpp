@@ -55,8 +55,9 @@ struct PlatWindow
     qint64 lastPressTime = 0;
     QPoint lastPressPos;
     int wheelRemainder = 0;
-    // Last frame painted, for tests.
+    // Last frame painted and the area of the last paint, for tests.
     QImage shown;
+    QRect lastPaint;
 };
 
 namespace
@@ -145,6 +146,7 @@ protected:
                            m_owner->imageHeight, m_owner->imageRowBytes, QImage::Format_ARGB32);
         const QPoint origin = ContentOrigin();
         const QRect target = event->rect().intersected(QRect(origin, image.size()));
+        m_owner->lastPaint = target.translated(-origin);
         if (!target.isEmpty())
         {
             const QRect source = target.translated(-origin);
@@ -768,9 +770,10 @@ void PlatRepaintWindowNow(PlatWindow* w)
         return;
     if (!w->widget->isVisible())
         return;
-    // A newly shown window is exposed by the loop; then paint at once.
+    // The loop exposes a newly shown window and paints the marked region.
     QCoreApplication::processEvents();
-    w->widget->repaint();
+    QCoreApplication::sendPostedEvents(w->widget, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
 }
 
 void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
@@ -984,6 +987,17 @@ void PlatSimulateCloseBox(PlatWindow* w)
         return;
     QCloseEvent ev;
     QCoreApplication::sendEvent(w->widget, &ev);
+}
+
+bool PlatGetLastPaintedRect(PlatWindow* w, int32_t* x, int32_t* y, int32_t* width, int32_t* height)
+{
+    if (w == nullptr || w->lastPaint.isEmpty())
+        return false;
+    *x = w->lastPaint.x();
+    *y = w->lastPaint.y();
+    *width = w->lastPaint.width();
+    *height = w->lastPaint.height();
+    return true;
 }
 
 uint32_t PlatGetShownPixel(PlatWindow* w, int32_t x, int32_t y)

@@ -170,5 +170,7 @@ void PlatSimulateKey(PlatWindow* window, bool press, int32_t qtKey, uint32_t qtM
 int32_t PlatSimulateDrag(PlatWindow* window, int32_t message, int32_t x, int32_t y, uint32_t qtModifiers);
 // Asks the window to close as its close box would.
 void PlatSimulateCloseBox(PlatWindow* window);
+// The content area the last paint event drew (false before any paint).
+bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // The pixel shown at a content point, read back from what paint drew.
 uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);

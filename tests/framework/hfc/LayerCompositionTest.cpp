@@ -289,3 +289,53 @@ TEST_F(LayerComposition, PlatformDropsReachTheLayersAndTheirEffectIsTheDropActio
     EXPECT_EQ(PlatSimulateDrag(m_pWindow->GetPlatWindow(), 0, 5, 5, 0), 0);
     layer.Destroy();
 }
+
+TEST_F(LayerComposition, OnlyTheChangedAreaIsRepainted)
+{
+    TestLayer layer("layer", kRed);
+    layer.Create(0, 0, 40, 30, m_pWindow);
+    layer.Show(false);
+    m_pWindow->Show();  // composes everything: nothing is left marked
+    EXPECT_TRUE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{0, 0, 0, 0}));
+    PlatRepaintWindowNow(m_pWindow->GetPlatWindow());
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(PlatGetLastPaintedRect(m_pWindow->GetPlatWindow(), &x, &y, &w, &h));
+    layer.GetBackBuffer()->SetBrushColor(kBlue);
+    layer.GetBackBuffer()->FillRect(3, 4, 5, 6);
+    layer.CopyToWindow(3, 4, 5, 6, false);
+    m_pWindow->FlushUpdateRect();
+    PlatRepaintWindowNow(m_pWindow->GetPlatWindow());
+    ASSERT_TRUE(PlatGetLastPaintedRect(m_pWindow->GetPlatWindow(), &x, &y, &w, &h));
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 4);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 6);
+    EXPECT_EQ(PlatGetShownPixel(m_pWindow->GetPlatWindow(), 3, 4), kBlue);
+    EXPECT_EQ(PlatGetShownPixel(m_pWindow->GetPlatWindow(), 8, 4), kRed);
+    layer.Destroy();
+}
+
+TEST_F(LayerComposition, ControlsRedrawOnlyWhenDirtyOrForced)
+{
+    TestLayer layer("layer");
+    layer.Create(2, 2, 30, 20, m_pWindow);
+    layer.Show(false);
+    m_pWindow->FlushUpdateRect();
+    TestControl c("c", 1, 1, 4, 4);
+    layer.AddControl(&c, false);
+    c.Update(false, false);  // dirty after AddControl: drawn and marked
+    EXPECT_TRUE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{3, 3, 7, 7}));
+    m_pWindow->FlushUpdateRect();
+    c.Update(false, false);  // clean: nothing
+    EXPECT_TRUE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{0, 0, 0, 0}));
+    c.Update(true, false);  // forced
+    EXPECT_TRUE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{3, 3, 7, 7}));
+    m_pWindow->FlushUpdateRect();
+    c.Hide(false);
+    c.Update(false, false);  // erases once
+    EXPECT_FALSE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{0, 0, 0, 0}));
+    m_pWindow->FlushUpdateRect();
+    c.Update(false, false);
+    EXPECT_TRUE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{0, 0, 0, 0}));
+    layer.Destroy();
+}
