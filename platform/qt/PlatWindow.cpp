@@ -981,6 +981,24 @@ int32_t PlatSimulateDrag(PlatWindow* w, int32_t message, int32_t x, int32_t y, u
     }
 }
 
+void PlatSimulateUserResize(PlatWindow* w, int32_t width, int32_t height)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    w->widget->setMinimumSize(0, 0);
+    w->widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->widget->resize(width, height + w->menuBarHeight);
+    QCoreApplication::processEvents();
+}
+
+void PlatSimulateUserMove(PlatWindow* w, int32_t left, int32_t top)
+{
+    if (w == nullptr || w->disposed)
+        return;
+    w->widget->setGeometry(QRect(QPoint(left, top - w->menuBarHeight), w->widget->size()));
+    QCoreApplication::processEvents();
+}
+
 void PlatSimulateCloseBox(PlatWindow* w)
 {
     if (w == nullptr || w->disposed)

@@ -168,6 +168,10 @@ void PlatSimulateKey(PlatWindow* window, bool press, int32_t qtKey, uint32_t qtM
 // A drag message (2 enter, 3 in window, 4 leave, 0 drop) at a content point;
 // returns the drop action the window chose as an effect (0 to 3).
 int32_t PlatSimulateDrag(PlatWindow* window, int32_t message, int32_t x, int32_t y, uint32_t qtModifiers);
+// Resizes or moves the window as the user would by its frame (content size,
+// content origin), through Qt's resize and move events.
+void PlatSimulateUserResize(PlatWindow* window, int32_t width, int32_t height);
+void PlatSimulateUserMove(PlatWindow* window, int32_t left, int32_t top);
 // Asks the window to close as its close box would.
 void PlatSimulateCloseBox(PlatWindow* window);
 // The content area the last paint event drew (false before any paint).

@@ -292,3 +292,25 @@ TEST_F(WindowLifecycle, ActivationOrderAndEvents)
     a->Destroy();
     b->Destroy();
 }
+
+TEST_F(WindowLifecycle, UserResizeAndMoveReachTheHooksWithTheContentBounds)
+{
+    auto* w = new TestWindow;
+    ASSERT_TRUE(w->Create("Doc", 10, 10, 100, 80, 0x10, nullptr, nullptr, nullptr));
+    w->Show();
+    PlatProcessPendingEvents();
+    Log().clear();
+    w->m_iForceWidth = 140;  // the window keeps its width at 140
+    PlatSimulateUserResize(w->GetPlatWindow(), 120, 90);
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(Log()[0], "sizing 120x90");
+    EXPECT_EQ(Log()[1], "sized 140x90");
+    EXPECT_EQ(w->GetWidth(), 140);
+    EXPECT_EQ(w->GetImage()->GetWidth(), 140);
+    Log().clear();
+    PlatSimulateUserMove(w->GetPlatWindow(), 300, 200);
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(Log()[0], "moving 300,200");
+    EXPECT_EQ(Log()[1], "moved 300,200");
+    w->Destroy();
+}
