@@ -63,6 +63,11 @@ bool CHfcMdiFrameWindow::Hide()
     return m_pPlatWindow != nullptr && PlatHideWindow(m_pPlatWindow);
 }
 
+bool CHfcMdiFrameWindow::Resize(int, int, bool)
+{
+    return false;
+}
+
 void CHfcMdiFrameWindow::GetWindowRect(tagHfcRect* rect)
 {
     GetClientRect(rect);

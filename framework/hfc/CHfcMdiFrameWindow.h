@@ -24,6 +24,8 @@ public:
     bool Destroy() override;
     bool Show() override;
     bool Hide() override;
+    // The frame has no content of its own: its strip keeps its size.
+    bool Resize(int width, int height, bool unused) override;
     void GetWindowRect(tagHfcRect* rect) override;
     void GetClientRect(tagHfcRect* rect) override;
     int32_t OnMacClose(PlatEvent& event) override;
