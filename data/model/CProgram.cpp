@@ -165,6 +165,20 @@ bool CProgram::Assign(CVxProgramData* other)
     return true;
 }
 
+bool CProgram::LoadChunk(CHfcInputStream& stream)
+{
+    const bool result = CX8830ProgramData::LoadChunk(stream);
+    DeriveNameCopy();
+    return result;
+}
+
+bool CProgram::ImportChunk(CHfcInputStream& stream)
+{
+    const bool result = CX8830ProgramData::ImportChunk(stream);
+    DeriveNameCopy();
+    return result;
+}
+
 void CProgram::InitializeOscCtrlValue()
 {
     OnInitializeOscCtrlValue();

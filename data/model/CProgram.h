@@ -78,6 +78,11 @@ public:
     // True when the program block equals that of the initial program.
     bool IsInitData() const;
 
+    // The data-class chunk forms (block transport), keeping the name copy
+    // in step with the record they bring.
+    bool LoadChunk(CHfcInputStream& stream) override;
+    bool ImportChunk(CHfcInputStream& stream) override;
+
     uint8_t* GetDataPtr() override { return CX8830ProgramData::GetDataPtr(); }
     int32_t GetDataSize() override { return kRecordSize; }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "data/model/CProgram.h"
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
+#include "framework/ef/CEfMemoryBlock.h"
 
 namespace {
 
@@ -150,6 +152,20 @@ TEST_F(CProgramTest, Copies)
     EXPECT_TRUE(d.Assign(static_cast<CVxProgramData*>(&a)));
     EXPECT_STREQ(d.GetProgramName(), "SOURCE");
     EXPECT_STREQ(d.GetProgrammerName(), "Ann");
+}
+
+TEST_F(CProgramTest, BlockTransportKeepsTheNameCopy)
+{
+    CProgram a;
+    a.Clear();
+    a.SetProgramName("MOVED");
+    std::unique_ptr<CEfMemoryBlock> block(a.GetBlockData());
+    ASSERT_NE(block, nullptr);
+    CProgram b;
+    b.Clear();
+    ASSERT_TRUE(b.SetBlockData(block.get()));
+    EXPECT_STREQ(b.GetProgramName(), "MOVED");
+    EXPECT_EQ(std::memcmp(b.GetDataPtr(), a.GetDataPtr(), 352), 0);
 }
 
 TEST_F(CProgramTest, ProgramBlockBytes)
