@@ -20,6 +20,13 @@ class CProgramList;
 class CBankList {
 public:
     enum : int32_t { kNumListInformation = 4 };
+    // Places of the list information (the program list's settings).
+    enum : int32_t {
+        kListViewMode = 0,
+        kListCategoryHoldMode = 1,
+        kListInfoFlagsViewMode1 = 2,
+        kListInfoFlagsViewMode0 = 3,
+    };
     enum : int32_t { kMaxDisplayName = 32, kCutDisplayName = 29 };
 
     // No banks, list information 0, 0, 1, 127, no file name, not modified.
