@@ -89,7 +89,9 @@ public:
     bool WriteLibrarySettings(CHfcOutputStream& out);
     bool CheckFileType() { return false; }
 
-    // The bounded forms of the readers and writers above.
+    // The bounded forms of the readers and writers above. ReadLibrary
+    // replaces this library's banks as it goes; LoadFromFile runs it on a
+    // new library, which is the form that keeps a library whole.
     void ReadLibrary(CHfcInputStream& in, uint64_t limit);
     void WriteLibrary(CHfcOutputStream& out);
     void ReadLibrarySettings(CHfcInputStream& in, uint64_t limit);
