@@ -1,0 +1,197 @@
+#include "data/files/X3970LibraryImport.h"
+
+#include <cstring>
+#include <memory>
+
+#include "data/files/SiblingImport.h"
+#include "data/files/VxChunk.h"
+#include "data/files/X3970ProgramConvert.h"
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcInputStream.h"
+
+const char kX3970LibraryChunkId[] = "397L";
+const char kX3970ProgramSetChunkId[] = "397P";
+const char kX3970ProgramChunkId[] = "397p";
+
+namespace {
+
+// Identifier, header size and data size.
+constexpr uint64_t kSizeFieldsEnd = 12;
+
+[[noreturn]] void Fail(int32_t code)
+{
+    throw CVxFileException(code);
+}
+
+uint32_t ReadUInt32(CHfcInputStream& in, uint64_t limit)
+{
+    return static_cast<uint32_t>(VxReadInt32(in, limit));
+}
+
+// The identifier at the stream's position; code 5 when it is not id.
+void ReadId(CHfcInputStream& in, uint64_t limit, const char* id)
+{
+    char got[kX3970ChunkIdSize];
+    VxReadExact(in, limit, got, kX3970ChunkIdSize);
+    if (std::memcmp(got, id, kX3970ChunkIdSize) != 0)
+        Fail(CVxFileException::kInvalidId);
+}
+
+// The end of a chunk of start + size bytes, which must lie inside limit
+// and reach past the bytes that were read to learn it (so a reader always
+// moves on).
+uint64_t ChunkEnd(uint64_t start, uint64_t size, uint64_t limit, uint64_t fieldsRead)
+{
+    if (size < fieldsRead || start > limit || size > limit - start)
+        Fail(CVxFileException::kDataSize);
+    return start + size;
+}
+
+void SkipChunk(CHfcInputStream& in, uint64_t limit)
+{
+    const uint64_t start = in.GetPosition();
+    VxSkip(in, kX3970ChunkIdSize, limit);
+    const uint64_t headerSize = ReadUInt32(in, limit);
+    const uint64_t dataSize = ReadUInt32(in, limit);
+    VxSeek(in, ChunkEnd(start, headerSize + dataSize, limit, kSizeFieldsEnd), limit);
+}
+
+}  // namespace
+
+void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
+{
+    const uint64_t start = in.GetPosition();
+    ReadId(in, limit, kX3970ProgramChunkId);
+    const uint32_t headerSize = ReadUInt32(in, limit);
+    const uint32_t dataSize = ReadUInt32(in, limit);
+    const uint64_t end = ChunkEnd(start, static_cast<uint64_t>(headerSize) + dataSize, limit, 22);
+    VxSkip(in, 4, end);
+    const int32_t parameterVersion = VxReadInt16(in, end) & 0xFFFF;
+    const int32_t fileFormatVersion = VxReadInt16(in, end) & 0xFFFF;
+    const int32_t minorVersion = VxReadInt16(in, end) & 0xFFFF;
+    if ((headerSize & 0xFFFF) != kX3970ProgramHeaderSize && dataSize != kX3970ProgramDataSize)
+        Fail(CVxFileException::kDataSize);
+    // The low half of the header size, signed, is where the data begins.
+    const int32_t dataOffset = static_cast<int16_t>(headerSize & 0xFFFF);
+    if (dataOffset < 0 || static_cast<uint64_t>(dataOffset) + kX3970ProgramReadSize > end - start)
+        Fail(CVxFileException::kDataSize);
+
+    X4490KAI_COMB_PARAM source;
+    char programmer[24];
+    char comment[64];
+    VxSeek(in, start + static_cast<uint64_t>(dataOffset), end);
+    VxReadExact(in, end, source.aData, X4490KAI_COMB_PARAM::kSize);
+    VxSkip(in, 72, end);
+    VxReadExact(in, end, programmer, sizeof programmer);
+    VxReadExact(in, end, comment, sizeof comment);
+    const int32_t priority = static_cast<int8_t>(VxReadByte(in, end));
+    const int32_t category = static_cast<int8_t>(VxReadByte(in, end));
+    VxSeek(in, end, limit);
+
+    X3970_COMB_PARAM intermediate;
+    X8830_COMB_PARAM record;
+    tagX8830ConvertResult result;
+    std::memcpy(record.aData, source.aData, X8830_COMB_PARAM::kSize);
+    cnv_paramall_x4490kai_2_x3970(&source, &intermediate);
+    ConvertProgram_x3970_to_x8830(&intermediate, &record, &result);
+    ApplySiblingProgramPatches(record.aData);
+
+    tagSiblingProgram read;
+    read.pRecord = record.aData;
+    read.pProgrammerName = programmer;
+    read.pComment = comment;
+    read.iPriority = priority;
+    read.iCategory = category;
+    read.iFileFormatVersion = fileFormatVersion;
+    read.iParameterVersion = parameterVersion;
+    read.iParameterMinorVersion = minorVersion;
+    // The numbers are Fenn's own; the record was converted to our layout.
+    read.bCurrentLayout = true;
+    StoreSiblingProgram(program, read);
+}
+
+void ReadX3970ProgramSet(CProgramList& programs, CHfcInputStream& in, uint64_t limit)
+{
+    const uint64_t start = in.GetPosition();
+    ReadId(in, limit, kX3970ProgramSetChunkId);
+    const uint32_t headerSize = ReadUInt32(in, limit);
+    const uint32_t dataSize = ReadUInt32(in, limit);
+    if (headerSize != kX3970ProgramSetHeaderSize)
+        Fail(CVxFileException::kDataSize);
+    const uint64_t end = ChunkEnd(start, static_cast<uint64_t>(headerSize) + dataSize, limit, kSizeFieldsEnd);
+    VxSkip(in, 32, end);
+    const uint32_t count = ReadUInt32(in, end);
+    VxSkip(in, 4, end);
+    if (count > kX3970MaxPrograms)
+        Fail(CVxFileException::kDataSize);
+    VxSeek(in, start + headerSize, end);
+    for (uint32_t i = 0; i < count; ++i)
+        ReadX3970Program(programs[static_cast<int32_t>(i)], in, end);
+    VxSeek(in, end, limit);
+}
+
+void ReadX3970Library(CBankList& library, CHfcInputStream& in, uint64_t limit)
+{
+    const uint64_t start = in.GetPosition();
+    ReadId(in, limit, kX3970LibraryChunkId);
+    const uint32_t headerSize = ReadUInt32(in, limit);
+    VxSkip(in, 4 + 4, limit);  // data size and two numbers, not used
+    const uint32_t count = ReadUInt32(in, limit);
+    VxSkip(in, 28 + 2, limit);
+    if (headerSize != kX3970LibraryHeaderSize)
+        Fail(CVxFileException::kDataSize);
+    // The library's data size is not used: its chunks run to the limit.
+    VxSeek(in, start + headerSize, limit);
+    if (count > (limit - in.GetPosition()) / kSizeFieldsEnd)
+        Fail(CVxFileException::kDataSize);
+
+    library.Clear();
+    library.AddBank(CBank::kTypeProgram);
+    library.AddBank(CBank::kTypeGlobal);
+    if (CGlobal* global = library.GetGlobal())
+        global->Clear();
+
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t chunkStart = in.GetPosition();
+        char id[kX3970ChunkIdSize];
+        VxReadExact(in, limit, id, kX3970ChunkIdSize);
+        VxSeek(in, chunkStart, limit);
+        CProgramList* programs = library.GetProgramList();
+        if (programs != nullptr && std::memcmp(id, kX3970ProgramSetChunkId, kX3970ChunkIdSize) == 0)
+            ReadX3970ProgramSet(*programs, in, limit);
+        else
+            SkipChunk(in, limit);
+    }
+}
+
+bool ImportX3970Library(CBankList* library, CHfcFile* file)
+{
+    if (library == nullptr)
+        return false;
+    std::unique_ptr<CBankList> imported(new CBankList());
+    VxReadFromFile(file, [&imported](CHfcInputStream& in, uint64_t limit) { ReadX3970Library(*imported, in, limit); });
+    library->SwapContent(*imported);
+    library->SetFileName(juce::String());
+    return true;
+}
+
+bool ImportX3970ProgramSet(CProgramList* programs, CHfcFile* file)
+{
+    if (programs == nullptr)
+        return false;
+    VxReadFromFile(file, [programs](CHfcInputStream& in, uint64_t limit) { ReadX3970ProgramSet(*programs, in, limit); });
+    return true;
+}
+
+bool ImportX3970Program(CProgram* program, CHfcFile* file)
+{
+    if (program == nullptr)
+        return false;
+    VxReadFromFile(file, [program](CHfcInputStream& in, uint64_t limit) { ReadX3970Program(*program, in, limit); });
+    return true;
+}

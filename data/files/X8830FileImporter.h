@@ -1,0 +1,84 @@
+#pragma once
+// Import of Quorin library files ("qorn_all"): the library chunk with its
+// program set of 128 programs, which become programs 0 to 127, and its
+// global data. The chunks use the native 32-byte header layout.
+//
+// The library is built in a new library and taken over only when the
+// whole import succeeded; a failure leaves the target as it was. Results
+// are message keys ("" for success, "FileErrorInvalidId",
+// "FileErrorDataSize", "FileErrorInternalError"); bytes missing at the end
+// of the file throw CVxFileException 2. Every size comes from the file and
+// is checked against what remains of its file or enclosing chunk before it
+// is used; no read crosses its chunk's end.
+
+#include <cstdint>
+
+#include <juce_core/juce_core.h>
+
+class CBankList;
+class CHfcFile;
+class CHfcInputStream;
+
+class X8830FileImporter {
+public:
+    enum : int32_t {
+        kProgramCount = 128,
+        kIdSize = 8,
+        // Identifier, header size and data size.
+        kSizeFieldsEnd = 14,
+        // The header fields a library or program-set header is read to.
+        kHeaderFieldsEnd = 28,
+        // Record, unused bytes, digest, programmer name, comment, priority
+        // and category.
+        kProgramReadSize = 352 + 16 + 16 + 24 + 64 + 2,
+        // Record, unused bytes and digest.
+        kGlobalReadSize = 164 + 22 + 16,
+    };
+
+    // Neither is owned.
+    X8830FileImporter(CBankList* library, CHfcFile* file);
+    virtual ~X8830FileImporter();
+    X8830FileImporter(const X8830FileImporter&) = delete;
+    X8830FileImporter& operator=(const X8830FileImporter&) = delete;
+
+    // Reads the file from its position into a new library; on success the
+    // target takes its banks, loses its file name and is not modified.
+    juce::String import();
+
+    // The steps, on the library being built and the file being read while
+    // import runs; outside it they have nothing to read and give
+    // "FileErrorInternalError" (initializeBankList then works on the
+    // target itself).
+    void initializeBankList();
+    juce::String importBankList();
+    juce::String importProgramSet();
+    juce::String importGlobalData();
+    juce::String importProgramData(int32_t index);
+
+protected:
+    X8830FileImporter(CBankList* library, CHfcFile* file, const char* libraryId, const char* programSetId,
+                      const char* globalId);
+
+private:
+    struct tagChunk {
+        uint64_t iStart;
+        uint64_t iDataStart;
+        uint64_t iEnd;
+    };
+    // The sizes of the chunk at the stream's position, checked against
+    // limit and required to hold readSize bytes of data; false when they
+    // fail.
+    bool ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64_t fieldsEnd, tagChunk* chunk);
+    CBankList* Library() const;
+
+    CBankList* m_pBankList;
+    CHfcFile* m_pFile;
+    const char* m_pLibraryId;
+    const char* m_pProgramSetId;
+    const char* m_pGlobalId;
+    // While import runs.
+    CBankList* m_pWork = nullptr;
+    CHfcInputStream* m_pIn = nullptr;
+    uint64_t m_iLimit = 0;
+    uint64_t m_iProgramSetEnd = 0;
+};

@@ -1,0 +1,432 @@
+// Import of Fenn libraries from hand-built files: converted programs, the
+// initial global data, and files whose sizes, counts or identifiers are
+// wrong, which leave the library as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "data/files/X3970LibraryImport.h"
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "data/params/CX8830GlobalData.h"
+#include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, int32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& b, int64_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
+}
+
+void PutText(Bytes& b, const char* text, size_t size)
+{
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < size; ++i)
+        b.push_back(i < n ? static_cast<uint8_t>(text[i]) : 0);
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+void SetSizes(Bytes& chunk, int64_t headerSize, int64_t dataSize)
+{
+    for (int i = 0; i < 4; ++i) {
+        chunk[4 + i] = static_cast<uint8_t>(static_cast<uint64_t>(headerSize) >> (8 * i));
+        chunk[8 + i] = static_cast<uint8_t>(static_cast<uint64_t>(dataSize) >> (8 * i));
+    }
+}
+
+// One Fenn program: the 1820-byte source record and what follows it.
+struct FennSource {
+    uint8_t aRecord[1820] = {};
+    std::string sProgrammer = "Fenn programmer";
+    std::string sComment = "A comment from Fenn";
+    uint8_t iPriority = 2;
+    uint8_t iCategory = 4;
+    int32_t aiVersions[3] = {1, 1, 0};  // parameter, file format, minor
+
+    explicit FennSource(const char* name)
+    {
+        for (int32_t n = 0; n < 1820; ++n)
+            aRecord[n] = static_cast<uint8_t>(n * 5 + 3);
+        std::memcpy(aRecord, name, 8);
+        for (int32_t t = 0; t < 2; ++t) {
+            uint8_t* U = aRecord + 228 * t;
+            U[86] = 0x01;   // a basic wave: no PCM conversion
+            U[97] = 0x01;   // filter 2 type 0
+            U[110] = 0x00;  // drive off
+        }
+        aRecord[960] = 0x10;  // vocoder off
+    }
+
+    // The chunk with data at offset headerSize & 0xFFFF (as a Fenn writer
+    // puts it) and the sizes given.
+    Bytes Chunk(int64_t headerSize = 32, int64_t dataSize = 2304) const
+    {
+        const size_t dataOffset = static_cast<size_t>(headerSize & 0xFFFF);
+        Bytes b;
+        PutText(b, "397p", 4);
+        Put32(b, headerSize);
+        Put32(b, dataSize);
+        Put32(b, 0);
+        Put16(b, aiVersions[0]);
+        Put16(b, aiVersions[1]);
+        Put16(b, aiVersions[2]);
+        Bytes data(aRecord, aRecord + 1820);
+        data.insert(data.end(), 72, 0xAB);
+        PutText(data, sProgrammer.c_str(), 24);
+        PutText(data, sComment.c_str(), 64);
+        data.push_back(iPriority);
+        data.push_back(iCategory);
+        data.resize(2304, 0xCD);
+        // A data start inside the header overwrites its last fields.
+        b.resize(std::max(b.size(), dataOffset + data.size()), 0);
+        std::copy(data.begin(), data.end(), b.begin() + static_cast<std::ptrdiff_t>(dataOffset));
+        return b;
+    }
+};
+
+Bytes ProgramSet(const std::vector<Bytes>& programs, int64_t count = -1)
+{
+    Bytes body;
+    for (const Bytes& p : programs)
+        body.insert(body.end(), p.begin(), p.end());
+    Bytes b;
+    PutText(b, "397P", 4);
+    Put32(b, 128);
+    Put32(b, static_cast<int64_t>(body.size()));
+    b.insert(b.end(), 32, 0);
+    Put32(b, count < 0 ? static_cast<int64_t>(programs.size()) : count);
+    b.resize(128, 0);
+    return Cat({b, body});
+}
+
+Bytes OtherChunk(const char* id, int32_t dataSize)
+{
+    Bytes b;
+    PutText(b, id, 4);
+    Put32(b, 16);
+    Put32(b, dataSize);
+    b.resize(16 + static_cast<size_t>(dataSize), 0x5A);
+    return b;
+}
+
+Bytes Library(std::initializer_list<Bytes> chunks, int64_t count = -1)
+{
+    const Bytes body = Cat(chunks);
+    Bytes b;
+    PutText(b, "397L", 4);
+    Put32(b, 64);
+    Put32(b, static_cast<int64_t>(body.size()));
+    Put16(b, 1);
+    Put16(b, 0);
+    Put32(b, count < 0 ? static_cast<int64_t>(chunks.size()) : count);
+    b.resize(64, 0);
+    return Cat({b, body});
+}
+
+void NewLibrary(CBankList& library)
+{
+    library.Clear();
+    library.AddBank(CBank::kTypeProgram);
+    library.AddBank(CBank::kTypeGlobal);
+    library.GetProgramList()->Clear();
+    library.GetGlobal()->Clear();
+}
+
+Bytes Everything(CBankList& library)
+{
+    Bytes all;
+    for (int32_t bank = 0; bank < library.GetBankCount(); ++bank)
+        all.push_back(static_cast<uint8_t>(library.GetBankAt(bank)->GetType()));
+    if (CProgramList* programs = library.GetProgramList())
+        for (int32_t p = 0; p < 200; ++p) {
+            uint8_t item[644];
+            programs->GetProgram(p)->GetProgramBlockBytes(item);
+            all.insert(all.end(), item, item + 644);
+        }
+    if (CGlobal* global = library.GetGlobal())
+        all.insert(all.end(), global->GetDataPtr(), global->GetDataPtr() + 164);
+    return all;
+}
+
+class FennImportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ParamFuncInitialize();
+        StructInitialize();
+    }
+    static void TearDownTestSuite()
+    {
+        StructUninitialize();
+        ParamFuncUninitialize();
+    }
+    void SetUp() override
+    {
+        char path[] = "/tmp/tl2-fenn-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        m_sPath = path;
+    }
+    void TearDown() override { std::remove(m_sPath.c_str()); }
+
+    void Write(const Bytes& bytes)
+    {
+        FILE* f = std::fopen(m_sPath.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    // -1 on success, else the thrown code.
+    int32_t ImportLibrary(const Bytes& bytes, CBankList& library)
+    {
+        Write(bytes);
+        CHfcFile file;
+        if (!file.Open(m_sPath.c_str(), CHfcFile::kModeRead))
+            return 100;
+        int32_t code = -1;
+        try {
+            EXPECT_TRUE(ImportX3970Library(&library, &file));
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        file.Close();
+        return code;
+    }
+    int32_t ImportProgram(const Bytes& bytes, CProgram& program)
+    {
+        Write(bytes);
+        CHfcFile file;
+        if (!file.Open(m_sPath.c_str(), CHfcFile::kModeRead))
+            return 100;
+        int32_t code = -1;
+        try {
+            EXPECT_TRUE(ImportX3970Program(&program, &file));
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        file.Close();
+        return code;
+    }
+
+    std::string m_sPath;
+};
+
+}  // namespace
+
+TEST_F(FennImportTest, ProgramsAreConvertedAndTheGlobalDataIsInitial)
+{
+    FennSource plain("Plain   ");
+    FennSource pcm("PcmWave ");
+    pcm.aRecord[86] = 6;  // timbre 1 oscillator 1 plays PCM wave 35
+    pcm.aRecord[89] = 35;
+    pcm.iPriority = 0xFE;
+    pcm.iCategory = 0x81;
+    pcm.aiVersions[0] = 7;
+    pcm.aiVersions[1] = 2;
+    pcm.aiVersions[2] = 9;
+    FennSource near("Near    ");
+    near.aRecord[228 + 86] = 6;  // timbre 2: PCM wave 10, an exact match
+    near.aRecord[228 + 89] = 10;
+    near.aRecord[1060] = 1200 & 0xFF;
+    near.aRecord[1061] = 1200 >> 8;
+
+    CBankList library;
+    NewLibrary(library);
+    library.GetGlobal()->GetDataPtr()[3] = 0x42;
+    library.SetFileName("Before");
+    const Bytes file = Library({OtherChunk("397G", 40), ProgramSet({plain.Chunk(), pcm.Chunk(), near.Chunk()})});
+    ASSERT_EQ(ImportLibrary(file, library), -1);
+
+    EXPECT_EQ(library.GetBankCount(), 2);
+    EXPECT_EQ(library.GetRawFileName(), juce::String());
+    CProgram* p0 = library.GetProgramList()->GetProgram(0);
+    CProgram* p1 = library.GetProgramList()->GetProgram(1);
+    CProgram* p2 = library.GetProgramList()->GetProgram(2);
+    EXPECT_STREQ(p0->GetProgramName(), "Plain");
+    EXPECT_STREQ(p1->GetProgramName(), "***P****");
+    EXPECT_STREQ(p2->GetProgramName(), "Near");
+    EXPECT_EQ(p1->GetDataPtr()[16 + 19], 12);
+    // The Fenn numbering is converted once, whatever version the file gives.
+    EXPECT_EQ(p2->GetDataPtr()[112 + 19], 38);
+    EXPECT_EQ(p2->GetDataPtr()[334], 120);
+    EXPECT_EQ(p2->GetDataPtr()[335], 0);
+
+    EXPECT_STREQ(p0->GetProgrammerName(), "Fenn programmer");
+    EXPECT_STREQ(p0->GetComment(), "A comment from Fenn");
+    EXPECT_EQ(p0->GetPriority(), 2);
+    EXPECT_EQ(p0->GetCategory(), 4);
+    EXPECT_EQ(p1->GetPriority(), -2);
+    EXPECT_EQ(p1->GetCategory(), -127);
+    EXPECT_EQ(p1->GetParameterVersion(), 7);
+    EXPECT_EQ(p1->GetFileFormatVersion(), 2);
+    EXPECT_EQ(p1->GetParameterMinorVersion(), 9);
+
+    for (CProgram* p : {p0, p1, p2}) {
+        const uint8_t* r = p->GetDataPtr();
+        for (int32_t t = 0; t < 2; ++t) {
+            EXPECT_EQ(r[16 + 96 * t + 89], 12);
+            EXPECT_EQ(r[16 + 96 * t + 90], 7);
+            EXPECT_EQ(r[16 + 96 * t + 91], 127);
+            EXPECT_EQ(r[286 + 24 * t + 2], 31);
+            EXPECT_EQ(r[286 + 24 * t + 3], 0);
+        }
+        const uint8_t ribbon[6] = {1, 160, 1, 67, 67, 0};
+        EXPECT_EQ(std::memcmp(r + 346, ribbon, 6), 0);
+        EXPECT_EQ(r[8], 0x58 | 0x0C);  // S[17] with the low half of S[21]
+        CProgram::tagProgramBlock block;
+        p->GetProgramBlock(&block);
+        EXPECT_EQ(std::memcmp(&block, &p->GetBackup(), sizeof block), 0);
+    }
+    // Bytes without a source keep the source record's.
+    EXPECT_EQ(p0->GetDataPtr()[337], plain.aRecord[337]);
+    EXPECT_EQ(p0->GetDataPtr()[287], plain.aRecord[287]);
+
+    for (int32_t i = 3; i < 200; ++i)
+        EXPECT_TRUE(library.GetProgramList()->GetProgram(i)->IsInitData()) << i;
+    EXPECT_EQ(std::memcmp(library.GetGlobal()->GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, 164), 0);
+}
+
+TEST_F(FennImportTest, ProgramChunkHeaderSizes)
+{
+    // A header size other than 32 is taken with the Fenn data size; the
+    // data starts at the low half of the header size.
+    FennSource source("Sixteen ");
+    CProgram program;
+    program.Clear();
+    ASSERT_EQ(ImportProgram(source.Chunk(16, 2304), program), -1);
+    EXPECT_STREQ(program.GetProgramName(), "Sixteen");
+    EXPECT_STREQ(program.GetComment(), "A comment from Fenn");
+
+    CProgram wide;
+    wide.Clear();
+    FennSource far("Far     ");
+    Bytes chunk = far.Chunk(48, 2304);
+    ASSERT_EQ(ImportProgram(chunk, wide), -1);
+    EXPECT_STREQ(wide.GetProgramName(), "Far");
+
+    struct Case {
+        const char* what;
+        int64_t headerSize;
+        int64_t dataSize;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"header 16, data 1000", 16, 1000, 8},
+        // Accepted by the size rule, but its data would reach beyond the chunk.
+        {"header 32, data 1000", 32, 1000, 8},
+        {"data start before the chunk", 0xFFF0, 2304, 8},
+        {"header size beyond the file", 0x7FFF0020, 2304, 8},
+        {"data size beyond the file", 32, 0x7FFFFFFF, 8},
+    };
+    for (const Case& c : cases) {
+        CProgram target;
+        target.Clear();
+        target.SetProgramName("KEEP");
+        uint8_t before[644];
+        target.GetProgramBlockBytes(before);
+        Bytes bytes = source.Chunk(32, 2304);
+        SetSizes(bytes, c.headerSize, c.dataSize);
+        EXPECT_EQ(ImportProgram(bytes, target), c.code) << c.what;
+        uint8_t after[644];
+        target.GetProgramBlockBytes(after);
+        EXPECT_EQ(std::memcmp(before, after, 644), 0) << c.what;
+    }
+    CProgram target;
+    target.Clear();
+    Bytes wrong = source.Chunk();
+    wrong[3] = 'P';
+    EXPECT_EQ(ImportProgram(wrong, target), 5);
+    const Bytes cut(wrong.begin(), wrong.begin() + 3);
+    EXPECT_EQ(ImportProgram(cut, target), 2);
+}
+
+TEST_F(FennImportTest, BadLibrariesLeaveTheLibraryAsItWas)
+{
+    const FennSource source("Program ");
+    const Bytes one = source.Chunk();
+    Bytes library48 = Library({ProgramSet({one})});
+    SetSizes(library48, 48, 0);
+    Bytes set127 = ProgramSet({one});
+    SetSizes(set127, 127, 2336);
+    Bytes setBeyond = ProgramSet({one});
+    SetSizes(setBeyond, 128, 5000);
+    Bytes setShort = ProgramSet({one, one});
+    SetSizes(setShort, 128, 2336 + 100);
+    Bytes zero = OtherChunk("zero", 0);
+    SetSizes(zero, 0, 0);
+    Bytes huge = OtherChunk("huge", 0);
+    SetSizes(huge, 16, 0xFFFFFFF0);
+    Bytes wrongProgram = one;
+    wrongProgram[0] = 'X';
+    const Bytes whole = Library({ProgramSet({one, one})});
+    const Bytes truncated(whole.begin(), whole.end() - 10);
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"library header size 48", library48, 8},
+        {"not a Fenn library", Cat({Bytes{'3', '9', '7', 'X'}, Bytes(whole.begin() + 4, whole.end())}), 5},
+        {"201 programs", Library({ProgramSet({one}, 201)}), 8},
+        {"program set header size 127", Library({set127}), 8},
+        {"program set beyond the file", Library({setBeyond}), 8},
+        {"program set smaller than its programs", Library({setShort}), 8},
+        {"chunk that would not advance", Library({zero, ProgramSet({one})}), 8},
+        {"chunk beyond the file", Library({huge, ProgramSet({one})}), 8},
+        {"chunk count beyond the file", Library({ProgramSet({one})}, 0xFFFFFFFFll), 8},
+        {"missing chunk", Library({ProgramSet({one})}, 2), 2},
+        {"wrong program identifier", Library({ProgramSet({one, wrongProgram})}), 5},
+        {"file ends inside a program", truncated, 8},
+        {"file of ten bytes", Bytes(whole.begin(), whole.begin() + 10), 2},
+    };
+    for (const Case& c : cases) {
+        CBankList library;
+        NewLibrary(library);
+        library.GetProgramList()->GetProgram(0)->SetProgramName("KEEP");
+        library.GetGlobal()->GetDataPtr()[9] = 0x99;
+        library.SetFileName("Mine");
+        const Bytes before = Everything(library);
+        EXPECT_EQ(ImportLibrary(c.file, library), c.code) << c.what;
+        EXPECT_EQ(Everything(library), before) << c.what;
+        EXPECT_EQ(library.GetRawFileName(), juce::String("Mine")) << c.what;
+    }
+
+    // Programs beyond the set's count stay initial; an empty set is fine.
+    CBankList library;
+    NewLibrary(library);
+    ASSERT_EQ(ImportLibrary(Library({ProgramSet({}, 0)}), library), -1);
+    EXPECT_TRUE(library.GetProgramList()->GetProgram(0)->IsInitData());
+    ASSERT_EQ(ImportLibrary(Library({ProgramSet({one, one}, 1)}), library), -1);
+    EXPECT_STREQ(library.GetProgramList()->GetProgram(0)->GetProgramName(), "Program");
+    EXPECT_TRUE(library.GetProgramList()->GetProgram(1)->IsInitData());
+}
