@@ -10,6 +10,7 @@
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
+#include "framework/hfc/HfcMd5.h"
 #include "framework/services/CLogManager.h"
 
 static_assert(offsetof(CProgram::tagProgramBlock, szName) == 352, "program block layout");
@@ -78,6 +79,16 @@ const CProgram::tagProgramBlock& InitialBlock()
     return block;
 }
 
+// The digest of the initial record, computed once: clearing is frequent.
+const unsigned char* InitialDigest()
+{
+    static const struct tagDigest {
+        unsigned char a[16];
+        tagDigest() { HfcMd5Calc(s_aiInitProgramData, CProgram::kRecordSize, a, nullptr); }
+    } digest;
+    return digest.a;
+}
+
 const char* const kPriorityNames[] = {"Off", "A", "B", "C", "D", "E"};
 const char* const kCategoryNames[] = {"Synth Hard",  "Synth Soft", "Synth Brass", "Strings / Pad",
                                       "Motion",      "Bass",       "Lead",        "Keyboard",
@@ -114,7 +125,7 @@ void CProgram::ClearBlock()
     SetFileFormatVersion(kVxFileFormatVersion);
     SetParameterVersion(kVxParameterVersion);
     SetParameterMinorVersion(kVxParameterMinorVersion);
-    CalcMd5();
+    SetMd5(InitialDigest());
     InitializeOscCtrlValue();
 }
 

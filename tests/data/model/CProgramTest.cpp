@@ -9,6 +9,7 @@
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
 #include "framework/ef/CEfMemoryBlock.h"
+#include "framework/hfc/HfcMd5.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ TEST_F(CProgramTest, ClearGivesTheInitialProgram)
     EXPECT_EQ(p.GetPriority(), 0);
     EXPECT_EQ(p.GetCategory(), 0);
     EXPECT_TRUE(p.IsInitData());
+    unsigned char digest[16];
+    HfcMd5Calc(s_aiInitProgramData, 352, digest, nullptr);
+    EXPECT_EQ(std::memcmp(p.GetMd5(), digest, 16), 0);
     EXPECT_EQ(GetProgramParameter(&p, 7, 0, 0), 120);  // tempo
 
     // Any change of the block ends IsInitData.
