@@ -1,0 +1,115 @@
+// The bitmap registry: every bitmap of the interface is addressed by a name
+// of a fixed table that the application's subclass supplies. LoadBmps only
+// enters the names; a bitmap is read from its "<name>.png" resource the
+// first time it is asked for and then kept, the same object, until
+// UnloadBmps, so controls may hold the pointer while the registry lives.
+// Next to it stand the other look-ups of the resource layer.
+//
+// Main thread only; the registry's lock is not taken by these operations.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ef/CEfObject.h"
+#include "framework/ef/CEfStringTable.h"  // GetStringTable()
+
+class CEfSemaphore;
+class CHfcBmp;
+
+class CEfResourceManager : public CEfObject
+{
+public:
+    static CEfResourceManager* sm_pInstance;
+
+    explicit CEfResourceManager(bool unused = false);
+    CEfResourceManager(const CEfResourceManager&) = delete;
+    CEfResourceManager& operator=(const CEfResourceManager&) = delete;
+    ~CEfResourceManager() override;
+
+    // The first of `count` zero-terminated names laid out `stride` bytes
+    // apart (a name fills at most its slot).
+    virtual const char* GetBmpNames(int32_t* count, int32_t* stride) = 0;
+    virtual int32_t GetBmpLoadCacheSize() { return 0; }
+
+    // Enters every name of the table with its index; reads no file. False
+    // when the table is missing or malformed.
+    bool LoadBmps();
+    // The bitmap of the index, loaded on the first call (a failed load
+    // leaves it empty and is not retried); null for an index out of range.
+    CHfcBmp* GetBmp(int32_t index);
+    // Destroys the bitmaps from the last to the first and forgets the names.
+    void UnloadBmps();
+
+    // The index of a registered name, -1 when it is not registered.
+    int32_t FindBmp(const char* name) const;
+    int32_t GetCount() const { return m_iCount; }
+    bool IsLoaded(int32_t index) const;
+    CEfSemaphore* GetLock() const { return m_pLock; }
+
+private:
+    int32_t m_iCount;
+    std::vector<bool> m_abLoaded;
+    std::vector<std::unique_ptr<CHfcBmp>> m_apBmps;
+    CEfSemaphore* m_pLock;
+    std::map<std::string, int32_t> m_mIndex;
+};
+
+// Reference-counted creation of the application's one registry. Creation
+// makes the object, publishes it and has it load its name table; when that
+// fails the object is deleted and null returned. Every successful call adds
+// one to the count; DestroyInstance takes one away and at 0 unloads the
+// bitmaps and deletes the registry.
+template <class T>
+class CEfResourceManagerSingleton : public CEfResourceManager
+{
+public:
+    explicit CEfResourceManagerSingleton(bool unused = false) : CEfResourceManager(unused) {}
+
+    static T* CreateInstance(bool unused)
+    {
+        if (CEfResourceManager::sm_pInstance == nullptr)
+        {
+            T* manager = new T(unused);
+            CEfResourceManager::sm_pInstance = manager;
+            if (!manager->LoadBmps())
+            {
+                manager->UnloadBmps();
+                CEfResourceManager::sm_pInstance = nullptr;
+                delete manager;
+                return nullptr;
+            }
+        }
+        ++sm_iRefCount;
+        return static_cast<T*>(CEfResourceManager::sm_pInstance);
+    }
+
+    static void DestroyInstance()
+    {
+        if (sm_iRefCount <= 0 || CEfResourceManager::sm_pInstance == nullptr)
+            return;
+        if (--sm_iRefCount == 0)
+        {
+            CEfResourceManager* manager = CEfResourceManager::sm_pInstance;
+            manager->UnloadBmps();
+            CEfResourceManager::sm_pInstance = nullptr;
+            delete manager;
+        }
+    }
+
+    static int GetRefCount() { return sm_iRefCount; }
+
+private:
+    static inline int sm_iRefCount = 0;
+};
+
+// The registry instance, or null.
+CEfResourceManager* GetResourceManager();
+// The shared bitmap of a registered name; null (and a debug line) when
+// there is no registry or the name is not registered. A registered name
+// whose PNG is missing or broken gives an empty bitmap, never null.
+CHfcBmp* GetBitmap(const char* name);
+// The registry's bitmap of an index; null without a registry.
+CHfcBmp* GetBitmap(int index);
