@@ -177,3 +177,8 @@ void* CHfcMenuBar::CreateWindowWidget()
 {
     return m_hMenuBar != nullptr ? PlatCreateMenuBarWidget(m_hMenuBar) : nullptr;
 }
+
+bool CHfcMenuBar::IsWindowWidget(void* widget) const
+{
+    return m_hMenuBar != nullptr && PlatMenuBarHasWidget(m_hMenuBar, widget);
+}

@@ -40,6 +40,8 @@ public:
     PlatMenuBar* GetMenuHandle() const { return m_hMenuBar; }
     // A widget showing this bar for one window (null when not loaded).
     void* CreateWindowWidget();
+    // True when widget is one this bar made and is still alive.
+    bool IsWindowWidget(void* widget) const;
 
     // Parses an interface document (for tests and tools).
     bool LoadFromText(const std::string& document, const char* menuBarName);

@@ -133,9 +133,11 @@ void CHfcWindow::InstallMenuBar(CHfcMenuBar* bar)
 {
     if (bar == nullptr)
         return;
-    // Each window shows its own widget of the bar; installing it makes it the
-    // application's current bar, whose commands' states the menus follow.
-    if (m_pPlatWindow != nullptr)
+    // Each window shows its own widget of the bar, made once: installing the
+    // bar again reuses it, and another bar's widget replaces (and deletes) it.
+    // Installing makes the bar the application's current one, whose commands'
+    // states the menus follow.
+    if (m_pPlatWindow != nullptr && !bar->IsWindowWidget(PlatGetWindowMenuBar(m_pPlatWindow)))
         PlatSetWindowMenuBar(m_pPlatWindow, bar->CreateWindowWidget());
     bar->SetMenuBar();
 }

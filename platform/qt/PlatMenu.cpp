@@ -388,6 +388,23 @@ void* PlatCreateMenuBarWidget(PlatMenuBarRef bar)
     return static_cast<QWidget*>(w);
 }
 
+bool PlatMenuBarHasWidget(PlatMenuBarRef bar, void* widget)
+{
+    if (bar == nullptr || widget == nullptr)
+        return false;
+    return std::any_of(bar->apWidgets.begin(), bar->apWidgets.end(), [widget](const QPointer<QMenuBar>& p) {
+        return !p.isNull() && static_cast<QWidget*>(p.data()) == static_cast<QWidget*>(widget);
+    });
+}
+
+int32_t PlatMenuBarWidgetCount(PlatMenuBarRef bar)
+{
+    if (bar == nullptr)
+        return 0;
+    return static_cast<int32_t>(std::count_if(bar->apWidgets.begin(), bar->apWidgets.end(),
+                                              [](const QPointer<QMenuBar>& p) { return !p.isNull(); }));
+}
+
 void PlatSetApplicationMenuBar(PlatMenuBarRef bar)
 {
     s_pApplicationBar = bar;

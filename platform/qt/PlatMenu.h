@@ -78,6 +78,10 @@ PlatMenuRef PlatMenuBarGetMenu(PlatMenuBarRef bar, int32_t index);
 // A widget showing the bar, for one window (an opaque widget pointer for
 // PlatSetWindowMenuBar); owned by whoever shows it, or by the bar until then.
 void* PlatCreateMenuBarWidget(PlatMenuBarRef bar);
+// True when widget is a live widget made for this bar.
+bool PlatMenuBarHasWidget(PlatMenuBarRef bar, void* widget);
+// How many widgets made for this bar are still alive.
+int32_t PlatMenuBarWidgetCount(PlatMenuBarRef bar);
 
 // The application's menu bar: the one the active window shows.
 void PlatSetApplicationMenuBar(PlatMenuBarRef bar);

@@ -784,7 +784,10 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
     if (w->menuBar == bar)
         return;
     if (w->menuBar)
+    {
         w->menuBar->hide();
+        w->menuBar->deleteLater();
+    }
     w->menuBar = bar;
     w->menuBarHeight = 0;
     if (bar != nullptr)
@@ -802,6 +805,11 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
     PlaceContent(w);
     w->applyingBounds = false;
     w->widget->update();
+}
+
+void* PlatGetWindowMenuBar(PlatWindow* w)
+{
+    return w != nullptr && !w->disposed ? static_cast<QWidget*>(w->menuBar.data()) : nullptr;
 }
 
 int32_t PlatGetWindowMenuBarHeight(PlatWindow* w)

@@ -123,8 +123,12 @@ void PlatInvalidateWindow(PlatWindow* window, int32_t x, int32_t y, int32_t widt
 void PlatRepaintWindowNow(PlatWindow* window);
 
 // The menu bar shown at the top of the window: an opaque platform handle made
-// by the menu service (a widget), or null. The window grows by its height.
+// by the menu service (a widget), or null. The window grows by its height and
+// takes ownership of the widget; the one it showed before is deleted (from
+// the loop, as it may be the widget whose menu is being chosen from).
 void PlatSetWindowMenuBar(PlatWindow* window, void* menuBar);
+// The widget the window shows now (null when none).
+void* PlatGetWindowMenuBar(PlatWindow* window);
 int32_t PlatGetWindowMenuBarHeight(PlatWindow* window);
 
 // Incoming drags. The drag service installs one handler (null removes it);

@@ -273,6 +273,75 @@ TEST_F(WindowLifecycle, ChildWindowsSwitchTheMenuBar)
     EXPECT_GT(display.right - display.left, 0);
 }
 
+namespace
+{
+// Installs bars the way a window does on creation, as often as asked.
+class ReinstallingWindow : public TestWindow
+{
+public:
+    using CHfcWindow::InstallMenuBar;
+};
+
+// Runs the loop once so that widgets deleted later are gone.
+void RunLoopOnce()
+{
+    PlatPostToMainThread([] { PlatEventLoopQuit(0); });
+    PlatEventLoopRun();
+}
+}  // namespace
+
+TEST_F(WindowLifecycle, OneMenuBarWidgetPerWindowAndBar)
+{
+    const char* doc = "<Interface><MenuBar Name=\"A\"><Menu Title=\"File\">"
+                      "<Item Title=\"Quit\" Command=\"quit\"/></Menu></MenuBar>"
+                      "<MenuBar Name=\"B\"><Menu Title=\"Edit\">"
+                      "<Item Title=\"Copy\" Command=\"copy\"/></Menu></MenuBar></Interface>";
+    CHfcMenuBar a, b;
+    ASSERT_TRUE(a.LoadFromText(doc, "A"));
+    ASSERT_TRUE(b.LoadFromText(doc, "B"));
+    auto* w = new ReinstallingWindow;
+    ASSERT_TRUE(w->Create("Doc", 10, 10, 100, 80, 1, &a, nullptr, nullptr));
+    void* shown = PlatGetWindowMenuBar(w->GetPlatWindow());
+    ASSERT_NE(shown, nullptr);
+    const int32_t barHeight = PlatGetWindowMenuBarHeight(w->GetPlatWindow());
+    for (int i = 0; i < 5; ++i)
+        w->InstallMenuBar(&a);
+    EXPECT_EQ(PlatGetWindowMenuBar(w->GetPlatWindow()), shown) << "installing again reuses the widget";
+    EXPECT_EQ(PlatMenuBarWidgetCount(a.GetMenuHandle()), 1);
+    EXPECT_EQ(PlatGetWindowMenuBarHeight(w->GetPlatWindow()), barHeight);
+
+    // Switching bars back and forth never leaves more than one widget of
+    // each bar alive, and only the shown one once the loop has run.
+    for (int i = 0; i < 4; ++i)
+    {
+        w->InstallMenuBar(&b);
+        w->InstallMenuBar(&a);
+    }
+    RunLoopOnce();
+    EXPECT_TRUE(a.IsWindowWidget(PlatGetWindowMenuBar(w->GetPlatWindow())));
+    EXPECT_EQ(PlatMenuBarWidgetCount(a.GetMenuHandle()), 1);
+    EXPECT_EQ(PlatMenuBarWidgetCount(b.GetMenuHandle()), 0);
+    EXPECT_EQ(w->GetHeight(), 80);
+
+    // A second window gets a widget of its own.
+    auto* other = new TestWindow;
+    ASSERT_TRUE(other->Create("Other", 20, 20, 100, 80, 1, &a, nullptr, nullptr));
+    EXPECT_EQ(PlatMenuBarWidgetCount(a.GetMenuHandle()), 2);
+    EXPECT_NE(PlatGetWindowMenuBar(other->GetPlatWindow()), PlatGetWindowMenuBar(w->GetPlatWindow()));
+
+    // The frame's bar, installed by every Create, stays one widget too.
+    CHfcMdiFrameWindow frame;
+    ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, &b));
+    ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, &b));
+    EXPECT_EQ(PlatMenuBarWidgetCount(b.GetMenuHandle()), 1);
+
+    w->Destroy();
+    other->Destroy();
+    RunLoopOnce();
+    EXPECT_EQ(PlatMenuBarWidgetCount(a.GetMenuHandle()), 0) << "a window's widget goes with the window";
+    CHfcMenuBar::ClearMenuBar();
+}
+
 TEST_F(WindowLifecycle, ActivationOrderAndEvents)
 {
     Log().clear();
