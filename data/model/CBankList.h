@@ -89,6 +89,14 @@ public:
     bool WriteLibrarySettings(CHfcOutputStream& out);
     bool CheckFileType() { return false; }
 
+    // Imports of the sibling products' libraries into this library; each
+    // reads into a new library and takes it over only on success. The Fenn
+    // import throws CVxFileException; the Quorin and Quorin+ imports return
+    // "" or the message key of the failure.
+    bool ImportX3970Library(CHfcFile* file);
+    juce::String ImportX8830Library(CHfcFile* file);
+    juce::String ImportX8831Library(CHfcFile* file);
+
     // The bounded forms of the readers and writers above. ReadLibrary
     // replaces this library's banks as it goes; LoadFromFile runs it on a
     // new library, which is the form that keeps a library whole.

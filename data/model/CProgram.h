@@ -116,6 +116,10 @@ public:
     // computed now. Does not touch the backup.
     void WriteProgramChunk(CHfcOutputStream& out);
 
+    // One Fenn program chunk, converted; the program is unchanged when this
+    // throws CVxFileException.
+    bool ImportX3970Program(CHfcFile* file);
+
     // The report line of the program at index (the third argument is not
     // used); true.
     bool SaveReport(CHfcFile* file, int32_t index, CGlobal* global);

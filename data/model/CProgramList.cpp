@@ -2,6 +2,7 @@
 
 #include "data/files/VxChunk.h"
 #include "data/files/VxReportWriter.h"
+#include "data/files/X3970LibraryImport.h"
 #include "data/params/CVxFileException.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 
@@ -94,4 +95,9 @@ bool CProgramList::SaveReport(CHfcFile* file, CBankList* /*library*/)
     WriteReport(out);
     FileWriteStream(file, out);
     return true;
+}
+
+bool CProgramList::ImportX3970ProgramSet(CHfcFile* file)
+{
+    return ::ImportX3970ProgramSet(this, file);
 }

@@ -38,6 +38,8 @@ public:
     void ReadProgramSetChunk(CHfcInputStream& in, uint64_t limit);
     // Writes the 105632 bytes; does not touch the backups.
     void WriteProgramSetChunk(CHfcOutputStream& out);
+    // One Fenn program-set chunk into programs 0 to count - 1.
+    bool ImportX3970ProgramSet(CHfcFile* file);
     // Backup := program block, for every program (after a complete save).
     void UpdateBackups();
 

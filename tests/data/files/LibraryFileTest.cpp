@@ -275,3 +275,38 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     }
     EXPECT_EQ(code, 0);
 }
+
+TEST_F(LibraryFileTest, SiblingImportsOfANativeFileChangeNothing)
+{
+    CBankList source;
+    NewLibrary(source);
+    CHfcFile saved;
+    ASSERT_EQ(Save(saved, "native", source), -1);
+
+    CBankList library;
+    NewLibrary(library);
+    library.GetProgramList()->GetProgram(0)->SetProgramName("MINE");
+    library.SetFileName("mine");
+
+    auto open = [&](CHfcFile& file) { return file.MacOpen(Path("native").c_str(), CHfcFile::kModeRead); };
+    CHfcFile a;
+    ASSERT_TRUE(open(a));
+    int32_t code = -1;
+    try {
+        library.ImportX3970Library(&a);
+    } catch (const CVxFileException& e) {
+        code = e.GetErrorCode();
+    }
+    a.Close();
+    EXPECT_NE(code, -1);
+    CHfcFile b;
+    ASSERT_TRUE(open(b));
+    EXPECT_TRUE(library.ImportX8830Library(&b).isNotEmpty());
+    b.Close();
+    CHfcFile c;
+    ASSERT_TRUE(open(c));
+    EXPECT_TRUE(library.ImportX8831Library(&c).isNotEmpty());
+    c.Close();
+    EXPECT_STREQ(library.GetProgramList()->GetProgram(0)->GetProgramName(), "MINE");
+    EXPECT_EQ(library.GetFileName(), juce::String("mine"));
+}
