@@ -26,14 +26,15 @@ uint64_t Remaining(CHfcInputStream& in, uint64_t limit)
     return position < limit ? limit - position : 0;
 }
 
-// Identifier, header size and data size; the checks every chunk passes.
-void ReadSizeFields(CHfcInputStream& in, uint64_t limit, tagVxChunkHeader& header)
+// The chunk's start and identifier.
+void ReadId(CHfcInputStream& in, uint64_t limit, tagVxChunkHeader& header)
 {
     header.iStart = in.GetPosition();
     VxReadExact(in, limit, header.szId, kVxChunkIdSize);
     header.szId[kVxChunkIdSize] = '\0';
 }
 
+// The checks every chunk's sizes pass.
 void CheckSizes(const tagVxChunkHeader& header, uint64_t limit)
 {
     if (header.iHeaderSize < 0 || header.iDataSize < 0)
@@ -97,7 +98,7 @@ void VxSkip(CHfcInputStream& in, uint64_t count, uint64_t limit)
 tagVxChunkHeader VxReadChunkHeader(CHfcInputStream& in, uint64_t limit, const tagVxChunkRule& rule)
 {
     tagVxChunkHeader header;
-    ReadSizeFields(in, limit, header);
+    ReadId(in, limit, header);
     if (std::memcmp(header.szId, rule.pId, kVxChunkIdSize) != 0)
         Fail(CVxFileException::kInvalidId);
     header.iHeaderSize = VxReadInt16(in, limit);
@@ -132,7 +133,7 @@ void VxPeekChunkId(CHfcInputStream& in, uint64_t limit, char id[kVxChunkIdSize +
 void VxSkipChunk(CHfcInputStream& in, uint64_t limit)
 {
     tagVxChunkHeader header;
-    ReadSizeFields(in, limit, header);
+    ReadId(in, limit, header);
     header.iHeaderSize = VxReadInt16(in, limit);
     header.iDataSize = VxReadInt32(in, limit);
     CheckSizes(header, limit);
