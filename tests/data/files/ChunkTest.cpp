@@ -169,6 +169,8 @@ TEST_F(ChunkTest, GlobalAndSettingsChunksAreTheHandBuiltLayout)
     HfcMd5Calc(CX8830GlobalData::sm_mInitGlobalData, 164, digest, nullptr);
     Append(expected, digest, 16);
     EXPECT_EQ(Written([&](CHfcOutputStream& out) { global.WriteGlobalChunk(out); }), expected);
+    // The data class's own chunk writer gives the same bytes.
+    EXPECT_EQ(Written([&](CHfcOutputStream& out) { global.SaveChunk(out); }), expected);
 
     CBankList library;
     for (int32_t i = 0; i < 4; ++i)
