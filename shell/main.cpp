@@ -1,17 +1,24 @@
 // Start-up of the editor. Until the shell's application object exists this
-// is the minimal start: the event loop runs, the frame and an empty library
-// window made of layers appear, and Quit (Ctrl+Q), SIGTERM or closing a
-// window stops the application in order.
+// is the minimal start: the status log and the MIDI port come up (a missing
+// MIDI system is no error: the program runs without ports and says so), the
+// event loop runs, the frame and an empty library window made of layers
+// appear, and Quit (Ctrl+Q), SIGTERM or closing a window stops the
+// application in order.
 #include <cstdio>
+#include <string>
 
 #include "framework/hfc/CHfcAppBase.h"
 #include "framework/hfc/CHfcMdiChildWindow.h"
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatEventLoop.h"
+#include "framework/services/CLogManager.h"
 #include "platform/qt/PlatWindow.h"
+#include "shell/AppGlobal.h"
 
 namespace
 {
@@ -76,6 +83,7 @@ public:
     {
         if (!CHfcApp::InitInstance())
             return false;
+        StartServices();
         // Without the interface file the windows simply have no menu bar.
         m_mEmptyMenuBar.LoadFromNib("main", "EmptyMenuBar");
         m_mMainMenuBar.LoadFromNib("main", "MainMenuBar");
@@ -104,14 +112,16 @@ public:
     {
         if (m_pLibrary != nullptr)
         {
-            // Deletes itself from the loop after its OnDestroy.
+            // Deletes itself from the loop after its OnDestroy: let it.
             m_pLibrary->Destroy();
             m_pLibrary = nullptr;
+            PlatProcessPendingEvents();
         }
         delete m_pFrame;
         m_pFrame = nullptr;
         SetMainWindow(nullptr);
         CHfcMenuBar::ClearMenuBar();
+        StopServices();
         CHfcApp::ExitInstance();
         std::printf("Tolvane 2 Sound Editor stopped\n");
         std::fflush(stdout);
@@ -126,12 +136,39 @@ public:
     }
 
 private:
+    // The status log first, so that the MIDI system's line has a place.
+    void StartServices()
+    {
+        m_pLog = new CLogManager;
+        g_sGlobal.pLogManager = m_pLog;
+        m_pMidi = new CHfcMidi;
+        g_sGlobal.pMidi = m_pMidi;
+        std::string status = m_pMidi->GetStatusText();
+        if (!m_pMidi->Create("TL2SoundEditor"))
+            status += " (the MIDI client could not be created)";
+        m_pLog->AddLog(status.c_str());
+        std::printf("%s\n", status.c_str());
+        std::fflush(stdout);
+    }
+
+    void StopServices()
+    {
+        g_sGlobal.pMidi = nullptr;
+        delete m_pMidi;
+        m_pMidi = nullptr;
+        g_sGlobal.pLogManager = nullptr;
+        delete m_pLog;
+        m_pLog = nullptr;
+    }
+
     static CHfcMenuBar* MenuBarOrNull(CHfcMenuBar& bar) { return bar.GetMenuHandle() != nullptr ? &bar : nullptr; }
 
     CHfcMenuBar m_mEmptyMenuBar;
     CHfcMenuBar m_mMainMenuBar;
     CHfcMdiFrameWindow* m_pFrame = nullptr;
     CEmptyLibraryWindow* m_pLibrary = nullptr;
+    CLogManager* m_pLog = nullptr;
+    CHfcMidi* m_pMidi = nullptr;
 };
 
 CMinimalApp g_mApp;

@@ -70,6 +70,11 @@ bool CHfcMidi::Create(const char* clientName)
     return true;
 }
 
+std::string CHfcMidi::GetStatusText() const
+{
+    return m_pBackend->GetStatusText();
+}
+
 bool CHfcMidi::Destroy()
 {
     if (!m_pClient) {

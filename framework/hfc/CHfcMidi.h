@@ -46,6 +46,9 @@ public:
     virtual void OnMidiOutSysExSendFailed(int size);
 
     bool IsCreated() const { return m_pClient != nullptr; }
+    // One line for the status log saying which MIDI system is used, or that
+    // there is none and the program runs without ports.
+    std::string GetStatusText() const;
 
     void AddListener(CHfcMidiListener* listener);
     void RemoveListener(CHfcMidiListener* listener);

@@ -10,7 +10,7 @@
 
 class CHfcSemaphore;
 
-class CLogManager : public CWindowManagerListener {
+class CLogManager final : public CWindowManagerListener {
 public:
     enum : int32_t { kLineCount = 50, kLineSize = 128 };
 
