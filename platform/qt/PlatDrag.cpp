@@ -268,7 +268,7 @@ public:
     void ForgetDrag()
     {
         m_pMime = nullptr;
-        m_mData = PlatDragData();
+        m_pData.reset();
     }
 
 protected:
@@ -300,7 +300,7 @@ protected:
             if (window != nullptr)
             {
                 PlatDragReceiver receiver = s_receiver;  // survives the receiver being reset
-                receiver(window, PlatDragMessage::LeaveWindow, 0, 0, PlatQueryKeyModifiers(), m_mData);
+                receiver(window, PlatDragMessage::LeaveWindow, 0, 0, PlatQueryKeyModifiers(), PlatDragData());
             }
             return true;
         }
@@ -312,9 +312,12 @@ protected:
             drop->ignore();
             return true;
         }
-        if (event->type() == QEvent::DragEnter || drop->mimeData() != m_pMime)
+        // Parsed once per drag, not on every move.
+        if (event->type() == QEvent::DragEnter || !m_pData || drop->mimeData() != m_pMime)
         {
-            ParseMime(drop->mimeData(), &m_mData);
+            auto parsed = std::make_shared<PlatDragData>();
+            ParseMime(drop->mimeData(), parsed.get());
+            m_pData = std::move(parsed);
             m_pMime = drop->mimeData();
         }
         m_pWindow = window;
@@ -325,8 +328,9 @@ protected:
         else if (event->type() == QEvent::Drop)
             message = PlatDragMessage::Drop;
         PlatDragReceiver receiver = s_receiver;
-        const PlatDragData data = m_mData;  // the receiver may start another drag
-        const int32_t effect = receiver(window, message, global.x(), global.y(), modifiers, data);
+        // Held here: a handler may start another drag, which replaces ours.
+        const std::shared_ptr<const PlatDragData> data = m_pData;
+        const int32_t effect = receiver(window, message, global.x(), global.y(), modifiers, *data);
         const Qt::DropAction action = SingleToQt(PlatEffectToDropAction(effect));
         if (event->type() == QEvent::DragEnter)
         {
@@ -356,7 +360,7 @@ protected:
 
 private:
     const QMimeData* m_pMime = nullptr;
-    PlatDragData m_mData;
+    std::shared_ptr<const PlatDragData> m_pData;
     PlatWindow* m_pWindow = nullptr;
 };
 
