@@ -26,10 +26,13 @@ bool CHfcMdiFrameWindow::Create(const char* title, int x, int y, int width, int 
     (void)height;
     (void)attributes;
     m_sTitle.assign(title != nullptr ? title : "", title != nullptr ? strnlen(title, 255) : 0);
-    // The strip that stands in for the global menu bar: close box only.
+    // The strip that stands in for the global menu bar, where that bar was:
+    // at the top of the screen, without a title bar (the window manager would
+    // put one above the screen's edge). Quit closes the application.
     if (m_pPlatWindow == nullptr)
     {
-        m_pPlatWindow = PlatCreateWindow(this, 0, 22, kFrameStripWidth, 0, MacAttrToWindowAttributes(1));
+        m_pPlatWindow = PlatCreateWindow(this, 0, 22, kFrameStripWidth, 0,
+                                         MacAttrToWindowAttributes(1) | kPlatWindowAttrNoTitleBar);
         if (m_pPlatWindow != nullptr)
             PlatSetWindowTitle(m_pPlatWindow, m_sTitle);
     }

@@ -514,6 +514,8 @@ PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top
         flags |= Qt::WindowMaximizeButtonHint;
     if (attributes & 0x8)
         flags |= Qt::WindowMinimizeButtonHint;
+    if (attributes & kPlatWindowAttrNoTitleBar)
+        flags = Qt::Window | Qt::FramelessWindowHint;
     w->widget->setWindowFlags(flags);
     w->widget->setAcceptDrops(static_cast<bool>(s_dragHandler));
     s_all.push_back(w);
@@ -529,6 +531,11 @@ void PlatDetachWindowClient(PlatWindow* w)
 {
     if (w != nullptr)
         w->client = nullptr;
+}
+
+bool PlatHasWindowTitleBar(PlatWindow* w)
+{
+    return w != nullptr && !w->disposed && !w->widget->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 PlatWindowClient* PlatGetWindowClient(PlatWindow* w)

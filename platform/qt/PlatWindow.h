@@ -82,6 +82,12 @@ public:
 
 struct PlatWindow;
 
+// Attribute of our own, outside the original's window attribute bits: the
+// window gets no title bar from the window manager (the frame's strip, which
+// stands where the original's global menu bar was: a title bar above it
+// would lie outside the screen).
+constexpr uint32_t kPlatWindowAttrNoTitleBar = 1u << 31;
+
 // Creates a hidden window whose content (below its menu bar) is the given
 // screen rectangle. Null on failure.
 PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top, int32_t width, int32_t height,
@@ -92,6 +98,8 @@ PlatWindow* PlatCreateWindow(PlatWindowClient* client, int32_t left, int32_t top
 void PlatDisposeWindow(PlatWindow* window);
 // No more events reach the client.
 void PlatDetachWindowClient(PlatWindow* window);
+// False for a window made with kPlatWindowAttrNoTitleBar.
+bool PlatHasWindowTitleBar(PlatWindow* window);
 PlatWindowClient* PlatGetWindowClient(PlatWindow* window);
 
 bool PlatShowWindow(PlatWindow* window);

@@ -271,6 +271,15 @@ TEST_F(WindowLifecycle, ChildWindowsSwitchTheMenuBar)
     tagHfcRect display;
     frame.GetClientRect(&display);
     EXPECT_GT(display.right - display.left, 0);
+    // The frame's strip stands where the global menu bar was, at the top of
+    // the screen: a title bar above it would lie outside the screen.
+    ASSERT_NE(frame.GetPlatWindow(), nullptr);
+    EXPECT_FALSE(PlatHasWindowTitleBar(frame.GetPlatWindow()));
+    auto* document = new TestWindow;
+    ASSERT_TRUE(document->Create("Doc", 10, 10, 100, 80, 1, nullptr, &frame));
+    EXPECT_TRUE(PlatHasWindowTitleBar(document->GetPlatWindow()));
+    document->Destroy();
+    PlatProcessPendingEvents();
 }
 
 namespace
