@@ -90,7 +90,7 @@ void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
     VxReadExact(in, end, programmer, sizeof programmer);
     VxReadExact(in, end, comment, sizeof comment);
     const int32_t priority = static_cast<int8_t>(VxReadByte(in, end));
-    const int32_t category = static_cast<int8_t>(VxReadByte(in, end));
+    const int32_t category = VxReadByte(in, end);
     VxSeek(in, end, limit);
 
     X3970_COMB_PARAM intermediate;
@@ -106,7 +106,9 @@ void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
     read.pProgrammerName = programmer;
     read.pComment = comment;
     read.iPriority = priority;
-    read.iCategory = category;
+    // As the native reader takes it: a byte of 128 or more is no category
+    // (a negative one would not survive a save and load).
+    read.iCategory = category >= 128 ? 0 : category;
     read.iFileFormatVersion = fileFormatVersion;
     read.iParameterVersion = parameterVersion;
     read.iParameterMinorVersion = minorVersion;
@@ -175,6 +177,17 @@ bool ImportX3970Library(CBankList* library, CHfcFile* file)
         return false;
     std::unique_ptr<CBankList> imported(new CBankList());
     VxReadFromFile(file, [&imported](CHfcInputStream& in, uint64_t limit) { ReadX3970Library(*imported, in, limit); });
+    library->SwapContent(*imported);
+    library->SetFileName(juce::String());
+    return true;
+}
+
+bool ImportX3970Library(CBankList* library, CHfcInputStream& in, uint64_t limit)
+{
+    if (library == nullptr)
+        return false;
+    std::unique_ptr<CBankList> imported(new CBankList());
+    ReadX3970Library(*imported, in, limit);
     library->SwapContent(*imported);
     library->SetFileName(juce::String());
     return true;

@@ -40,6 +40,8 @@ enum : int32_t {
 // name). True, or a thrown CVxFileException with library as it was;
 // false only for a null target.
 bool ImportX3970Library(CBankList* library, CHfcFile* file);
+// The same from a stream: the library at its position, inside limit.
+bool ImportX3970Library(CBankList* library, CHfcInputStream& in, uint64_t limit);
 // One "397P" chunk into programs 0 to count - 1; the others stay.
 bool ImportX3970ProgramSet(CProgramList* programs, CHfcFile* file);
 // One "397p" chunk; the program is unchanged when this throws.

@@ -39,11 +39,8 @@ CBankList* X8830FileImporter::Library() const
     return m_pWork != nullptr ? m_pWork : m_pBankList;
 }
 
-juce::String X8830FileImporter::import()
+juce::String X8830FileImporter::ReadInto(CBankList& work, CHfcInputStream& in, uint64_t limit)
 {
-    if (m_pBankList == nullptr)
-        return kInternalError;
-    std::unique_ptr<CBankList> work(new CBankList());
     // The work state is dropped however the read ends.
     struct tagScope {
         X8830FileImporter* p;
@@ -55,22 +52,42 @@ juce::String X8830FileImporter::import()
             p->m_iProgramSetEnd = 0;
         }
     } scope{this};
-    m_pWork = work.get();
+    m_pWork = &work;
+    m_pIn = &in;
+    m_iLimit = limit;
+    initializeBankList();
+    return importBankList();
+}
 
-    juce::String result;
-    VxReadFromFile(m_pFile, [this, &result](CHfcInputStream& in, uint64_t limit) {
-        m_pIn = &in;
-        m_iLimit = limit;
-        initializeBankList();
-        result = importBankList();
-        m_pIn = nullptr;
-    });
-    if (result.isNotEmpty())
-        return result;
-    m_pBankList->SwapContent(*work);
+void X8830FileImporter::TakeOver(CBankList& work)
+{
+    m_pBankList->SwapContent(work);
     m_pBankList->SetFileName(juce::String());
     m_pBankList->SetModified(false);
-    return juce::String();
+}
+
+juce::String X8830FileImporter::import()
+{
+    if (m_pBankList == nullptr)
+        return kInternalError;
+    std::unique_ptr<CBankList> work(new CBankList());
+    juce::String result;
+    VxReadFromFile(m_pFile,
+                   [this, &work, &result](CHfcInputStream& in, uint64_t limit) { result = ReadInto(*work, in, limit); });
+    if (result.isEmpty())
+        TakeOver(*work);
+    return result;
+}
+
+juce::String X8830FileImporter::import(CHfcInputStream& in, uint64_t limit)
+{
+    if (m_pBankList == nullptr)
+        return kInternalError;
+    std::unique_ptr<CBankList> work(new CBankList());
+    const juce::String result = ReadInto(*work, in, limit);
+    if (result.isEmpty())
+        TakeOver(*work);
+    return result;
 }
 
 void X8830FileImporter::initializeBankList()

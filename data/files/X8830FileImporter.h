@@ -44,6 +44,8 @@ public:
     // Reads the file from its position into a new library; on success the
     // target takes its banks, loses its file name and is not modified.
     juce::String import();
+    // The same from a stream: the library at its position, inside limit.
+    juce::String import(CHfcInputStream& in, uint64_t limit);
 
     // The steps, on the library being built and the file being read while
     // import runs; outside it they have nothing to read and give
@@ -70,6 +72,9 @@ private:
     // fail.
     bool ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64_t fieldsEnd, tagChunk* chunk);
     CBankList* Library() const;
+    // Builds work from the stream; the result text.
+    juce::String ReadInto(CBankList& work, CHfcInputStream& in, uint64_t limit);
+    void TakeOver(CBankList& work);
 
     CBankList* m_pBankList;
     CHfcFile* m_pFile;

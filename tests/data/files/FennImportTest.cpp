@@ -284,7 +284,7 @@ TEST_F(FennImportTest, ProgramsAreConvertedAndTheGlobalDataIsInitial)
     EXPECT_EQ(p0->GetPriority(), 2);
     EXPECT_EQ(p0->GetCategory(), 4);
     EXPECT_EQ(p1->GetPriority(), -2);
-    EXPECT_EQ(p1->GetCategory(), -127);
+    EXPECT_EQ(p1->GetCategory(), 0);  // 0x81: no category
     EXPECT_EQ(p1->GetParameterVersion(), 7);
     EXPECT_EQ(p1->GetFileFormatVersion(), 2);
     EXPECT_EQ(p1->GetParameterMinorVersion(), 9);
