@@ -143,7 +143,7 @@ CBlockData CBlockAccessor::GetBlockData(CBankList* library, uint32_t type, uint3
         return block;
     if (!block.InitAndSetupHeader(m_asClipboardTypes[type], type, program, timbre, index))
         return CBlockData();
-    if (library == nullptr || (CarriesProgram(type) && program >= kNumPrograms) ||
+    if (type == CBlockData::kTypeNull || library == nullptr || (CarriesProgram(type) && program >= kNumPrograms) ||
         (CarriesTimbre(type) && timbre >= kNumTimbres))
         return block;
 

@@ -241,11 +241,14 @@ TEST_F(BlockAccessorTest, CutsOutOfRangeKeepOnlyTheHeader)
         uint32_t program;
         uint32_t timbre;
     };
-    // Effect and ribbon timbre numbers are bounded like the timbre's.
-    const Case cases[] = {{2, 200, 0}, {3, 0, 2}, {4, 0, 2}, {4, 3, 0xFFFFFFFFu}, {9, 0, 7}, {7, 250, 0}, {9, 200, 0}};
+    // Effect and ribbon timbre numbers are bounded like the timbre's; the
+    // program set and the global data take no program or timbre number.
+    const Case cases[] = {{2, 200, 0}, {3, 0, 2},   {4, 0, 2},   {4, 3, 0xFFFFFFFFu}, {9, 0, 7},
+                          {7, 250, 0}, {9, 200, 0}, {0, 500, 9}, {1, 900, 0},         {8, 900, 9}};
     for (const Case& c : cases) {
         CBlockData block = m_mAccessor.GetBlockData(&m_mSource, c.type, c.program, c.timbre, 0);
-        EXPECT_EQ(block.GetSize(), 32) << c.type << " " << c.program << " " << c.timbre;
+        const int32_t size = c.type == 1 ? 32 + 128800 : c.type == 8 ? 32 + 164 : 32;
+        EXPECT_EQ(block.GetSize(), size) << c.type << " " << c.program << " " << c.timbre;
         EXPECT_EQ(block.GetBlockType(), c.type);
     }
     CBankList empty;
