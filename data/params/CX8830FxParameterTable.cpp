@@ -237,7 +237,18 @@ void X8830MfxInitializeParameters(uint8_t* pRecord352, uint32_t index)
     if (!t)
         return;
     for (int32_t p = 0; p < CX8830FxParameterTable::kNumFxParams; ++p)
-        X8830MfxSetDirect(pRecord352, X8830MfxParamRow(index, p), sg_FxTable.GetFxParamDescriptor(type, p)->iInitial);
+    {
+        // Initial values are kept to their row's range: Chorus lists "LFO
+        // Spread" as 82, the stored form of its maximum 18, and the
+        // instrument's own byte for it is 0x52 (64 + 18), never 0x92.
+        const tagVxFxParamDescriptor* fp = sg_FxTable.GetFxParamDescriptor(type, p);
+        int32_t initial = fp->iInitial;
+        if (initial > fp->iMax)
+            initial = fp->iMax;
+        if (initial < fp->iMin)
+            initial = fp->iMin;
+        X8830MfxSetDirect(pRecord352, X8830MfxParamRow(index, p), initial);
+    }
     const bool second = index > 23;
     X8830MfxSetDirect(pRecord352, second ? kX8830MfxAssignRow2 : kX8830MfxAssignRow1, t->iInitialKnobAssign);
     X8830MfxSetDirect(pRecord352, second ? kX8830MfxPolarityRow2 : kX8830MfxPolarityRow1, t->iInitialPolarity);

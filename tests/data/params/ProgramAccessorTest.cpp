@@ -285,18 +285,37 @@ TEST_F(ProgramAccessorTest, EffectTypeChoiceAndParameters)
 
 TEST_F(ProgramAccessorTest, OutOfRangeInitialBytesAreKept)
 {
-    // Chorus starts "LFO Spread" at 82 (stored 146) though its range is
-    // -18..18: the instrument expects those bytes.
+    // Chorus lists "LFO Spread" as 82, the stored form of its maximum 18
+    // (as Modulation Delay and Tremolo store their initial 18): choosing
+    // Chorus stores 0x52, the byte the instrument expects, not 0x92.
     Set(6, 1, 11);
     int spreadParam = -1;
     for (int p = 0; p < 20; ++p)
         if (std::strcmp(m_acc.GetParameterName(&m_data, Id(6, 4 + p)), "LFO Spread") == 0)
             spreadParam = p;
     ASSERT_GE(spreadParam, 0);
-    EXPECT_EQ(Rec()[290 + spreadParam], 146);
+    EXPECT_EQ(spreadParam, 3);
+    EXPECT_EQ(Rec()[290 + spreadParam], 0x52);
     EXPECT_EQ(Get(6, 4 + spreadParam), 18);
     Set(6, 4, 50);   // another parameter of the same effect
-    EXPECT_EQ(Rec()[290 + spreadParam], 146);
+    EXPECT_EQ(Rec()[290 + spreadParam], 0x52);
+    // The same for effect 2, and the Chorus's other initial bytes as listed.
+    Set(6, 25, 11);
+    const uint8_t chorus[8] = {50, 63, 28, 0x52, 53, 55, 100, 64 + 8};
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(Rec()[314 + p], chorus[p]) << "parameter " << p;
+    // Every type's initial bytes read back inside their rows' ranges.
+    for (int type = 0; type < 18; ++type)
+    {
+        Set(6, 1, type);
+        for (int p = 0; p < 20; ++p)
+        {
+            const int32_t raw = Rec()[290 + p];
+            const int32_t centre = m_acc.GetParameterCenter(&m_data, Id(6, 4 + p));
+            EXPECT_GE(raw - centre, m_acc.GetParameterMin(&m_data, Id(6, 4 + p))) << type << "/" << p;
+            EXPECT_LE(raw - centre, m_acc.GetParameterMax(&m_data, Id(6, 4 + p))) << type << "/" << p;
+        }
+    }
 
     // A stored polarity of 2 (initial program) reads 1 and survives writes.
     Rec()[289] = 0x02;
