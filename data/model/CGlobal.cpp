@@ -29,7 +29,9 @@ bool CGlobal::Assign(CGlobal* other)
 
 void CGlobal::ReadGlobalChunk(CHfcInputStream& in, uint64_t limit)
 {
-    static const tagVxChunkRule rule = {kVxGlobalChunkId, kVxGlobalChunkDataSize, false};
+    // A short header is refused whatever the data size (it would be read as
+    // the record).
+    static const tagVxChunkRule rule = {kVxGlobalChunkId, kVxGlobalChunkDataSize, true};
     const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
     const uint64_t end = header.End();
     uint8_t record[kVxGlobalRecordSize];

@@ -289,7 +289,9 @@ void CProgram::SetFixedPatchRouting(uint8_t* record)
 
 void CProgram::ReadProgramChunk(CHfcInputStream& in, uint64_t limit)
 {
-    static const tagVxChunkRule rule = {kVxProgramChunkId, kVxProgramChunkDataSize, false};
+    // A header shorter than 32 bytes would have its own fields read as the
+    // record: refused whatever the data size says, as the data classes do.
+    static const tagVxChunkRule rule = {kVxProgramChunkId, kVxProgramChunkDataSize, true};
     const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
     const uint64_t end = header.End();
 

@@ -284,7 +284,8 @@ TEST_F(ChunkTest, ProgramReaderSizeChecks)
     };
     const Case cases[] = {
         {"as written", -2, 496, 528, -1},
-        {"header size 0, data size 496", 0, 496, 528, -1},
+        {"header size 0, data size 496 (its fields would be read as the record)", 0, 496, 528, 8},
+        {"header size 31", 31, 496, 528, 8},
         {"header size 0, data size 100", 0, 100, 528, 8},
         {"data smaller than what the reader reads", 32, 100, 528, 8},
         {"negative header size", -1, 496, 528, 8},
@@ -374,6 +375,7 @@ TEST_F(ChunkTest, GlobalReaderChecksAndRecomputesTheDigest)
     const Case cases[] = {
         {"program identifier", "48200PgD", 32, 192, 5},
         {"header size 0, data size 100", "48200GbD", 0, 100, 8},
+        {"header size 0, data size 192", "48200GbD", 0, 192, 8},
         {"data smaller than the record", "48200GbD", 32, 100, 8},
         {"beyond the file", "48200GbD", 32, 193, 8},
     };
