@@ -24,6 +24,9 @@ CEfResourceManager::~CEfResourceManager()
 
 bool CEfResourceManager::LoadBmps()
 {
+    // Already entered: keep the bitmaps, whose pointers controls may hold.
+    if (m_iCount > 0)
+        return true;
     UnloadBmps();
     int32_t count = 0;
     int32_t stride = 0;

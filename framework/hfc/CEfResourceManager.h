@@ -35,7 +35,8 @@ public:
     virtual int32_t GetBmpLoadCacheSize() { return 0; }
 
     // Enters every name of the table with its index; reads no file. False
-    // when the table is missing or malformed.
+    // when the table is missing or malformed; true at once when the names
+    // are already entered (the bitmaps given out stay valid).
     bool LoadBmps();
     // The bitmap of the index, loaded on the first call (a failed load
     // leaves it empty and is not retried); null for an index out of range.

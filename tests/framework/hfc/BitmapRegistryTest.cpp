@@ -157,6 +157,11 @@ TEST_F(BitmapRegistry, LoadsOnFirstUseAndKeepsTheSameObject)
     ASSERT_NE(nullptr, background);
     EXPECT_NE(knob, background);
     EXPECT_EQ(3, background->GetWidth());
+
+    // Entering the names again keeps what was handed out.
+    EXPECT_TRUE(r->LoadBmps());
+    EXPECT_EQ(knob, GetBitmap("Knob"));
+    EXPECT_EQ(6, knob->GetWidth());
 }
 
 TEST_F(BitmapRegistry, MissingOrBrokenFilesGiveEmptyBitmapsNotRetried)
