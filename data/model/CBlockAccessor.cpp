@@ -1,15 +1,13 @@
 #include "data/model/CBlockAccessor.h"
 
 #include <cstring>
-#include <mutex>
-#include <string>
-#include <vector>
 
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "framework/hfc/CHfcClipboard.h"
 
 // The names under which the types are registered: blanks up to 15
 // characters and a NUL; the ribbon's name ends in a tab instead.
@@ -37,21 +35,6 @@ enum : int32_t {
     kCommonByte8 = 8,
 };
 
-// Our own registry when no clipboard is given: one identifier per
-// distinct name, counted from 1, for the whole run.
-uint32_t RegisterOwnType(const char* name)
-{
-    static std::mutex s_mLock;
-    static std::vector<std::string> s_asNames;
-    std::lock_guard<std::mutex> lock(s_mLock);
-    const std::string text = name != nullptr ? name : "";
-    for (size_t i = 0; i < s_asNames.size(); ++i)
-        if (s_asNames[i] == text)
-            return static_cast<uint32_t>(i + 1);
-    s_asNames.push_back(text);
-    return static_cast<uint32_t>(s_asNames.size());
-}
-
 uint8_t* TimbreBlock(uint8_t* record, uint32_t timbre)
 {
     return record + kTimbreBase + kTimbreStride * timbre;
@@ -74,7 +57,8 @@ CBlockAccessor::CBlockAccessor(RegisterTypeFunction registerType)
 {
     for (int32_t type = 0; type < kNumBlockTypes; ++type)
         m_aiClipboardTypes[type] =
-            registerType != nullptr ? registerType(m_asClipboardTypes[type]) : RegisterOwnType(m_asClipboardTypes[type]);
+            registerType != nullptr ? registerType(m_asClipboardTypes[type])
+                                 : CHfcClipboard::RegisterType(m_asClipboardTypes[type]);
     if (s_pInstance == nullptr)
         s_pInstance = this;
 }

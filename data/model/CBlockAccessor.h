@@ -42,7 +42,8 @@ public:
     using RegisterTypeFunction = uint32_t (*)(const char* name);
 
     // Registers the ten type names (rows 0 to 9 of m_asClipboardTypes) with
-    // registerType, or with the accessor's own registry when it is null.
+    // registerType, or with the clipboard (CHfcClipboard::RegisterType) when
+    // it is null.
     explicit CBlockAccessor(RegisterTypeFunction registerType = nullptr);
     ~CBlockAccessor();
     CBlockAccessor(const CBlockAccessor&) = delete;

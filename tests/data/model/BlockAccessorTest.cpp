@@ -15,6 +15,8 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcClipboard.h"
+#include "framework/hfc/CHfcDrag.h"
 
 namespace {
 
@@ -167,7 +169,8 @@ TEST(BlockAccessorRegistration, TypesComeFromTheRegistrarAndLiveWithTheAccessor)
     }
     EXPECT_EQ(CBlockAccessor::GetClipboardType(1), 0u);
 
-    // The own registry gives each name one identifier for the whole run.
+    // The clipboard gives each name one identifier for the whole run, the
+    // one drags use too.
     uint32_t first[10];
     {
         CBlockAccessor accessor;
@@ -179,8 +182,11 @@ TEST(BlockAccessorRegistration, TypesComeFromTheRegistrarAndLiveWithTheAccessor)
         }
     }
     CBlockAccessor again;
-    for (uint32_t type = 0; type < 10; ++type)
+    for (uint32_t type = 0; type < 10; ++type) {
         EXPECT_EQ(CBlockAccessor::GetClipboardType(type), first[type]);
+        EXPECT_EQ(CHfcClipboard::RegisterType(CBlockAccessor::GetClipboardTypeName(type)), first[type]);
+        EXPECT_EQ(CHfcDrag::RegisterType(CBlockAccessor::GetClipboardTypeName(type)), first[type]);
+    }
 }
 
 TEST_F(BlockAccessorTest, CutCarriesTheRegionsOfTheRecord)
