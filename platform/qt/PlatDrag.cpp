@@ -297,7 +297,9 @@ protected:
             PlatWindow* window = m_pWindow;
             ForgetDrag();
             m_pWindow = nullptr;
-            if (window != nullptr)
+            // The window may have gone away while the drag was over it.
+            const std::vector<PlatWindow*> live = PlatGetWindowsFrontToBack();
+            if (window != nullptr && std::find(live.begin(), live.end(), window) != live.end())
             {
                 PlatDragReceiver receiver = s_receiver;  // survives the receiver being reset
                 receiver(window, PlatDragMessage::LeaveWindow, 0, 0, PlatQueryKeyModifiers(), PlatDragData());
