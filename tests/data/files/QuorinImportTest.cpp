@@ -79,8 +79,8 @@ struct QuorinFile {
     {
         Bytes b;
         Header(b, "8830PrgD", 32, dataSize, 1, dataSize);
-        char name[9];
-        std::snprintf(name, sizeof name, "Q%03d    ", index);
+        char name[16];
+        std::snprintf(name, sizeof name, "Q%03d    ", index % 1000);
         for (int32_t n = 0; n < 352; ++n)
             b.push_back(n < 8 ? static_cast<uint8_t>(name[n]) : RecordByte(index, n));
         b.insert(b.end(), 16, 0xFF);
@@ -223,8 +223,8 @@ TEST_F(QuorinImportTest, ProgramsAndGlobalDataWithTheirPatches)
     for (int32_t i = 0; i < 128; ++i) {
         CProgram* program = library.GetProgramList()->GetProgram(i);
         const uint8_t* r = program->GetDataPtr();
-        char name[9];
-        std::snprintf(name, sizeof name, "Q%03d", i);
+        char name[16];
+        std::snprintf(name, sizeof name, "Q%03d", i % 1000);
         EXPECT_STREQ(program->GetProgramName(), name) << i;
         for (int32_t t = 0; t < 2; ++t) {
             EXPECT_EQ(r[16 + 96 * t + 89], 12) << i;
