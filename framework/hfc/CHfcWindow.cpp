@@ -215,8 +215,24 @@ void CHfcWindow::Update(tagHfcRect* rect)
     CHfcDrawContext ctx(&m_mImage, [w, area] {
         PlatInvalidateWindow(w, area.left, area.top, area.right - area.left, area.bottom - area.top);
     });
+    // The image keeps what was painted before: start the area afresh, or
+    // translucent layers would blend over themselves and a shrunk layer's
+    // old pixels would stay.
+    ClearToBackground(area);
     OnUpdate(&ctx, &area);
     OnPostUpdate(&ctx, &area);
+}
+
+void CHfcWindow::ClearToBackground(const tagHfcRect& rect)
+{
+    const int left = std::max(rect.left, 0);
+    const int top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, m_mImage.GetWidth());
+    const int bottom = std::min(rect.bottom, m_mImage.GetHeight());
+    if (right <= left)
+        return;
+    for (int row = top; row < bottom; ++row)
+        std::fill(m_mImage.Row(row) + left, m_mImage.Row(row) + right, kWindowBackground);
 }
 
 void CHfcWindow::ComposeAll()
@@ -226,8 +242,6 @@ void CHfcWindow::ComposeAll()
     // Everything is painted now: what was marked needs no second pass.
     m_sUpdateRect = tagHfcRect{0, 0, 0, 0};
     m_asUpdateList.clear();
-    for (int row = 0; row < m_mImage.GetHeight(); ++row)
-        std::fill(m_mImage.Row(row), m_mImage.Row(row) + m_mImage.GetWidth(), kWindowBackground);
     Update(nullptr);
 }
 
@@ -298,7 +312,7 @@ void CHfcWindow::FlushUpdateRect()
         bounds = IsEmptyRect(bounds) ? r
                                      : tagHfcRect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
                                                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
-        ctx.ClearRect(&r);
+        ClearToBackground(r);
         OnUpdate(&ctx, &r);
     }
     ctx.Flush();

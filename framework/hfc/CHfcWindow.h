@@ -198,6 +198,8 @@ protected:
     void InstallMenuBar(CHfcMenuBar* bar);
     void ResizeImage(int width, int height);
     void ComposeAll();
+    // Fills the part of rect inside the image with the window's background.
+    void ClearToBackground(const tagHfcRect& rect);
 
     CHfcAppBase* m_pApp;
     CHfcMdiFrameWindow* m_pFrame;

@@ -83,6 +83,40 @@ TEST_F(LayerComposition, TranslucentLayersBlendOverTheOnesBelow)
     EXPECT_NEAR(static_cast<int>(p & 0xFF), 128, 1);
 }
 
+TEST_F(LayerComposition, RepaintingAnAreaComposesItAfreshFromTheLayers)
+{
+    // Only a translucent layer, over the window's own background: painting
+    // the same area again and again must not blend it over itself.
+    TestLayer glass("glass", Solid(128, 0, 0, 255));
+    glass.Create(0, 0, 20, 30, m_pWindow);
+    glass.Show(false);
+    m_pWindow->FlushUpdateRect();
+    const uint32_t once = At(3, 3);
+    for (int i = 0; i < 5; ++i)
+        glass.CopyToWindow(0, 0, 20, 30, true);
+    EXPECT_EQ(At(3, 3), once) << "union mode";
+    m_pWindow->SetUpdateMethod(1);
+    for (int i = 0; i < 5; ++i)
+    {
+        glass.CopyToWindow(0, 0, 20, 30, false);
+        m_pWindow->FlushUpdateRect();
+    }
+    EXPECT_EQ(At(3, 3), once) << "list mode";
+    m_pWindow->SetUpdateMethod(0);
+
+    // A layer made smaller leaves nothing of its larger buffer on screen:
+    // the old extent shows what lies below, here the window's background.
+    const uint32_t background = At(30, 3);
+    TestLayer red("red", kRed);
+    red.Create(20, 0, 20, 30, m_pWindow);
+    red.Show(true);
+    ASSERT_EQ(At(30, 3), kRed);
+    ASSERT_TRUE(red.Resize(5, 5, true));
+    EXPECT_EQ(At(30, 3), background);
+    red.Destroy();
+    glass.Destroy();
+}
+
 TEST_F(LayerComposition, CopiesReachTheWindowInWindowCoordinates)
 {
     TestLayer layer("layer", kRed);
