@@ -421,6 +421,18 @@ TEST_F(FennImportTest, BadLibrariesLeaveTheLibraryAsItWas)
         EXPECT_EQ(library.GetRawFileName(), juce::String("Mine")) << c.what;
     }
 
+    // The library's own entry point runs the same import.
+    {
+        CBankList viaLibrary;
+        NewLibrary(viaLibrary);
+        Write(Library({ProgramSet({one})}));
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(m_sPath.c_str(), CHfcFile::kModeRead));
+        EXPECT_TRUE(viaLibrary.ImportX3970Library(&file));
+        file.Close();
+        EXPECT_STREQ(viaLibrary.GetProgramList()->GetProgram(0)->GetProgramName(), "Program");
+    }
+
     // Programs beyond the set's count stay initial; an empty set is fine.
     CBankList library;
     NewLibrary(library);

@@ -177,7 +177,8 @@ protected:
     }
     void TearDown() override { std::remove(m_sPath.c_str()); }
 
-    // Runs the importer of the kind (0 Quorin, 1 Quorin+) on bytes; the
+    // Runs the importer of the kind (0 Quorin, 1 Quorin+, 2 and 3 the same
+    // through the library) on bytes; the
     // result text, or "code N" for a thrown file error.
     std::string Import(const Bytes& bytes, CBankList& library, int32_t kind = 0)
     {
@@ -191,8 +192,12 @@ protected:
         try {
             if (kind == 0)
                 result = X8830FileImporter(&library, &file).import().toStdString();
-            else
+            else if (kind == 1)
                 result = X8831FileImporter(&library, &file).import().toStdString();
+            else if (kind == 2)
+                result = library.ImportX8830Library(&file).toStdString();
+            else
+                result = library.ImportX8831Library(&file).toStdString();
         } catch (const CVxFileException& e) {
             result = "code " + std::to_string(e.GetErrorCode());
         }
@@ -308,6 +313,14 @@ TEST_F(QuorinImportTest, QuorinPlusUsesItsOwnIdentifiers)
     EXPECT_EQ(Everything(other), before);
     EXPECT_EQ(Import(QuorinFile().Whole(), other, 1), "FileErrorInvalidId");
     EXPECT_EQ(Everything(other), before);
+
+    // The library's own entry points run the same importers.
+    CBankList viaLibrary;
+    NewLibrary(viaLibrary);
+    ASSERT_EQ(Import(plus.Whole(), viaLibrary, 3), "");
+    EXPECT_STREQ(viaLibrary.GetProgramList()->GetProgram(7)->GetProgramName(), "Q007");
+    EXPECT_EQ(Import(plus.Whole(), viaLibrary, 2), "FileErrorInvalidId");
+    ASSERT_EQ(Import(QuorinFile().Whole(), viaLibrary, 2), "");
 
     // Quorin chunks inside a Quorin+ library are unknown chunks.
     QuorinFile mixed = plus;
