@@ -121,6 +121,9 @@ public:
         m_pFrame = nullptr;
         SetMainWindow(nullptr);
         CHfcMenuBar::ClearMenuBar();
+        // Their menus are Qt objects: gone while the application object is.
+        m_mMainMenuBar.Destroy();
+        m_mEmptyMenuBar.Destroy();
         StopServices();
         CHfcApp::ExitInstance();
         std::printf("Tolvane 2 Sound Editor stopped\n");
