@@ -151,6 +151,9 @@ protected:
         {
             const QRect source = target.translated(-origin);
             p.drawImage(target, image, source);
+            // The copy the tests read back costs a second pass: only for them.
+            if (!Headless())
+                return;
             if (m_owner->shown.size() != image.size())
                 m_owner->shown = QImage(image.size(), QImage::Format_ARGB32);
             QPainter record(&m_owner->shown);

@@ -188,5 +188,6 @@ void PlatSimulateUserMove(PlatWindow* window, int32_t left, int32_t top);
 void PlatSimulateCloseBox(PlatWindow* window);
 // The content area the last paint event drew (false before any paint).
 bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
-// The pixel shown at a content point, read back from what paint drew.
+// The pixel shown at a content point, read back from what paint drew (kept
+// only on the offscreen platform of the tests).
 uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);
