@@ -1,11 +1,12 @@
 #include "framework/hfc/CHfcDrag.h"
 
+#include <memory>
+
 #include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatClipboard.h"
-#include "platform/qt/PlatInput.h"
 
 CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
 int CHfcDrag::sm_iRefCount = 0;
@@ -25,21 +26,43 @@ int DragModifiers(uint32_t platformModifiers)
     return CHfcMouse::MacConvertKeyModifiers(platformModifiers) & 7;
 }
 
-void CursorForEffect(int effect)
+// The data of the drag in progress, read once on entering a window and
+// kept until it leaves or drops, not read again on every move.
+struct CurrentDrag
 {
-    // Theme cursors: 0 arrow, 1 copy arrow, 2 alias arrow.
-    PlatSetThemeCursor(effect == 2 ? 1 : effect == 3 ? 2 : 0);
+    const void* platformData = nullptr;
+    std::shared_ptr<const PlatDragData> data;
+};
+
+CurrentDrag& Current()
+{
+    static CurrentDrag current;
+    return current;
 }
 
-int32_t Receive(PlatWindow* platWindow, PlatDragMessage message, int32_t x, int32_t y, uint32_t modifiers,
-                const PlatDragData& data)
+void OnWindowDrag(PlatWindow* platWindow, PlatDragEvent& event)
 {
+    event.effect = 0;
     CHfcWindow* window = CHfcWindow::FromPlatWindow(platWindow);
+    CurrentDrag& current = Current();
+    const auto message = static_cast<PlatDragMessage>(event.message);
+    if (message == PlatDragMessage::EnterWindow || !current.data || current.platformData != event.data)
+    {
+        auto parsed = std::make_shared<PlatDragData>();
+        PlatDragReadPlatformData(event.data, parsed.get());
+        current.data = std::move(parsed);
+        current.platformData = event.data;
+    }
+    // Held here: a handler may start another drag, which replaces ours.
+    const std::shared_ptr<const PlatDragData> data = current.data;
+    if (message == PlatDragMessage::LeaveWindow || message == PlatDragMessage::Drop)
+        current = CurrentDrag();
     if (window == nullptr || CHfcDrag::sm_pInstance == nullptr)
-        return 0;
+        return;
     if (message == PlatDragMessage::Drop)
-        return CHfcDrag::OnMacDragReceive(window, x, y, modifiers, data);
-    return CHfcDrag::OnMacDragTracking(window, message, x, y, modifiers, data);
+        event.effect = CHfcDrag::OnMacDragReceive(window, event.x, event.y, event.modifiers, *data);
+    else
+        event.effect = CHfcDrag::OnMacDragTracking(window, message, event.x, event.y, event.modifiers, *data);
 }
 }  // namespace
 
@@ -48,7 +71,7 @@ bool CHfcDrag::Initialize()
     if (sm_pInstance == nullptr)
     {
         sm_pInstance = new CHfcDrag;
-        PlatDragSetReceiver(Receive);
+        PlatSetWindowDragHandler(OnWindowDrag);
     }
     ++sm_iRefCount;
     return true;
@@ -60,7 +83,8 @@ void CHfcDrag::Uninitialize()
         return;
     if (--sm_iRefCount == 0)
     {
-        PlatDragSetReceiver(nullptr);
+        PlatSetWindowDragHandler(nullptr);
+        Current() = CurrentDrag();
         delete sm_pInstance;
         sm_pInstance = nullptr;
     }
@@ -120,9 +144,8 @@ int32_t CHfcDrag::OnMacDragTracking(CHfcWindow* window, PlatDragMessage message,
         window->OnHfcDragTrackingInWindowGlobal(sm_pInstance, &flavor, x, y, mods, &effect);
     else
         window->OnHfcDragTrackingLeaveWindowGlobal(sm_pInstance);
-    const int chosen = effect;
-    CursorForEffect(chosen);
-    return chosen;
+    // The window shows the effect's cursor (arrow, copy or alias arrow).
+    return effect;
 }
 
 int32_t CHfcDrag::OnMacDragReceive(CHfcWindow* window, int32_t x, int32_t y, uint32_t modifiers,
@@ -137,8 +160,6 @@ int32_t CHfcDrag::OnMacDragReceive(CHfcWindow* window, int32_t x, int32_t y, uin
     if (!MacBuildFlavor(data, &flavor))
         return 0;
     window->OnHfcDragReceiveGlobal(sm_pInstance, &flavor, x, y, mods, &effect);
-    const int chosen = effect;
-    PlatSetThemeCursor(0);
     // Only the four effects mean anything to the platform.
-    return PlatEffectToDropAction(chosen) != 0 ? chosen : 0;
+    return PlatEffectToDropAction(effect) != 0 ? effect : 0;
 }

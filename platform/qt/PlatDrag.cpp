@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "platform/qt/PlatClipboard.h"
-#include "platform/qt/PlatInput.h"
 #include "platform/qt/PlatScript.h"
 
 struct PlatDragSession
@@ -70,21 +69,6 @@ uint32_t FromQt(Qt::DropActions actions)
     if (actions & Qt::LinkAction)
         out |= kPlatDropLink;
     return out;
-}
-
-Qt::DropAction SingleToQt(uint32_t action)
-{
-    switch (action)
-    {
-    case kPlatDropCopy:
-        return Qt::CopyAction;
-    case kPlatDropMove:
-        return Qt::MoveAction;
-    case kPlatDropLink:
-        return Qt::LinkAction;
-    default:
-        return Qt::IgnoreAction;
-    }
 }
 
 bool HaveApplication()
@@ -217,8 +201,8 @@ bool IsFrameworkWidget(const QObject* object)
     return widget != nullptr && widget->isWindow() && widget->property("tl2PlatWindow").toBool();
 }
 
-// The framework window a top-level widget shows: the visible window whose
-// content rectangle the widget's geometry holds (front first).
+// The widget that shows a framework window: the one whose geometry holds
+// the window's content rectangle.
 bool Shows(const QWidget* widget, PlatWindow* window)
 {
     int32_t l = 0, t = 0, r = 0, b = 0;
@@ -226,25 +210,6 @@ bool Shows(const QWidget* widget, PlatWindow* window)
     const int32_t menu = PlatGetWindowMenuBarHeight(window);
     const QRect g = widget->geometry();
     return g.x() == l && g.width() == r - l && (g.y() + menu == t || g.y() == t);
-}
-
-PlatWindow* WindowOf(const QWidget* widget, const QPoint& global)
-{
-    const std::vector<PlatWindow*> windows = PlatGetWindowsFrontToBack();
-    for (PlatWindow* w : windows)
-    {
-        if (Shows(widget, w))
-            return w;
-    }
-    // Geometry not settled yet: the front window under the pointer.
-    for (PlatWindow* w : windows)
-    {
-        int32_t l = 0, t = 0, r = 0, b = 0;
-        PlatGetWindowContentBounds(w, &l, &t, &r, &b);
-        if (global.x() >= l && global.x() < r && global.y() >= t && global.y() < b)
-            return w;
-    }
-    return nullptr;
 }
 
 QWidget* WidgetOf(PlatWindow* window)
@@ -257,116 +222,7 @@ QWidget* WidgetOf(PlatWindow* window)
     return nullptr;
 }
 
-PlatDragReceiver s_receiver;
 PlatDragTracker s_tracker;
-
-class DropFilter : public QObject
-{
-public:
-    explicit DropFilter(QObject* parent) : QObject(parent) {}
-
-    void ForgetDrag()
-    {
-        m_pMime = nullptr;
-        m_pData.reset();
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        switch (event->type())
-        {
-        case QEvent::Polish:
-        case QEvent::Show:
-            if (IsFrameworkWidget(object))
-                static_cast<QWidget*>(object)->setAcceptDrops(static_cast<bool>(s_receiver));
-            return false;
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::DragLeave:
-        case QEvent::Drop:
-            break;
-        default:
-            return false;
-        }
-        if (!IsFrameworkWidget(object) || !s_receiver)
-            return false;
-        auto* widget = static_cast<QWidget*>(object);
-        if (event->type() == QEvent::DragLeave)
-        {
-            PlatWindow* window = m_pWindow;
-            ForgetDrag();
-            m_pWindow = nullptr;
-            // The window may have gone away while the drag was over it.
-            const std::vector<PlatWindow*> live = PlatGetWindowsFrontToBack();
-            if (window != nullptr && std::find(live.begin(), live.end(), window) != live.end())
-            {
-                PlatDragReceiver receiver = s_receiver;  // survives the receiver being reset
-                receiver(window, PlatDragMessage::LeaveWindow, 0, 0, PlatQueryKeyModifiers(), PlatDragData());
-            }
-            return true;
-        }
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QPoint global = widget->mapToGlobal(drop->position().toPoint());
-        PlatWindow* window = WindowOf(widget, global);
-        if (window == nullptr)
-        {
-            drop->ignore();
-            return true;
-        }
-        // Parsed once per drag, not on every move.
-        if (event->type() == QEvent::DragEnter || !m_pData || drop->mimeData() != m_pMime)
-        {
-            auto parsed = std::make_shared<PlatDragData>();
-            ParseMime(drop->mimeData(), parsed.get());
-            m_pData = std::move(parsed);
-            m_pMime = drop->mimeData();
-        }
-        m_pWindow = window;
-        const uint32_t modifiers = PlatModifiersFromQt(static_cast<uint32_t>(drop->modifiers().toInt()));
-        PlatDragMessage message = PlatDragMessage::InWindow;
-        if (event->type() == QEvent::DragEnter)
-            message = PlatDragMessage::EnterWindow;
-        else if (event->type() == QEvent::Drop)
-            message = PlatDragMessage::Drop;
-        PlatDragReceiver receiver = s_receiver;
-        // Held here: a handler may start another drag, which replaces ours.
-        const std::shared_ptr<const PlatDragData> data = m_pData;
-        const int32_t effect = receiver(window, message, global.x(), global.y(), modifiers, *data);
-        const Qt::DropAction action = SingleToQt(PlatEffectToDropAction(effect));
-        if (event->type() == QEvent::DragEnter)
-        {
-            // Entering is always accepted, or no move events would follow;
-            // the move that comes next decides.
-            if (action != Qt::IgnoreAction && (drop->possibleActions() & action))
-                drop->setDropAction(action);
-            drop->accept();
-            return true;
-        }
-        if (action != Qt::IgnoreAction && (drop->possibleActions() & action))
-        {
-            drop->setDropAction(action);
-            drop->accept();
-        }
-        else
-        {
-            drop->ignore();
-        }
-        if (event->type() == QEvent::Drop)
-        {
-            ForgetDrag();
-            m_pWindow = nullptr;
-        }
-        return true;
-    }
-
-private:
-    const QMimeData* m_pMime = nullptr;
-    std::shared_ptr<const PlatDragData> m_pData;
-    PlatWindow* m_pWindow = nullptr;
-};
-
-QPointer<DropFilter> s_filter;
 
 QObject* DragSource()
 {
@@ -535,28 +391,15 @@ PlatDragStatus PlatDragRun(const std::vector<PlatDragOutEntry>& entries, const P
     return PlatDragStatus::Ok;
 }
 
-void PlatDragSetReceiver(PlatDragReceiver receiver)
+bool PlatDragReadPlatformData(const void* platformData, PlatDragData* data)
 {
-    s_receiver = std::move(receiver);
-    if (!HaveApplication())
-        return;
-    if (s_receiver && !s_filter)
-    {
-        s_filter = new DropFilter(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(s_filter);
-    }
-    if (s_filter)
-        s_filter->ForgetDrag();
-    for (QWidget* widget : QApplication::topLevelWidgets())
-    {
-        if (IsFrameworkWidget(widget))
-            widget->setAcceptDrops(static_cast<bool>(s_receiver));
-    }
-}
-
-bool PlatDragHasReceiver()
-{
-    return static_cast<bool>(s_receiver);
+    if (data == nullptr)
+        return false;
+    *data = PlatDragData();
+    if (platformData == nullptr)
+        return false;
+    ParseMime(static_cast<const QMimeData*>(platformData), data);
+    return true;
 }
 
 void PlatDragSetTracker(PlatDragTracker tracker)

@@ -110,20 +110,15 @@ struct PlatDragData
     int32_t damagedFlavors = 0;
 };
 
-enum class PlatDragMessage : int32_t { EnterWindow = 2, InWindow = 3, LeaveWindow = 4, Drop = 5 };
+// The messages of a drag over a window, as the window's drag handler
+// reports them (PlatSetWindowDragHandler in PlatWindow.h).
+enum class PlatDragMessage : int32_t { Drop = 0, EnterWindow = 2, InWindow = 3, LeaveWindow = 4 };
 
-// Receives every drag over a framework window: the window, the message,
-// the pointer in screen coordinates, the modifier word (kPlatMod* bits) and
-// the drag's data. Returns the effect; for InWindow and Drop the window
-// accepts the drag with that effect's action, or refuses it on 0.
-using PlatDragReceiver = std::function<int32_t(PlatWindow* window, PlatDragMessage message, int32_t x, int32_t y,
-                                               uint32_t modifiers, const PlatDragData& data)>;
-// While a receiver is set every framework window accepts drags; null turns
-// that off again.
-void PlatDragSetReceiver(PlatDragReceiver receiver);
-bool PlatDragHasReceiver();
+// Reads the platform's drag data that a window's drag handler is given
+// (PlatDragEvent::data). False, and no items, without data (a leave).
+bool PlatDragReadPlatformData(const void* platformData, PlatDragData* data);
 
-// What a receiver would be given for a session's data.
+// What a window's drag handler would read from a session's data.
 bool PlatDragSessionData(PlatDragSession* session, PlatDragData* data);
 
 // ---- drags without a mouse, for tests

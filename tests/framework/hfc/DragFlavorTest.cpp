@@ -201,7 +201,6 @@ TEST(DragService, ReferenceCountedToken)
     EXPECT_TRUE(CHfcDrag::Initialize());
     CHfcDrag* first = CHfcDrag::sm_pInstance;
     ASSERT_NE(nullptr, first);
-    EXPECT_TRUE(PlatDragHasReceiver());
     EXPECT_TRUE(CHfcDrag::Initialize());
     EXPECT_EQ(first, CHfcDrag::sm_pInstance);
     EXPECT_EQ(2, CHfcDrag::sm_iRefCount);
@@ -209,7 +208,6 @@ TEST(DragService, ReferenceCountedToken)
     EXPECT_EQ(first, CHfcDrag::sm_pInstance);
     CHfcDrag::Uninitialize();
     EXPECT_EQ(nullptr, CHfcDrag::sm_pInstance);
-    EXPECT_FALSE(PlatDragHasReceiver());
     CHfcDrag::Uninitialize();  // one too many changes nothing
     EXPECT_EQ(0, CHfcDrag::sm_iRefCount);
 }
