@@ -29,33 +29,12 @@ bool CGlobal::Assign(CGlobal* other)
 
 void CGlobal::ReadGlobalChunk(CHfcInputStream& in, uint64_t limit)
 {
-    // A short header is refused whatever the data size (it would be read as
-    // the record).
-    static const tagVxChunkRule rule = {kVxGlobalChunkId, kVxGlobalChunkDataSize, true};
-    const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
-    const uint64_t end = header.End();
-    uint8_t record[kVxGlobalRecordSize];
-    uint8_t digest[kMd5Size];
-    VxReadExact(in, end, record, kVxGlobalRecordSize);
-    VxSkip(in, 12, end);
-    VxReadExact(in, end, digest, kMd5Size);  // not used: recomputed below
-    VxSeek(in, end, limit);
-
-    std::memcpy(GetDataPtr(), record, kVxGlobalRecordSize);
-    SetFileFormatVersion(header.iFileFormatVersion);
-    SetParameterVersion(header.iParameterVersion);
-    SetParameterMinorVersion(header.iParameterMinorVersion);
-    CalcMd5();
+    ReadChunkWithin(in, limit);
 }
 
 void CGlobal::WriteGlobalChunk(CHfcOutputStream& out)
 {
-    VxWriteChunkHeader(out, kVxGlobalChunkId, kVxGlobalChunkDataSize, GetFileFormatVersion(), GetParameterVersion(),
-                       GetParameterMinorVersion(), 1, kVxGlobalChunkDataSize);
-    VxWriteBytes(out, GetDataPtr(), kVxGlobalRecordSize);
-    VxWriteFill(out, 0xFF, 12);
-    CalcMd5();
-    VxWriteBytes(out, GetMd5(), kMd5Size);
+    SaveChunk(out);
 }
 
 bool CGlobal::LoadFromFile(CHfcFile* file)

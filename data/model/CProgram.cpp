@@ -289,39 +289,13 @@ void CProgram::SetFixedPatchRouting(uint8_t* record)
 
 void CProgram::ReadProgramChunk(CHfcInputStream& in, uint64_t limit)
 {
-    // A header shorter than 32 bytes would have its own fields read as the
-    // record: refused whatever the data size says, as the data classes do.
-    static const tagVxChunkRule rule = {kVxProgramChunkId, kVxProgramChunkDataSize, true};
-    const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
-    const uint64_t end = header.End();
-
-    uint8_t record[kRecordSize];
-    uint8_t digest[kMd5Size];
-    char programmer[kProgrammerNameLength + 1] = {};
-    char comment[kCommentLength + 1] = {};
-    VxReadExact(in, end, record, kRecordSize);
-    VxSkip(in, 16, end);
-    VxReadExact(in, end, digest, kMd5Size);  // not compared: recomputed below
-    VxReadExact(in, end, programmer, kProgrammerNameLength);
-    VxReadExact(in, end, comment, kCommentLength);
-    const int32_t priority = static_cast<int8_t>(VxReadByte(in, end));
-    const int32_t category = VxReadByte(in, end);
-    VxSkip(in, 22, end);
-    VxSeek(in, end, limit);
-
-    // Everything was read: only now does the program change.
-    std::memcpy(GetDataPtr(), record, kRecordSize);
-    CopyText(m_szProgrammerName, kProgrammerNameLength, programmer);
-    CopyText(m_szComment, kCommentLength, comment);
-    m_iPriority = priority;
-    m_iCategory = category >= 128 ? 0 : category;
-    SetFileFormatVersion(header.iFileFormatVersion);
-    SetParameterVersion(header.iParameterVersion);
-    SetParameterMinorVersion(header.iParameterMinorVersion);
+    ReadChunkWithin(in, limit);
+    char name[kNameLength];
+    std::memcpy(name, GetDataPtr(), sizeof(name));  // as read, for the log
 
     CProgramParameterConverter converter(this);
     if (converter.Execute() && converter.GetPcmError())
-        LogPrintf("\"%8.8s\" PCM convert error.", reinterpret_cast<const char*>(record));
+        LogPrintf("\"%8.8s\" PCM convert error.", name);
     DeriveNameCopy();
     SetFixedPatchRouting(GetDataPtr());
     CalcMd5();
@@ -333,21 +307,7 @@ void CProgram::ReadProgramChunk(CHfcInputStream& in, uint64_t limit)
 void CProgram::WriteProgramChunk(CHfcOutputStream& out)
 {
     CalcMd5();
-    VxWriteChunkHeader(out, kVxProgramChunkId, kVxProgramChunkDataSize, kVxFileFormatVersion, kVxParameterVersion,
-                       kVxParameterMinorVersion, 1, kVxProgramChunkDataSize);
-    VxWriteBytes(out, GetDataPtr(), kRecordSize);
-    VxWriteFill(out, 0xFF, 16);
-    VxWriteBytes(out, GetMd5(), kMd5Size);
-    // Texts: their characters, then NUL bytes to the end of the field.
-    char programmer[kProgrammerNameLength + 1];
-    char comment[kCommentLength + 1];
-    CopyText(programmer, kProgrammerNameLength, m_szProgrammerName);
-    CopyText(comment, kCommentLength, m_szComment);
-    VxWriteBytes(out, programmer, kProgrammerNameLength);
-    VxWriteBytes(out, comment, kCommentLength);
-    VxWriteInt8(out, m_iPriority);
-    VxWriteInt8(out, m_iCategory);
-    VxWriteFill(out, 0xFF, 22);
+    WriteChunk(out, kVxFileFormatVersion, kVxParameterVersion, kVxParameterMinorVersion);
 }
 
 bool CProgram::LoadFromFile(CHfcFile* file, bool /*flag*/)

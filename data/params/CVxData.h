@@ -41,26 +41,6 @@ public:
     virtual const unsigned char* GetMd5();
     virtual void SetMd5(const unsigned char* md5);
 
-protected:
-    // Helpers of the chunk code: each throws CVxFileException.
-    static void WriteOrThrow(CHfcOutputStream& stream, const void* data, int32_t count);
-    static void FillOrThrow(CHfcOutputStream& stream, uint8_t value, int32_t count);
-    static void WriteHeader(CHfcOutputStream& stream, const char* id, int32_t dataSize, int32_t fileVersion,
-                            int32_t paramVersion, int32_t minorVersion, int32_t count, int32_t itemSize);
-    struct tagChunkHeader {
-        uint64_t iStart;
-        int32_t iHeaderSize;
-        int32_t iDataSize;
-        int32_t aiVersions[3];
-    };
-    // Reads and checks a header: the identifier (short: 2, other: 5), a
-    // header size of at least 32 and a data size of at least minDataSize
-    // (else 8); leaves the stream at the data.
-    static tagChunkHeader ReadHeader(CHfcInputStream& stream, const char* id, int32_t minDataSize);
-    static void ReadOrThrow(CHfcInputStream& stream, void* buffer, int32_t count);
-    // Moves to the end of the chunk.
-    static void SkipToChunkEnd(CHfcInputStream& stream, const tagChunkHeader& header);
-
 private:
     unsigned char m_aMd5[kMd5Size];
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/files/VxChunk.h"
 #include "data/params/CVxFileException.h"
 #include "framework/hfc/CHfcInputStream.h"
 #include "framework/hfc/CHfcOutputStream.h"
@@ -55,29 +56,38 @@ CX8830GlobalData& CX8830GlobalData::operator=(CX8830GlobalData& other)
 
 bool CX8830GlobalData::SaveChunk(CHfcOutputStream& stream)
 {
-    WriteHeader(stream, kBlockId, kChunkDataSize, GetFileFormatVersion(), GetParameterVersion(),
-                GetParameterMinorVersion(), 1, kChunkDataSize);
-    WriteOrThrow(stream, m_aRecord, kDataSize);
-    FillOrThrow(stream, 0xFF, 12);
+    VxWriteChunkHeader(stream, kBlockId, kChunkDataSize, GetFileFormatVersion(), GetParameterVersion(),
+                       GetParameterMinorVersion(), 1, kChunkDataSize);
+    VxWriteBytes(stream, m_aRecord, kDataSize);
+    VxWriteFill(stream, 0xFF, 12);
     CalcMd5();
-    WriteOrThrow(stream, GetMd5(), kMd5Size);
+    VxWriteBytes(stream, GetMd5(), kMd5Size);
     return true;
 }
 
 bool CX8830GlobalData::LoadChunk(CHfcInputStream& stream)
 {
-    const tagChunkHeader header = ReadHeader(stream, kBlockId, kChunkDataSize);
+    ReadChunkWithin(stream, stream.GetTotalLength());
+    return true;
+}
+
+void CX8830GlobalData::ReadChunkWithin(CHfcInputStream& stream, uint64_t limit)
+{
+    // A short header is refused whatever the data size (it would be read
+    // as the record).
+    static const tagVxChunkRule rule = {kBlockId, kChunkDataSize, true};
+    const tagVxChunkHeader header = VxReadChunkHeader(stream, limit, rule);
+    const uint64_t end = header.End();
     uint8_t record[kDataSize];
-    ReadOrThrow(stream, record, kDataSize);
-    stream.SkipBytes(12);
     unsigned char md5[kMd5Size];
-    ReadOrThrow(stream, md5, kMd5Size);  // not compared: recomputed below
-    SkipToChunkEnd(stream, header);
+    VxReadExact(stream, end, record, kDataSize);
+    VxSkip(stream, 12, end);
+    VxReadExact(stream, end, md5, kMd5Size);  // not compared: recomputed below
+    VxSeek(stream, end, limit);
 
     std::memcpy(m_aRecord, record, kDataSize);
-    SetFileFormatVersion(header.aiVersions[0]);
-    SetParameterVersion(header.aiVersions[1]);
-    SetParameterMinorVersion(header.aiVersions[2]);
+    SetFileFormatVersion(header.iFileFormatVersion);
+    SetParameterVersion(header.iParameterVersion);
+    SetParameterMinorVersion(header.iParameterMinorVersion);
     CalcMd5();
-    return true;
 }

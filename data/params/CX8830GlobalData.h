@@ -37,6 +37,13 @@ public:
     uint8_t* GetDataPtr() override { return m_aRecord; }
     int32_t GetDataSize() override { return kDataSize; }
 
+protected:
+    // The one reader of a "48200GbD" chunk (blocks, global files,
+    // libraries): the chunk at the stream's position, all of it before
+    // limit. The record and versions change only once every byte was read;
+    // the digest is recomputed (the stored one is not used).
+    void ReadChunkWithin(CHfcInputStream& stream, uint64_t limit);
+
 private:
     uint8_t m_aRecord[kDataSize];
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/files/VxChunk.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/X8830ProgramDirect.h"
 #include "framework/hfc/CHfcInputStream.h"
@@ -64,42 +65,58 @@ CX8830ProgramData& CX8830ProgramData::operator=(CX8830ProgramData& other)
 
 bool CX8830ProgramData::SaveChunk(CHfcOutputStream& stream)
 {
-    WriteHeader(stream, kBlockId, kChunkDataSize, GetFileFormatVersion(), GetParameterVersion(),
-                GetParameterMinorVersion(), 1, kChunkDataSize);
-    WriteOrThrow(stream, m_aRecord, kDataSize);
-    FillOrThrow(stream, 0xFF, 16);
-    WriteOrThrow(stream, GetMd5(), kMd5Size);
-    // The texts: their characters, then NUL bytes up to the field's end.
-    char programmer[kProgrammerNameLength];
-    std::memset(programmer, 0, sizeof(programmer));
-    std::memcpy(programmer, m_szProgrammerName, strnlen(m_szProgrammerName, sizeof(programmer)));
-    WriteOrThrow(stream, programmer, kProgrammerNameLength);
-    char comment[kCommentLength];
-    std::memset(comment, 0, sizeof(comment));
-    std::memcpy(comment, m_szComment, strnlen(m_szComment, sizeof(comment)));
-    WriteOrThrow(stream, comment, kCommentLength);
-    if (!stream.WriteByte(static_cast<uint8_t>(m_iPriority)) || !stream.WriteByte(static_cast<uint8_t>(m_iCategory)))
-        throw CVxFileException(CVxFileException::kWriteData);
-    FillOrThrow(stream, 0xFF, 22);
+    WriteChunk(stream, GetFileFormatVersion(), GetParameterVersion(), GetParameterMinorVersion());
     return true;
+}
+
+void CX8830ProgramData::WriteChunk(CHfcOutputStream& stream, int32_t fileFormatVersion, int32_t parameterVersion,
+                                   int32_t minorVersion)
+{
+    VxWriteChunkHeader(stream, kBlockId, kChunkDataSize, fileFormatVersion, parameterVersion, minorVersion, 1,
+                       kChunkDataSize);
+    VxWriteBytes(stream, m_aRecord, kDataSize);
+    VxWriteFill(stream, 0xFF, 16);
+    VxWriteBytes(stream, GetMd5(), kMd5Size);
+    // The texts: their characters, then NUL bytes up to the field's end.
+    char programmer[kProgrammerNameLength] = {};
+    std::memcpy(programmer, m_szProgrammerName, strnlen(m_szProgrammerName, sizeof(programmer)));
+    VxWriteBytes(stream, programmer, kProgrammerNameLength);
+    char comment[kCommentLength] = {};
+    std::memcpy(comment, m_szComment, strnlen(m_szComment, sizeof(comment)));
+    VxWriteBytes(stream, comment, kCommentLength);
+    VxWriteInt8(stream, m_iPriority);
+    VxWriteInt8(stream, m_iCategory);
+    VxWriteFill(stream, 0xFF, 22);
 }
 
 bool CX8830ProgramData::LoadChunk(CHfcInputStream& stream)
 {
-    const tagChunkHeader header = ReadHeader(stream, kBlockId, kChunkDataSize);
+    ReadChunkWithin(stream, stream.GetTotalLength());
+    OnInitializeOscCtrlValue();
+    CalcMd5();
+    return true;
+}
+
+void CX8830ProgramData::ReadChunkWithin(CHfcInputStream& stream, uint64_t limit)
+{
+    // A header shorter than 32 bytes would have its own fields read as the
+    // record: refused whatever the data size says.
+    static const tagVxChunkRule rule = {kBlockId, kChunkDataSize, true};
+    const tagVxChunkHeader header = VxReadChunkHeader(stream, limit, rule);
+    const uint64_t end = header.End();
     uint8_t record[kDataSize];
-    ReadOrThrow(stream, record, kDataSize);
-    stream.SkipBytes(16);
     unsigned char md5[kMd5Size];
-    ReadOrThrow(stream, md5, kMd5Size);  // not compared: recomputed below
     char programmer[kProgrammerNameLength + 1] = {};
     char comment[kCommentLength + 1] = {};
-    ReadOrThrow(stream, programmer, kProgrammerNameLength);
-    ReadOrThrow(stream, comment, kCommentLength);
-    const int32_t priority = stream.ReadByte();
-    const int32_t category = stream.ReadByte() & 0xFF;
-    stream.SkipBytes(22);
-    SkipToChunkEnd(stream, header);
+    VxReadExact(stream, end, record, kDataSize);
+    VxSkip(stream, 16, end);
+    VxReadExact(stream, end, md5, kMd5Size);  // not compared: the callers recompute it
+    VxReadExact(stream, end, programmer, kProgrammerNameLength);
+    VxReadExact(stream, end, comment, kCommentLength);
+    const int32_t priority = static_cast<int8_t>(VxReadByte(stream, end));
+    const int32_t category = VxReadByte(stream, end);
+    VxSkip(stream, 22, end);
+    VxSeek(stream, end, limit);
 
     // Everything was read: only now does the object change.
     std::memcpy(m_aRecord, record, kDataSize);
@@ -107,24 +124,21 @@ bool CX8830ProgramData::LoadChunk(CHfcInputStream& stream)
     SetComment(comment);
     m_iPriority = priority;
     m_iCategory = category >= 128 ? 0 : category;
-    SetFileFormatVersion(header.aiVersions[0]);
-    SetParameterVersion(header.aiVersions[1]);
-    SetParameterMinorVersion(header.aiVersions[2]);
-    OnInitializeOscCtrlValue();
-    CalcMd5();
-    return true;
+    SetFileFormatVersion(header.iFileFormatVersion);
+    SetParameterVersion(header.iParameterVersion);
+    SetParameterMinorVersion(header.iParameterMinorVersion);
 }
 
 bool CX8830ProgramData::ExportChunk(CHfcOutputStream& stream)
 {
-    WriteOrThrow(stream, m_aRecord, kDataSize);
+    VxWriteBytes(stream, m_aRecord, kDataSize);
     return true;
 }
 
 bool CX8830ProgramData::ImportChunk(CHfcInputStream& stream)
 {
     uint8_t record[kDataSize];
-    ReadOrThrow(stream, record, kDataSize);
+    VxReadExact(stream, stream.GetTotalLength(), record, kDataSize);
     std::memcpy(m_aRecord, record, kDataSize);
     SetProgrammerName("");
     SetComment("");

@@ -46,6 +46,18 @@ public:
     void OnBeforeSetOscWaveType(int32_t timbre, int32_t newWave) override;
     void OnInitializeOscCtrlValue() override;
 
+protected:
+    // The one reader of a "48200PgD" chunk (blocks, program files, program
+    // sets): the chunk at the stream's position, all of it before limit.
+    // Stores the record, texts, priority, category and versions only once
+    // every byte was read (a failure throws CVxFileException and changes
+    // nothing); what depends on the record is the caller's to rebuild.
+    void ReadChunkWithin(CHfcInputStream& stream, uint64_t limit);
+    // The one writer: the 528 bytes with the given versions and the digest
+    // the object holds.
+    void WriteChunk(CHfcOutputStream& stream, int32_t fileFormatVersion, int32_t parameterVersion,
+                    int32_t minorVersion);
+
 private:
     // Wave and mod as the program accessor reads them: wave 0-7, mod 0-3,
     // and mod 0 for waves above 3.

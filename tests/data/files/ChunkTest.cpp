@@ -308,6 +308,11 @@ TEST_F(ChunkTest, ProgramReaderSizeChecks)
         target.GetProgramBlock(&before);
         const int32_t code = ReadCode(bytes, [&](CHfcInputStream& in, uint64_t limit) { target.ReadProgramChunk(in, limit); });
         EXPECT_EQ(code, c.code) << c.what;
+        // The block reader (clipboard and drag) takes and refuses the same chunks.
+        CProgram viaBlock;
+        const int32_t blockCode =
+            ReadCode(bytes, [&](CHfcInputStream& in, uint64_t) { viaBlock.LoadChunk(in); });
+        EXPECT_EQ(blockCode, c.code) << c.what << " (block reader)";
         if (c.code != -1) {
             target.GetProgramBlock(&after);
             EXPECT_EQ(std::memcmp(&before, &after, sizeof(before)), 0) << c.what << ": a failed read changed the program";

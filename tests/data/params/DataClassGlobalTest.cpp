@@ -118,8 +118,10 @@ TEST(DataClassGlobalTest, ChunkReadChecks)
         {"header 0, data 192", "48200GbD", 0, 192, 224, CVxFileException::kDataSize},
         {"header 32, data 100", "48200GbD", 32, 100, 224, CVxFileException::kDataSize},
         {"identifier cut", "48200GbD", 32, 192, 5, CVxFileException::kReadData},
-        {"record cut", "48200GbD", 32, 192, 150, CVxFileException::kReadData},
-        {"digest cut", "48200GbD", 32, 192, 220, CVxFileException::kReadData},
+        {"header 31, data 192", "48200GbD", 31, 192, 224, CVxFileException::kDataSize},
+        // Claiming more than the block holds fails the size check.
+        {"record cut", "48200GbD", 32, 192, 150, CVxFileException::kDataSize},
+        {"digest cut", "48200GbD", 32, 192, 220, CVxFileException::kDataSize},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;

@@ -185,10 +185,14 @@ TEST(DataClassProgramTest, ChunkReadChecks)
         {"header 32, data 100 (would read past the chunk)", 32, 100, 528, CVxFileException::kDataSize},
         {"negative data size", 32, -1, 528, CVxFileException::kDataSize},
         {"identifier cut", 32, 496, 7, CVxFileException::kReadData},
-        {"record cut", 32, 496, 100, CVxFileException::kReadData},
-        {"digest cut", 32, 496, 410, CVxFileException::kReadData},
-        {"comment cut", 32, 496, 470, CVxFileException::kReadData},
-        {"header larger than the block", 2000, 496, 528, CVxFileException::kReadData},
+        {"sizes cut", 32, 496, 12, CVxFileException::kReadData},
+        // A chunk that claims more than the block holds fails its size check
+        // before anything of it is read, as in the file readers.
+        {"record cut", 32, 496, 100, CVxFileException::kDataSize},
+        {"digest cut", 32, 496, 410, CVxFileException::kDataSize},
+        {"comment cut", 32, 496, 470, CVxFileException::kDataSize},
+        {"header larger than the block", 2000, 496, 528, CVxFileException::kDataSize},
+        {"data size beyond the block", 32, 0x7FFFFFFF, 528, CVxFileException::kDataSize},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
