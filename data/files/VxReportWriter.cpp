@@ -31,6 +31,16 @@ void BlankSeparators(char* text, int32_t length)
     }
 }
 
+// One report field into a buffer of kLineBufferSize + 1: the text with its
+// separators blanked, then the tab; the length.
+int32_t FormatField(char* buffer, const char* format, va_list args)
+{
+    int32_t n = Format(buffer, format, args);
+    BlankSeparators(buffer, n);
+    buffer[n++] = '\t';
+    return n;
+}
+
 bool Put(CHfcFile* file, const char* text, int32_t length)
 {
     return file != nullptr && (length == 0 || file->Write(text, length) == length);
@@ -58,10 +68,8 @@ bool FileWriteLineTab(CHfcFile* file, const char* format, ...)
     char buffer[kLineBufferSize + 1];
     va_list args;
     va_start(args, format);
-    int32_t n = Format(buffer, format, args);
+    const int32_t n = FormatField(buffer, format, args);
     va_end(args);
-    BlankSeparators(buffer, n);
-    buffer[n++] = '\t';
     return Put(file, buffer, n);
 }
 
@@ -70,10 +78,8 @@ bool FileWriteLineTab(CHfcOutputStream* out, const char* format, ...)
     char buffer[kLineBufferSize + 1];
     va_list args;
     va_start(args, format);
-    int32_t n = Format(buffer, format, args);
+    const int32_t n = FormatField(buffer, format, args);
     va_end(args);
-    BlankSeparators(buffer, n);
-    buffer[n++] = '\t';
     return Put(out, buffer, n);
 }
 
