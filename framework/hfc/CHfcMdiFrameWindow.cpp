@@ -38,6 +38,9 @@ bool CHfcMdiFrameWindow::Create(const char* title, int x, int y, int width, int 
     }
     m_pMenuBar = menuBar;
     InstallMenuBar(menuBar);
+    // The strip is its menu bar alone: its top edge is the screen's.
+    if (m_pPlatWindow != nullptr)
+        PlatMoveWindowContent(m_pPlatWindow, 0, PlatGetWindowMenuBarHeight(m_pPlatWindow));
     m_bCreated = true;
     return true;
 }

@@ -275,6 +275,10 @@ TEST_F(WindowLifecycle, ChildWindowsSwitchTheMenuBar)
     // the screen: a title bar above it would lie outside the screen.
     ASSERT_NE(frame.GetPlatWindow(), nullptr);
     EXPECT_FALSE(PlatHasWindowTitleBar(frame.GetPlatWindow()));
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    PlatGetWindowContentBounds(frame.GetPlatWindow(), &l, &t, &r, &b);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(t, PlatGetWindowMenuBarHeight(frame.GetPlatWindow())) << "the strip's menu bar starts at the top";
     auto* document = new TestWindow;
     ASSERT_TRUE(document->Create("Doc", 10, 10, 100, 80, 1, nullptr, &frame));
     EXPECT_TRUE(PlatHasWindowTitleBar(document->GetPlatWindow()));
