@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,11 @@ struct StartCase
     const char* backend;
     const char* statusLine;
 };
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c)
+{
+    return out << "TL2_MIDI_BACKEND=" << c.backend;
+}
 
 class MinimalStart : public ::testing::TestWithParam<StartCase>
 {
