@@ -31,6 +31,7 @@
 namespace
 {
 class WindowWidget;
+void LayOutMenuBar(PlatWindow* w);
 }
 
 struct PlatWindow
@@ -133,6 +134,18 @@ public:
     QPoint ContentOrigin() const { return QPoint(0, m_owner != nullptr ? m_owner->menuBarHeight : 0); }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // A menu bar deleted with its model leaves no empty band behind.
+        if (e->type() == QEvent::ChildRemoved && m_owner != nullptr && !m_owner->disposed &&
+            m_owner->menuBarHeight > 0 && m_owner->menuBar.isNull())
+        {
+            m_owner->menuBarHeight = 0;
+            LayOutMenuBar(m_owner);
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
@@ -486,6 +499,20 @@ void PlaceContent(PlatWindow* w)
     w->widget->setGeometry(QRect(QPoint(w->left, w->top - w->menuBarHeight), w->widget->size()));
 }
 
+// Sizes the widget for its content and menu bar, keeping the content where
+// it was.
+void LayOutMenuBar(PlatWindow* w)
+{
+    w->applyingBounds = true;
+    if ((w->attributes & 0x10) == 0)
+        w->widget->setFixedSize(w->width, WidgetHeight(w));
+    else
+        w->widget->resize(w->width, WidgetHeight(w));
+    PlaceContent(w);
+    w->applyingBounds = false;
+    w->widget->update();
+}
+
 }  // namespace
 
 void PlatSetWindowDragHandler(PlatWindowDragHandler handler)
@@ -807,14 +834,7 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
         bar->setGeometry(0, 0, w->width, w->menuBarHeight);
         bar->show();
     }
-    w->applyingBounds = true;
-    if ((w->attributes & 0x10) == 0)
-        w->widget->setFixedSize(w->width, WidgetHeight(w));
-    else
-        w->widget->resize(w->width, WidgetHeight(w));
-    PlaceContent(w);
-    w->applyingBounds = false;
-    w->widget->update();
+    LayOutMenuBar(w);
 }
 
 void* PlatGetWindowMenuBar(PlatWindow* w)

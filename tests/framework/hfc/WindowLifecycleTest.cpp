@@ -348,10 +348,20 @@ TEST_F(WindowLifecycle, OneMenuBarWidgetPerWindowAndBar)
     ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, &b));
     EXPECT_EQ(PlatMenuBarWidgetCount(b.GetMenuHandle()), 1);
 
+    // A bar disposed of while a window shows it leaves no empty band.
+    int32_t l = 0, t = 0, r = 0, bottom = 0;
+    PlatGetWindowContentBounds(other->GetPlatWindow(), &l, &t, &r, &bottom);
+    a.Destroy();
+    EXPECT_EQ(PlatGetWindowMenuBar(other->GetPlatWindow()), nullptr);
+    EXPECT_EQ(PlatGetWindowMenuBarHeight(other->GetPlatWindow()), 0);
+    int32_t l2 = 0, t2 = 0, r2 = 0, bottom2 = 0;
+    PlatGetWindowContentBounds(other->GetPlatWindow(), &l2, &t2, &r2, &bottom2);
+    EXPECT_EQ(t2, t) << "the content stays where it was";
+    EXPECT_EQ(other->GetHeight(), 80);
+
     w->Destroy();
     other->Destroy();
     RunLoopOnce();
-    EXPECT_EQ(PlatMenuBarWidgetCount(a.GetMenuHandle()), 0) << "a window's widget goes with the window";
     CHfcMenuBar::ClearMenuBar();
 }
 
