@@ -101,44 +101,48 @@ const tagVxFxParamDescriptor* X8830MfxGetParamDescriptor(const uint8_t* pRecord3
     return sg_FxTable.GetFxParamDescriptor(type, p);
 }
 
-int32_t X8830MfxGetMin(const uint8_t* pRecord352, uint32_t index)
+namespace
+{
+// An effect-parameter row answers from the selected type's parameter row;
+// every other group-6 row, and a stored type outside the table, from its
+// descriptor.
+template <class T>
+T FromTypeOrDescriptor(const uint8_t* pRecord352, uint32_t index, T tagVxFxParamDescriptor::*typeField,
+                       T tagVxParameterDescriptor::*rowField, T none)
 {
     if (const tagVxFxParamDescriptor* fp = X8830MfxGetParamDescriptor(pRecord352, index))
-        return fp->iMin;
+        return fp->*typeField;
     const tagVxParameterDescriptor* d = MfxRow(index);
-    return d ? d->iMin : 0;
+    return d ? d->*rowField : none;
+}
+} // namespace
+
+int32_t X8830MfxGetMin(const uint8_t* pRecord352, uint32_t index)
+{
+    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iMin, &tagVxParameterDescriptor::iMin, 0);
 }
 
 int32_t X8830MfxGetMax(const uint8_t* pRecord352, uint32_t index)
 {
-    if (const tagVxFxParamDescriptor* fp = X8830MfxGetParamDescriptor(pRecord352, index))
-        return fp->iMax;
-    const tagVxParameterDescriptor* d = MfxRow(index);
-    return d ? d->iMax : 0;
+    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iMax, &tagVxParameterDescriptor::iMax, 0);
 }
 
 int32_t X8830MfxGetCenter(const uint8_t* pRecord352, uint32_t index)
 {
-    if (const tagVxFxParamDescriptor* fp = X8830MfxGetParamDescriptor(pRecord352, index))
-        return fp->iCenter;
-    const tagVxParameterDescriptor* d = MfxRow(index);
-    return d ? d->iCenter : 0;
+    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iCenter,
+                                &tagVxParameterDescriptor::iCenter, 0);
 }
 
 int32_t X8830MfxGetKind(const uint8_t* pRecord352, uint32_t index)
 {
-    if (const tagVxFxParamDescriptor* fp = X8830MfxGetParamDescriptor(pRecord352, index))
-        return fp->iKind;
-    const tagVxParameterDescriptor* d = MfxRow(index);
-    return d ? d->iKind : 0;
+    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iKind, &tagVxParameterDescriptor::iKind,
+                                0);
 }
 
 const char* X8830MfxGetName(const uint8_t* pRecord352, uint32_t index)
 {
-    if (const tagVxFxParamDescriptor* fp = X8830MfxGetParamDescriptor(pRecord352, index))
-        return fp->pszName;
-    const tagVxParameterDescriptor* d = MfxRow(index);
-    return d ? d->pszName : nullptr;
+    return FromTypeOrDescriptor<const char*>(pRecord352, index, &tagVxFxParamDescriptor::pszName,
+                                             &tagVxParameterDescriptor::pszName, nullptr);
 }
 
 const char* X8830MfxGetKey(const uint8_t* pRecord352, uint32_t index)
