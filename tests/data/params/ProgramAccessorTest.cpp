@@ -283,11 +283,11 @@ TEST_F(ProgramAccessorTest, EffectTypeChoiceAndParameters)
     EXPECT_EQ(Rec()[288] & 0x1F, 0);
 }
 
-TEST_F(ProgramAccessorTest, OutOfRangeInitialBytesAreKept)
+TEST_F(ProgramAccessorTest, EffectInitialBytesStayInRangeAndAStoredPolarityTwoIsKept)
 {
     // Chorus lists "LFO Spread" as 82, the stored form of its maximum 18
-    // (as Modulation Delay and Tremolo store their initial 18): choosing
-    // Chorus stores 0x52, the byte the instrument expects, not 0x92.
+    // (the byte Modulation Delay and Tremolo store for their initial 18):
+    // choosing Chorus stores 0x52, the byte the instrument expects, not 0x92.
     Set(6, 1, 11);
     int spreadParam = -1;
     for (int p = 0; p < 20; ++p)
