@@ -1,5 +1,6 @@
 #include "data/params/CVxGlobalAccessor.h"
 
+#include "data/params/CVxProgramAccessor.h"
 #include "framework/ef/CEfStringTable.h"
 
 #include <cinttypes>
@@ -19,16 +20,6 @@ namespace
 bool KeyIs(const char* key, const char* name)
 {
     return key && std::strcmp(key, name) == 0;
-}
-
-// "%3.1f" of tenths / 10, worked in integers so that the decimal mark is a
-// point in every locale and no rounding creeps in.
-void FormatTenths(char* buf, int32_t len, int64_t tenths, const char* suffix)
-{
-    const bool negative = tenths < 0;
-    const uint64_t magnitude = negative ? 0u - static_cast<uint64_t>(tenths) : static_cast<uint64_t>(tenths);
-    std::snprintf(buf, static_cast<size_t>(len), "%s%" PRIu64 ".%u%s", negative ? "-" : "", magnitude / 10u,
-                  static_cast<unsigned>(magnitude % 10u), suffix);
 }
 }
 
@@ -83,7 +74,7 @@ void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVx
     else if (KeyIs(key, "MasterTune"))
     {
         // Tenths of a hertz around 440 Hz.
-        FormatTenths(buf, len, 4400 + static_cast<int64_t>(value), " Hz");
+        VxFormatFixedPoint(buf, len, 4400 + static_cast<int64_t>(value), 1, false, " Hz");
     }
     else if (KeyIs(key, "MidiCtrlSource"))
     {

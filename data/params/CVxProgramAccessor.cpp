@@ -15,17 +15,6 @@ int32_t CVxProgramAccessor::sm_iRefCount = 0;
 
 namespace {
 
-// Bounded formatting into buf of len bytes; nothing for a null or empty buffer.
-__attribute__((format(printf, 3, 4))) void Put(char* buf, int32_t len, const char* format, ...)
-{
-    if (buf == nullptr || len <= 0)
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, static_cast<size_t>(len), format, args);
-    va_end(args);
-}
-
 void Copy(char* buf, int32_t len, const char* text)
 {
     if (buf == nullptr || len <= 0)
@@ -34,6 +23,16 @@ void Copy(char* buf, int32_t len, const char* text)
 }
 
 } // namespace
+
+void VxFormatText(char* buf, int32_t len, const char* format, ...)
+{
+    if (buf == nullptr || len <= 0)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, static_cast<size_t>(len), format, args);
+    va_end(args);
+}
 
 void VxFormatFixedPoint(char* buf, int32_t len, int64_t scaled, int32_t decimals, bool plusSign, const char* suffix)
 {
@@ -55,9 +54,9 @@ void VxFormatFixedPoint(char* buf, int32_t len, int64_t scaled, int32_t decimals
     if (suffix == nullptr)
         suffix = "";
     if (decimals == 0)
-        Put(buf, len, "%s%llu%s", sign, whole, suffix);
+        VxFormatText(buf, len, "%s%llu%s", sign, whole, suffix);
     else
-        Put(buf, len, "%s%llu.%0*llu%s", sign, whole, static_cast<int>(decimals), frac, suffix);
+        VxFormatText(buf, len, "%s%llu.%0*llu%s", sign, whole, static_cast<int>(decimals), frac, suffix);
 }
 
 CVxProgramAccessor::CVxProgramAccessor() = default;
@@ -139,7 +138,7 @@ void CVxProgramAccessor::FormatListValue(const char* key, int32_t value, int32_t
     if (text != nullptr)
         Copy(buf, len, text);
     else
-        Put(buf, len, "%d", index);
+        VxFormatText(buf, len, "%d", index);
 }
 
 void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value, char* buf,
@@ -157,20 +156,20 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
     }
     else if (std::strcmp(key, "Value") == 0)
     {
-        Put(buf, len, (min < 0 && value >= 0) ? "+%d" : "%d", value);
+        VxFormatText(buf, len, (min < 0 && value >= 0) ? "+%d" : "%d", value);
     }
     else if (std::strcmp(key, "PanValue") == 0)
     {
         if (value == 64)
             Copy(buf, len, "CNT");
         else if (value < 64)
-            Put(buf, len, "L%d", 64 - value);
+            VxFormatText(buf, len, "L%d", 64 - value);
         else
-            Put(buf, len, "R%d", value - 64);
+            VxFormatText(buf, len, "R%d", value - 64);
     }
     else if (std::strcmp(key, "PercentValue") == 0)
     {
-        Put(buf, len, "%d%%", value);
+        VxFormatText(buf, len, "%d%%", value);
     }
     else if (std::strcmp(key, "Bpm") == 0)
     {
@@ -183,27 +182,27 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
         else if (value == 100)
             Copy(buf, len, "Wet");
         else
-            Put(buf, len, "%d:%d", 100 - value, value);
+            VxFormatText(buf, len, "%d:%d", 100 - value, value);
     }
     else if (std::strcmp(key, "FxLfoSpread") == 0)
     {
         if (value > 0)
-            Put(buf, len, "+%d0", value);
+            VxFormatText(buf, len, "+%d0", value);
         else if (value == 0)
             Copy(buf, len, "+0");
         else
-            Put(buf, len, "%d0", value);
+            VxFormatText(buf, len, "%d0", value);
     }
     else if (std::strcmp(key, "FxGainAdjust") == 0)
     {
         if (value <= -41)
             Copy(buf, len, "-Inf");
         else
-            Put(buf, len, value > 0 ? "+%ddB" : "%ddB", value);
+            VxFormatText(buf, len, value > 0 ? "+%ddB" : "%ddB", value);
     }
     else if (std::strcmp(key, "FxFineValue") == 0)
     {
-        Put(buf, len, value > 0 ? "+%d cent" : "%d cent", value);
+        VxFormatText(buf, len, value > 0 ? "+%d cent" : "%d cent", value);
     }
     else if (std::strcmp(key, "FxRotorBalance") == 0)
     {
@@ -220,7 +219,7 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
         else if (value == 100)
             Copy(buf, len, "Horn");
         else
-            Put(buf, len, "%d:%d", value, 100 - value);
+            VxFormatText(buf, len, "%d:%d", value, 100 - value);
     }
     else if (std::strcmp(key, "FxVoiceCtrl") == 0)
     {
@@ -231,7 +230,7 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
         else if (value == 0)
             Copy(buf, len, "Center");
         else
-            Put(buf, len, value > 0 ? "+%d" : "%d", value);
+            VxFormatText(buf, len, value > 0 ? "+%d" : "%d", value);
     }
     else if (std::strcmp(key, "FxdBValue") == 0)
     {
@@ -245,7 +244,7 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
     }
     else if (std::strcmp(key, "KHzValue") == 0)
     {
-        Put(buf, len, "%dKHz", value);
+        VxFormatText(buf, len, "%dKHz", value);
     }
     else
     {

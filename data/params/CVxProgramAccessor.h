@@ -17,6 +17,13 @@ class CVxProgramData;
 // decimal is "442.5") into buf of len bytes, always with a '.' whatever the
 // process locale. plusSign puts a '+' before values of 0 or more.
 void VxFormatFixedPoint(char* buf, int32_t len, int64_t scaled, int32_t decimals, bool plusSign, const char* suffix);
+// printf into buf of len bytes, cut to fit; nothing for a null or empty
+// buffer. The value texts of both accessors are written with it.
+void VxFormatText(char* buf, int32_t len, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
 
 class CVxProgramAccessor
 {

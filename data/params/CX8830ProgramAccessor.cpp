@@ -106,17 +106,6 @@ void AppendTab(char* buf, int32_t len)
     }
 }
 
-// Bounded formatting into buf of len bytes; nothing for a null or empty buffer.
-__attribute__((format(printf, 3, 4))) void Put(char* buf, int32_t len, const char* format, ...)
-{
-    if (buf == nullptr || len <= 0)
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, static_cast<size_t>(len), format, args);
-    va_end(args);
-}
-
 } // namespace
 
 CX8830ProgramAccessor::CX8830ProgramAccessor()
@@ -426,12 +415,12 @@ void CX8830ProgramAccessor::GetParameterValueString(CVxProgramData* data, const 
     {
         if (std::strcmp(key, "ArpSwing") == 0)
         {
-            Put(buf, len, value < 0 ? "%d%%" : "+%d%%", value * 2);
+            VxFormatText(buf, len, value < 0 ? "%d%%" : "+%d%%", value * 2);
             return;
         }
         if (std::strcmp(key, "FxFineValue") == 0)
         {
-            Put(buf, len, value < 1 ? "%d cent" : "+%d cent", value * 2);
+            VxFormatText(buf, len, value < 1 ? "%d cent" : "+%d cent", value * 2);
             return;
         }
         if (std::strcmp(key, "KnobAssign") == 0)
@@ -445,13 +434,13 @@ void CX8830ProgramAccessor::GetParameterValueString(CVxProgramData* data, const 
             const char* text = (entry >= 0 && table != nullptr) ? table->GetString("KnobAssignLfoSync", entry) : nullptr;
             if (text != nullptr)
             {
-                Put(buf, len, "%s", text);
+                VxFormatText(buf, len, "%s", text);
                 return;
             }
         }
         else if (std::strcmp(key, "VpmHarmonics") == 0)
         {
-            Put(buf, len, "%d", value + 1);
+            VxFormatText(buf, len, "%d", value + 1);
             return;
         }
         else if (std::strcmp(key, "LfoInitPhase") == 0)
@@ -463,11 +452,11 @@ void CX8830ProgramAccessor::GetParameterValueString(CVxProgramData* data, const 
         else if (std::strcmp(key, "FxLfoSpread") == 0)
         {
             if (value >= 1)
-                Put(buf, len, "+%d0", value);
+                VxFormatText(buf, len, "+%d0", value);
             else if (value < 0)
-                Put(buf, len, "%d0", value);
+                VxFormatText(buf, len, "%d0", value);
             else
-                Put(buf, len, "+0");
+                VxFormatText(buf, len, "+0");
             AppendTab(buf, len);
             return;
         }
