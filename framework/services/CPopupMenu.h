@@ -2,11 +2,14 @@
 // The program's own popup menu, with juce::String items, used by the pages
 // and the knob-assign menu. Differs from the framework's popup in its id
 // convention (InsertItemWithId stores id + 1, TrackPopupById returns it back,
-// -1 for nothing) and in showing message boxes on some failures.
+// -1 for nothing) and in showing message boxes on some failures. The menu
+// work itself is the framework popup's, which this class wraps.
 
 #include <cstdint>
 
 #include <juce_core/juce_core.h>
+
+#include "framework/hfc/CHfcPopupMenu.h"
 
 struct PlatMenu;
 class CHfcWindow;
@@ -57,13 +60,17 @@ public:
             m_iBreakNumber = n;
     }
     int32_t GetBreakNumber() const { return m_iBreakNumber; }
-    PlatMenu* GetMenuHandle() const { return m_hMenu; }
+    PlatMenu* GetMenuHandle() const { return m_menu.GetMenuHandle(); }
 
 private:
-    int32_t Track(int32_t x, int32_t y, CHfcWindow* window, int32_t under, PlatMenu** chosen);
+    // Knows the CPopupMenu it serves, so that a submenu's handle leads back
+    // to it.
+    class CMenu : public CHfcPopupMenu {
+    public:
+        explicit CMenu(CPopupMenu* owner) : m_pOwner(owner) {}
+        CPopupMenu* const m_pOwner;
+    };
 
-    PlatMenu* m_hMenu = nullptr;
-    int32_t m_iMenuId = 0;
-    bool m_bCancel = false;
+    CMenu m_menu{this};
     int32_t m_iBreakNumber = 32;
 };

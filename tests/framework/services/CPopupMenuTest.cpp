@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -58,6 +60,10 @@ TEST_F(CPopupMenuTest, IdConventions)
     EXPECT_EQ(m.GetSubMenu(3), &sub);
     PlatScriptPushPopup(3, 0);
     EXPECT_EQ(m.TrackPopupById(0, 0, nullptr, 0), 99);
+
+    ASSERT_TRUE(m.InsertItemWithId(4, std::numeric_limits<int32_t>::max(), "largest"));
+    PlatScriptPushPopup(4);
+    EXPECT_EQ(m.TrackPopupById(0, 0, nullptr, 0), std::numeric_limits<int32_t>::max()) << "id + 1 wraps back";
     EXPECT_EQ(m_iFailures, 0);
 }
 
