@@ -104,7 +104,7 @@ tagVxChunkHeader VxReadChunkHeader(CHfcInputStream& in, uint64_t limit, const ta
     header.iHeaderSize = VxReadInt16(in, limit);
     header.iDataSize = VxReadInt32(in, limit);
     CheckSizes(header, limit);
-    if (rule.bFullHeader && header.iHeaderSize < kVxChunkHeaderSize)
+    if (header.iHeaderSize < kVxChunkHeaderSize)
         Fail(CVxFileException::kDataSize);
     // The data the reader is going to read must lie inside the chunk.
     if (header.iDataSize < rule.iMinDataSize)

@@ -72,12 +72,12 @@ struct tagVxChunkHeader {
 struct tagVxChunkRule {
     const char* pId;          // the identifier the chunk must carry
     int32_t iMinDataSize;     // the bytes the reader reads after the header
-    bool bFullHeader;         // a header size below 32 is refused
 };
 
 // Reads, at the stream's position, the header of a chunk that must carry
-// rule.pId and checks it against the rule and the limit. Afterwards the
-// stream stands at the chunk's data.
+// rule.pId and checks it against the rule and the limit. A header size
+// below 32 is refused whatever the data size (the header's own fields would
+// be read as data). Afterwards the stream stands at the chunk's data.
 tagVxChunkHeader VxReadChunkHeader(CHfcInputStream& in, uint64_t limit, const tagVxChunkRule& rule);
 
 // Reads the identifier at the stream's position and goes back to it;

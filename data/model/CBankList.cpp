@@ -194,7 +194,7 @@ int32_t CBankList::GetFileSize() const
 
 void CBankList::ReadLibrarySettings(CHfcInputStream& in, uint64_t limit)
 {
-    static const tagVxChunkRule rule = {kVxLibrarySettingsChunkId, kNumListInformation * 4, true};
+    static const tagVxChunkRule rule = {kVxLibrarySettingsChunkId, kNumListInformation * 4};
     const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
     const uint64_t end = header.End();
     int32_t values[kNumListInformation];
@@ -223,7 +223,7 @@ bool CBankList::WriteLibrarySettings(CHfcOutputStream& out)
 
 void CBankList::ReadLibrary(CHfcInputStream& in, uint64_t limit)
 {
-    static const tagVxChunkRule rule = {kVxLibraryChunkId, 0, true};
+    static const tagVxChunkRule rule = {kVxLibraryChunkId, 0};
     const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
     const uint64_t end = header.End();
     // Every chunk takes at least the bytes that give its size.

@@ -37,7 +37,7 @@ CProgram* CProgramList::GetProgram(int32_t index)
 
 void CProgramList::ReadProgramSetChunk(CHfcInputStream& in, uint64_t limit)
 {
-    static const tagVxChunkRule rule = {kVxProgramSetChunkId, 0, true};
+    static const tagVxChunkRule rule = {kVxProgramSetChunkId, 0};
     const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
     const uint64_t end = header.End();
     if (header.iCount > kNumPrograms)

@@ -73,9 +73,7 @@ bool CX8830GlobalData::LoadChunk(CHfcInputStream& stream)
 
 void CX8830GlobalData::ReadChunkWithin(CHfcInputStream& stream, uint64_t limit)
 {
-    // A short header is refused whatever the data size (it would be read
-    // as the record).
-    static const tagVxChunkRule rule = {kBlockId, kChunkDataSize, true};
+    static const tagVxChunkRule rule = {kBlockId, kChunkDataSize};
     const tagVxChunkHeader header = VxReadChunkHeader(stream, limit, rule);
     const uint64_t end = header.End();
     uint8_t record[kDataSize];

@@ -99,9 +99,7 @@ bool CX8830ProgramData::LoadChunk(CHfcInputStream& stream)
 
 void CX8830ProgramData::ReadChunkWithin(CHfcInputStream& stream, uint64_t limit)
 {
-    // A header shorter than 32 bytes would have its own fields read as the
-    // record: refused whatever the data size says.
-    static const tagVxChunkRule rule = {kBlockId, kChunkDataSize, true};
+    static const tagVxChunkRule rule = {kBlockId, kChunkDataSize};
     const tagVxChunkHeader header = VxReadChunkHeader(stream, limit, rule);
     const uint64_t end = header.End();
     uint8_t record[kDataSize];
