@@ -118,6 +118,10 @@ CProgram::~CProgram() = default;
 void CProgram::ClearBlock()
 {
     std::memcpy(GetDataPtr(), s_aiInitProgramData, kRecordSize);
+    // Reserved bytes a pasted block brought go too: a cleared program is
+    // the initial program, block for block.
+    m_iReserved1 = 0;
+    std::memset(m_aReserved, 0, sizeof(m_aReserved));
     DeriveNameCopy();
     CopyText(m_szProgrammerName, kProgrammerNameLength, nullptr);
     CopyText(m_szComment, kCommentLength, nullptr);

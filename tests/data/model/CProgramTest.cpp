@@ -205,6 +205,20 @@ TEST_F(CProgramTest, ProgramBlockBytes)
     EXPECT_EQ(back[500], 0x5A);
     EXPECT_EQ(std::strlen(b.GetProgrammerName()), 24u);
     EXPECT_EQ(b.GetPriority(), -2);
+
+    // Clearing gives the initial program block, reserved bytes included.
+    bytes[451] = 0x11;
+    for (const bool keepBackup : {true, false}) {
+        b.SetProgramBlockBytes(bytes);
+        if (keepBackup)
+            b.Clear();
+        else
+            b.ClearWithoutRestoreData();
+        b.GetProgramBlockBytes(back);
+        EXPECT_EQ(back[451], 0) << keepBackup;
+        EXPECT_EQ(back[500], 0) << keepBackup;
+        EXPECT_TRUE(b.IsInitData()) << keepBackup;
+    }
 }
 
 TEST_F(CProgramTest, WholesaleReplacementRebuildsTheOscillatorMemory)
