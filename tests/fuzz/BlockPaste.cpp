@@ -13,6 +13,7 @@
 #include "framework/ef/CEfMemoryBlock.h"
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,26 +41,19 @@ std::string Snapshot(CBankList& library)
     return bytes;
 }
 
-std::string ProgramChunk(CProgram& program)
-{
-    CHfcMemoryOutputStream out(CProgram::kFileSize + 1, 256);
-    program.WriteProgramChunk(out);
-    return std::string(out.GetData(), static_cast<size_t>(out.GetDataSize()));
-}
-
 std::string Reload(const std::string& chunk)
 {
     CProgram again;
     CHfcMemoryInputStream back(chunk.data(), chunk.size());
-    again.ReadProgramChunk(back, chunk.size());  // must not throw
-    return ProgramChunk(again);
+    fuzz::Read(again, back, chunk.size());  // must not throw
+    return fuzz::Written(again);
 }
 
 // A program as pasted saves and loads; loading fixes what every load fixes
 // (the patch 6 routing), and from then on saving and loading change nothing.
 void CheckRoundTrip(CProgram& program)
 {
-    const std::string first = ProgramChunk(program);
+    const std::string first = fuzz::Written(program);
     const std::string second = Reload(first);
     if (first.size() != second.size() || Reload(second) != second)
         __builtin_trap();

@@ -1,0 +1,150 @@
+#pragma once
+// What the fuzz targets share: the one-time start of the parameter tables,
+// writing a model object to bytes, the check that what was written reads
+// back and writes again to the same bytes, and the run of an import of
+// outside bytes into a library.
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcMemoryInputStream.h"
+#include "framework/hfc/CHfcMemoryOutputStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+// A broken expectation: libFuzzer keeps the input that got here.
+inline void Check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+// The parameter tables (and, for the importers, the initial structures),
+// once per process.
+inline void StartOnce(bool withStructs)
+{
+    static const bool started = [withStructs] {
+        ParamFuncInitialize();
+        if (withStructs)
+            StructInitialize();
+        return true;
+    }();
+    (void)started;
+}
+
+inline std::string Written(CBankList& library)
+{
+    CHfcMemoryOutputStream out(library.GetFileSize() + 1, 4096);
+    library.WriteLibrary(out);
+    return std::string(out.GetData(), static_cast<size_t>(out.GetDataSize()));
+}
+
+inline std::string Written(CGlobal& global)
+{
+    CHfcMemoryOutputStream out(CGlobal::kFileSize + 1, 256);
+    global.WriteGlobalChunk(out);
+    return std::string(out.GetData(), static_cast<size_t>(out.GetDataSize()));
+}
+
+inline std::string Written(CProgram& program)
+{
+    CHfcMemoryOutputStream out(CProgram::kFileSize + 1, 256);
+    program.WriteProgramChunk(out);
+    return std::string(out.GetData(), static_cast<size_t>(out.GetDataSize()));
+}
+
+inline void Read(CBankList& library, CHfcInputStream& in, uint64_t limit)
+{
+    library.ReadLibrary(in, limit);
+}
+
+inline void Read(CGlobal& global, CHfcInputStream& in, uint64_t limit)
+{
+    global.ReadGlobalChunk(in, limit);
+}
+
+inline void Read(CProgram& program, CHfcInputStream& in, uint64_t limit)
+{
+    program.ReadProgramChunk(in, limit);
+}
+
+// What the object writes reads into a fresh one without a file error (an
+// escaping exception is a finding too) and writes again to the same bytes.
+template <class T>
+void CheckRereadWritesTheSame(T& object)
+{
+    const std::string first = Written(object);
+    T again;
+    CHfcMemoryInputStream back(first.data(), first.size());
+    Read(again, back, first.size());
+    Check(Written(again) == first);
+}
+
+// Imports the bytes into a library of a program bank and a global bank
+// whose first program is named "BEFORE". importer(in, size) says whether it
+// took the file; a refusal (false or a file error) must leave the library's
+// bytes as they were. A done import gives the two banks again, with each
+// read one of the first `checked` programs passing recordOk, and a library
+// that writes, reads back and writes again to the same bytes.
+// withModifiedFlag: the library starts modified; a refusal keeps the flag,
+// a done import clears it.
+template <class Import, class RecordOk>
+int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, int32_t checked, Import importer,
+                     RecordOk recordOk)
+{
+    StartOnce(true);
+    CBankList library;
+    library.AddBank(CBank::kTypeProgram);
+    library.AddBank(CBank::kTypeGlobal);
+    library.GetProgramList()->GetProgram(0)->SetProgramName("BEFORE");
+    if (withModifiedFlag)
+        library.SetModified(true);
+    const std::string before = Written(library);
+
+    CHfcMemoryInputStream in(data, size);
+    bool done = false;
+    try {
+        done = importer(library, in, size);
+    } catch (const CVxFileException&) {
+        done = false;
+    }
+    if (!done) {
+        Check(Written(library) == before && (!withModifiedFlag || library.GetModified()));
+        return 0;
+    }
+    Check(in.GetPosition() <= size && library.GetBankCount() == 2 && library.GetProgramList() != nullptr &&
+          library.GetGlobal() != nullptr && !(withModifiedFlag && library.GetModified()));
+    for (int32_t i = 0; i < checked; ++i) {
+        CProgram* program = library.GetProgramList()->GetProgram(i);
+        if (!program->IsInitData())
+            Check(recordOk(program->GetDataPtr()));
+    }
+    CheckRereadWritesTheSame(library);
+    return 0;
+}
+
+// Both Quorin models' importers: a refusal is a result text; a done import
+// puts the patches of the file in the first 128 programs.
+template <class Importer>
+int RunQuorinImport(const uint8_t* data, size_t size)
+{
+    return RunLibraryImport(
+        data, size, true, 128,
+        [](CBankList& library, CHfcInputStream& in, size_t limit) {
+            Importer importer(&library, nullptr);
+            return importer.import(in, limit).isEmpty();
+        },
+        [](const uint8_t* r) {
+            return r[105] == 12 && r[106] == 7 && r[107] == 127 && r[201] == 12 && r[202] == 7 && r[203] == 127 &&
+                   r[346] == 1 && r[351] == 0;
+        });
+}
+
+}  // namespace fuzz
