@@ -59,6 +59,51 @@ bool IsOwnPort(const std::string& client, const std::string& port)
     return g_aOwnPorts.count({client, port}) != 0;
 }
 
+// Registers a port as ours while it is being opened; unless kept, the claim
+// is withdrawn on the way out, whichever way the opening fails.
+class OwnPortClaim {
+public:
+    OwnPortClaim(bool claim, const std::string& client, const std::string& port)
+        : m_bArmed(claim), m_sClient(client), m_sPort(port)
+    {
+        if (claim)
+            AddOwnPort(client, port);
+    }
+    ~OwnPortClaim()
+    {
+        if (m_bArmed)
+            RemoveOwnPort(m_sClient, m_sPort);
+    }
+    OwnPortClaim(const OwnPortClaim&) = delete;
+    OwnPortClaim& operator=(const OwnPortClaim&) = delete;
+
+    void Keep() { m_bArmed = false; }
+
+private:
+    bool m_bArmed;
+    std::string m_sClient;
+    std::string m_sPort;
+};
+
+// Publishes the port, or opens the system's port of RtMidi's name raw.
+// False when that port is gone. RtMidi's errors are thrown.
+bool OpenRtPort(RtMidi& midi, bool isVirtual, const std::string& raw, const std::string& portName)
+{
+    if (isVirtual) {
+        midi.openVirtualPort(portName);
+        return true;
+    }
+    // Our indices leave our own ports out; RtMidi's do not.
+    const unsigned int n = midi.getPortCount();
+    for (unsigned int i = 0; i < n; ++i) {
+        if (midi.getPortName(i) == raw) {
+            midi.openPort(i, portName);
+            return true;
+        }
+    }
+    return false;
+}
+
 struct RawPort {
     std::string sRaw;  // RtMidi's name, unique for this run
     std::string sClient;
@@ -299,6 +344,16 @@ public:
         return ports;
     }
 
+    // RtMidi's name of the port at our index; false when there is none.
+    bool RawNameAt(bool sources, int32_t index, std::string* raw)
+    {
+        const std::vector<RawPort> ports = Enumerate(sources);
+        if (index < 0 || index >= static_cast<int32_t>(ports.size()))
+            return false;
+        *raw = ports[index].sRaw;
+        return true;
+    }
+
     // Setup-change watching: one thread polls the lists while any client
     // wants to hear of changes (RtMidi has no notification of its own).
     std::recursive_mutex& NotifyLock() { return m_mNotify; }
@@ -443,46 +498,19 @@ bool PlatMidiRtClient::StartInput(int32_t index, const std::string& portName, In
     if (m_pIn || !m_pBackend->IsAvailable())
         return false;
     std::string raw;
-    if (!isVirtual) {
-        const std::vector<RawPort> ports = m_pBackend->Enumerate(true);
-        if (index < 0 || index >= static_cast<int32_t>(ports.size()))
-            return false;
-        raw = ports[index].sRaw;
-    }
+    if (!isVirtual && !m_pBackend->RawNameAt(true, index, &raw))
+        return false;
     std::unique_ptr<RtMidiIn> in;
     auto pump = std::make_unique<InputPump>(std::move(proc));
-    if (!isVirtual)
-        AddOwnPort(m_sName, portName);
-    struct Unregister {
-        bool bArmed;
-        const std::string& sClient;
-        const std::string& sPort;
-        ~Unregister()
-        {
-            if (bArmed)
-                RemoveOwnPort(sClient, sPort);
-        }
-    } unregister{!isVirtual, m_sName, portName};
+    OwnPortClaim claim(!isVirtual, m_sName, portName);
     try {
         in = std::make_unique<RtMidiIn>(m_pBackend->GetApi(), m_sName);
         m_bInError = false;
         in->setErrorCallback(&PlatMidiRtClient::OnRtInError, this);
         in->ignoreTypes(false, false, false);
         in->setCallback(&PlatMidiRtClient::OnRtInput, pump.get());
-        if (isVirtual) {
-            in->openVirtualPort(portName);
-        } else {
-            // Our indices leave our own ports out; RtMidi's do not.
-            const unsigned int n = in->getPortCount();
-            unsigned int found = n;
-            for (unsigned int i = 0; i < n && found == n; ++i) {
-                if (in->getPortName(i) == raw)
-                    found = i;
-            }
-            if (found == n)
-                return false;
-            in->openPort(found, portName);
-        }
+        if (!OpenRtPort(*in, isVirtual, raw, portName))
+            return false;
     } catch (const RtMidiError& e) {
         ReportError(e.getMessage());
         return false;
@@ -493,7 +521,7 @@ bool PlatMidiRtClient::StartInput(int32_t index, const std::string& portName, In
     }
     m_pPump = std::move(pump);
     m_pIn = std::move(in);
-    unregister.bArmed = false;
+    claim.Keep();
     m_sInPort = isVirtual ? std::string() : portName;
     return true;
 }
@@ -531,43 +559,17 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     if (m_pOut || !m_pBackend->IsAvailable())
         return false;
     std::string raw;
-    if (!isVirtual) {
-        const std::vector<RawPort> ports = m_pBackend->Enumerate(false);
-        if (index < 0 || index >= static_cast<int32_t>(ports.size()))
-            return false;
-        raw = ports[index].sRaw;
-    }
+    if (!isVirtual && !m_pBackend->RawNameAt(false, index, &raw))
+        return false;
     std::unique_ptr<RtMidiOut> out;
     std::lock_guard<std::mutex> lock(m_mOut);
-    if (!isVirtual)
-        AddOwnPort(m_sName, portName);
-    struct Unregister {
-        bool bArmed;
-        const std::string& sClient;
-        const std::string& sPort;
-        ~Unregister()
-        {
-            if (bArmed)
-                RemoveOwnPort(sClient, sPort);
-        }
-    } unregister{!isVirtual, m_sName, portName};
+    OwnPortClaim claim(!isVirtual, m_sName, portName);
     try {
         out = std::make_unique<RtMidiOut>(m_pBackend->GetApi(), m_sName);
         m_bOutError = false;
         out->setErrorCallback(&PlatMidiRtClient::OnRtOutError, this);
-        if (isVirtual) {
-            out->openVirtualPort(portName);
-        } else {
-            const unsigned int n = out->getPortCount();
-            unsigned int found = n;
-            for (unsigned int i = 0; i < n && found == n; ++i) {
-                if (out->getPortName(i) == raw)
-                    found = i;
-            }
-            if (found == n)
-                return false;
-            out->openPort(found, portName);
-        }
+        if (!OpenRtPort(*out, isVirtual, raw, portName))
+            return false;
     } catch (const RtMidiError& e) {
         ReportError(e.getMessage());
         return false;
@@ -575,7 +577,7 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     if (m_bOutError || (!isVirtual && !out->isPortOpen()))
         return false;
     m_pOut = std::move(out);
-    unregister.bArmed = false;
+    claim.Keep();
     m_sOutPort = isVirtual ? std::string() : portName;
     m_pWorker = std::make_unique<PlatMidiSendWorker>([this](const std::vector<uint8_t>& bytes) {
         std::lock_guard<std::mutex> send(m_mOut);
