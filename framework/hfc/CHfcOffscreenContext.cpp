@@ -25,6 +25,36 @@ inline uint32_t Blend(uint32_t d, uint32_t s, uint32_t destWeight, uint32_t srcW
     const uint64_t v = static_cast<uint64_t>(destWeight) * C16(d) + static_cast<uint64_t>(srcWeight) * C16(s);
     return static_cast<uint32_t>(v >> 24);
 }
+
+// dst pixel = op(src pixel, dst pixel) over a rectangle already clipped to
+// both bitmaps.
+template <class Op>
+inline void CombinePixels(CHfcBmp* dst, int x, int y, int w, int h, const CHfcBmp* src, int srcX, int srcY, Op op)
+{
+    for (int row = 0; row < h; ++row)
+    {
+        const uint32_t* s = src->Row(srcY + row) + srcX;
+        uint32_t* d = dst->Row(y + row) + x;
+        for (int col = 0; col < w; ++col)
+            d[col] = op(s[col], d[col]);
+    }
+}
+
+// Calls draw(x) for each glyph of the text (up to its end or length
+// characters, 0: all), x advancing by the glyph width.
+template <class Draw>
+inline void ForEachGlyph(const tagHfcCharTextParam* param, int x, const char* text, int length, Draw draw)
+{
+    if (param == nullptr || text == nullptr)
+        return;
+    if (length == 0)
+        length = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < length && text[i] != '\0'; ++i)
+    {
+        draw(x, static_cast<unsigned char>(text[i]));
+        x += param->iAdvance;
+    }
+}
 }  // namespace
 
 CHfcOffscreenContext::CHfcOffscreenContext(int width, int height)
@@ -62,22 +92,15 @@ void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* src, int
 {
     if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
         return;
-    for (int row = 0; row < h; ++row)
-    {
-        const uint32_t* s = src->Row(srcY + row) + srcX;
-        uint32_t* d = m_pBmp->Row(y + row) + x;
-        for (int col = 0; col < w; ++col)
-        {
-            const uint32_t sp = s[col], dp = d[col];
-            const uint32_t sa = sp >> 24;
-            const uint32_t a16 = C16(sa);
-            const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, a16);
-            const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, a16);
-            const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, a16);
-            const uint32_t a = std::min<uint32_t>(255, (C16(dp >> 24) + a16) >> 8);
-            d[col] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-    }
+    CombinePixels(m_pBmp, x, y, w, h, src, srcX, srcY, [](uint32_t sp, uint32_t dp) {
+        const uint32_t sa = sp >> 24;
+        const uint32_t a16 = C16(sa);
+        const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, a16);
+        const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, a16);
+        const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, a16);
+        const uint32_t a = std::min<uint32_t>(255, (C16(dp >> 24) + a16) >> 8);
+        return (a << 24) | (r << 16) | (g << 8) | b;
+    });
 }
 
 void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int srcX, int srcY)
@@ -86,65 +109,44 @@ void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src
         return;
     const bool preMultiplied = src->IsPreMultiplied();
     const uint32_t preWeight = static_cast<uint32_t>(std::clamp(65535.0f * alpha, 0.0f, 65535.0f));
-    for (int row = 0; row < h; ++row)
-    {
-        const uint32_t* s = src->Row(srcY + row) + srcX;
-        uint32_t* d = m_pBmp->Row(y + row) + x;
-        for (int col = 0; col < w; ++col)
-        {
-            const uint32_t sp = s[col], dp = d[col];
-            const uint32_t scaled =
-                static_cast<uint32_t>(std::clamp(static_cast<float>(sp >> 24) * alpha, 0.0f, 255.0f));
-            const uint32_t a16 = C16(scaled);
-            const uint32_t sw = preMultiplied ? preWeight : a16;
-            const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, sw);
-            const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, sw);
-            const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, sw);
-            const uint32_t a = std::min<uint32_t>(255, scaled + (dp >> 24) + 1);
-            d[col] = (a << 24) | (std::min<uint32_t>(r, 255) << 16) | (std::min<uint32_t>(g, 255) << 8) |
-                     std::min<uint32_t>(b, 255);
-        }
-    }
+    CombinePixels(m_pBmp, x, y, w, h, src, srcX, srcY, [&](uint32_t sp, uint32_t dp) {
+        const uint32_t scaled = static_cast<uint32_t>(std::clamp(static_cast<float>(sp >> 24) * alpha, 0.0f, 255.0f));
+        const uint32_t a16 = C16(scaled);
+        const uint32_t sw = preMultiplied ? preWeight : a16;
+        const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, sw);
+        const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, sw);
+        const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, sw);
+        const uint32_t a = std::min<uint32_t>(255, scaled + (dp >> 24) + 1);
+        return (a << 24) | (std::min<uint32_t>(r, 255) << 16) | (std::min<uint32_t>(g, 255) << 8) |
+               std::min<uint32_t>(b, 255);
+    });
 }
 
 void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int srcX, int srcY)
 {
     if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
         return;
-    for (int row = 0; row < h; ++row)
-    {
-        const uint32_t* s = src->Row(srcY + row) + srcX;
-        uint32_t* d = m_pBmp->Row(y + row) + x;
-        for (int col = 0; col < w; ++col)
-        {
-            const uint32_t sp = s[col];
-            if ((sp >> 24) == 0)
-                continue;
-            uint32_t out = 0;
-            for (int shift = 0; shift <= 24; shift += 8)
-                out |= std::max(Channel(d[col], shift), Channel(sp, shift)) << shift;
-            d[col] = out;
-        }
-    }
+    CombinePixels(m_pBmp, x, y, w, h, src, srcX, srcY, [](uint32_t sp, uint32_t dp) {
+        if ((sp >> 24) == 0)
+            return dp;
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 24; shift += 8)
+            out |= std::max(Channel(dp, shift), Channel(sp, shift)) << shift;
+        return out;
+    });
 }
 
 void CHfcOffscreenContext::CopyBmpSubUsingAlpha(int x, int y, int w, int h, CHfcBmp* src, int srcX, int srcY)
 {
     if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
         return;
-    for (int row = 0; row < h; ++row)
-    {
-        const uint32_t* s = src->Row(srcY + row) + srcX;
-        uint32_t* d = m_pBmp->Row(y + row) + x;
-        for (int col = 0; col < w; ++col)
-        {
-            const int sa = static_cast<int>(s[col] >> 24);
-            uint32_t out = 0;
-            for (int shift = 0; shift <= 24; shift += 8)
-                out |= static_cast<uint32_t>(std::max(0, static_cast<int>(Channel(d[col], shift)) - sa)) << shift;
-            d[col] = out;
-        }
-    }
+    CombinePixels(m_pBmp, x, y, w, h, src, srcX, srcY, [](uint32_t sp, uint32_t dp) {
+        const int sa = static_cast<int>(sp >> 24);
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 24; shift += 8)
+            out |= static_cast<uint32_t>(std::max(0, static_cast<int>(Channel(dp, shift)) - sa)) << shift;
+        return out;
+    });
 }
 
 void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy)
@@ -206,29 +208,15 @@ bool CHfcOffscreenContext::Resize(int width, int height)
 
 void CHfcOffscreenContext::CharTextOut(tagHfcCharTextParam* param, int x, int y, const char* text, int length)
 {
-    if (param == nullptr || text == nullptr)
-        return;
-    if (length == 0)
-        length = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < length && text[i] != '\0'; ++i)
-    {
-        const int code = static_cast<unsigned char>(text[i]);
-        CopyBmp(x, y, param->iAdvance, param->iHeight, param->pBmp, 0, code * param->iHeight);
-        x += param->iAdvance;
-    }
+    ForEachGlyph(param, x, text, length, [&](int gx, int code) {
+        CopyBmp(gx, y, param->iAdvance, param->iHeight, param->pBmp, 0, code * param->iHeight);
+    });
 }
 
 void CHfcOffscreenContext::CharTextOutAlpha(tagHfcCharTextParam* param, int x, int y, const char* text, int length,
                                             float alpha)
 {
-    if (param == nullptr || text == nullptr)
-        return;
-    if (length == 0)
-        length = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < length && text[i] != '\0'; ++i)
-    {
-        const int code = static_cast<unsigned char>(text[i]);
-        CopyBmpAlpha(x, y, param->iAdvance, param->iHeight, param->pBmp, alpha, 0, code * param->iHeight);
-        x += param->iAdvance;
-    }
+    ForEachGlyph(param, x, text, length, [&](int gx, int code) {
+        CopyBmpAlpha(gx, y, param->iAdvance, param->iHeight, param->pBmp, alpha, 0, code * param->iHeight);
+    });
 }
