@@ -42,41 +42,43 @@ void BM_DispatchQueueAndFlush(benchmark::State& state)
 }
 BENCHMARK(BM_DispatchQueueAndFlush)->Arg(1)->Arg(1000);
 
-void BM_DispatchPostOnMainLoop(benchmark::State& state)
+// Sends a batch per iteration, from the main thread or from a worker as
+// MIDI input does, and runs the main loop until all of it was delivered.
+void RunUntilDelivered(benchmark::State& state, bool fromWorker)
 {
     PlatEventLoopInitialise();
     CPslMessageDispatchEngine engine;
     CountingListener listener;
     const int batch = static_cast<int>(state.range(0));
+    const auto send = [&] {
+        for (int i = 0; i < batch; ++i)
+            engine.SendMessage(&listener, 8830, i, 0, 0, nullptr, !fromWorker);
+    };
     for (auto _ : state) {
         const int64_t target = listener.count.load() + batch;
-        for (int i = 0; i < batch; ++i)
-            engine.SendMessage(&listener, 8830, i, 0, 0, nullptr, true);
+        std::thread worker;
+        if (fromWorker)
+            worker = std::thread(send);
+        else
+            send();
         while (listener.count.load() < target)
             PlatProcessPendingEvents();
+        if (worker.joinable())
+            worker.join();
     }
     state.SetItemsProcessed(state.iterations() * batch);
 }
+
+void BM_DispatchPostOnMainLoop(benchmark::State& state)
+{
+    RunUntilDelivered(state, false);
+}
 BENCHMARK(BM_DispatchPostOnMainLoop)->Arg(1)->Arg(1000);
 
-// A worker posts while the main thread delivers, as MIDI input does.
+// The main thread delivers while a worker posts.
 void BM_DispatchPostFromWorker(benchmark::State& state)
 {
-    PlatEventLoopInitialise();
-    CPslMessageDispatchEngine engine;
-    CountingListener listener;
-    const int batch = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        const int64_t target = listener.count.load() + batch;
-        std::thread worker([&] {
-            for (int i = 0; i < batch; ++i)
-                engine.SendMessage(&listener, 8830, i, 0, 0, nullptr, false);
-        });
-        while (listener.count.load() < target)
-            PlatProcessPendingEvents();
-        worker.join();
-    }
-    state.SetItemsProcessed(state.iterations() * batch);
+    RunUntilDelivered(state, true);
 }
 BENCHMARK(BM_DispatchPostFromWorker)->Arg(10000)->UseRealTime();
 
