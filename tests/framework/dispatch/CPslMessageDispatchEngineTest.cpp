@@ -13,8 +13,11 @@
 
 #include "platform/qt/PlatEventLoop.h"
 #include "tests/framework/dispatch/FakeEventLoopPort.h"
+#include "tests/platform/qt/PumpUntil.h"
 
 namespace {
+
+using plattest::PumpUntil;
 
 struct Received {
     int32_t message, p1, p2, p3;
@@ -352,19 +355,6 @@ TEST_F(EngineTest, PostsFromManyThreadsWhileFlushingKeepEachThreadsOrder)
 class EngineOnMainLoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(PlatEventLoopInitialise()); }
-
-    template <class Pred>
-    static bool PumpUntil(Pred pred, int boundMs = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            PlatProcessPendingEvents(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 };
 
 TEST_F(EngineOnMainLoopTest, WorkerMessagesArriveOnMainThreadInOrder)

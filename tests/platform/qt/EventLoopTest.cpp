@@ -10,25 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/qt/PumpUntil.h"
+
 namespace {
+
+using plattest::PumpUntil;
 
 class EventLoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(PlatEventLoopInitialise(0, nullptr, "tl2test")); }
-
-    // Pumps the loop until pred holds; generous bound, not a timing check.
-    template <class Pred>
-    static bool PumpUntil(Pred pred, int boundMs = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            PlatProcessPendingEvents(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 };
 
 TEST_F(EventLoopTest, InitialiseIsIdempotentAndMarksMainThread)
