@@ -2,8 +2,9 @@
 
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcMouseListener.h"
-#include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatScript.h"
+
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,7 @@
 
 namespace {
 
-class PopupTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(PlatEventLoopInitialise());
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string&) { ++m_iFailures; });
-    }
-    void TearDown() override
-    {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
-    }
-    int m_iFailures = 0;
+class PopupTest : public plattest::ScriptedTest {
 };
 
 TEST_F(PopupTest, InsertionOrderAndItemState)

@@ -1,8 +1,9 @@
 #include "framework/services/CPopupMenu.h"
 
-#include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,7 @@
 
 namespace {
 
-class CPopupMenuTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(PlatEventLoopInitialise());
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string&) { ++m_iFailures; });
-    }
-    void TearDown() override
-    {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
-    }
-    int m_iFailures = 0;
+class CPopupMenuTest : public plattest::ScriptedTest {
 };
 
 TEST_F(CPopupMenuTest, IdConventions)
