@@ -240,6 +240,15 @@ struct PlatMidiLoopback::Impl {
             return nullptr;
         return aDestinations[index].pLink;
     }
+    // The names of a port list, as listed.
+    std::vector<std::string> Names(const std::vector<Port>& ports)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<std::string> names;
+        for (const Port& p : ports)
+            names.push_back(p.sName);
+        return names;
+    }
     void NotifySetupChanged();
 };
 
@@ -486,20 +495,12 @@ std::string PlatMidiLoopback::GetStatusText() const
 
 std::vector<std::string> PlatMidiLoopback::ListSources()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mMutex);
-    std::vector<std::string> names;
-    for (const Impl::Port& p : m_pImpl->aSources)
-        names.push_back(p.sName);
-    return names;
+    return m_pImpl->Names(m_pImpl->aSources);
 }
 
 std::vector<std::string> PlatMidiLoopback::ListDestinations()
 {
-    std::lock_guard<std::mutex> lock(m_pImpl->mMutex);
-    std::vector<std::string> names;
-    for (const Impl::Port& p : m_pImpl->aDestinations)
-        names.push_back(p.sName);
-    return names;
+    return m_pImpl->Names(m_pImpl->aDestinations);
 }
 
 std::unique_ptr<PlatMidiClient> PlatMidiLoopback::CreateClient(const std::string&)
