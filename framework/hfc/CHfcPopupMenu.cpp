@@ -17,6 +17,16 @@ std::map<PlatMenu*, CHfcPopupMenu*>& Registry()
     return s;
 }
 
+// Sets one state of every item; false without a menu.
+bool SetAllItems(PlatMenu* menu, bool (*set)(PlatMenu*, int32_t, bool), bool on)
+{
+    if (menu == nullptr)
+        return false;
+    for (int32_t i = 0; i < PlatMenuItemCount(menu); ++i)
+        set(menu, i, on);
+    return true;
+}
+
 } // namespace
 
 CHfcPopupMenu* CHfcPopupMenu::FromHandle(PlatMenu* menu)
@@ -106,11 +116,7 @@ bool CHfcPopupMenu::EnableItem(int32_t index, bool enable)
 
 bool CHfcPopupMenu::EnableAllItems(bool enable)
 {
-    if (m_hMenu == nullptr)
-        return false;
-    for (int32_t i = 0; i < PlatMenuItemCount(m_hMenu); ++i)
-        PlatMenuEnableItem(m_hMenu, i, enable);
-    return true;
+    return SetAllItems(m_hMenu, &PlatMenuEnableItem, enable);
 }
 
 int32_t CHfcPopupMenu::GetNumItems()
@@ -130,11 +136,7 @@ bool CHfcPopupMenu::CheckItem(int32_t index, bool check)
 
 bool CHfcPopupMenu::CheckAllItems(bool check)
 {
-    if (m_hMenu == nullptr)
-        return false;
-    for (int32_t i = 0; i < PlatMenuItemCount(m_hMenu); ++i)
-        PlatMenuCheckItem(m_hMenu, i, check);
-    return true;
+    return SetAllItems(m_hMenu, &PlatMenuCheckItem, check);
 }
 
 bool CHfcPopupMenu::IsItemChecked(int32_t index)
