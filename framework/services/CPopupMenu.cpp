@@ -14,6 +14,14 @@ std::string Bounded(const juce::String& text)
     return text.substring(0, 255).toStdString();
 }
 
+// Item state changes say it in a message box when there is no menu.
+bool HasMenuElseAlert(const PlatMenu* menu)
+{
+    if (menu == nullptr)
+        MessageAlert("MenuRef = 0.", "HFC Error");
+    return menu != nullptr;
+}
+
 } // namespace
 
 CPopupMenu::CPopupMenu() = default;
@@ -94,11 +102,7 @@ bool CPopupMenu::GetItemText(int32_t index, juce::String& text)
 
 bool CPopupMenu::EnableItem(int32_t index, bool enable)
 {
-    if (m_menu.GetMenuHandle() == nullptr) {
-        MessageAlert("MenuRef = 0.", "HFC Error");
-        return false;
-    }
-    return m_menu.EnableItem(index, enable);
+    return HasMenuElseAlert(m_menu.GetMenuHandle()) && m_menu.EnableItem(index, enable);
 }
 
 bool CPopupMenu::EnableAllItems(bool enable)
@@ -118,11 +122,7 @@ bool CPopupMenu::IsItemEnabled(int32_t index)
 
 bool CPopupMenu::CheckItem(int32_t index, bool check)
 {
-    if (m_menu.GetMenuHandle() == nullptr) {
-        MessageAlert("MenuRef = 0.", "HFC Error");
-        return false;
-    }
-    return m_menu.CheckItem(index, check);
+    return HasMenuElseAlert(m_menu.GetMenuHandle()) && m_menu.CheckItem(index, check);
 }
 
 bool CPopupMenu::CheckAllItems(bool check)
