@@ -33,7 +33,8 @@ TEST(MemoryBlockTest, ConstructAssignAndCompare)
     EXPECT_TRUE(a != b);
     b = a;
     EXPECT_EQ("hello", Text(b));
-    b = b;  // self-assignment keeps the bytes
+    CHfcMemoryBlock& same = b;
+    b = same;  // self-assignment keeps the bytes
     EXPECT_EQ("hello", Text(b));
     b = empty;  // assigning an empty block empties it
     EXPECT_EQ(0, b.GetSize());
