@@ -76,9 +76,13 @@ void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
     const int32_t minorVersion = VxReadInt16(in, end) & 0xFFFF;
     if ((headerSize & 0xFFFF) != kX3970ProgramHeaderSize && dataSize != kX3970ProgramDataSize)
         Fail(CVxFileException::kDataSize);
-    // The low half of the header size, signed, is where the data begins.
+    // The low half of the header size, signed, is where the data begins. A
+    // start inside the 32-byte header would take the identifier and sizes
+    // as the record: refused whatever the data size, as the native reader
+    // does.
     const int32_t dataOffset = static_cast<int16_t>(headerSize & 0xFFFF);
-    if (dataOffset < 0 || static_cast<uint64_t>(dataOffset) + kX3970ProgramReadSize > end - start)
+    if (dataOffset < kX3970ProgramHeaderSize ||
+        static_cast<uint64_t>(dataOffset) + kX3970ProgramReadSize > end - start)
         Fail(CVxFileException::kDataSize);
 
     X4490KAI_COMB_PARAM source;

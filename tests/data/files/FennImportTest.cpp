@@ -316,15 +316,9 @@ TEST_F(FennImportTest, ProgramsAreConvertedAndTheGlobalDataIsInitial)
 
 TEST_F(FennImportTest, ProgramChunkHeaderSizes)
 {
-    // A header size other than 32 is taken with the Fenn data size; the
-    // data starts at the low half of the header size.
+    // A header size above 32 is taken with the Fenn data size; the data
+    // starts at the low half of the header size.
     FennSource source("Sixteen ");
-    CProgram program;
-    program.Clear();
-    ASSERT_EQ(ImportProgram(source.Chunk(16, 2304), program), -1);
-    EXPECT_STREQ(program.GetProgramName(), "Sixteen");
-    EXPECT_STREQ(program.GetComment(), "A comment from Fenn");
-
     CProgram wide;
     wide.Clear();
     FennSource far("Far     ");
@@ -340,6 +334,11 @@ TEST_F(FennImportTest, ProgramChunkHeaderSizes)
     };
     const Case cases[] = {
         {"header 16, data 1000", 16, 1000, 8},
+        // A header shorter than 32 bytes would have its identifier and sizes
+        // read as the record, whatever the data size says.
+        {"header 0, data 2304", 0, 2304, 8},
+        {"header 16, data 2304", 16, 2304, 8},
+        {"header 31, data 2304", 31, 2304, 8},
         // Accepted by the size rule, but its data would reach beyond the chunk.
         {"header 32, data 1000", 32, 1000, 8},
         {"data start before the chunk", 0xFFF0, 2304, 8},
@@ -384,6 +383,9 @@ TEST_F(FennImportTest, BadLibrariesLeaveTheLibraryAsItWas)
     SetSizes(zero, 0, 0);
     Bytes huge = OtherChunk("huge", 0);
     SetSizes(huge, 16, 0xFFFFFFF0);
+    // The program's fields where a writer puts them, but a header size of 0.
+    Bytes headerZero = source.Chunk();
+    SetSizes(headerZero, 0, 2304);
     Bytes wrongProgram = one;
     wrongProgram[0] = 'X';
     const Bytes whole = Library({ProgramSet({one, one})});
@@ -406,6 +408,7 @@ TEST_F(FennImportTest, BadLibrariesLeaveTheLibraryAsItWas)
         {"chunk count beyond the file", Library({ProgramSet({one})}, 0xFFFFFFFFll), 8},
         {"missing chunk", Library({ProgramSet({one})}, 2), 2},
         {"wrong program identifier", Library({ProgramSet({one, wrongProgram})}), 5},
+        {"program with header size 0", Library({ProgramSet({one, headerZero})}), 8},
         {"file ends inside a program", truncated, 8},
         {"file of ten bytes", Bytes(whole.begin(), whole.begin() + 10), 2},
     };
