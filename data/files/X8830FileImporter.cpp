@@ -102,7 +102,8 @@ void X8830FileImporter::initializeBankList()
         global->Clear();
 }
 
-bool X8830FileImporter::ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64_t fieldsEnd, tagChunk* chunk)
+bool X8830FileImporter::ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64_t fieldsEnd, bool known,
+                                       tagChunk* chunk)
 {
     CHfcInputStream& in = *m_pIn;
     const uint64_t start = in.GetPosition();
@@ -116,6 +117,12 @@ bool X8830FileImporter::ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64
     const int32_t headerSize = VxReadInt16(in, limit);
     const int32_t dataSize = VxReadInt32(in, limit);
     if (headerSize < 0 || dataSize < 0)
+        return false;
+    // A chunk that is read must not have its data begin inside the 32-byte
+    // header (its identifier and sizes would be read as the record), as the
+    // native reader rules; one that is only passed over needs just to move
+    // on.
+    if (known && headerSize < kVxChunkHeaderSize)
         return false;
     const uint64_t size = static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(dataSize);
     if (size < fieldsEnd || size > limit - start || static_cast<uint64_t>(dataSize) < readSize)
@@ -141,8 +148,9 @@ juce::String X8830FileImporter::importBankList()
     VxSkip(in, 10, limit);
     const uint32_t count = static_cast<uint32_t>(VxReadInt32(in, limit));
     VxSkip(in, 4, limit);
-    // The library chunk is a header; the chunks it counts follow it.
-    if (headerSize < kHeaderFieldsEnd || static_cast<uint64_t>(headerSize) > limit - start)
+    // The library chunk is a header; the chunks it counts follow it, never
+    // inside it.
+    if (headerSize < kVxChunkHeaderSize || static_cast<uint64_t>(headerSize) > limit - start)
         return kDataSize;
     VxSeek(in, start + static_cast<uint64_t>(headerSize), limit);
     if (count > (limit - in.GetPosition()) / kSizeFieldsEnd)
@@ -159,7 +167,7 @@ juce::String X8830FileImporter::importBankList()
             result = importGlobalData();
         } else {
             tagChunk chunk;
-            if (!ReadChunkSizes(limit, 0, kSizeFieldsEnd, &chunk))
+            if (!ReadChunkSizes(limit, 0, kSizeFieldsEnd, false, &chunk))
                 return kDataSize;
             VxSeek(in, chunk.iEnd, limit);
         }
@@ -175,7 +183,7 @@ juce::String X8830FileImporter::importProgramSet()
         return kInternalError;
     CHfcInputStream& in = *m_pIn;
     tagChunk chunk;
-    if (!ReadChunkSizes(m_iLimit, 0, kHeaderFieldsEnd, &chunk))
+    if (!ReadChunkSizes(m_iLimit, 0, kHeaderFieldsEnd, true, &chunk))
         return kDataSize;
     VxSkip(in, 6, chunk.iEnd);
     const int32_t count = VxReadInt32(in, chunk.iEnd);
@@ -204,7 +212,7 @@ juce::String X8830FileImporter::importProgramData(int32_t index)
     CHfcInputStream& in = *m_pIn;
     const uint64_t limit = m_iProgramSetEnd != 0 ? m_iProgramSetEnd : m_iLimit;
     tagChunk chunk;
-    if (!ReadChunkSizes(limit, kProgramReadSize, kSizeFieldsEnd, &chunk))
+    if (!ReadChunkSizes(limit, kProgramReadSize, kSizeFieldsEnd, true, &chunk))
         return kDataSize;
     const uint64_t end = chunk.iEnd;
     VxSeek(in, chunk.iDataStart, end);
@@ -247,7 +255,7 @@ juce::String X8830FileImporter::importGlobalData()
         return kInternalError;
     CHfcInputStream& in = *m_pIn;
     tagChunk chunk;
-    if (!ReadChunkSizes(m_iLimit, kGlobalReadSize, kSizeFieldsEnd, &chunk))
+    if (!ReadChunkSizes(m_iLimit, kGlobalReadSize, kSizeFieldsEnd, true, &chunk))
         return kDataSize;
     const uint64_t end = chunk.iEnd;
     VxSeek(in, chunk.iDataStart, end);

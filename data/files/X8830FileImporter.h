@@ -68,9 +68,10 @@ private:
         uint64_t iEnd;
     };
     // The sizes of the chunk at the stream's position, checked against
-    // limit and required to hold readSize bytes of data; false when they
-    // fail.
-    bool ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64_t fieldsEnd, tagChunk* chunk);
+    // limit and required to hold readSize bytes of data; a chunk that is
+    // read (known) also needs a header of at least 32 bytes. False when
+    // they fail.
+    bool ReadChunkSizes(uint64_t limit, uint64_t readSize, uint64_t fieldsEnd, bool known, tagChunk* chunk);
     CBankList* Library() const;
     // Builds work from the stream; the result text.
     juce::String ReadInto(CBankList& work, CHfcInputStream& in, uint64_t limit);

@@ -430,3 +430,73 @@ TEST_F(QuorinImportTest, StepsOutsideAnImportHaveNothingToRead)
         EXPECT_EQ(e.GetErrorCode(), CVxFileException::kFileOpen);
     }
 }
+
+TEST_F(QuorinImportTest, HeadersShorterThan32BytesAreRefused)
+{
+    // A chunk that is read with its data starting inside its header would
+    // have its identifier and sizes taken as the record: refused whatever
+    // the data size, in both importers. Each bad chunk is the last one read,
+    // where nothing after it could fail instead.
+    auto withHeaderSize = [](Bytes chunk, int32_t headerSize) {
+        chunk[8] = static_cast<uint8_t>(headerSize);
+        chunk[9] = static_cast<uint8_t>(headerSize >> 8);
+        return chunk;
+    };
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        QuorinFile q;
+        if (kind == 1) {
+            q.sLibrary = "8831AllD";
+            q.sProgramSet = "8831PrgS";
+            q.sGlobal = "8831GlbD";
+        }
+        auto setWithLast = [&q](const Bytes& last) {
+            Bytes programs;
+            for (int32_t i = 0; i < 127; ++i) {
+                const Bytes p = q.Program(i);
+                programs.insert(programs.end(), p.begin(), p.end());
+            }
+            programs.insert(programs.end(), last.begin(), last.end());
+            Bytes b;
+            Header(b, q.sProgramSet.c_str(), 32, static_cast<int64_t>(programs.size()), 128, 528);
+            return Cat({b, programs});
+        };
+        Bytes library28 = q.Whole();
+        library28[8] = 28;
+
+        struct Case {
+            const char* what;
+            Bytes file;
+        };
+        const Case cases[] = {
+            {"program, header 0, data 496", q.Library({q.Global(), setWithLast(withHeaderSize(q.Program(127), 0))})},
+            {"program, header 16, data 496", q.Library({q.Global(), setWithLast(withHeaderSize(q.Program(127), 16))})},
+            {"program, header 31, data 496", q.Library({q.Global(), setWithLast(withHeaderSize(q.Program(127), 31))})},
+            {"global data, header 0, data 202", q.Library({q.ProgramSet(), withHeaderSize(q.Global(), 0)})},
+            {"global data, header 20, data 202", q.Library({q.ProgramSet(), withHeaderSize(q.Global(), 20)})},
+            {"program set, header 0", q.Library({q.Global(), withHeaderSize(q.ProgramSet(), 0)})},
+            {"library, header 28", library28},
+        };
+        for (const Case& c : cases) {
+            CBankList library;
+            NewLibrary(library);
+            library.GetProgramList()->GetProgram(127)->SetProgramName("KEEP");
+            library.GetGlobal()->GetDataPtr()[0] = 99;
+            library.SetModified(true);
+            library.SetFileName("Mine");
+            const Bytes before = Everything(library);
+            EXPECT_EQ(Import(c.file, library, kind), "FileErrorDataSize") << kind << ": " << c.what;
+            EXPECT_EQ(Everything(library), before) << kind << ": " << c.what;
+            EXPECT_TRUE(library.GetModified()) << kind << ": " << c.what;
+            EXPECT_EQ(library.GetRawFileName(), juce::String("Mine")) << kind << ": " << c.what;
+        }
+
+        // An unknown chunk is only passed over: its header size needs just
+        // to move the reader on.
+        Bytes unknown;
+        Header(unknown, "SomethnG", 16, 16, 1, 16);  // 32 bytes in all
+        CBankList library;
+        NewLibrary(library);
+        ASSERT_EQ(Import(q.Library({unknown, q.ProgramSet(), q.Global()}), library, kind), "") << kind;
+        EXPECT_STREQ(library.GetProgramList()->GetProgram(127)->GetProgramName(), "Q127") << kind;
+    }
+}
