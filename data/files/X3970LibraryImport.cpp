@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "data/files/SiblingImport.h"
 #include "data/files/VxChunk.h"
@@ -61,9 +62,20 @@ void SkipChunk(CHfcInputStream& in, uint64_t limit)
     VxSeek(in, ChunkEnd(start, headerSize + dataSize, limit, kSizeFieldsEnd), limit);
 }
 
-}  // namespace
+// One program chunk as read from the file and converted, before anything
+// is stored into a program.
+struct tagX3970ReadProgram {
+    X8830_COMB_PARAM record;
+    char programmer[24];
+    char comment[64];
+    int32_t priority = 0;
+    int32_t category = 0;
+    int32_t parameterVersion = 0;
+    int32_t fileFormatVersion = 0;
+    int32_t minorVersion = 0;
+};
 
-void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
+void ParseX3970Program(tagX3970ReadProgram& read, CHfcInputStream& in, uint64_t limit)
 {
     const uint64_t start = in.GetPosition();
     ReadId(in, limit, kX3970ProgramChunkId);
@@ -71,9 +83,9 @@ void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
     const uint32_t dataSize = ReadUInt32(in, limit);
     const uint64_t end = ChunkEnd(start, static_cast<uint64_t>(headerSize) + dataSize, limit, 22);
     VxSkip(in, 4, end);
-    const int32_t parameterVersion = VxReadInt16(in, end) & 0xFFFF;
-    const int32_t fileFormatVersion = VxReadInt16(in, end) & 0xFFFF;
-    const int32_t minorVersion = VxReadInt16(in, end) & 0xFFFF;
+    read.parameterVersion = VxReadInt16(in, end) & 0xFFFF;
+    read.fileFormatVersion = VxReadInt16(in, end) & 0xFFFF;
+    read.minorVersion = VxReadInt16(in, end) & 0xFFFF;
     if ((headerSize & 0xFFFF) != kX3970ProgramHeaderSize && dataSize != kX3970ProgramDataSize)
         Fail(CVxFileException::kDataSize);
     // The low half of the header size, signed, is where the data begins. A
@@ -86,39 +98,49 @@ void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
         Fail(CVxFileException::kDataSize);
 
     X4490KAI_COMB_PARAM source;
-    char programmer[24];
-    char comment[64];
     VxSeek(in, start + static_cast<uint64_t>(dataOffset), end);
     VxReadExact(in, end, source.aData, X4490KAI_COMB_PARAM::kSize);
     VxSkip(in, 72, end);
-    VxReadExact(in, end, programmer, sizeof programmer);
-    VxReadExact(in, end, comment, sizeof comment);
-    const int32_t priority = static_cast<int8_t>(VxReadByte(in, end));
+    VxReadExact(in, end, read.programmer, sizeof read.programmer);
+    VxReadExact(in, end, read.comment, sizeof read.comment);
+    read.priority = static_cast<int8_t>(VxReadByte(in, end));
     const int32_t category = VxReadByte(in, end);
+    // As the native reader takes it: a byte of 128 or more is no category
+    // (a negative one would not survive a save and load).
+    read.category = category >= 128 ? 0 : category;
     VxSeek(in, end, limit);
 
     X3970_COMB_PARAM intermediate;
-    X8830_COMB_PARAM record;
     tagX8830ConvertResult result;
-    std::memcpy(record.aData, source.aData, X8830_COMB_PARAM::kSize);
+    std::memcpy(read.record.aData, source.aData, X8830_COMB_PARAM::kSize);
     cnv_paramall_x4490kai_2_x3970(&source, &intermediate);
-    ConvertProgram_x3970_to_x8830(&intermediate, &record, &result);
-    ApplySiblingProgramPatches(record.aData);
+    ConvertProgram_x3970_to_x8830(&intermediate, &read.record, &result);
+    ApplySiblingProgramPatches(read.record.aData);
+}
 
-    tagSiblingProgram read;
-    read.pRecord = record.aData;
-    read.pProgrammerName = programmer;
-    read.pComment = comment;
-    read.iPriority = priority;
-    // As the native reader takes it: a byte of 128 or more is no category
-    // (a negative one would not survive a save and load).
-    read.iCategory = category >= 128 ? 0 : category;
-    read.iFileFormatVersion = fileFormatVersion;
-    read.iParameterVersion = parameterVersion;
-    read.iParameterMinorVersion = minorVersion;
+void StoreX3970Program(CProgram& program, const tagX3970ReadProgram& read)
+{
+    tagSiblingProgram sibling;
+    sibling.pRecord = read.record.aData;
+    sibling.pProgrammerName = read.programmer;
+    sibling.pComment = read.comment;
+    sibling.iPriority = read.priority;
+    sibling.iCategory = read.category;
+    sibling.iFileFormatVersion = read.fileFormatVersion;
+    sibling.iParameterVersion = read.parameterVersion;
+    sibling.iParameterMinorVersion = read.minorVersion;
     // The numbers are Fenn's own; the record was converted to our layout.
-    read.bCurrentLayout = true;
-    StoreSiblingProgram(program, read);
+    sibling.bCurrentLayout = true;
+    StoreSiblingProgram(program, sibling);
+}
+
+}  // namespace
+
+void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit)
+{
+    tagX3970ReadProgram read;
+    ParseX3970Program(read, in, limit);
+    StoreX3970Program(program, read);
 }
 
 void ReadX3970ProgramSet(CProgramList& programs, CHfcInputStream& in, uint64_t limit)
@@ -136,9 +158,14 @@ void ReadX3970ProgramSet(CProgramList& programs, CHfcInputStream& in, uint64_t l
     if (count > kX3970MaxPrograms)
         Fail(CVxFileException::kDataSize);
     VxSeek(in, start + headerSize, end);
-    for (uint32_t i = 0; i < count; ++i)
-        ReadX3970Program(programs[static_cast<int32_t>(i)], in, end);
+    // Every program is read before any is stored, so a chunk that fails
+    // leaves all programs as they were.
+    std::vector<tagX3970ReadProgram> read(count);
+    for (tagX3970ReadProgram& one : read)
+        ParseX3970Program(one, in, end);
     VxSeek(in, end, limit);
+    for (uint32_t i = 0; i < count; ++i)
+        StoreX3970Program(programs[static_cast<int32_t>(i)], read[i]);
 }
 
 void ReadX3970Library(CBankList& library, CHfcInputStream& in, uint64_t limit)

@@ -42,14 +42,16 @@ enum : int32_t {
 bool ImportX3970Library(CBankList* library, CHfcFile* file);
 // The same from a stream: the library at its position, inside limit.
 bool ImportX3970Library(CBankList* library, CHfcInputStream& in, uint64_t limit);
-// One "397P" chunk into programs 0 to count - 1; the others stay.
+// One "397P" chunk into programs 0 to count - 1; the others stay. All or
+// nothing: when this throws, every program is as it was.
 bool ImportX3970ProgramSet(CProgramList* programs, CHfcFile* file);
 // One "397p" chunk; the program is unchanged when this throws.
 bool ImportX3970Program(CProgram* program, CHfcFile* file);
 
 // The bounded forms: the chunk at the stream's position, inside limit.
 // ReadX3970Library clears library and gives it both banks before the
-// first program set is read.
+// first program set is read; ReadX3970ProgramSet reads every program
+// before it stores any.
 void ReadX3970Library(CBankList& library, CHfcInputStream& in, uint64_t limit);
 void ReadX3970ProgramSet(CProgramList& programs, CHfcInputStream& in, uint64_t limit);
 void ReadX3970Program(CProgram& program, CHfcInputStream& in, uint64_t limit);

@@ -38,7 +38,8 @@ public:
     void ReadProgramSetChunk(CHfcInputStream& in, uint64_t limit);
     // Writes the 105632 bytes; does not touch the backups.
     void WriteProgramSetChunk(CHfcOutputStream& out);
-    // One Fenn program-set chunk into programs 0 to count - 1.
+    // One Fenn program-set chunk into programs 0 to count - 1; when it
+    // throws, every program is as it was.
     bool ImportX3970ProgramSet(CHfcFile* file);
     // Backup := program block, for every program (after a complete save).
     void UpdateBackups();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -236,8 +237,39 @@ protected:
         return code;
     }
 
+    int32_t ImportProgramSet(const Bytes& bytes, CProgramList& programs)
+    {
+        Write(bytes);
+        CHfcFile file;
+        if (!file.Open(m_sPath.c_str(), CHfcFile::kModeRead))
+            return 100;
+        int32_t code = -1;
+        try {
+            EXPECT_TRUE(programs.ImportX3970ProgramSet(&file));
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        file.Close();
+        return code;
+    }
+
     std::string m_sPath;
 };
+
+// Every program's block and backup.
+Bytes Everything(CProgramList& programs)
+{
+    Bytes all;
+    for (int32_t p = 0; p < 200; ++p) {
+        uint8_t item[644];
+        programs.GetProgram(p)->GetProgramBlockBytes(item);
+        all.insert(all.end(), item, item + 644);
+        const CProgram::tagProgramBlock& backup = programs.GetProgram(p)->GetBackup();
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&backup);
+        all.insert(all.end(), b, b + sizeof backup);
+    }
+    return all;
+}
 
 }  // namespace
 
@@ -444,4 +476,56 @@ TEST_F(FennImportTest, BadLibrariesLeaveTheLibraryAsItWas)
     ASSERT_EQ(ImportLibrary(Library({ProgramSet({one, one}, 1)}), library), -1);
     EXPECT_STREQ(library.GetProgramList()->GetProgram(0)->GetProgramName(), "Program");
     EXPECT_TRUE(library.GetProgramList()->GetProgram(1)->IsInitData());
+}
+
+TEST_F(FennImportTest, AFailedProgramSetLeavesEveryProgramAsItWas)
+{
+    const Bytes one = FennSource("Program ").Chunk();
+    Bytes headerZero = FennSource("Zero    ").Chunk();
+    SetSizes(headerZero, 0, 2304);
+    Bytes wrongId = FennSource("Wrong   ").Chunk();
+    wrongId[3] = 'q';
+    Bytes beyond = FennSource("Beyond  ").Chunk();
+    SetSizes(beyond, 32, 5000);
+
+    auto mine = [](CProgramList& programs) {
+        programs.Clear();
+        for (int32_t i = 0; i < 200; ++i) {
+            char name[9];
+            std::snprintf(name, sizeof name, "MINE%03d", i);
+            programs.GetProgram(i)->SetProgramName(name);
+        }
+        // The backup of program 1 differs from its block.
+        programs.GetProgram(1)->UpdateBackup();
+        programs.GetProgram(1)->SetComment("after the backup");
+    };
+
+    // Each fails after at least two programs were read.
+    struct Case {
+        const char* what;
+        Bytes file;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"third program with header size 0", ProgramSet({one, one, headerZero}), 8},
+        {"third program of another identifier", ProgramSet({one, one, wrongId}), 5},
+        {"third program reaching beyond the set", ProgramSet({one, one, beyond}), 8},
+        {"count beyond the programs", ProgramSet({one, one}, 3), 2},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CProgramList> programs(new CProgramList());
+        mine(*programs);
+        const Bytes before = Everything(*programs);
+        EXPECT_EQ(ImportProgramSet(c.file, *programs), c.code) << c.what;
+        EXPECT_EQ(Everything(*programs), before) << c.what;
+    }
+
+    // A set that reads in full replaces its programs and nothing else.
+    std::unique_ptr<CProgramList> programs(new CProgramList());
+    mine(*programs);
+    ASSERT_EQ(ImportProgramSet(ProgramSet({one, one}), *programs), -1);
+    EXPECT_STREQ(programs->GetProgram(0)->GetProgramName(), "Program");
+    EXPECT_STREQ(programs->GetProgram(1)->GetProgramName(), "Program");
+    EXPECT_STREQ(programs->GetProgram(2)->GetProgramName(), "MINE002");
+    EXPECT_STREQ(programs->GetProgram(199)->GetProgramName(), "MINE199");
 }
