@@ -23,6 +23,7 @@
 #include "data/params/CX8830GlobalData.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "tests/support/LibrarySnapshot.h"
 
 namespace {
 
@@ -152,31 +153,6 @@ Bytes Library(std::initializer_list<Bytes> chunks, int64_t count = -1)
     return Cat({b, body});
 }
 
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
-
-Bytes Everything(CBankList& library)
-{
-    Bytes all;
-    for (int32_t bank = 0; bank < library.GetBankCount(); ++bank)
-        all.push_back(static_cast<uint8_t>(library.GetBankAt(bank)->GetType()));
-    if (CProgramList* programs = library.GetProgramList())
-        for (int32_t p = 0; p < 200; ++p) {
-            uint8_t item[644];
-            programs->GetProgram(p)->GetProgramBlockBytes(item);
-            all.insert(all.end(), item, item + 644);
-        }
-    if (CGlobal* global = library.GetGlobal())
-        all.insert(all.end(), global->GetDataPtr(), global->GetDataPtr() + 164);
-    return all;
-}
-
 class FennImportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -206,7 +182,8 @@ protected:
         std::fclose(f);
     }
     // -1 on success, else the thrown code.
-    int32_t ImportLibrary(const Bytes& bytes, CBankList& library)
+    template <typename Import>
+    int32_t ImportFile(const Bytes& bytes, Import import)
     {
         Write(bytes);
         CHfcFile file;
@@ -214,43 +191,24 @@ protected:
             return 100;
         int32_t code = -1;
         try {
-            EXPECT_TRUE(ImportX3970Library(&library, &file));
+            EXPECT_TRUE(import(&file));
         } catch (const CVxFileException& e) {
             code = e.GetErrorCode();
         }
         file.Close();
         return code;
+    }
+    int32_t ImportLibrary(const Bytes& bytes, CBankList& library)
+    {
+        return ImportFile(bytes, [&](CHfcFile* f) { return ImportX3970Library(&library, f); });
     }
     int32_t ImportProgram(const Bytes& bytes, CProgram& program)
     {
-        Write(bytes);
-        CHfcFile file;
-        if (!file.Open(m_sPath.c_str(), CHfcFile::kModeRead))
-            return 100;
-        int32_t code = -1;
-        try {
-            EXPECT_TRUE(ImportX3970Program(&program, &file));
-        } catch (const CVxFileException& e) {
-            code = e.GetErrorCode();
-        }
-        file.Close();
-        return code;
+        return ImportFile(bytes, [&](CHfcFile* f) { return ImportX3970Program(&program, f); });
     }
-
     int32_t ImportProgramSet(const Bytes& bytes, CProgramList& programs)
     {
-        Write(bytes);
-        CHfcFile file;
-        if (!file.Open(m_sPath.c_str(), CHfcFile::kModeRead))
-            return 100;
-        int32_t code = -1;
-        try {
-            EXPECT_TRUE(programs.ImportX3970ProgramSet(&file));
-        } catch (const CVxFileException& e) {
-            code = e.GetErrorCode();
-        }
-        file.Close();
-        return code;
+        return ImportFile(bytes, [&](CHfcFile* f) { return programs.ImportX3970ProgramSet(f); });
     }
 
     std::string m_sPath;

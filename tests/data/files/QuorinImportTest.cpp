@@ -21,6 +21,7 @@
 #include "data/params/CVxData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
+#include "tests/support/LibrarySnapshot.h"
 #include "framework/hfc/CHfcFile.h"
 
 namespace {
@@ -127,33 +128,6 @@ struct QuorinFile {
     Bytes Whole() const { return Library({ProgramSet(), Global()}); }
 };
 
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
-
-// The content a failed import must leave alone.
-Bytes Everything(CBankList& library)
-{
-    Bytes all;
-    for (int32_t bank = 0; bank < library.GetBankCount(); ++bank)
-        all.push_back(static_cast<uint8_t>(library.GetBankAt(bank)->GetType()));
-    if (CProgramList* programs = library.GetProgramList())
-        for (int32_t p = 0; p < 200; ++p) {
-            uint8_t item[644];
-            programs->GetProgram(p)->GetProgramBlockBytes(item);
-            all.insert(all.end(), item, item + 644);
-        }
-    if (CGlobal* global = library.GetGlobal())
-        all.insert(all.end(), global->GetDataPtr(), global->GetDataPtr() + 164);
-    for (int32_t i = 0; i < 4; ++i)
-        all.push_back(static_cast<uint8_t>(library.GetListInformation(i)));
-    return all;
-}
 
 class QuorinImportTest : public ::testing::Test {
 protected:

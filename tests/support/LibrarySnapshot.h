@@ -1,0 +1,14 @@
+// Library helpers shared by the import and file tests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CBankList;
+
+// Empties a library and gives it the two banks of a library window.
+void NewLibrary(CBankList& library);
+
+// Everything a failed load or import must leave alone: bank types, every
+// program block, the global record and the list information.
+std::vector<uint8_t> Everything(CBankList& library);
