@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +27,7 @@
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "platform/core/PlatProcess.h"
 
 namespace {
 
@@ -82,12 +91,29 @@ protected:
     std::string Path(const char* name) const { return m_sDir + "/" + name; }
 
     // Saves through the safe save; the error code, or -1 on success.
-    int32_t Save(CHfcFile& file, const char* name, CBankList& library)
+    int32_t SaveWith(CHfcFile& file, const char* name, uint32_t type, const std::function<void(CHfcFile*)>& write)
     {
         int32_t code = -1;
-        const bool ok = VxSaveNativeFile(file, m_sDir.c_str(), name, kVxFileTypeLibrary,
-                                         [&](CHfcFile* f) { library.SaveToFile(f); }, &code);
+        const bool ok = VxSaveNativeFile(file, m_sDir.c_str(), name, type, write, &code);
         return ok ? -1 : code;
+    }
+    int32_t Save(CHfcFile& file, const char* name, CBankList& library)
+    {
+        return SaveWith(file, name, kVxFileTypeLibrary, [&](CHfcFile* f) { library.SaveToFile(f); });
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(m_sDir.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.push_back(e->d_name);
+            }
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     int32_t Load(const char* name, CBankList& library)
     {
@@ -309,4 +335,57 @@ TEST_F(LibraryFileTest, SiblingImportsOfANativeFileChangeNothing)
     c.Close();
     EXPECT_STREQ(library.GetProgramList()->GetProgram(0)->GetProgramName(), "MINE");
     EXPECT_EQ(library.GetFileName(), juce::String("mine"));
+}
+
+TEST_F(LibraryFileTest, SaveOverTheFileSizeLimitFailsAndRemovesItsTemporaryFile)
+{
+    // The test process starts as the editor does.
+    struct sigaction current = {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+
+    CBankList library;
+    NewLibrary(library);
+    library.GetProgramList()->GetProgram(0)->SetProgramName("NEW");
+    CProgram program;
+    program.Clear();
+    program.SetProgramName("NEW");
+    CGlobal global;
+    global.GetDataPtr()[2] = 1;
+    struct Case {
+        const char* name;
+        uint32_t type;
+        rlim_t limit;  // below the file's size
+        std::function<void(CHfcFile*)> write;
+    };
+    const Case cases[] = {
+        {"lib", kVxFileTypeLibrary, 50000, [&](CHfcFile* f) { library.SaveToFile(f); }},
+        {"prog", kVxFileTypeProgram, 300, [&](CHfcFile* f) { program.SaveToFile(f); }},
+        {"glob", kVxFileTypeGlobal, 100, [&](CHfcFile* f) { global.SaveToFile(f); }},
+    };
+    for (const Case& c : cases)
+        WriteAll(Path(c.name), Bytes(16, 0xAB));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // In a child, which this process outlives whatever happens there: the
+        // signal's default action back, then the start-up, then the limit.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            PlatStartProcess();
+            const struct rlimit limit = {c.limit, c.limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(100);
+            CHfcFile file;
+            const int32_t code = SaveWith(file, c.name, c.type, c.write);
+            _exit(code < 0 ? 101 : code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(ReadAll(Path(c.name)), Bytes(16, 0xAB));
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog"}));
 }
