@@ -63,6 +63,46 @@ private:
     int64_t m_iWritten = 0;
 };
 
+// A save that fails after every byte was written: at the flush (the
+// descriptor closed behind the file's back), at the rename (the temporary
+// file removed) or at the close itself.
+class CFailingCloseFile : public CHfcFile {
+public:
+    enum class EFault { Fsync, Rename, Close };
+    explicit CFailingCloseFile(EFault fault) : m_eFault(fault) {}
+    bool Close() override
+    {
+        switch (m_eFault) {
+        case EFault::Fsync:
+            ::close(GetDescriptor());
+            break;
+        case EFault::Rename:
+            RemoveTemporaryFiles();
+            break;
+        case EFault::Close:
+            Abandon();
+            return false;
+        }
+        return CHfcFile::Close();
+    }
+
+private:
+    void RemoveTemporaryFiles()
+    {
+        const std::string target = GetPath();
+        const std::string folder = target.substr(0, target.rfind('/'));
+        if (DIR* dir = opendir(folder.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                if (std::strncmp(e->d_name, ".tl2save-", 9) == 0)
+                    ::unlink((folder + "/" + e->d_name).c_str());
+            }
+            closedir(dir);
+        }
+    }
+
+    EFault m_eFault;
+};
+
 void NewLibrary(CBankList& library)
 {
     library.Clear();
@@ -388,4 +428,84 @@ TEST_F(LibraryFileTest, SaveOverTheFileSizeLimitFailsAndRemovesItsTemporaryFile)
         EXPECT_EQ(ReadAll(Path(c.name)), Bytes(16, 0xAB));
     }
     EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog"}));
+}
+
+TEST_F(LibraryFileTest, SaveFailingAfterItsWritesKeepsTheBackupsAndTheOldFile)
+{
+    CBankList library;
+    NewLibrary(library);
+    CProgramList set;
+    CProgram program;
+    program.Clear();
+    CGlobal global;
+    // What each save writes, how the object is edited after the last good
+    // save, and the name Restore brings back (none for the global data,
+    // which keeps no backup).
+    struct Saved {
+        const char* file;
+        uint32_t type;
+        std::function<void(CHfcFile*)> write;
+        std::function<void(const char*)> name;
+        std::function<std::string()> restored;
+    };
+    const Saved saved[] = {
+        {"lib", kVxFileTypeLibrary, [&](CHfcFile* f) { library.SaveToFile(f); },
+         [&](const char* n) { library.GetProgramList()->GetProgram(7)->SetProgramName(n); },
+         [&]() {
+             CProgram* p = library.GetProgramList()->GetProgram(7);
+             p->Restore();
+             return std::string(p->GetProgramName());
+         }},
+        {"set", kVxFileTypeLibrary, [&](CHfcFile* f) { set.SaveToFile(f); },
+         [&](const char* n) { set.GetProgram(199)->SetProgramName(n); },
+         [&]() {
+             set.GetProgram(199)->Restore();
+             return std::string(set.GetProgram(199)->GetProgramName());
+         }},
+        {"prog", kVxFileTypeProgram, [&](CHfcFile* f) { program.SaveToFile(f); },
+         [&](const char* n) { program.SetProgramName(n); },
+         [&]() {
+             program.Restore();
+             return std::string(program.GetProgramName());
+         }},
+        {"glob", kVxFileTypeGlobal, [&](CHfcFile* f) { global.SaveToFile(f); },
+         [&](const char* n) { global.GetDataPtr()[2] = static_cast<uint8_t>(n[0]); }, nullptr},
+    };
+    struct Case {
+        const char* fault;
+        CFailingCloseFile::EFault kind;
+    };
+    const Case cases[] = {
+        {"fsync", CFailingCloseFile::EFault::Fsync},
+        {"rename", CFailingCloseFile::EFault::Rename},
+        {"close", CFailingCloseFile::EFault::Close},
+    };
+    for (const Case& c : cases) {
+        for (const Saved& s : saved) {
+            SCOPED_TRACE(std::string(s.file) + " failing at " + c.fault);
+            s.name("OLD");
+            CHfcFile good;
+            ASSERT_EQ(SaveWith(good, s.file, s.type, s.write), -1);
+            const Bytes before = ReadAll(Path(s.file));
+
+            s.name("NEW");
+            CFailingCloseFile failing(c.kind);
+            EXPECT_EQ(SaveWith(failing, s.file, s.type, s.write), 3);
+            EXPECT_EQ(ReadAll(Path(s.file)), before);
+            if (s.restored) {
+                EXPECT_EQ(s.restored(), "OLD");  // what is on disk, not the unsaved edit
+                s.name("NEW");
+            }
+
+            // The same save without the fault does refresh the backups.
+            CHfcFile again;
+            ASSERT_EQ(SaveWith(again, s.file, s.type, s.write), -1);
+            EXPECT_NE(ReadAll(Path(s.file)), before);
+            s.name("EDITED");
+            if (s.restored) {
+                EXPECT_EQ(s.restored(), "NEW");
+            }
+        }
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog", "set"}));
 }

@@ -210,6 +210,53 @@ TEST_F(FileTest, FailedSaveKeepsOldFile)
     EXPECT_EQ(1, CountEntries());
 }
 
+TEST_F(FileTest, WhenInPlaceRunsOnlyOnceTheSaveIsInPlace)
+{
+    struct Case {
+        const char* how;
+        bool save;  // MacCreateOpen; else an in-place open
+        int end;    // 0 Close, 1 Abandon, 2 a failed write then Close, 3 destroyed open
+        bool runsAtOnce;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"saved and closed", true, 0, false, true},
+        {"saved and abandoned", true, 1, false, false},
+        {"save whose write failed", true, 2, false, false},
+        {"save destroyed unclosed", true, 3, false, false},
+        {"written in place", false, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WriteText("w.tl2", "old");
+        int runs = 0;
+        {
+            CHfcFile f;
+            ASSERT_TRUE(c.save ? f.MacCreateOpen(m_sDir.c_str(), "w.tl2", CHfcFile::kModeReadWrite, 0, 0)
+                               : f.Open(Path("w.tl2").c_str(), CHfcFile::kModeReadWrite));
+            EXPECT_EQ(3, f.Write("new", 3));
+            f.WhenInPlace([&runs]() { ++runs; });
+            EXPECT_EQ(runs, c.runsAtOnce ? 1 : 0);
+            if (c.end == 0) {
+                EXPECT_TRUE(f.Close());
+            } else if (c.end == 1) {
+                f.Abandon();
+            } else if (c.end == 2) {
+                ::close(f.GetDescriptor());
+                EXPECT_EQ(0, f.Write("x", 1));
+                EXPECT_FALSE(f.Close());
+            }
+            // A later Close of a closed file runs nothing again.
+            if (c.end != 3) {
+                EXPECT_FALSE(f.Close());
+            }
+        }
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+        EXPECT_EQ(ReadText("w.tl2"), c.runs ? "new" : "old");
+        EXPECT_EQ(1, CountEntries());
+    }
+}
+
 TEST_F(FileTest, SaveKeepsPermissionsOfOldFile)
 {
     WriteText("p.tl2", "x");
