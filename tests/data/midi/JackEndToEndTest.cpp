@@ -2,17 +2,20 @@
 // driver, synchronous mode), the emulated instrument as a separate process on
 // its own JACK ports, and the framework's port on the editor side. Runs the
 // device search, the Identity Request and a receive of all 200 programs and
-// the global data.
+// the global data, and checks that every client has left the server before
+// it stops.
 #include "framework/hfc/CHfcMidi.h"
 #include "platform/midi/PlatMidi.h"
 #include "tests/support/CMidiInbox.h"
 #include "tests/support/EmulatedInstrument.h"
 #include "tests/support/TestProcess.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,16 +71,39 @@ Bytes Ask(CHfcMidi& port, CMidiInbox& inbox, Bytes m)
     return inbox.WaitFor(before, kAnswerMs, &e) ? e.bytes : Bytes();
 }
 
+// The semaphore files JACK keeps in /dev/shm for the clients of server
+// ("jack_sem.<uid>_<server>_<client>"): the server removes each when its
+// client leaves, so any left after the server stopped belong to clients
+// that never closed.
+std::vector<std::string> JackSemaphoreFiles(const std::string& server)
+{
+    const std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + server + "_";
+    std::vector<std::string> names;
+    if (DIR* dir = opendir("/dev/shm"))
+    {
+        while (const dirent* e = readdir(dir))
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+                names.emplace_back(e->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
 class JackEndToEndTest : public ::testing::Test
 {
 protected:
     void TearDown() override
     {
-        // Ports first (their clients leave the server), then the instrument,
-        // then the server.
+        // Every client leaves the server before it stops: the editor's ports,
+        // the backend's port-listing clients, the instrument; then the server.
         editor.reset();
+        backend.reset();
         emulator.Stop();
         jack.Stop();
+        if (!server.empty())
+        {
+            EXPECT_EQ(Join(JackSemaphoreFiles(server)), "(none)") << "clients left on the JACK server";
+        }
         for (const char* name : {"JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION", "JACK_NO_START_SERVER",
                                  "TL2_MIDI_BACKEND"})
             unsetenv(name);
@@ -91,8 +117,8 @@ protected:
         if (jackd.empty())
             GTEST_SKIP() << "jackd is not installed: the JACK end-to-end test cannot run";
         // A server of our own, so that nothing else on the machine is touched.
-        const std::string server = "tl2test-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+        server = "tl2test-" + std::to_string(getpid()) + "-" +
+                 std::to_string(Clock::now().time_since_epoch().count() % 1000000);
         env = {
             {"JACK_DEFAULT_SERVER", server},
             {"JACK_NO_AUDIO_RESERVATION", "1"},
@@ -141,6 +167,7 @@ protected:
         ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
     }
 
+    std::string server;
     std::vector<std::pair<std::string, std::string>> env;
     std::shared_ptr<PlatMidiBackend> backend;
     CTestProcess jack;
