@@ -4,6 +4,7 @@
 #include "platform/midi/PlatMidiLoopback.h"
 #include "tests/support/CMidiInbox.h"
 #include "tests/support/EmulatedInstrument.h"
+#include "tests/support/MidiPieceCases.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,46 @@ TEST_F(EmulatedInstrumentLoopbackTest, AnotherChannelIsIgnoredAndAnEchoIsNoSearc
     EXPECT_FALSE(CVxMidiProtocol::ReadSearchReply(e.bytes.data(), int32_t(e.bytes.size()), nullptr));
     other.MidiInClose();
     other.MidiOutClose();
+}
+
+TEST_F(EmulatedInstrumentLoopbackTest, EachDumpArrivesAtOnceWhenItsLastPieceBeginsWithAClock)
+{
+    emu.SetSplit(64, true);
+    for (int32_t k = 0; k < kVxNumPrograms; ++k)
+    {
+        const Bytes dump = Ask(CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, 2, k));
+        Bytes rec(kVxProgramRecordSize);
+        int32_t number = -1;
+        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
+                                              int32_t(rec.size()), &number))
+            << "program " << k << ": " << dump.size() << " bytes";
+        ASSERT_EQ(number, k);   // its own dump, not the one before
+        ASSERT_EQ(rec, Emu::MakeProgramPattern(k));
+    }
+}
+
+TEST_F(EmulatedInstrumentLoopbackTest, APieceThatEndsAMessageIsHandedOnAtOnce)
+{
+    for (const tagMidiPieceCase& c : MidiPieceCases())
+    {
+        SCOPED_TRACE(c.name);
+        const size_t longBefore = inbox.GetCount();
+        const size_t shortBefore = inbox.GetNonClockShortCount();
+        device->SendPackets(c.packets);
+        // Nothing follows: the message must come from these packets alone.
+        if (!c.sysEx.empty())
+        {
+            CMidiInbox::tagEntry e;
+            ASSERT_TRUE(inbox.WaitFor(longBefore, kWait, &e));
+            EXPECT_EQ(e.bytes, c.sysEx);
+        }
+        if (!c.shortMessage.empty())
+        {
+            Bytes got;
+            ASSERT_TRUE(inbox.WaitForShort(shortBefore, kWait, &got));
+            EXPECT_EQ(got, c.shortMessage);
+        }
+        ASSERT_TRUE(device->WaitIdle(kWait));
+        EXPECT_EQ(inbox.GetCount(), longBefore + (c.sysEx.empty() ? 0 : 1));
+    }
 }

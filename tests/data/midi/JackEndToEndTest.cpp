@@ -2,12 +2,13 @@
 // driver, synchronous mode), the emulated instrument as a separate process on
 // its own JACK ports, and the framework's port on the editor side. Runs the
 // device search, the Identity Request and a receive of all 200 programs and
-// the global data, and checks that every client has left the server before
-// it stops.
+// the global data; dumps and messages whose last piece is an event of its
+// own; and checks that every client has left the server before it stops.
 #include "framework/hfc/CHfcMidi.h"
 #include "platform/midi/PlatMidi.h"
 #include "tests/support/CMidiInbox.h"
 #include "tests/support/EmulatedInstrument.h"
+#include "tests/support/MidiPieceCases.h"
 #include "tests/support/TestProcess.h"
 
 #include <dirent.h>
@@ -95,8 +96,10 @@ protected:
     void TearDown() override
     {
         // Every client leaves the server before it stops: the editor's ports,
-        // the backend's port-listing clients, the instrument; then the server.
+        // other clients of the test, the backend's port-listing clients, the
+        // instrument; then the server.
         editor.reset();
+        sender.reset();
         backend.reset();
         emulator.Stop();
         jack.Stop();
@@ -167,9 +170,24 @@ protected:
         ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
     }
 
+    // The ports of the emulator, found by name.
+    void FindEmulator(std::string* inName, std::string* outName)
+    {
+        CHfcMidi probe(backend);
+        ASSERT_TRUE(probe.Create("Probe"));
+        for (const std::string& n : Names(probe, true))
+            if (Contains(n, kEmulatorClient))
+                *inName = n;
+        for (const std::string& n : Names(probe, false))
+            if (Contains(n, kEmulatorClient))
+                *outName = n;
+        ASSERT_FALSE(inName->empty() || outName->empty());
+    }
+
     std::string server;
     std::vector<std::pair<std::string, std::string>> env;
     std::shared_ptr<PlatMidiBackend> backend;
+    std::unique_ptr<PlatMidiClient> sender;   // a far end of the test's own
     CTestProcess jack;
     CTestProcess emulator;
     CMidiInbox inbox;
@@ -292,16 +310,10 @@ TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
     StartEmulator({"--family", "0x10", "--identity-twice", "--short", "3:2", "--refuse", "12", "--split", "64"});
     if (HasFatalFailure())
         return;
-    CHfcMidi probe(backend);
-    ASSERT_TRUE(probe.Create("Probe"));
     std::string inName, outName;
-    for (const std::string& n : Names(probe, true))
-        if (Contains(n, kEmulatorClient))
-            inName = n;
-    for (const std::string& n : Names(probe, false))
-        if (Contains(n, kEmulatorClient))
-            outName = n;
-    ASSERT_FALSE(inName.empty() || outName.empty());
+    FindEmulator(&inName, &outName);
+    if (HasFatalFailure())
+        return;
     OpenEditor(inName, outName);
     if (HasFatalFailure())
         return;
@@ -338,4 +350,79 @@ TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
     EXPECT_TRUE(CVxMidiProtocol::CheckMessage(kVxMsgAccepted, accepted.data(), int32_t(accepted.size())));
     editor->MidiInClose();
     editor->MidiOutClose();
+}
+
+TEST_F(JackEndToEndTest, EachDumpArrivesAtOnceWhenItsLastPieceBeginsWithAClock)
+{
+    StartServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // Every dump in events of 64 bytes, each after the first led by a clock:
+    // the last event of a dump begins with F8 and ends with F7.
+    StartEmulator({"--split", "64", "--clock-first"});
+    if (HasFatalFailure())
+        return;
+    std::string inName, outName;
+    FindEmulator(&inName, &outName);
+    if (HasFatalFailure())
+        return;
+    OpenEditor(inName, outName);
+    if (HasFatalFailure())
+        return;
+
+    // Each answer is the dump asked for, not the one before it.
+    for (int32_t k = 0; k < 20; ++k)
+    {
+        const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, k));
+        Bytes rec(kVxProgramRecordSize);
+        int32_t number = -1;
+        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
+                                              int32_t(rec.size()), &number))
+            << "program " << k << ": " << dump.size() << " bytes";
+        ASSERT_EQ(number, k);
+        ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
+    }
+    const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, kEmulatorChannel));
+    Bytes grec(kVxGlobalRecordSize);
+    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
+                                          int32_t(grec.size())));
+    EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
+    EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
+}
+
+TEST_F(JackEndToEndTest, AnEventThatEndsAMessageIsHandedOnAtOnce)
+{
+    StartServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // A far end of the test's own sends each packet of a case as one event.
+    sender = backend->CreateClient("TL2PieceSender");
+    ASSERT_TRUE(sender->OpenVirtualOutput("MIDI Out"));
+    editor = std::make_unique<CHfcMidi>(backend);
+    ASSERT_TRUE(editor->Create("TL2SoundEditor"));
+    editor->SetListener(&inbox);
+    ASSERT_TRUE(editor->MidiInOpen("TL2PieceSender - MIDI Out")) << Join(Names(*editor, true));
+
+    for (const tagMidiPieceCase& c : MidiPieceCases())
+    {
+        SCOPED_TRACE(c.name);
+        const size_t longBefore = inbox.GetCount();
+        const size_t shortBefore = inbox.GetNonClockShortCount();
+        for (const Bytes& packet : c.packets)
+            ASSERT_TRUE(sender->SendShort(packet.data(), packet.size()));
+        // Nothing follows: the message must come from these events alone.
+        if (!c.sysEx.empty())
+        {
+            CMidiInbox::tagEntry e;
+            ASSERT_TRUE(inbox.WaitFor(longBefore, kAnswerMs, &e));
+            EXPECT_EQ(e.bytes, c.sysEx);
+        }
+        if (!c.shortMessage.empty())
+        {
+            Bytes got;
+            ASSERT_TRUE(inbox.WaitForShort(shortBefore, kAnswerMs, &got));
+            EXPECT_EQ(got, c.shortMessage);
+        }
+    }
+    editor->MidiInClose();
 }
