@@ -2,10 +2,15 @@
 // event of its own), in the shapes an input must hand on the moment that
 // piece is in: a last SysEx piece that begins with a real-time byte, and an
 // unterminated SysEx followed by another message. Shared by the loopback and
-// the JACK tests, so that both run the same rows.
+// the JACK tests, so that both run the same rows the same way.
 #pragma once
 
+#include "tests/support/CMidiInbox.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct tagMidiPieceCase
@@ -35,4 +40,31 @@ inline const std::vector<tagMidiPieceCase>& MidiPieceCases()
         {"an unterminated SysEx, then a program change", {{0xF0, 0x01, 0x02, 0x03}, {0xC0, 0x05}}, {}, {0xC0, 0x05}},
     };
     return cases;
+}
+
+// Runs every case: send hands its packets to the far end (false: it could
+// not), and nothing follows them, so the message must come from them alone
+// within timeoutMs.
+inline void RunMidiPieceCases(CMidiInbox& inbox, int32_t timeoutMs,
+                              const std::function<bool(const std::vector<std::vector<uint8_t>>&)>& send)
+{
+    for (const tagMidiPieceCase& c : MidiPieceCases())
+    {
+        SCOPED_TRACE(c.name);
+        const size_t longBefore = inbox.GetCount();
+        const size_t shortBefore = inbox.GetNonClockShortCount();
+        ASSERT_TRUE(send(c.packets));
+        if (!c.sysEx.empty())
+        {
+            CMidiInbox::tagEntry e;
+            ASSERT_TRUE(inbox.WaitFor(longBefore, timeoutMs, &e));
+            EXPECT_EQ(e.bytes, c.sysEx);
+        }
+        if (!c.shortMessage.empty())
+        {
+            std::vector<uint8_t> got;
+            ASSERT_TRUE(inbox.WaitForShort(shortBefore, timeoutMs, &got));
+            EXPECT_EQ(got, c.shortMessage);
+        }
+    }
 }

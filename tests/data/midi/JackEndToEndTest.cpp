@@ -170,18 +170,53 @@ protected:
         ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
     }
 
-    // The ports of the emulator, found by name.
-    void FindEmulator(std::string* inName, std::string* outName)
+    // The server, the emulator with the options, and the editor on the
+    // emulator's ports found by name.
+    void StartWithEmulator(std::vector<std::string> options)
     {
-        CHfcMidi probe(backend);
-        ASSERT_TRUE(probe.Create("Probe"));
-        for (const std::string& n : Names(probe, true))
-            if (Contains(n, kEmulatorClient))
-                *inName = n;
-        for (const std::string& n : Names(probe, false))
-            if (Contains(n, kEmulatorClient))
-                *outName = n;
-        ASSERT_FALSE(inName->empty() || outName->empty());
+        StartServer();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        StartEmulator(std::move(options));
+        if (HasFatalFailure())
+            return;
+        std::string inName, outName;
+        {
+            CHfcMidi probe(backend);
+            ASSERT_TRUE(probe.Create("Probe"));
+            for (const std::string& n : Names(probe, true))
+                if (Contains(n, kEmulatorClient))
+                    inName = n;
+            for (const std::string& n : Names(probe, false))
+                if (Contains(n, kEmulatorClient))
+                    outName = n;
+        }
+        ASSERT_FALSE(inName.empty() || outName.empty());
+        OpenEditor(inName, outName);
+    }
+
+    // Asks for programs 0 to count - 1 and the global data one after another;
+    // each answer must be the dump asked for, whole.
+    void ReceiveProgramsAndGlobal(int32_t channel, int32_t count)
+    {
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, channel, k));
+            Bytes rec(kVxProgramRecordSize);
+            int32_t number = -1;
+            ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
+                                                  int32_t(rec.size()), &number))
+                << "program " << k << ": " << dump.size() << " bytes";
+            ASSERT_EQ(number, k);
+            ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
+        }
+        const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, channel));
+        Bytes grec(kVxGlobalRecordSize);
+        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
+                                              int32_t(grec.size())))
+            << global.size() << " bytes";
+        EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
+        EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
     }
 
     std::string server;
@@ -279,24 +314,9 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
     EXPECT_EQ(identity.family, kVxIdentityFamily);
     EXPECT_EQ(identity.channel, kEmulatorChannel);
 
-    for (int32_t k = 0; k < kVxNumPrograms; ++k)
-    {
-        const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, identity.channel, k));
-        Bytes rec(kVxProgramRecordSize);
-        int32_t number = -1;
-        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
-                                              int32_t(rec.size()), &number))
-            << "program " << k << ": " << dump.size() << " bytes";
-        ASSERT_EQ(number, k);
-        ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
-    }
-    const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, identity.channel));
-    Bytes grec(kVxGlobalRecordSize);
-    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
-                                          int32_t(grec.size())))
-        << global.size() << " bytes";
-    EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
-    EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
+    ReceiveProgramsAndGlobal(identity.channel, kVxNumPrograms);
+    if (HasFatalFailure())
+        return;
 
     editor->MidiInClose();
     editor->MidiOutClose();
@@ -304,18 +324,8 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
 
 TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
 {
-    StartServer();
+    StartWithEmulator({"--family", "0x10", "--identity-twice", "--short", "3:2", "--refuse", "12", "--split", "64"});
     if (IsSkipped() || HasFatalFailure())
-        return;
-    StartEmulator({"--family", "0x10", "--identity-twice", "--short", "3:2", "--refuse", "12", "--split", "64"});
-    if (HasFatalFailure())
-        return;
-    std::string inName, outName;
-    FindEmulator(&inName, &outName);
-    if (HasFatalFailure())
-        return;
-    OpenEditor(inName, outName);
-    if (HasFatalFailure())
         return;
 
     // Another family, answered twice.
@@ -354,40 +364,13 @@ TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
 
 TEST_F(JackEndToEndTest, EachDumpArrivesAtOnceWhenItsLastPieceBeginsWithAClock)
 {
-    StartServer();
+    // Every dump in events of 64 bytes, each after the first led by a clock:
+    // the last event of a dump begins with F8 and ends with F7. Each answer
+    // must be the dump asked for, not the one before it.
+    StartWithEmulator({"--split", "64", "--clock-first"});
     if (IsSkipped() || HasFatalFailure())
         return;
-    // Every dump in events of 64 bytes, each after the first led by a clock:
-    // the last event of a dump begins with F8 and ends with F7.
-    StartEmulator({"--split", "64", "--clock-first"});
-    if (HasFatalFailure())
-        return;
-    std::string inName, outName;
-    FindEmulator(&inName, &outName);
-    if (HasFatalFailure())
-        return;
-    OpenEditor(inName, outName);
-    if (HasFatalFailure())
-        return;
-
-    // Each answer is the dump asked for, not the one before it.
-    for (int32_t k = 0; k < 20; ++k)
-    {
-        const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, k));
-        Bytes rec(kVxProgramRecordSize);
-        int32_t number = -1;
-        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
-                                              int32_t(rec.size()), &number))
-            << "program " << k << ": " << dump.size() << " bytes";
-        ASSERT_EQ(number, k);
-        ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
-    }
-    const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, kEmulatorChannel));
-    Bytes grec(kVxGlobalRecordSize);
-    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
-                                          int32_t(grec.size())));
-    EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
-    EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
+    ReceiveProgramsAndGlobal(kEmulatorChannel, 20);
 }
 
 TEST_F(JackEndToEndTest, AnEventThatEndsAMessageIsHandedOnAtOnce)
@@ -403,26 +386,11 @@ TEST_F(JackEndToEndTest, AnEventThatEndsAMessageIsHandedOnAtOnce)
     editor->SetListener(&inbox);
     ASSERT_TRUE(editor->MidiInOpen("TL2PieceSender - MIDI Out")) << Join(Names(*editor, true));
 
-    for (const tagMidiPieceCase& c : MidiPieceCases())
-    {
-        SCOPED_TRACE(c.name);
-        const size_t longBefore = inbox.GetCount();
-        const size_t shortBefore = inbox.GetNonClockShortCount();
-        for (const Bytes& packet : c.packets)
-            ASSERT_TRUE(sender->SendShort(packet.data(), packet.size()));
-        // Nothing follows: the message must come from these events alone.
-        if (!c.sysEx.empty())
-        {
-            CMidiInbox::tagEntry e;
-            ASSERT_TRUE(inbox.WaitFor(longBefore, kAnswerMs, &e));
-            EXPECT_EQ(e.bytes, c.sysEx);
-        }
-        if (!c.shortMessage.empty())
-        {
-            Bytes got;
-            ASSERT_TRUE(inbox.WaitForShort(shortBefore, kAnswerMs, &got));
-            EXPECT_EQ(got, c.shortMessage);
-        }
-    }
+    RunMidiPieceCases(inbox, kAnswerMs, [this](const std::vector<Bytes>& packets) {
+        for (const Bytes& packet : packets)
+            if (!sender->SendShort(packet.data(), packet.size()))
+                return false;
+        return true;
+    });
     editor->MidiInClose();
 }
