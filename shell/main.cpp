@@ -14,6 +14,7 @@
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
+#include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "framework/services/CLogManager.h"
@@ -179,5 +180,6 @@ CMinimalApp g_mApp;
 
 int main()
 {
+    PlatStartProcess();
     return g_mApp.Run();
 }

@@ -20,7 +20,9 @@ bool VxSaveNativeFile(CHfcFile& file, const char* folder, const char* name, uint
         if (!file.HasWriteFailed()) {
             if (file.Close())
                 return true;
-            // The close removed the temporary file; the old one stands.
+            // The close removed the temporary file; the old one stands, and
+            // what waited for the new one to be in place is dropped.
+            file.Abandon();
             if (errorCode != nullptr)
                 *errorCode = code;
             return false;

@@ -4,7 +4,8 @@
 // target, flushed and renamed over it when closed), the writer runs on it,
 // and any failure (a thrown CVxFileException, a short write anywhere, the
 // padding included, or a failed close) drops the temporary file and keeps
-// the old one.
+// the old one. What the writer keeps of the saved state (the backups that
+// Restore returns to) changes only once the new file is in place.
 
 #include <cstdint>
 #include <functional>

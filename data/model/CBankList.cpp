@@ -12,6 +12,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcUtility.h"
 
@@ -293,7 +294,14 @@ bool CBankList::SaveToFile(CHfcFile* file)
     CHfcMemoryOutputStream out(GetFileSize() + 1, 4096);
     WriteLibrary(out);
     VxWriteToFile(file, out);
-    UpdateBackups();
+    if (CProgramList* programs = GetProgramList()) {
+        // Looked up again when the file is in place: the program bank is
+        // this library's, whatever became of the list meanwhile.
+        file->WhenInPlace([this, saved = programs->GetProgramBlocks()]() {
+            if (CProgramList* now = GetProgramList())
+                now->SetBackups(saved);
+        });
+    }
     return true;
 }
 

@@ -79,8 +79,9 @@ public:
     // load the library is not modified and has no file name.
     bool LoadFromFile(CHfcFile* file);
     // The whole file is built in memory and written at once; throws
-    // CVxFileException 3 when the file takes less. Afterwards every
-    // program's backup is what was saved.
+    // CVxFileException 3 when the file takes less. Once the file is in
+    // place (CHfcFile::WhenInPlace) every program's backup is what was
+    // saved; a failed save leaves the backups as they were.
     bool SaveToFile(CHfcFile* file);
     // 32 + 105632 with a program bank + 224 with a global bank + 160.
     int32_t GetFileSize() const;

@@ -325,7 +325,9 @@ bool CProgram::SaveToFile(CHfcFile* file)
     CHfcMemoryOutputStream out(kFileSize + 1, 256);
     WriteProgramChunk(out);
     VxWriteToFile(file, out);
-    UpdateBackup();
+    tagProgramBlock saved;
+    GetProgramBlock(&saved);
+    file->WhenInPlace([this, saved]() { SetBackup(saved); });
     return true;
 }
 

@@ -97,6 +97,7 @@ public:
     const tagProgramBlock& GetBackup() const { return m_sBackup; }
     // Backup := program block.
     void UpdateBackup();
+    void SetBackup(const tagProgramBlock& block) { m_sBackup = block; }
     void SetKeepBackup(bool keep) { m_bKeepBackup = keep; }
     bool GetKeepBackup() const { return m_bKeepBackup; }
 
@@ -104,7 +105,8 @@ public:
     // true, or a thrown CVxFileException with the program unchanged.
     bool LoadFromFile(CHfcFile* file, bool flag = false);
     // The chunk at the file's position; throws CVxFileException 3 when a
-    // write fails. After a complete write the backup is the saved block.
+    // write fails. Once the file is in place (CHfcFile::WhenInPlace) the
+    // backup is the saved block; a failed save leaves it as it was.
     bool SaveToFile(CHfcFile* file);
     int32_t GetFileSize() const { return kFileSize; }
     // The chunk at the stream's position, inside limit (the end of the

@@ -1,9 +1,12 @@
 #include "data/model/CProgramList.h"
 
+#include <algorithm>
+
 #include "data/files/VxChunk.h"
 #include "data/files/VxReportWriter.h"
 #include "data/files/X3970LibraryImport.h"
 #include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 
 CProgramList::CProgramList()
@@ -65,6 +68,21 @@ void CProgramList::UpdateBackups()
         program.UpdateBackup();
 }
 
+std::vector<CProgram::tagProgramBlock> CProgramList::GetProgramBlocks() const
+{
+    std::vector<CProgram::tagProgramBlock> blocks(kNumPrograms);
+    for (int32_t i = 0; i < kNumPrograms; ++i)
+        m_aPrograms[i].GetProgramBlock(&blocks[i]);
+    return blocks;
+}
+
+void CProgramList::SetBackups(const std::vector<CProgram::tagProgramBlock>& blocks)
+{
+    const size_t n = std::min(blocks.size(), static_cast<size_t>(kNumPrograms));
+    for (size_t i = 0; i < n; ++i)
+        m_aPrograms[i].SetBackup(blocks[i]);
+}
+
 bool CProgramList::LoadFromFile(CHfcFile* file, tagBankHeader* /*header*/)
 {
     VxReadFromFile(file, [this](CHfcInputStream& in, uint64_t limit) { ReadProgramSetChunk(in, limit); });
@@ -76,7 +94,7 @@ bool CProgramList::SaveToFile(CHfcFile* file)
     CHfcMemoryOutputStream out(kFileSize + 1, 4096);
     WriteProgramSetChunk(out);
     VxWriteToFile(file, out);
-    UpdateBackups();
+    file->WhenInPlace([this, saved = GetProgramBlocks()]() { SetBackups(saved); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 // program order. Pointers to them stay valid as long as the list lives.
 
 #include <cstdint>
+#include <vector>
 
 #include "data/model/CProgram.h"
 
@@ -33,6 +34,8 @@ public:
     // not used). Programs 0 to count - 1 are read one after another; a
     // failure leaves the programs already read replaced.
     bool LoadFromFile(CHfcFile* file, tagBankHeader* header = nullptr);
+    // Once the file is in place (CHfcFile::WhenInPlace) every backup is the
+    // saved block; a failed save leaves them as they were.
     bool SaveToFile(CHfcFile* file);
     int32_t GetFileSize() const { return kFileSize; }
     void ReadProgramSetChunk(CHfcInputStream& in, uint64_t limit);
@@ -41,8 +44,12 @@ public:
     // One Fenn program-set chunk into programs 0 to count - 1; when it
     // throws, every program is as it was.
     bool ImportX3970ProgramSet(CHfcFile* file);
-    // Backup := program block, for every program (after a complete save).
+    // Backup := program block, for every program.
     void UpdateBackups();
+    // The blocks of the 200 programs, in order.
+    std::vector<CProgram::tagProgramBlock> GetProgramBlocks() const;
+    // The backup of each program := the block of the same index.
+    void SetBackups(const std::vector<CProgram::tagProgramBlock>& blocks);
 
     // The text report: the header line and one line per program; true
     // (write failures are not reported). The library is not used.

@@ -52,7 +52,13 @@ bool CHfcFile::Open(const char* path, int32_t mode)
 
 bool CHfcFile::Close()
 {
-    return m_mFile.Close();
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_aWhenInPlace);
+    if (!m_mFile.Close())
+        return false;
+    for (const std::function<void()>& action : actions)
+        action();
+    return true;
 }
 
 int32_t CHfcFile::Read(void* buffer, int32_t count)
@@ -120,7 +126,18 @@ bool CHfcFile::MacAttach(int descriptor)
 
 void CHfcFile::Abandon()
 {
+    m_aWhenInPlace.clear();
     m_mFile.Abandon();
+}
+
+void CHfcFile::WhenInPlace(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (m_mFile.IsReplacing())
+        m_aWhenInPlace.push_back(std::move(action));
+    else
+        action();
 }
 
 const char* CHfcFile::GetPath() const

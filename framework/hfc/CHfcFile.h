@@ -9,7 +9,9 @@
 // was. A write-only in-place open is cut at Close to what was written.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/PlatFile.h"
 
@@ -51,6 +53,12 @@ public:
     // Closes without committing: a save in progress is dropped and the old
     // file kept. Error paths of writers call this instead of Close.
     void Abandon();
+    // Runs action once what has been written is in the file this stands
+    // for: at once unless a save is pending, else at the Close that puts the
+    // save in place. A save that fails or is abandoned drops it. Writers
+    // refresh what they keep of the saved state this way (the backups that
+    // Restore returns to), so that a failed save leaves it as it was.
+    void WhenInPlace(std::function<void()> action);
     // The path of the file this stands for (a save's target, not its
     // temporary file); empty when closed.
     const char* GetPath() const;
@@ -83,4 +91,7 @@ protected:
     PlatFile m_mFile;
     uint32_t m_iCreator = 0;
     uint32_t m_iType = 0;
+
+private:
+    std::vector<std::function<void()>> m_aWhenInPlace;  // while a save is pending
 };

@@ -474,8 +474,9 @@ int CHfcMidi::AssembleSysEx(int length, const unsigned char* chunk)
             m_mSysEx.bInMessage = true;
             if (m_mSysEx.bOverflow)
                 continue;
-            if (m_mSysEx.aBytes.size() >= kMaxSysExSize) {
-                // Longer than any dump: discard to its end and count it.
+            if (m_mSysEx.aBytes.size() + 1 >= kMaxSysExSize) {
+                // No room left for this byte and the F7: longer than any
+                // dump, so discard to its end and count it.
                 m_mSysEx.bOverflow = true;
                 m_mSysEx.aBytes.clear();
                 continue;

@@ -25,8 +25,9 @@ class PlatMidiClient;
 
 class CHfcMidi {
 public:
-    // Incoming SysEx messages longer than this are dropped (and counted): the
-    // longest dump the instrument sends is 413 bytes.
+    // Incoming SysEx messages longer than this, F0 and F7 included, are
+    // dropped (and counted): the longest dump the instrument sends is 413
+    // bytes.
     static constexpr uint32_t kMaxSysExSize = 1024;
 
     // Uses the process's MIDI backend (PlatMidiGetBackend).

@@ -33,6 +33,38 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// Links a save follows before it gives up, as many as the kernel follows.
+const int kMaxLinkHops = 40;
+
+// The file a save to path writes: path itself when it is no link, else the
+// end of its chain of links, which need not exist yet (a dangling link: the
+// save creates its target). False for a loop, a chain longer than
+// kMaxLinkHops or a link that cannot be read.
+bool ResolveSaveTarget(const std::string& path, std::string* target)
+{
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return false;  // a loop among the folders, no permission, ...
+            *target = current;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            *target = current;
+            return true;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buffer, sizeof(buffer) - 1);
+        if (n <= 0)
+            return false;
+        const std::string next(buffer, static_cast<size_t>(n));
+        current = next[0] == '/' ? next : PlatJoinPath(FolderOf(current), next);
+    }
+    return false;
+}
+
 void SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -98,14 +130,10 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
 {
     if (m_bOpen || pathIn.empty())
         return false;
-    std::string path = pathIn;
-    // Replace what a link points at, not the link itself.
-    struct stat lst;
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr)
-            path = resolved;
-    }
+    // Replace what a link points at, not the link itself; the link stays.
+    std::string path;
+    if (!ResolveSaveTarget(pathIn, &path))
+        return false;
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))

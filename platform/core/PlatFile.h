@@ -29,7 +29,9 @@ public:
     bool Open(const std::string& path, int32_t mode, bool createMissing);
     // Starts replacing (or creating) the file at path: reads and writes go
     // to a temporary file beside it until Close. The folder must exist;
-    // a folder at path fails.
+    // a folder at path fails. A link is followed and stays a link: the save
+    // writes the end of its chain (creating it when the link dangles and
+    // its folder exists); a loop of links fails.
     bool OpenReplace(const std::string& path, int32_t mode);
     // Adopts a descriptor that is already open.
     bool Attach(int descriptor);

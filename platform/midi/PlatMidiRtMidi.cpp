@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/midi/PlatMidiJackInput.h"
 #include "platform/midi/PlatMidiSendWorker.h"
 
 namespace {
@@ -149,9 +150,9 @@ uint64_t NowNs()
             .count());
 }
 
-// Input from RtMidi's thread (JACK's is a real-time one) is queued and
-// handed to the client's proc on a thread of our own, which CloseInput can
-// stop without racing the MIDI system.
+// Input from RtMidi's ALSA thread is queued and handed to the client's proc
+// on a thread of our own, which CloseInput can stop without racing the MIDI
+// system.
 class InputPump {
 public:
     explicit InputPump(PlatMidiClient::InputProc proc) : m_pState(std::make_shared<State>())
@@ -230,7 +231,7 @@ public:
 
     bool OpenInput(int32_t index, const std::string& portName, InputProc proc) override;
     void CloseInput() override;
-    bool InputIsOpen() const override { return m_pIn != nullptr; }
+    bool InputIsOpen() const override { return m_pIn != nullptr || m_pJackIn != nullptr; }
     bool OpenOutput(int32_t index, const std::string& portName) override;
     void CloseOutput() override;
     bool OutputIsOpen() const override { return m_pOut != nullptr; }
@@ -249,14 +250,16 @@ private:
     static void OnRtOutError(RtMidiError::Type, const std::string& text, void* user);
     void ReportError(const std::string& text);
     bool StartInput(int32_t index, const std::string& portName, InputProc proc, bool isVirtual);
+    bool StartJackInput(const std::string& raw, const std::string& portName, InputProc proc, bool isVirtual);
     bool StartOutput(int32_t index, const std::string& portName, bool isVirtual);
     bool SendLocked(const uint8_t* data, size_t size);
 
     std::shared_ptr<PlatMidiRtBackend> m_pBackend;
     std::string m_sName;
 
-    std::unique_ptr<RtMidiIn> m_pIn;
+    std::unique_ptr<RtMidiIn> m_pIn;  // ALSA
     std::unique_ptr<InputPump> m_pPump;
+    std::unique_ptr<PlatMidiJackInput> m_pJackIn;  // JACK: ours, not RtMidi's
     std::atomic<bool> m_bInError{false};
     std::string m_sInPort;  // registered as ours while open
 
@@ -493,13 +496,30 @@ void PlatMidiRtClient::OnRtOutError(RtMidiError::Type, const std::string& text, 
     self->ReportError(text);
 }
 
+bool PlatMidiRtClient::StartJackInput(const std::string& raw, const std::string& portName, InputProc proc,
+                                      bool isVirtual)
+{
+    auto in = std::make_unique<PlatMidiJackInput>();
+    OwnPortClaim claim(!isVirtual, m_sName, portName);
+    if (!in->Open(m_sName, portName, raw, std::move(proc), [this](const std::string& text) { ReportError(text); }))
+        return false;
+    m_pJackIn = std::move(in);
+    claim.Keep();
+    m_sInPort = isVirtual ? std::string() : portName;
+    return true;
+}
+
 bool PlatMidiRtClient::StartInput(int32_t index, const std::string& portName, InputProc proc, bool isVirtual)
 {
-    if (m_pIn || !m_pBackend->IsAvailable())
+    if (InputIsOpen() || !m_pBackend->IsAvailable())
         return false;
     std::string raw;
     if (!isVirtual && !m_pBackend->RawNameAt(true, index, &raw))
         return false;
+    // RtMidi's JACK input joins SysEx pieces itself and holds messages back;
+    // ours hands every event on as it came.
+    if (m_pBackend->GetApi() == RtMidi::UNIX_JACK)
+        return StartJackInput(raw, portName, std::move(proc), isVirtual);
     std::unique_ptr<RtMidiIn> in;
     auto pump = std::make_unique<InputPump>(std::move(proc));
     OwnPortClaim claim(!isVirtual, m_sName, portName);
@@ -538,17 +558,22 @@ bool PlatMidiRtClient::OpenVirtualInput(const std::string& portName, InputProc p
 
 void PlatMidiRtClient::CloseInput()
 {
-    if (!m_pIn)
+    if (!InputIsOpen())
         return;
-    try {
-        m_pIn->cancelCallback();
-        m_pIn->closePort();
-    } catch (const RtMidiError& e) {
-        ReportError(e.getMessage());
+    if (m_pJackIn) {
+        m_pJackIn->Close();
+        m_pJackIn.reset();
+    } else {
+        try {
+            m_pIn->cancelCallback();
+            m_pIn->closePort();
+        } catch (const RtMidiError& e) {
+            ReportError(e.getMessage());
+        }
+        m_pIn.reset();  // RtMidi's own input thread ends here
+        m_pPump->Stop();
+        m_pPump.reset();
     }
-    m_pIn.reset();  // RtMidi's own input thread ends here
-    m_pPump->Stop();
-    m_pPump.reset();
     if (!m_sInPort.empty())
         RemoveOwnPort(m_sName, m_sInPort);
     m_sInPort.clear();

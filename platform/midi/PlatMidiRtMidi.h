@@ -1,5 +1,6 @@
 #pragma once
-// Private to platform/midi: the backends over RtMidi (ALSA sequencer, JACK).
+// Private to platform/midi: the backends over RtMidi (ALSA sequencer, JACK;
+// on JACK the input is our own, PlatMidiJackInput).
 
 #include <memory>
 

@@ -15,10 +15,16 @@ void CMidiInbox::OnHfcMidiInLongMessageReceived(CHfcMidi* port, CHfcMidiMessage&
     m_cond.notify_all();
 }
 
-void CMidiInbox::OnHfcMidiInShortMessage(CHfcMidi*, CHfcMidiMessage&)
+void CMidiInbox::OnHfcMidiInShortMessage(CHfcMidi*, CHfcMidiMessage& message)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_short;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_short;
+        const uint8_t* p = message.GetData();
+        if (p != nullptr && message.GetSize() > 0 && !message.IsClock())
+            m_shortMessages.emplace_back(p, p + message.GetSize());
+    }
+    m_cond.notify_all();
 }
 
 bool CMidiInbox::WaitFor(size_t index, int32_t timeoutMs, tagEntry* entry)
@@ -29,6 +35,23 @@ bool CMidiInbox::WaitFor(size_t index, int32_t timeoutMs, tagEntry* entry)
     if (entry != nullptr)
         *entry = m_messages[index];
     return true;
+}
+
+bool CMidiInbox::WaitForShort(size_t index, int32_t timeoutMs, std::vector<uint8_t>* bytes)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                         [&] { return m_shortMessages.size() > index; }))
+        return false;
+    if (bytes != nullptr)
+        *bytes = m_shortMessages[index];
+    return true;
+}
+
+size_t CMidiInbox::GetNonClockShortCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_shortMessages.size();
 }
 
 std::vector<CMidiInbox::tagEntry> CMidiInbox::GetMessages() const
@@ -53,5 +76,6 @@ void CMidiInbox::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_messages.clear();
+    m_shortMessages.clear();
     m_short = 0;
 }

@@ -185,10 +185,11 @@ void CEmulatedInstrument::SetSearchReply(int32_t family, int32_t member, int32_t
     m_searchReply.version2 = version2;
 }
 
-void CEmulatedInstrument::SetSplit(size_t chunk)
+void CEmulatedInstrument::SetSplit(size_t chunk, bool clockFirst)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_split = chunk;
+    m_clockFirst = clockFirst;
 }
 
 void CEmulatedInstrument::SetWireRate(bool on)
@@ -545,10 +546,12 @@ void CEmulatedInstrument::SenderLoop()
 void CEmulatedInstrument::SendPackets(const std::vector<uint8_t>& bytes)
 {
     size_t chunk;
+    bool clockFirst;
     bool wire;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         chunk = m_split;
+        clockFirst = m_clockFirst;
         wire = m_wireRate;
     }
     std::vector<std::vector<uint8_t>> packets;
@@ -560,7 +563,7 @@ void CEmulatedInstrument::SendPackets(const std::vector<uint8_t>& bytes)
             const size_t n = std::min(chunk, bytes.size() - i);
             std::vector<uint8_t> p(bytes.begin() + long(i), bytes.begin() + long(i + n));
             // A timing clock inside the open message, never before its F0.
-            const size_t at = i == 0 ? std::max<size_t>(1, n / 2) : n / 2;
+            const size_t at = i == 0 ? std::max<size_t>(1, n / 2) : clockFirst ? 0 : n / 2;
             p.insert(p.begin() + long(at), 0xF8);
             packets.push_back(std::move(p));
         }

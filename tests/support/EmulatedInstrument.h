@@ -96,8 +96,10 @@ public:
     // The words of the device-search reply.
     void SetSearchReply(int32_t family, int32_t member, int32_t version1, int32_t version2);
     // Sends every SysEx in packets of chunk bytes with a timing clock F8 in the
-    // middle of each packet; 0 sends each message as one packet.
-    void SetSplit(size_t chunk);
+    // middle of each packet; 0 sends each message as one packet. With
+    // clockFirst the clock leads every packet after the first, so that the
+    // last packet of a message begins with F8 and ends with F7.
+    void SetSplit(size_t chunk, bool clockFirst = false);
     // Paces what it sends at the MIDI 1.0 wire rate of 3125 bytes a second.
     void SetWireRate(bool on);
 
@@ -150,6 +152,7 @@ private:
     int32_t m_identityFamily = kVxIdentityFamily;
     tagVxSearchReply m_searchReply;
     size_t m_split = 0;
+    bool m_clockFirst = false;
     bool m_wireRate = false;
     ParameterHook m_hook;
     std::vector<tagVxParameterChange> m_parameterChanges;

@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +27,7 @@
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "platform/core/PlatProcess.h"
 
 namespace {
 
@@ -54,6 +63,46 @@ private:
     int64_t m_iWritten = 0;
 };
 
+// A save that fails after every byte was written: at the flush (the
+// descriptor closed behind the file's back), at the rename (the temporary
+// file removed) or at the close itself.
+class CFailingCloseFile : public CHfcFile {
+public:
+    enum class EFault { Fsync, Rename, Close };
+    explicit CFailingCloseFile(EFault fault) : m_eFault(fault) {}
+    bool Close() override
+    {
+        switch (m_eFault) {
+        case EFault::Fsync:
+            ::close(GetDescriptor());
+            break;
+        case EFault::Rename:
+            RemoveTemporaryFiles();
+            break;
+        case EFault::Close:
+            Abandon();
+            return false;
+        }
+        return CHfcFile::Close();
+    }
+
+private:
+    void RemoveTemporaryFiles()
+    {
+        const std::string target = GetPath();
+        const std::string folder = target.substr(0, target.rfind('/'));
+        if (DIR* dir = opendir(folder.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                if (std::strncmp(e->d_name, ".tl2save-", 9) == 0)
+                    ::unlink((folder + "/" + e->d_name).c_str());
+            }
+            closedir(dir);
+        }
+    }
+
+    EFault m_eFault;
+};
+
 void NewLibrary(CBankList& library)
 {
     library.Clear();
@@ -82,12 +131,29 @@ protected:
     std::string Path(const char* name) const { return m_sDir + "/" + name; }
 
     // Saves through the safe save; the error code, or -1 on success.
-    int32_t Save(CHfcFile& file, const char* name, CBankList& library)
+    int32_t SaveWith(CHfcFile& file, const char* name, uint32_t type, const std::function<void(CHfcFile*)>& write)
     {
         int32_t code = -1;
-        const bool ok = VxSaveNativeFile(file, m_sDir.c_str(), name, kVxFileTypeLibrary,
-                                         [&](CHfcFile* f) { library.SaveToFile(f); }, &code);
+        const bool ok = VxSaveNativeFile(file, m_sDir.c_str(), name, type, write, &code);
         return ok ? -1 : code;
+    }
+    int32_t Save(CHfcFile& file, const char* name, CBankList& library)
+    {
+        return SaveWith(file, name, kVxFileTypeLibrary, [&](CHfcFile* f) { library.SaveToFile(f); });
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(m_sDir.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.push_back(e->d_name);
+            }
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     int32_t Load(const char* name, CBankList& library)
     {
@@ -309,4 +375,137 @@ TEST_F(LibraryFileTest, SiblingImportsOfANativeFileChangeNothing)
     c.Close();
     EXPECT_STREQ(library.GetProgramList()->GetProgram(0)->GetProgramName(), "MINE");
     EXPECT_EQ(library.GetFileName(), juce::String("mine"));
+}
+
+TEST_F(LibraryFileTest, SaveOverTheFileSizeLimitFailsAndRemovesItsTemporaryFile)
+{
+    // The test process starts as the editor does.
+    struct sigaction current = {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+
+    CBankList library;
+    NewLibrary(library);
+    library.GetProgramList()->GetProgram(0)->SetProgramName("NEW");
+    CProgram program;
+    program.Clear();
+    program.SetProgramName("NEW");
+    CGlobal global;
+    global.GetDataPtr()[2] = 1;
+    struct Case {
+        const char* name;
+        uint32_t type;
+        rlim_t limit;  // below the file's size
+        std::function<void(CHfcFile*)> write;
+    };
+    const Case cases[] = {
+        {"lib", kVxFileTypeLibrary, 50000, [&](CHfcFile* f) { library.SaveToFile(f); }},
+        {"prog", kVxFileTypeProgram, 300, [&](CHfcFile* f) { program.SaveToFile(f); }},
+        {"glob", kVxFileTypeGlobal, 100, [&](CHfcFile* f) { global.SaveToFile(f); }},
+    };
+    for (const Case& c : cases)
+        WriteAll(Path(c.name), Bytes(16, 0xAB));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // In a child, which this process outlives whatever happens there: the
+        // signal's default action back, then the start-up, then the limit.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            PlatStartProcess();
+            const struct rlimit limit = {c.limit, c.limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(100);
+            CHfcFile file;
+            const int32_t code = SaveWith(file, c.name, c.type, c.write);
+            _exit(code < 0 ? 101 : code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(ReadAll(Path(c.name)), Bytes(16, 0xAB));
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog"}));
+}
+
+TEST_F(LibraryFileTest, SaveFailingAfterItsWritesKeepsTheBackupsAndTheOldFile)
+{
+    CBankList library;
+    NewLibrary(library);
+    CProgramList set;
+    CProgram program;
+    program.Clear();
+    CGlobal global;
+    // What each save writes, how the object is edited after the last good
+    // save, and the name Restore brings back (none for the global data,
+    // which keeps no backup).
+    struct Saved {
+        const char* file;
+        uint32_t type;
+        std::function<void(CHfcFile*)> write;
+        std::function<void(const char*)> name;
+        std::function<std::string()> restored;
+    };
+    const Saved saved[] = {
+        {"lib", kVxFileTypeLibrary, [&](CHfcFile* f) { library.SaveToFile(f); },
+         [&](const char* n) { library.GetProgramList()->GetProgram(7)->SetProgramName(n); },
+         [&]() {
+             CProgram* p = library.GetProgramList()->GetProgram(7);
+             p->Restore();
+             return std::string(p->GetProgramName());
+         }},
+        {"set", kVxFileTypeLibrary, [&](CHfcFile* f) { set.SaveToFile(f); },
+         [&](const char* n) { set.GetProgram(199)->SetProgramName(n); },
+         [&]() {
+             set.GetProgram(199)->Restore();
+             return std::string(set.GetProgram(199)->GetProgramName());
+         }},
+        {"prog", kVxFileTypeProgram, [&](CHfcFile* f) { program.SaveToFile(f); },
+         [&](const char* n) { program.SetProgramName(n); },
+         [&]() {
+             program.Restore();
+             return std::string(program.GetProgramName());
+         }},
+        {"glob", kVxFileTypeGlobal, [&](CHfcFile* f) { global.SaveToFile(f); },
+         [&](const char* n) { global.GetDataPtr()[2] = static_cast<uint8_t>(n[0]); }, nullptr},
+    };
+    struct Case {
+        const char* fault;
+        CFailingCloseFile::EFault kind;
+    };
+    const Case cases[] = {
+        {"fsync", CFailingCloseFile::EFault::Fsync},
+        {"rename", CFailingCloseFile::EFault::Rename},
+        {"close", CFailingCloseFile::EFault::Close},
+    };
+    for (const Case& c : cases) {
+        for (const Saved& s : saved) {
+            SCOPED_TRACE(std::string(s.file) + " failing at " + c.fault);
+            s.name("OLD");
+            CHfcFile good;
+            ASSERT_EQ(SaveWith(good, s.file, s.type, s.write), -1);
+            const Bytes before = ReadAll(Path(s.file));
+
+            s.name("NEW");
+            CFailingCloseFile failing(c.kind);
+            EXPECT_EQ(SaveWith(failing, s.file, s.type, s.write), 3);
+            EXPECT_EQ(ReadAll(Path(s.file)), before);
+            if (s.restored) {
+                EXPECT_EQ(s.restored(), "OLD");  // what is on disk, not the unsaved edit
+                s.name("NEW");
+            }
+
+            // The same save without the fault does refresh the backups.
+            CHfcFile again;
+            ASSERT_EQ(SaveWith(again, s.file, s.type, s.write), -1);
+            EXPECT_NE(ReadAll(Path(s.file)), before);
+            s.name("EDITED");
+            if (s.restored) {
+                EXPECT_EQ(s.restored(), "NEW");
+            }
+        }
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog", "set"}));
 }

@@ -4,6 +4,7 @@
 #include "platform/midi/PlatMidiLoopback.h"
 #include "tests/support/CMidiInbox.h"
 #include "tests/support/EmulatedInstrument.h"
+#include "tests/support/MidiPieceCases.h"
 
 #include <gtest/gtest.h>
 
@@ -75,26 +76,42 @@ protected:
 
 TEST_F(EmulatedInstrumentLoopbackTest, ReceivesAllProgramsAndGlobalSplitWithClocksInside)
 {
-    emu.SetSplit(50);
-    for (int32_t k = 0; k < kVxNumPrograms; ++k)
+    struct Case
     {
-        const Bytes dump = Ask(CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, 2, k));
-        Bytes rec(kVxProgramRecordSize);
-        int32_t number = -1;
-        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
-                                              int32_t(rec.size()), &number))
-            << "program " << k << ", " << dump.size() << " bytes";
-        ASSERT_EQ(number, k);
-        ASSERT_EQ(rec, Emu::MakeProgramPattern(k)) << k;
+        const char* how;
+        size_t split;
+        bool clockFirst;   // the last packet of a dump begins with F8 and ends with F7
+    };
+    const Case cases[] = {
+        {"a clock in the middle of every packet", 50, false},
+        {"a clock leading every packet after the first", 64, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        inbox.Clear();
+        emu.SetSplit(c.split, c.clockFirst);
+        for (int32_t k = 0; k < kVxNumPrograms; ++k)
+        {
+            const Bytes dump = Ask(CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, 2, k));
+            Bytes rec(kVxProgramRecordSize);
+            int32_t number = -1;
+            ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
+                                                  int32_t(rec.size()), &number))
+                << "program " << k << ", " << dump.size() << " bytes";
+            ASSERT_EQ(number, k);   // its own dump, not the one before
+            ASSERT_EQ(rec, Emu::MakeProgramPattern(k)) << k;
+        }
+        const Bytes global = Ask(CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, 2));
+        Bytes grec(kVxGlobalRecordSize);
+        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
+                                              int32_t(grec.size())));
+        EXPECT_EQ(grec, Emu::MakeGlobalPattern());
+        // Every packet held one clock; each reached the listener as a short
+        // message without breaking the dump around it.
+        const auto packets = [&c](size_t size) { return (size + c.split - 1) / c.split; };
+        EXPECT_EQ(inbox.GetShortCount(), kVxNumPrograms * packets(kVxProgramDumpSize) + packets(kVxGlobalDumpSize));
     }
-    const Bytes global = Ask(CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, 2));
-    Bytes grec(kVxGlobalRecordSize);
-    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
-                                          int32_t(grec.size())));
-    EXPECT_EQ(grec, Emu::MakeGlobalPattern());
-    // Every packet held one clock; each reached the listener as a short
-    // message without breaking the dump around it.
-    EXPECT_EQ(inbox.GetShortCount(), size_t(kVxNumPrograms * 9 + 4));
 }
 
 TEST_F(EmulatedInstrumentLoopbackTest, DumpsSentAreAcknowledgedAndARefusalIsReported)
@@ -175,4 +192,12 @@ TEST_F(EmulatedInstrumentLoopbackTest, AnotherChannelIsIgnoredAndAnEchoIsNoSearc
     EXPECT_FALSE(CVxMidiProtocol::ReadSearchReply(e.bytes.data(), int32_t(e.bytes.size()), nullptr));
     other.MidiInClose();
     other.MidiOutClose();
+}
+
+TEST_F(EmulatedInstrumentLoopbackTest, APieceThatEndsAMessageIsHandedOnAtOnce)
+{
+    RunMidiPieceCases(inbox, kWait, [this](const std::vector<Bytes>& packets) {
+        device->SendPackets(packets);
+        return true;
+    });
 }

@@ -2,17 +2,21 @@
 // driver, synchronous mode), the emulated instrument as a separate process on
 // its own JACK ports, and the framework's port on the editor side. Runs the
 // device search, the Identity Request and a receive of all 200 programs and
-// the global data.
+// the global data; dumps and messages whose last piece is an event of its
+// own; and checks that every client has left the server before it stops.
 #include "framework/hfc/CHfcMidi.h"
 #include "platform/midi/PlatMidi.h"
 #include "tests/support/CMidiInbox.h"
 #include "tests/support/EmulatedInstrument.h"
+#include "tests/support/MidiPieceCases.h"
 #include "tests/support/TestProcess.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,16 +72,41 @@ Bytes Ask(CHfcMidi& port, CMidiInbox& inbox, Bytes m)
     return inbox.WaitFor(before, kAnswerMs, &e) ? e.bytes : Bytes();
 }
 
+// The semaphore files JACK keeps in /dev/shm for the clients of server
+// ("jack_sem.<uid>_<server>_<client>"): the server removes each when its
+// client leaves, so any left after the server stopped belong to clients
+// that never closed.
+std::vector<std::string> JackSemaphoreFiles(const std::string& server)
+{
+    const std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + server + "_";
+    std::vector<std::string> names;
+    if (DIR* dir = opendir("/dev/shm"))
+    {
+        while (const dirent* e = readdir(dir))
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+                names.emplace_back(e->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
 class JackEndToEndTest : public ::testing::Test
 {
 protected:
     void TearDown() override
     {
-        // Ports first (their clients leave the server), then the instrument,
-        // then the server.
+        // Every client leaves the server before it stops: the editor's ports,
+        // other clients of the test, the backend's port-listing clients, the
+        // instrument; then the server.
         editor.reset();
+        sender.reset();
+        backend.reset();
         emulator.Stop();
         jack.Stop();
+        if (!server.empty())
+        {
+            EXPECT_EQ(Join(JackSemaphoreFiles(server)), "(none)") << "clients left on the JACK server";
+        }
         for (const char* name : {"JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION", "JACK_NO_START_SERVER",
                                  "TL2_MIDI_BACKEND"})
             unsetenv(name);
@@ -91,8 +120,8 @@ protected:
         if (jackd.empty())
             GTEST_SKIP() << "jackd is not installed: the JACK end-to-end test cannot run";
         // A server of our own, so that nothing else on the machine is touched.
-        const std::string server = "tl2test-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+        server = "tl2test-" + std::to_string(getpid()) + "-" +
+                 std::to_string(Clock::now().time_since_epoch().count() % 1000000);
         env = {
             {"JACK_DEFAULT_SERVER", server},
             {"JACK_NO_AUDIO_RESERVATION", "1"},
@@ -141,8 +170,59 @@ protected:
         ASSERT_TRUE(editor->MidiOutOpen(outName.c_str())) << outName;
     }
 
+    // The server, the emulator with the options, and the editor on the
+    // emulator's ports found by name.
+    void StartWithEmulator(std::vector<std::string> options)
+    {
+        StartServer();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        StartEmulator(std::move(options));
+        if (HasFatalFailure())
+            return;
+        std::string inName, outName;
+        {
+            CHfcMidi probe(backend);
+            ASSERT_TRUE(probe.Create("Probe"));
+            for (const std::string& n : Names(probe, true))
+                if (Contains(n, kEmulatorClient))
+                    inName = n;
+            for (const std::string& n : Names(probe, false))
+                if (Contains(n, kEmulatorClient))
+                    outName = n;
+        }
+        ASSERT_FALSE(inName.empty() || outName.empty());
+        OpenEditor(inName, outName);
+    }
+
+    // Asks for programs 0 to count - 1 and the global data one after another;
+    // each answer must be the dump asked for, whole.
+    void ReceiveProgramsAndGlobal(int32_t channel, int32_t count)
+    {
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, channel, k));
+            Bytes rec(kVxProgramRecordSize);
+            int32_t number = -1;
+            ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
+                                                  int32_t(rec.size()), &number))
+                << "program " << k << ": " << dump.size() << " bytes";
+            ASSERT_EQ(number, k);
+            ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
+        }
+        const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, channel));
+        Bytes grec(kVxGlobalRecordSize);
+        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
+                                              int32_t(grec.size())))
+            << global.size() << " bytes";
+        EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
+        EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
+    }
+
+    std::string server;
     std::vector<std::pair<std::string, std::string>> env;
     std::shared_ptr<PlatMidiBackend> backend;
+    std::unique_ptr<PlatMidiClient> sender;   // a far end of the test's own
     CTestProcess jack;
     CTestProcess emulator;
     CMidiInbox inbox;
@@ -234,24 +314,9 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
     EXPECT_EQ(identity.family, kVxIdentityFamily);
     EXPECT_EQ(identity.channel, kEmulatorChannel);
 
-    for (int32_t k = 0; k < kVxNumPrograms; ++k)
-    {
-        const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, identity.channel, k));
-        Bytes rec(kVxProgramRecordSize);
-        int32_t number = -1;
-        ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
-                                              int32_t(rec.size()), &number))
-            << "program " << k << ": " << dump.size() << " bytes";
-        ASSERT_EQ(number, k);
-        ASSERT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(k)) << "program " << k;
-    }
-    const Bytes global = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, identity.channel));
-    Bytes grec(kVxGlobalRecordSize);
-    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgGlobalDump, global.data(), int32_t(global.size()), grec.data(),
-                                          int32_t(grec.size())))
-        << global.size() << " bytes";
-    EXPECT_EQ(grec, CEmulatedInstrument::MakeGlobalPattern());
-    EXPECT_EQ(editor->GetDroppedSysExCount(), 0u);
+    ReceiveProgramsAndGlobal(identity.channel, kVxNumPrograms);
+    if (HasFatalFailure())
+        return;
 
     editor->MidiInClose();
     editor->MidiOutClose();
@@ -259,24 +324,8 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
 
 TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
 {
-    StartServer();
+    StartWithEmulator({"--family", "0x10", "--identity-twice", "--short", "3:2", "--refuse", "12", "--split", "64"});
     if (IsSkipped() || HasFatalFailure())
-        return;
-    StartEmulator({"--family", "0x10", "--identity-twice", "--short", "3:2", "--refuse", "12", "--split", "64"});
-    if (HasFatalFailure())
-        return;
-    CHfcMidi probe(backend);
-    ASSERT_TRUE(probe.Create("Probe"));
-    std::string inName, outName;
-    for (const std::string& n : Names(probe, true))
-        if (Contains(n, kEmulatorClient))
-            inName = n;
-    for (const std::string& n : Names(probe, false))
-        if (Contains(n, kEmulatorClient))
-            outName = n;
-    ASSERT_FALSE(inName.empty() || outName.empty());
-    OpenEditor(inName, outName);
-    if (HasFatalFailure())
         return;
 
     // Another family, answered twice.
@@ -311,4 +360,37 @@ TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
     EXPECT_TRUE(CVxMidiProtocol::CheckMessage(kVxMsgAccepted, accepted.data(), int32_t(accepted.size())));
     editor->MidiInClose();
     editor->MidiOutClose();
+}
+
+TEST_F(JackEndToEndTest, EachDumpArrivesAtOnceWhenItsLastPieceBeginsWithAClock)
+{
+    // Every dump in events of 64 bytes, each after the first led by a clock:
+    // the last event of a dump begins with F8 and ends with F7. Each answer
+    // must be the dump asked for, not the one before it.
+    StartWithEmulator({"--split", "64", "--clock-first"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ReceiveProgramsAndGlobal(kEmulatorChannel, 20);
+}
+
+TEST_F(JackEndToEndTest, AnEventThatEndsAMessageIsHandedOnAtOnce)
+{
+    StartServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // A far end of the test's own sends each packet of a case as one event.
+    sender = backend->CreateClient("TL2PieceSender");
+    ASSERT_TRUE(sender->OpenVirtualOutput("MIDI Out"));
+    editor = std::make_unique<CHfcMidi>(backend);
+    ASSERT_TRUE(editor->Create("TL2SoundEditor"));
+    editor->SetListener(&inbox);
+    ASSERT_TRUE(editor->MidiInOpen("TL2PieceSender - MIDI Out")) << Join(Names(*editor, true));
+
+    RunMidiPieceCases(inbox, kAnswerMs, [this](const std::vector<Bytes>& packets) {
+        for (const Bytes& packet : packets)
+            if (!sender->SendShort(packet.data(), packet.size()))
+                return false;
+        return true;
+    });
+    editor->MidiInClose();
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +212,53 @@ TEST_F(FileTest, FailedSaveKeepsOldFile)
     EXPECT_EQ(1, CountEntries());
 }
 
+TEST_F(FileTest, WhenInPlaceRunsOnlyOnceTheSaveIsInPlace)
+{
+    struct Case {
+        const char* how;
+        bool save;  // MacCreateOpen; else an in-place open
+        int end;    // 0 Close, 1 Abandon, 2 a failed write then Close, 3 destroyed open
+        bool runsAtOnce;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"saved and closed", true, 0, false, true},
+        {"saved and abandoned", true, 1, false, false},
+        {"save whose write failed", true, 2, false, false},
+        {"save destroyed unclosed", true, 3, false, false},
+        {"written in place", false, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WriteText("w.tl2", "old");
+        int runs = 0;
+        {
+            CHfcFile f;
+            ASSERT_TRUE(c.save ? f.MacCreateOpen(m_sDir.c_str(), "w.tl2", CHfcFile::kModeReadWrite, 0, 0)
+                               : f.Open(Path("w.tl2").c_str(), CHfcFile::kModeReadWrite));
+            EXPECT_EQ(3, f.Write("new", 3));
+            f.WhenInPlace([&runs]() { ++runs; });
+            EXPECT_EQ(runs, c.runsAtOnce ? 1 : 0);
+            if (c.end == 0) {
+                EXPECT_TRUE(f.Close());
+            } else if (c.end == 1) {
+                f.Abandon();
+            } else if (c.end == 2) {
+                ::close(f.GetDescriptor());
+                EXPECT_EQ(0, f.Write("x", 1));
+                EXPECT_FALSE(f.Close());
+            }
+            // A later Close of a closed file runs nothing again.
+            if (c.end != 3) {
+                EXPECT_FALSE(f.Close());
+            }
+        }
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+        EXPECT_EQ(ReadText("w.tl2"), c.runs ? "new" : "old");
+        EXPECT_EQ(1, CountEntries());
+    }
+}
+
 TEST_F(FileTest, SaveKeepsPermissionsOfOldFile)
 {
     WriteText("p.tl2", "x");
@@ -257,6 +306,60 @@ TEST_F(FileTest, SaveThroughLinkReplacesTarget)
     struct stat st;
     ASSERT_EQ(0, lstat(Path("link.tl2").c_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(FileTest, SaveThroughLinksWritesTheirTargetAndKeepsTheLinks)
+{
+    ASSERT_EQ(0, mkdir(Path("sub").c_str(), 0755));
+    struct Case {
+        const char* how;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it points at
+        const char* target;  // the file the save must write; null: refused
+    };
+    const Case cases[] = {
+        {"to an existing file", {{"l", "old.tl2"}}, "old.tl2"},
+        {"dangling, relative", {{"l", "new.tl2"}}, "new.tl2"},
+        {"dangling, into a sub-folder", {{"l", "sub/new.tl2"}}, "sub/new.tl2"},
+        {"dangling, absolute", {{"l", "@sub/abs.tl2"}}, "sub/abs.tl2"},
+        {"a chain ending dangling", {{"l", "m"}, {"m", "sub/chain.tl2"}}, "sub/chain.tl2"},
+        {"dangling into a missing folder", {{"l", "nofolder/x.tl2"}}, nullptr},
+        {"to a folder", {{"l", "sub"}}, nullptr},
+        {"to itself", {{"l", "l"}}, nullptr},
+        {"a loop of two", {{"l", "m"}, {"m", "l"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WriteText("old.tl2", "old");
+        std::vector<std::string> pointedAt;
+        for (const auto& link : c.links) {
+            const std::string to = link.second[0] == '@' ? Path(link.second + 1) : link.second;
+            ASSERT_EQ(0, symlink(to.c_str(), Path(link.first).c_str()));
+            pointedAt.push_back(to);
+        }
+        CHfcFile f;
+        const bool opened = f.MacCreateOpen(m_sDir.c_str(), "l", CHfcFile::kModeWrite, 0, 0);
+        EXPECT_EQ(opened, c.target != nullptr);
+        if (opened) {
+            EXPECT_EQ(3, f.Write("new", 3));
+            ASSERT_TRUE(f.Close());
+            EXPECT_EQ("new", ReadText(c.target));
+        }
+        // Every link is still the link it was.
+        for (size_t i = 0; i < c.links.size(); ++i) {
+            char buffer[512] = {};
+            ASSERT_GT(readlink(Path(c.links[i].first).c_str(), buffer, sizeof(buffer) - 1), 0);
+            EXPECT_EQ(pointedAt[i], buffer);
+            ASSERT_EQ(0, unlink(Path(c.links[i].first).c_str()));
+        }
+        if (c.target == nullptr || std::string(c.target) != "old.tl2") {
+            EXPECT_EQ("old", ReadText("old.tl2"));
+        }
+        if (c.target != nullptr && std::string(c.target) != "old.tl2") {
+            ASSERT_EQ(0, unlink(Path(c.target).c_str()));
+        }
+        ASSERT_EQ(0, unlink(Path("old.tl2").c_str()));
+        EXPECT_EQ(1, CountEntries());  // "sub": no temporary file left
+    }
 }
 
 TEST_F(FileTest, MacOpenNeedsExistingFileAndAttachAdopts)

@@ -170,6 +170,43 @@ TEST_F(MidiParserTest, OversizedSysExIsDroppedAndCountedAndTheNextOneArrives)
     EXPECT_EQ(rec.longMessages[1], (Bytes{0xF0, 0x42, 0xF7}));
 }
 
+TEST_F(MidiParserTest, SysExLimitCountsTheWholeMessageF0ToF7)
+{
+    const uint32_t limit = CHfcMidi::kMaxSysExSize;
+    struct Case {
+        uint32_t size;
+        size_t packet;  // 0: the whole message in one packet
+        bool delivered;
+    };
+    const Case cases[] = {
+        {limit - 1, 0, true},  {limit, 0, true},    {limit + 1, 0, false},   {limit + 2, 0, false},
+        {limit - 1, 100, true}, {limit, 100, true}, {limit + 1, 100, false}, {limit + 2, 100, false},
+        {limit, 1, true},      {limit + 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", packets of " + std::to_string(c.packet));
+        rec.longMessages.clear();
+        const uint32_t droppedBefore = port.GetDroppedSysExCount();
+        const Bytes message = SysEx(c.size);
+        const size_t step = c.packet == 0 ? message.size() : c.packet;
+        for (size_t i = 0; i < message.size(); i += step)
+            Feed(Bytes(message.begin() + i, message.begin() + std::min(message.size(), i + step)));
+        if (c.delivered) {
+            ASSERT_EQ(rec.longMessages.size(), 1u);
+            EXPECT_EQ(rec.longMessages[0], message);
+            EXPECT_EQ(port.GetDroppedSysExCount(), droppedBefore);
+        } else {
+            EXPECT_TRUE(rec.longMessages.empty());
+            EXPECT_EQ(port.GetDroppedSysExCount(), droppedBefore + 1);
+        }
+        EXPECT_FALSE(port.IsSysExReceiving());
+        // Whatever happened, the next message arrives whole.
+        Feed({0xF0, 0x42, 0xF7});
+        ASSERT_FALSE(rec.longMessages.empty());
+        EXPECT_EQ(rec.longMessages.back(), (Bytes{0xF0, 0x42, 0xF7}));
+    }
+}
+
 TEST_F(MidiParserTest, ListenersInOrderAndSetListenerNull)
 {
     Recorder second;

@@ -27,7 +27,8 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: tl2emulator [--client NAME] [--channel N]\n"
-                 "                   [--split N] [--wire-rate] [--silent] [--identity-twice] [--family N]\n"
+                 "                   [--split N] [--clock-first] [--wire-rate] [--silent] [--identity-twice]\n"
+                 "                   [--family N]\n"
                  "                   [--refuse K] [--error K] [--short K[:N]] [--late K:MS] [--wrong K]\n"
                  "K is a program number, or 'edit' (the edit buffer), 'global' or 'any'.\n");
 }
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
 {
     std::string client = "TL2Emulator";
     int32_t channel = 0;
+    size_t split = 0;
+    bool clockFirst = false;
     CEmulatedInstrument emu;
 
     for (int i = 1; i < argc; ++i)
@@ -99,8 +102,10 @@ int main(int argc, char** argv)
         else if (a == "--split")
         {
             ok = next(v) && std::atoi(v.c_str()) >= 0;
-            emu.SetSplit(size_t(std::atoi(v.c_str())));
+            split = size_t(std::atoi(v.c_str()));
         }
+        else if (a == "--clock-first")
+            clockFirst = true;
         else if (a == "--wire-rate")
             emu.SetWireRate(true);
         else if (a == "--silent")
@@ -136,6 +141,7 @@ int main(int argc, char** argv)
         }
     }
     emu.SetChannel(channel);
+    emu.SetSplit(split, clockFirst);
 
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);

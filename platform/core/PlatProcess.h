@@ -1,0 +1,11 @@
+#pragma once
+// What every program of ours does first, before any file is written.
+//
+// Threads: call it once, on the main thread, before other threads start
+// (signal dispositions are process-wide). Nothing here throws.
+
+// Ignores SIGXFSZ, so that a write past the file-size limit (ulimit -f)
+// fails with EFBIG like a full disk: the save in progress then reports its
+// failure and removes its temporary file, where the signal's default action
+// would kill the process in the middle of the save.
+void PlatStartProcess();
