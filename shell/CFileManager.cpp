@@ -178,58 +178,56 @@ bool CFileManager::IsModeSave(int32_t kind)
 // ---------------------------------------------------------------------------
 // Dialog entry points
 
+template <typename Target>
+int32_t CFileManager::ExecuteDialogFor(Target*& slot, Target* target, int32_t kind)
+{
+    slot = target;
+    return target != nullptr ? ExecuteDialog(kind) : kStatusError;
+}
+
 int32_t CFileManager::OpenLoadAllDataDialog(CBankList* library)
 {
-    m_pBankList = library;
-    return library != nullptr ? ExecuteDialog(kKindLoadAllData) : kStatusError;
+    return ExecuteDialogFor(m_pBankList, library, kKindLoadAllData);
 }
 
 int32_t CFileManager::OpenSaveAllDataDialog(CBankList* library)
 {
-    m_pBankList = library;
-    return library != nullptr ? ExecuteDialog(kKindSaveAllData) : kStatusError;
+    return ExecuteDialogFor(m_pBankList, library, kKindSaveAllData);
 }
 
 int32_t CFileManager::OpenLoadProgramDialog(CProgram* program)
 {
-    m_pProgram = program;
-    return program != nullptr ? ExecuteDialog(kKindLoadProgram) : kStatusError;
+    return ExecuteDialogFor(m_pProgram, program, kKindLoadProgram);
 }
 
 int32_t CFileManager::OpenSaveProgramDialog(CProgram* program)
 {
-    m_pProgram = program;
-    return program != nullptr ? ExecuteDialog(kKindSaveProgram) : kStatusError;
+    return ExecuteDialogFor(m_pProgram, program, kKindSaveProgram);
 }
 
 int32_t CFileManager::OpenLoadGlobalDialog(CGlobal* global)
 {
-    m_pGlobal = global;
-    return global != nullptr ? ExecuteDialog(kKindLoadGlobal) : kStatusError;
+    return ExecuteDialogFor(m_pGlobal, global, kKindLoadGlobal);
 }
 
 int32_t CFileManager::OpenSaveGlobalDialog(CGlobal* global)
 {
-    m_pGlobal = global;
-    return global != nullptr ? ExecuteDialog(kKindSaveGlobal) : kStatusError;
+    return ExecuteDialogFor(m_pGlobal, global, kKindSaveGlobal);
 }
 
 int32_t CFileManager::OpenImportX3970LibraryDialog(CBankList* library)
 {
-    m_pBankList = library;
-    return library != nullptr ? ExecuteDialog(kKindImportX3970) : kStatusError;
+    return ExecuteDialogFor(m_pBankList, library, kKindImportX3970);
 }
 
 int32_t CFileManager::OpenImportX8830LibraryDialog(CBankList* library)
 {
-    m_pBankList = library;
-    return library != nullptr ? ExecuteDialog(kKindImportX8830) : kStatusError;
+    return ExecuteDialogFor(m_pBankList, library, kKindImportX8830);
 }
 
 int32_t CFileManager::OpenImportX8831LibraryDialog(CBankList* library)
 {
-    m_pBankList = library;
-    return library != nullptr ? ExecuteDialog(kKindImportX8831) : kStatusError;
+    return ExecuteDialogFor(m_pBankList, library, kKindImportX8831);
 }
 
 CCustomFile* CFileManager::OpenSaveReportDialog()
@@ -252,7 +250,8 @@ bool CFileManager::CloseReportFile(CCustomFile* file)
 {
     if (file == nullptr)
         return false;
-    const bool ok = FinishSave(kReportOperationKey, file, [](CHfcFile*) {});
+    // The report is written already: closing is what is left of its save.
+    const bool ok = FinishSave(kReportOperationKey, file, file, [](CHfcFile&, CHfcFile*) {});
     delete file;
     return ok;
 }
@@ -456,27 +455,34 @@ bool CFileManager::RunWrite(int32_t kind, CHfcFile* file)
 // ---------------------------------------------------------------------------
 // Direct operations
 
-template <typename Read>
-bool CFileManager::RunLoad(const char* key, Read read)
+template <typename Target, typename Read>
+bool CFileManager::RunLoad(const char* key, Target* target, CHfcFile* file, Read read)
 {
+    if (target == nullptr || file == nullptr)
+        return false;
     try {
-        return read();
+        return read(*target);
     } catch (CVxFileException& e) {
         ShowErrorDialog(key, e);
     }
     return false;
 }
 
-template <typename Write>
-bool CFileManager::FinishSave(const char* key, CHfcFile* file, Write write)
+template <typename Target, typename Write>
+bool CFileManager::FinishSave(const char* key, Target* target, CHfcFile* file, Write write)
 {
+    if (target == nullptr) {
+        if (file != nullptr)
+            file->Abandon();
+        return false;
+    }
     if (file == nullptr || !file->IsOpened()) {
         CVxFileException error(CVxFileException::kFileOpen);
         ShowErrorDialog(key, error);
         return false;
     }
     try {
-        write(file);
+        write(*target, file);
         // A short write the writer did not notice, or a failed flush and
         // rename, is a failed save all the same.
         if (file->HasWriteFailed())
@@ -491,86 +497,60 @@ bool CFileManager::FinishSave(const char* key, CHfcFile* file, Write write)
     return false;
 }
 
+bool CFileManager::ImportSibling(const char* key, CHfcFile* file, juce::String (CBankList::*import)(CHfcFile*))
+{
+    // A result text is the key of the failure; a short read is thrown.
+    return RunLoad(key, m_pBankList, file, [&](CBankList& library) {
+        const juce::String result = (library.*import)(file);
+        if (result.isNotEmpty())
+            ShowErrorDialog(key, result);
+        return result.isEmpty();
+    });
+}
+
 bool CFileManager::LoadAllData(CHfcFile* file)
 {
-    if (m_pBankList == nullptr || file == nullptr)
-        return false;
-    return RunLoad("OpenAllData", [&] { return m_pBankList->LoadFromFile(file); });
+    return RunLoad("OpenAllData", m_pBankList, file, [&](CBankList& l) { return l.LoadFromFile(file); });
 }
 
 bool CFileManager::SaveAllData(CHfcFile* file)
 {
-    if (m_pBankList == nullptr) {
-        if (file != nullptr)
-            file->Abandon();
-        return false;
-    }
-    return FinishSave("SaveAllData", file, [&](CHfcFile* f) { m_pBankList->SaveToFile(f); });
+    return FinishSave("SaveAllData", m_pBankList, file, [](CBankList& l, CHfcFile* f) { l.SaveToFile(f); });
 }
 
 bool CFileManager::LoadProgram(CHfcFile* file)
 {
-    if (m_pProgram == nullptr || file == nullptr)
-        return false;
-    return RunLoad("LoadProgram", [&] { return m_pProgram->LoadFromFile(file); });
+    return RunLoad("LoadProgram", m_pProgram, file, [&](CProgram& p) { return p.LoadFromFile(file); });
 }
 
 bool CFileManager::SaveProgram(CHfcFile* file)
 {
-    if (m_pProgram == nullptr) {
-        if (file != nullptr)
-            file->Abandon();
-        return false;
-    }
-    return FinishSave("SaveProgram", file, [&](CHfcFile* f) { m_pProgram->SaveToFile(f); });
+    return FinishSave("SaveProgram", m_pProgram, file, [](CProgram& p, CHfcFile* f) { p.SaveToFile(f); });
 }
 
 bool CFileManager::LoadGlobal(CHfcFile* file)
 {
-    if (m_pGlobal == nullptr || file == nullptr)
-        return false;
-    return RunLoad("LoadGlobal", [&] { return m_pGlobal->LoadFromFile(file); });
+    return RunLoad("LoadGlobal", m_pGlobal, file, [&](CGlobal& g) { return g.LoadFromFile(file); });
 }
 
 bool CFileManager::SaveGlobal(CHfcFile* file)
 {
-    if (m_pGlobal == nullptr) {
-        if (file != nullptr)
-            file->Abandon();
-        return false;
-    }
-    return FinishSave("SaveGlobal", file, [&](CHfcFile* f) { m_pGlobal->SaveToFile(f); });
+    return FinishSave("SaveGlobal", m_pGlobal, file, [](CGlobal& g, CHfcFile* f) { g.SaveToFile(f); });
 }
 
 bool CFileManager::ImportX3970Library(CHfcFile* file)
 {
-    if (m_pBankList == nullptr || file == nullptr)
-        return false;
-    return RunLoad("ImportFennLibrary", [&] { return m_pBankList->ImportX3970Library(file); });
+    return RunLoad("ImportFennLibrary", m_pBankList, file, [&](CBankList& l) { return l.ImportX3970Library(file); });
 }
 
 bool CFileManager::ImportX8830Library(CHfcFile* file)
 {
-    if (m_pBankList == nullptr || file == nullptr)
-        return false;
-    return RunLoad("ImportQNLibrary", [&] {
-        const juce::String result = m_pBankList->ImportX8830Library(file);
-        if (result.isNotEmpty())
-            ShowErrorDialog("ImportQNLibrary", result);
-        return result.isEmpty();
-    });
+    return ImportSibling("ImportQNLibrary", file, &CBankList::ImportX8830Library);
 }
 
 bool CFileManager::ImportX8831Library(CHfcFile* file)
 {
-    if (m_pBankList == nullptr || file == nullptr)
-        return false;
-    return RunLoad("ImportQNPLibrary", [&] {
-        const juce::String result = m_pBankList->ImportX8831Library(file);
-        if (result.isNotEmpty())
-            ShowErrorDialog("ImportQNPLibrary", result);
-        return result.isEmpty();
-    });
+    return ImportSibling("ImportQNPLibrary", file, &CBankList::ImportX8831Library);
 }
 
 bool CFileManager::LoadAllData(CHfcFile* file, CBankList* library)

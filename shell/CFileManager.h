@@ -182,12 +182,16 @@ private:
     bool RunWrite(int32_t kind, CHfcFile* file);
     // Notes a completed file: its reference and name; status 2.
     void Complete(const std::string& path, const juce::String& name);
-    // Writes, then closes the file; any failure drops the new content and
-    // is shown under the key.
-    template <typename Write>
-    bool FinishSave(const char* key, CHfcFile* file, Write write);
-    template <typename Read>
-    bool RunLoad(const char* key, Read read);
+    template <typename Target>
+    int32_t ExecuteDialogFor(Target*& slot, Target* target, int32_t kind);
+    // Reads into target; a thrown file error is shown under the key.
+    template <typename Target, typename Read>
+    bool RunLoad(const char* key, Target* target, CHfcFile* file, Read read);
+    // Writes target, then closes the file; any failure drops the new
+    // content and is shown under the key.
+    template <typename Target, typename Write>
+    bool FinishSave(const char* key, Target* target, CHfcFile* file, Write write);
+    bool ImportSibling(const char* key, CHfcFile* file, juce::String (CBankList::*import)(CHfcFile*));
     static void Debug(const char* prefix, const char* text);
 
     std::string m_sFileReference;

@@ -27,30 +27,18 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
-#include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CLogManager.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 bool Exists(const std::string& path)
 {
@@ -131,18 +119,8 @@ void DebugSink(const char* text)
     s_asDebug.push_back(text);
 }
 
-class CFileManagerTest : public ::testing::Test {
+class CFileManagerTest : public LibraryTablesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ParamFuncInitialize();
-        StructInitialize();
-    }
-    static void TearDownTestSuite()
-    {
-        StructUninitialize();
-        ParamFuncUninitialize();
-    }
     void SetUp() override
     {
         char tmpl[] = "/tmp/tl2-filemanager-XXXXXX";
@@ -220,6 +198,14 @@ protected:
         EXPECT_TRUE(LogLines().empty());
     }
 
+    // A library filled with the tag, saved as the file name.
+    std::string SavedLibraryFile(const std::string& name, CBankList& saved, const char* tag)
+    {
+        FillLibrary(saved, tag);
+        const std::string path = Path(name);
+        WriteFileBytes(path, LibraryBytes(saved));
+        return path;
+    }
     // The bytes of a native file written by the data classes.
     Bytes LibraryBytes(CBankList& library)
     {
@@ -240,7 +226,7 @@ protected:
         EXPECT_TRUE(file.Open(path.c_str(), CHfcFile::kModeWrite));
         write(&file);
         EXPECT_TRUE(file.Close());
-        Bytes bytes = ReadAll(path);
+        Bytes bytes = ReadFileBytes(path);
         std::remove(path.c_str());
         return bytes;
     }
@@ -325,9 +311,7 @@ TEST_F(CFileManagerTest, KindTablesAndSaveModes)
 TEST_F(CFileManagerTest, OpenLoadsTheChosenLibraryAndNamesIt)
 {
     CBankList saved;
-    FillLibrary(saved, "SV");
-    const std::string path = Path("My Library.tolvane2_all");
-    WriteAll(path, LibraryBytes(saved));
+    const std::string path = SavedLibraryFile("My Library.tolvane2_all", saved, "SV");
 
     CBankList library;
     NewLibrary(library);
@@ -360,8 +344,8 @@ TEST_F(CFileManagerTest, LoadsAndImportsThroughTheirDialogs)
     CProgram* savedProgram = saved.GetProgramList()->GetProgram(14);
     const std::string programPath = Path("Lead.tolvane2_prog");
     const std::string globalPath = Path("Setup.tolvane2_glob");
-    WriteAll(programPath, ProgramBytes(*savedProgram));
-    WriteAll(globalPath, GlobalBytes(*saved.GetGlobal()));
+    WriteFileBytes(programPath, ProgramBytes(*savedProgram));
+    WriteFileBytes(globalPath, GlobalBytes(*saved.GetGlobal()));
 
     struct Case {
         const char* name;
@@ -450,7 +434,7 @@ TEST_F(CFileManagerTest, SavesWriteTheTypedNameAndReadBack)
         CBankList library;
         FillLibrary(library, "SA");
         const std::string path = Path(c.fileName);
-        WriteAll(path, Bytes(10, 0x55));  // an old file of that name is replaced
+        WriteFileBytes(path, Bytes(10, 0x55));  // an old file of that name is replaced
         PlatScriptPushFile(path);
         CFileManager manager;
         EXPECT_EQ(RunDialog(manager, c.kind, library), CFileManager::kStatusCompleted);
@@ -473,7 +457,7 @@ TEST_F(CFileManagerTest, SavesWriteTheTypedNameAndReadBack)
             expected = ProgramBytes(*library.GetProgramList()->GetProgram(7));
         else
             expected = GlobalBytes(*library.GetGlobal());
-        EXPECT_EQ(ReadAll(path), expected);
+        EXPECT_EQ(ReadFileBytes(path), expected);
         std::remove(path.c_str());
         EXPECT_TRUE(FolderEntries(m_sDir).empty()) << "no temporary file is left";
     }
@@ -501,9 +485,9 @@ TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
     const Bytes library = LibraryBytes(source);
     const Bytes program = ProgramBytes(*source.GetProgramList()->GetProgram(21));
     const Bytes global = GlobalBytes(*source.GetGlobal());
-    const Bytes fenn = ReadAll(Corpus("ImportFenn/two-programs.fnl"));
-    const Bytes quorin = ReadAll(Corpus("ImportQuorin/library.bin"));
-    const Bytes quorinPlus = ReadAll(Corpus("ImportQuorinPlus/library.bin"));
+    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    const Bytes quorin = ReadFileBytes(Corpus("ImportQuorin/library.bin"));
+    const Bytes quorinPlus = ReadFileBytes(Corpus("ImportQuorinPlus/library.bin"));
     ASSERT_FALSE(fenn.empty());
     ASSERT_FALSE(quorin.empty());
 
@@ -554,7 +538,7 @@ TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
         Bytes bytes = *c.file;
         c.damage(bytes);
         const std::string path = Path("damaged.bin");
-        WriteAll(path, bytes);
+        WriteFileBytes(path, bytes);
 
         CBankList library;
         FillLibrary(library, "KP");
@@ -577,8 +561,8 @@ TEST_F(CFileManagerTest, FileOfAnotherKindIsRefusedWithTheWrongIdentifier)
     FillLibrary(library, "ID");
     const std::string globalFile = Path("a.tolvane2_glob");
     const std::string programFile = Path("a.tolvane2_prog");
-    WriteAll(globalFile, GlobalBytes(*library.GetGlobal()));
-    WriteAll(programFile, ProgramBytes(*library.GetProgramList()->GetProgram(0)));
+    WriteFileBytes(globalFile, GlobalBytes(*library.GetGlobal()));
+    WriteFileBytes(programFile, ProgramBytes(*library.GetProgramList()->GetProgram(0)));
 
     struct Case {
         const char* name;
@@ -655,7 +639,7 @@ TEST_F(CFileManagerTest, FailedSaveKeepsTheOldFileAndIsReportedAsAFailure)
             PlatScriptReset();
             m_pLog->ClearLog();
             const std::string path = Path(k.fileName);
-            WriteAll(path, k.old);
+            WriteFileBytes(path, k.old);
             const int64_t capacity = f.capacity == -2 ? static_cast<int64_t>(k.old.size()) - 1 : f.capacity;
             CFailingFile file(capacity, f.failClose);
             ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), k.fileName, CHfcFile::kModeWrite, 0x20202020u, 0));
@@ -663,7 +647,7 @@ TEST_F(CFileManagerTest, FailedSaveKeepsTheOldFileAndIsReportedAsAFailure)
             CFileManager manager;
             EXPECT_FALSE(k.save(manager, &file));
             EXPECT_FALSE(file.IsOpened());
-            EXPECT_EQ(ReadAll(path), k.old);
+            EXPECT_EQ(ReadFileBytes(path), k.old);
             EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{k.fileName}) << "no temporary file is left";
             ExpectFailureShown(k.operation, "FileErrorWriteData");
             std::remove(path.c_str());
@@ -680,7 +664,7 @@ TEST_F(CFileManagerTest, DirectSaveFinishesTheFile)
     CFileManager manager;
     EXPECT_TRUE(manager.SaveAllData(&file, &library));
     EXPECT_FALSE(file.IsOpened());
-    EXPECT_EQ(ReadAll(Path("Direct.tolvane2_all")), LibraryBytes(library));
+    EXPECT_EQ(ReadFileBytes(Path("Direct.tolvane2_all")), LibraryBytes(library));
     EXPECT_EQ(file.GetFileReference(), Path("Direct.tolvane2_all"));
     ExpectNothingShown();
 }
@@ -758,16 +742,16 @@ TEST_F(CFileManagerTest, OpenDialogsListOnlyFilesOfTheirKind)
 {
     CBankList library;
     FillLibrary(library, "FL");
-    WriteAll(Path("lib.tolvane2_all"), LibraryBytes(library));
-    WriteAll(Path("prog.tolvane2_prog"), ProgramBytes(*library.GetProgramList()->GetProgram(0)));
-    WriteAll(Path("glob.tolvane2_glob"), GlobalBytes(*library.GetGlobal()));
-    WriteAll(Path("fenn.fnl"), ReadAll(Corpus("ImportFenn/empty-set.fnl")));
-    WriteAll(Path("quorin.bin"), ReadAll(Corpus("ImportQuorin/global-only.bin")));
-    WriteAll(Path("quorinplus.bin"), ReadAll(Corpus("ImportQuorinPlus/global-only.bin")));
+    WriteFileBytes(Path("lib.tolvane2_all"), LibraryBytes(library));
+    WriteFileBytes(Path("prog.tolvane2_prog"), ProgramBytes(*library.GetProgramList()->GetProgram(0)));
+    WriteFileBytes(Path("glob.tolvane2_glob"), GlobalBytes(*library.GetGlobal()));
+    WriteFileBytes(Path("fenn.fnl"), ReadFileBytes(Corpus("ImportFenn/empty-set.fnl")));
+    WriteFileBytes(Path("quorin.bin"), ReadFileBytes(Corpus("ImportQuorin/global-only.bin")));
+    WriteFileBytes(Path("quorinplus.bin"), ReadFileBytes(Corpus("ImportQuorinPlus/global-only.bin")));
     // Right extension, wrong first bytes; too short; empty.
-    WriteAll(Path("fake.tolvane2_prog"), Bytes{'4', '8', '2', '0', '0', 'P', 'g', 'X', 0, 0});
-    WriteAll(Path("short.tolvane2_all"), Bytes{'4', '8', '2', '0', '0'});
-    WriteAll(Path("empty"), Bytes());
+    WriteFileBytes(Path("fake.tolvane2_prog"), Bytes{'4', '8', '2', '0', '0', 'P', 'g', 'X', 0, 0});
+    WriteFileBytes(Path("short.tolvane2_all"), Bytes{'4', '8', '2', '0', '0'});
+    WriteFileBytes(Path("empty"), Bytes());
     ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
 
     const std::set<std::string> all = {"lib.tolvane2_all", "prog.tolvane2_prog", "glob.tolvane2_glob",
@@ -811,7 +795,7 @@ TEST_F(CFileManagerTest, ReportIsProposedAsReportTxtAndWritten)
     CBankList library;
     FillLibrary(library, "RP");
     const std::string path = Path("Report.txt");
-    WriteAll(path, Bytes(5, 'x'));
+    WriteFileBytes(path, Bytes(5, 'x'));
     PlatScriptPushFile(path);
     CFileManager manager;
     EXPECT_TRUE(manager.SaveReport(&library));
@@ -822,7 +806,7 @@ TEST_F(CFileManagerTest, ReportIsProposedAsReportTxtAndWritten)
     EXPECT_EQ(dialogs[0].sDefaultName, "Report.txt");
     EXPECT_EQ(manager.GetFileName(), juce::String("Report.txt"));
 
-    const Bytes text = ReadAll(path);
+    const Bytes text = ReadFileBytes(path);
     size_t lines = 0;
     for (uint8_t b : text) {
         lines += b == '\n' ? 1 : 0;
@@ -837,7 +821,7 @@ TEST_F(CFileManagerTest, ReportIsProposedAsReportTxtAndWritten)
 TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)
 {
     const std::string path = Path("Report.txt");
-    WriteAll(path, Bytes(5, 'x'));
+    WriteFileBytes(path, Bytes(5, 'x'));
     PlatScriptPushFile(path);
     CFileManager manager;
     CCustomFile* file = manager.OpenSaveReportDialog();
@@ -847,9 +831,9 @@ TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)
     const char line[] = "A01\tREPORT\t\n";
     EXPECT_EQ(file->Write(line, static_cast<int32_t>(std::strlen(line))), static_cast<int32_t>(std::strlen(line)));
     // Until it is closed the old file stands.
-    EXPECT_EQ(ReadAll(path), Bytes(5, 'x'));
+    EXPECT_EQ(ReadFileBytes(path), Bytes(5, 'x'));
     EXPECT_TRUE(manager.CloseReportFile(file));
-    EXPECT_EQ(ReadAll(path), Bytes(line, line + std::strlen(line)));
+    EXPECT_EQ(ReadFileBytes(path), Bytes(line, line + std::strlen(line)));
 
     // A report that cannot be put in place (its new content vanished before
     // the rename) is said to have failed; the old report stands.
@@ -863,7 +847,7 @@ TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)
             std::remove(Path(name).c_str());
     PlatScriptPushAlert(1);
     EXPECT_FALSE(manager.CloseReportFile(file));
-    EXPECT_EQ(ReadAll(path), Bytes(line, line + std::strlen(line)));
+    EXPECT_EQ(ReadFileBytes(path), Bytes(line, line + std::strlen(line)));
     EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{"Report.txt"});
     ExpectFailureShown("SaveReport", "FileErrorWriteData");
 }
@@ -893,7 +877,7 @@ TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
     m_pLog->ClearLog();
     Bytes damaged = LibraryBytes(preset);
     damaged.resize(5000);
-    WriteAll(presetPath, damaged);
+    WriteFileBytes(presetPath, damaged);
     PlatScriptPushAlert(1);
     EXPECT_FALSE(manager.LoadPresetData(0, &library));
     ExpectFailureShown("OpenAllData", "FileErrorDataSize");
@@ -901,7 +885,7 @@ TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
 
     PlatScriptReset();
     m_pLog->ClearLog();
-    WriteAll(presetPath, LibraryBytes(preset));
+    WriteFileBytes(presetPath, LibraryBytes(preset));
     EXPECT_FALSE(manager.LoadPresetData(1, &library));
     EXPECT_EQ(Everything(library), before);
     EXPECT_TRUE(manager.LoadPresetData(0, &library));
@@ -913,9 +897,7 @@ TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
 TEST_F(CFileManagerTest, LibraryFileByPathOpensAndSavesSafely)
 {
     CBankList saved;
-    FillLibrary(saved, "BP");
-    const std::string path = Path("Dropped.tolvane2_all");
-    WriteAll(path, LibraryBytes(saved));
+    const std::string path = SavedLibraryFile("Dropped.tolvane2_all", saved, "BP");
     CFileManager manager;
     CBankList library;
     NewLibrary(library);
@@ -926,7 +908,7 @@ TEST_F(CFileManagerTest, LibraryFileByPathOpensAndSavesSafely)
 
     library.GetProgramList()->GetProgram(3)->SetProgramName("CHANGED");
     EXPECT_TRUE(manager.SaveAllDataFile(path, &library));
-    EXPECT_EQ(ReadAll(path), LibraryBytes(library));
+    EXPECT_EQ(ReadFileBytes(path), LibraryBytes(library));
     EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{"Dropped.tolvane2_all"});
 
     // Its folder gone: a failure, shown.
@@ -947,9 +929,9 @@ TEST_F(CFileManagerTest, ShowErrorDialogForOtherCallers)
 TEST_F(CFileManagerTest, CanonicalPathsNameOneFileOnce)
 {
     const std::string real = Path("real.tolvane2_all");
-    WriteAll(real, Bytes(4, 1));
+    WriteFileBytes(real, Bytes(4, 1));
     const std::string other = Path("other.tolvane2_all");
-    WriteAll(other, Bytes(4, 2));
+    WriteFileBytes(other, Bytes(4, 2));
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink(real.c_str(), Path("link.tolvane2_all").c_str()), 0);
     ASSERT_EQ(::symlink(Path("sub").c_str(), Path("sublink").c_str()), 0);

@@ -107,6 +107,14 @@ protected:
         ASSERT_TRUE(popup.Create(m_pWindow, kAreaWidth, kAreaHeight, &param));
     }
     void Deliver() { m_mPort.RunAll(); }
+    // Beside the control, held, drawn with the lines.
+    void CreateHeld(CMessageWindowLayer& popup, CHfcControl* control, const char* line1, const char* line2)
+    {
+        CreatePopup(popup, control);
+        popup.SetMessage(line1, line2);
+        popup.ShowMessage();
+        Deliver();
+    }
 
     // The box's backing at an inner point clear of frame and text.
     static uint32_t Backing(CMessageWindowLayer& popup)
@@ -314,10 +322,7 @@ TEST_F(CMessageWindowLayerTest, ShowDuringTheFadeHoldsItAgain)
     TestControl control("knob", 50, 40, 40, 40);
     m_mPage.AddControl(&control, false);
     CMessageWindowLayer popup;
-    CreatePopup(popup, &control);
-    popup.SetMessage("Cutoff", "127");
-    popup.ShowMessage();
-    Deliver();
+    CreateHeld(popup, &control, "Cutoff", "127");
     popup.HideMessage();
     popup.OnTimer();
     popup.OnTimer();
@@ -408,10 +413,7 @@ TEST_F(CMessageWindowLayerTest, MovingRepaintsTheOldPlace)
     m_mPage.AddControl(&first, false);
     m_mPage.AddControl(&second, false);
     CMessageWindowLayer popup;
-    CreatePopup(popup, &first);
-    popup.SetMessage("Cutoff", "127");
-    popup.ShowMessage();
-    Deliver();
+    CreateHeld(popup, &first, "Cutoff", "127");
     const int old[4] = {popup.GetLastRect()[0], popup.GetLastRect()[1], popup.GetLastRect()[2],
                         popup.GetLastRect()[3]};
     EXPECT_NE(Shown(old[0] + 2, old[1] + 2), kPageColour);
@@ -435,10 +437,7 @@ TEST_F(CMessageWindowLayerTest, RegisteredWhileItLivesAndClicksPassThrough)
     {
         CMessageWindowLayer popup;
         EXPECT_EQ(m_mManager.GetWindowCount(), before + 1);
-        CreatePopup(popup, nullptr);
-        popup.SetMessage("Cutoff", "127");
-        popup.ShowMessage();
-        Deliver();
+        CreateHeld(popup, nullptr, "Cutoff", "127");
 
         // The page beneath gets the click, even where the box is drawn.
         Log().clear();
@@ -475,10 +474,7 @@ TEST_F(CMessageWindowLayerTest, RendersReadablyOverThePage)
     m_mPage.AddControl(&corner, false);
 
     CMessageWindowLayer popup;
-    CreatePopup(popup, &middle);
-    popup.SetMessage("Filter 1 Cutoff", "+63");
-    popup.ShowMessage();
-    Deliver();
+    CreateHeld(popup, &middle, "Filter 1 Cutoff", "+63");
     EXPECT_GT(LitTextPixels(popup), 40);
     // The text sits inside the box, clear of its frame.
     const int* r = popup.GetLastRect();

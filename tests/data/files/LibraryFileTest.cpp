@@ -19,22 +19,11 @@
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A file whose writes stop taking bytes after a given number of them.
 class CShortFile : public CHfcFile {
@@ -119,7 +108,7 @@ TEST_F(LibraryFileTest, SaveLoadSaveGivesIdenticalFiles)
     library.SetListInformation(1, 1);
     CHfcFile first;
     ASSERT_EQ(Save(first, "a.tolvane2_all", library), -1);
-    const Bytes a = ReadAll(Path("a.tolvane2_all"));
+    const Bytes a = ReadFileBytes(Path("a.tolvane2_all"));
     ASSERT_EQ(a.size(), 106048u);
 
     CBankList loaded;
@@ -134,7 +123,7 @@ TEST_F(LibraryFileTest, SaveLoadSaveGivesIdenticalFiles)
 
     CHfcFile second;
     ASSERT_EQ(Save(second, "b.tolvane2_all", loaded), -1);
-    EXPECT_EQ(ReadAll(Path("b.tolvane2_all")), a);
+    EXPECT_EQ(ReadFileBytes(Path("b.tolvane2_all")), a);
 }
 
 TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
@@ -145,13 +134,13 @@ TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
         source.GetProgramList()->GetProgram(i)->SetProgramName("FROMFILE");
     CHfcFile file;
     ASSERT_EQ(Save(file, "good", source), -1);
-    Bytes bytes = ReadAll(Path("good"));
+    Bytes bytes = ReadFileBytes(Path("good"));
     // Cut inside the global chunk: the program set reads, the global does not.
     Bytes cut(bytes.begin(), bytes.begin() + 105664 + 100);
     cut[10] = 0; cut[11] = 0; cut[12] = 0; cut[13] = 0;
     const int32_t size = static_cast<int32_t>(cut.size()) - 32;
     std::memcpy(&cut[10], &size, 4);
-    WriteAll(Path("cut"), cut);
+    WriteFileBytes(Path("cut"), cut);
 
     CBankList library;
     NewLibrary(library);
@@ -172,7 +161,7 @@ TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
     EXPECT_TRUE(library.GetModified());
     EXPECT_EQ(library.GetFileName(), juce::String("mine.tolvane2_all"));
 
-    WriteAll(Path("empty"), Bytes());
+    WriteFileBytes(Path("empty"), Bytes());
     EXPECT_EQ(Load("empty", library), 2);
     EXPECT_STREQ(kept->GetProgramName(), "MINE");
 }
@@ -184,7 +173,7 @@ TEST_F(LibraryFileTest, FailedSaveKeepsTheOldFile)
     old.GetProgramList()->GetProgram(0)->SetProgramName("OLD");
     CHfcFile first;
     ASSERT_EQ(Save(first, "lib", old), -1);
-    const Bytes before = ReadAll(Path("lib"));
+    const Bytes before = ReadFileBytes(Path("lib"));
 
     CBankList changed;
     NewLibrary(changed);
@@ -194,7 +183,7 @@ TEST_F(LibraryFileTest, FailedSaveKeepsTheOldFile)
     for (int64_t capacity : {106047, 106048 - 112, 5000, 0}) {
         CShortFile file(capacity);
         EXPECT_EQ(Save(file, "lib", changed), 3) << capacity;
-        EXPECT_EQ(ReadAll(Path("lib")), before) << capacity;
+        EXPECT_EQ(ReadFileBytes(Path("lib")), before) << capacity;
     }
     // A save into a folder that does not exist fails to create the file.
     CHfcFile nowhere;
@@ -219,7 +208,7 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     int32_t code = -1;
     ASSERT_TRUE(VxSaveNativeFile(pf, m_sDir.c_str(), "p.tolvane2_prog", kVxFileTypeProgram,
                                  [&](CHfcFile* f) { program.SaveToFile(f); }, &code));
-    EXPECT_EQ(ReadAll(Path("p.tolvane2_prog")).size(), 528u);
+    EXPECT_EQ(ReadFileBytes(Path("p.tolvane2_prog")).size(), 528u);
     program.SetProgramName("EDITED");
     program.Restore();
     EXPECT_STREQ(program.GetProgramName(), "SOLO");  // the backup is what was saved
@@ -229,7 +218,7 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     CHfcFile gf;
     ASSERT_TRUE(VxSaveNativeFile(gf, m_sDir.c_str(), "g.tolvane2_glob", kVxFileTypeGlobal,
                                  [&](CHfcFile* f) { global.SaveToFile(f); }, &code));
-    EXPECT_EQ(ReadAll(Path("g.tolvane2_glob")).size(), 224u);
+    EXPECT_EQ(ReadFileBytes(Path("g.tolvane2_glob")).size(), 224u);
 
     CProgram readBack;
     readBack.Clear();
