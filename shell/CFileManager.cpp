@@ -74,6 +74,13 @@ juce::String Localized(const juce::String& key)
     return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
 }
 
+// A key made of a prefix, the operation key and a suffix ("Title" +
+// "OpenAllData", "Dialog" + "OpenAllData" + "Message").
+juce::String ComposedText(const char* prefix, const juce::String& key, const char* suffix = "")
+{
+    return Localized(prefix + key + suffix);
+}
+
 bool IsKind(int32_t kind)
 {
     return kind >= 0 && kind < CFileManager::kNumKinds;
@@ -275,7 +282,7 @@ int32_t CFileManager::ExecuteDialog(int32_t kind)
         return ExecuteOpenDialog(kind);
     const juce::String key = m_asDialogStringKeys[kind];
     const juce::String name = Localized("UntitledFileName") + "." + m_asFileExtensions[kind];
-    return ExecuteSaveDialog(kind, Localized("Title" + key), Localized("Dialog" + key + "Message"), name,
+    return ExecuteSaveDialog(kind, ComposedText("Title", key), ComposedText("Dialog", key, "Message"), name,
                              "CFileManager::ExecuteSaveDialog");
 }
 
@@ -289,8 +296,8 @@ int32_t CFileManager::ExecuteOpenDialog(int32_t kind)
     if (!dialog->Create(nullptr, this, UserDataOf(kind))) {
         failure = "Failed to create OpenFileDialog.";
     } else {
-        dialog->SetTitle(Localized("Title" + key));
-        dialog->SetMessage(Localized("Dialog" + key + "Message"));
+        dialog->SetTitle(ComposedText("Title", key));
+        dialog->SetMessage(ComposedText("Dialog", key, "Message"));
         // Runs to its end; the action arrives meanwhile and the termination
         // deletes the dialog.
         if (dialog->GetOneFile())
@@ -667,8 +674,9 @@ void CFileManager::ShowErrorDialog(const juce::String& operationKey, CVxFileExce
 void CFileManager::ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey)
 {
     CAlert alert;
-    alert.ShowMessageBox(Localized("Title" + operationKey), Localized(errorKey), true);
-    LogPrintf("%s : %s", Localized("TitleLog" + operationKey).toRawUTF8(), Localized(errorKey + "Log").toRawUTF8());
+    alert.ShowMessageBox(ComposedText("Title", operationKey), Localized(errorKey), true);
+    LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(),
+              ComposedText("", errorKey, "Log").toRawUTF8());
 }
 
 std::string CFileManager::GetCanonicalPath(const std::string& path)
