@@ -377,7 +377,8 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         name = DisplayName(chosen);
         file->Close();
     } else {
-        name = static_cast<CHfcSaveFileDialogUnicode*>(dialog)->GetSaveFileName();
+        auto* save = dynamic_cast<CHfcSaveFileDialogUnicode*>(dialog);
+        name = save != nullptr ? save->GetSaveFileName() : juce::String();
         if (!file->MacCreateOpen(chosen.c_str(), name.toRawUTF8(), CHfcFile::kModeWrite, kVxFileCreator,
                                  s_aiFileTypes[kind])) {
             Debug(prefix, "Failed to create file.");

@@ -27,6 +27,7 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcFileDialogUnicode.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CLogManager.h"
 #include "framework/services/CTNWResource.h"
@@ -264,16 +265,6 @@ protected:
     std::unique_ptr<CTNWResource> m_pResource;
     std::unique_ptr<CLogManager> m_pLog;
     std::vector<std::string> m_asFailures;
-};
-
-const int32_t kReadingKinds[] = {
-    CFileManager::kKindLoadAllData, CFileManager::kKindLoadProgram, CFileManager::kKindLoadGlobal,
-    CFileManager::kKindImportX3970, CFileManager::kKindImportX8830, CFileManager::kKindImportX8831,
-};
-const int32_t kWritingKinds[] = {
-    CFileManager::kKindSaveAllData,
-    CFileManager::kKindSaveProgram,
-    CFileManager::kKindSaveGlobal,
 };
 
 }  // namespace
@@ -736,6 +727,31 @@ TEST_F(CFileManagerTest, DialogThatCannotRunIsAnErrorShownNowhere)
     EXPECT_EQ(manager.OpenLoadProgramDialog(nullptr), CFileManager::kStatusError);
     EXPECT_EQ(manager.OpenSaveAllDataDialog(nullptr), CFileManager::kStatusError);
     EXPECT_TRUE(PlatScriptPrompts().empty());
+}
+
+TEST_F(CFileManagerTest, ActionWithoutAnItemOrOfAnUnknownKindIsAnError)
+{
+    struct Case {
+        const char* name;
+        intptr_t kind;
+        const char* debug;
+    };
+    const Case cases[] = {
+        {"no chosen item", CFileManager::kKindLoadAllData, "CFileManager::OnHfcFileDialogAction() - Failed to get FSRef."},
+        {"unknown kind", 12, "CFileManager::OnHfcFileDialogAction() - Unknown dialog type..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_asDebug.clear();
+        CHfcOpenFileDialogUnicode dialog;  // never run: it holds no item
+        CFileManager manager;
+        manager.OnHfcFileDialogAction(&dialog, 1, reinterpret_cast<void*>(c.kind));
+        EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusError);
+        EXPECT_EQ(s_asDebug, std::vector<std::string>{c.debug});
+        manager.OnHfcFileDialogAction(&dialog, 0, reinterpret_cast<void*>(c.kind));
+        EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusNotCompleted);
+    }
+    ExpectNothingShown();
 }
 
 TEST_F(CFileManagerTest, OpenDialogsListOnlyFilesOfTheirKind)
