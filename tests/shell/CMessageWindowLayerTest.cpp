@@ -61,6 +61,20 @@ void MakeLcdFont(const std::string& path)
     for (int y = 0; y < bmp->GetHeight(); ++y)
         for (int x = 0; x < bmp->GetWidth(); ++x)
             bmp->SetPixel(x, y, (bmp->GetPixel(x, y) >> 24) >= 96 ? 0xFFFFFFFFu : 0u);
+    // Without that system font a glyph is a box, so that text still shows.
+    for (int c = 33; c < 127; ++c) {
+        const int top = c * CMessageWindowLayer::kCharHeight;
+        bool lit = false;
+        for (int y = top; y < top + CMessageWindowLayer::kCharHeight && !lit; ++y)
+            for (int x = 0; x < CMessageWindowLayer::kCharWidth && !lit; ++x)
+                lit = bmp->GetPixel(x, y) != 0;
+        if (lit)
+            continue;
+        for (int y = top + 1; y < top + 8; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (y == top + 1 || y == top + 7 || x == 0 || x == 4)
+                    bmp->SetPixel(x, y, 0xFFFFFFFFu);
+    }
     ASSERT_TRUE(WritePngFile(path, *bmp));
 }
 
