@@ -115,6 +115,7 @@ bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* res
         prompt.sTitle = spec.sTitle;
         prompt.sMessage = spec.sMessage;
         prompt.asButtons = spec.asFileTypes;
+        prompt.sDefaultName = spec.sDefaultName;
         PlatScriptAnswer answer;
         if (!PlatScriptTake(PlatScriptKind::FileDialog, prompt, &answer))
             return false;

@@ -42,6 +42,7 @@ struct PlatScriptPrompt {
     std::vector<std::string> asButtons; // button texts in number order
     int32_t iIcon = 0;                  // PlatAlertIcon for alerts
     int32_t iAnswer = 0;                // what the script answered
+    std::string sDefaultName;           // save dialog: the file name proposed
 };
 
 // Scripted mode on or off. Also on when the environment variable

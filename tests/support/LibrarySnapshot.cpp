@@ -5,6 +5,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/params/ParamFunc.h"
 
 void NewLibrary(CBankList& library)
 {
@@ -31,4 +32,16 @@ std::vector<uint8_t> Everything(CBankList& library)
     for (int32_t i = 0; i < 4; ++i)
         all.push_back(static_cast<uint8_t>(library.GetListInformation(i)));
     return all;
+}
+
+void LibraryTablesTest::SetUpTestSuite()
+{
+    ParamFuncInitialize();
+    StructInitialize();
+}
+
+void LibraryTablesTest::TearDownTestSuite()
+{
+    StructUninitialize();
+    ParamFuncUninitialize();
 }

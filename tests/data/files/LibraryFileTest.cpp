@@ -28,22 +28,11 @@
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
 #include "platform/core/PlatProcess.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A file whose writes stop taking bytes after a given number of them.
 class CShortFile : public CHfcFile {
@@ -185,7 +174,7 @@ TEST_F(LibraryFileTest, SaveLoadSaveGivesIdenticalFiles)
     library.SetListInformation(1, 1);
     CHfcFile first;
     ASSERT_EQ(Save(first, "a.tolvane2_all", library), -1);
-    const Bytes a = ReadAll(Path("a.tolvane2_all"));
+    const Bytes a = ReadFileBytes(Path("a.tolvane2_all"));
     ASSERT_EQ(a.size(), 106048u);
 
     CBankList loaded;
@@ -200,7 +189,7 @@ TEST_F(LibraryFileTest, SaveLoadSaveGivesIdenticalFiles)
 
     CHfcFile second;
     ASSERT_EQ(Save(second, "b.tolvane2_all", loaded), -1);
-    EXPECT_EQ(ReadAll(Path("b.tolvane2_all")), a);
+    EXPECT_EQ(ReadFileBytes(Path("b.tolvane2_all")), a);
 }
 
 TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
@@ -211,13 +200,13 @@ TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
         source.GetProgramList()->GetProgram(i)->SetProgramName("FROMFILE");
     CHfcFile file;
     ASSERT_EQ(Save(file, "good", source), -1);
-    Bytes bytes = ReadAll(Path("good"));
+    Bytes bytes = ReadFileBytes(Path("good"));
     // Cut inside the global chunk: the program set reads, the global does not.
     Bytes cut(bytes.begin(), bytes.begin() + 105664 + 100);
     cut[10] = 0; cut[11] = 0; cut[12] = 0; cut[13] = 0;
     const int32_t size = static_cast<int32_t>(cut.size()) - 32;
     std::memcpy(&cut[10], &size, 4);
-    WriteAll(Path("cut"), cut);
+    WriteFileBytes(Path("cut"), cut);
 
     CBankList library;
     NewLibrary(library);
@@ -238,7 +227,7 @@ TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
     EXPECT_TRUE(library.GetModified());
     EXPECT_EQ(library.GetFileName(), juce::String("mine.tolvane2_all"));
 
-    WriteAll(Path("empty"), Bytes());
+    WriteFileBytes(Path("empty"), Bytes());
     EXPECT_EQ(Load("empty", library), 2);
     EXPECT_STREQ(kept->GetProgramName(), "MINE");
 }
@@ -250,7 +239,7 @@ TEST_F(LibraryFileTest, FailedSaveKeepsTheOldFile)
     old.GetProgramList()->GetProgram(0)->SetProgramName("OLD");
     CHfcFile first;
     ASSERT_EQ(Save(first, "lib", old), -1);
-    const Bytes before = ReadAll(Path("lib"));
+    const Bytes before = ReadFileBytes(Path("lib"));
 
     CBankList changed;
     NewLibrary(changed);
@@ -260,7 +249,7 @@ TEST_F(LibraryFileTest, FailedSaveKeepsTheOldFile)
     for (int64_t capacity : {106047, 106048 - 112, 5000, 0}) {
         CShortFile file(capacity);
         EXPECT_EQ(Save(file, "lib", changed), 3) << capacity;
-        EXPECT_EQ(ReadAll(Path("lib")), before) << capacity;
+        EXPECT_EQ(ReadFileBytes(Path("lib")), before) << capacity;
     }
     // A save into a folder that does not exist fails to create the file.
     CHfcFile nowhere;
@@ -285,7 +274,7 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     int32_t code = -1;
     ASSERT_TRUE(VxSaveNativeFile(pf, m_sDir.c_str(), "p.tolvane2_prog", kVxFileTypeProgram,
                                  [&](CHfcFile* f) { program.SaveToFile(f); }, &code));
-    EXPECT_EQ(ReadAll(Path("p.tolvane2_prog")).size(), 528u);
+    EXPECT_EQ(ReadFileBytes(Path("p.tolvane2_prog")).size(), 528u);
     program.SetProgramName("EDITED");
     program.Restore();
     EXPECT_STREQ(program.GetProgramName(), "SOLO");  // the backup is what was saved
@@ -295,7 +284,7 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     CHfcFile gf;
     ASSERT_TRUE(VxSaveNativeFile(gf, m_sDir.c_str(), "g.tolvane2_glob", kVxFileTypeGlobal,
                                  [&](CHfcFile* f) { global.SaveToFile(f); }, &code));
-    EXPECT_EQ(ReadAll(Path("g.tolvane2_glob")).size(), 224u);
+    EXPECT_EQ(ReadFileBytes(Path("g.tolvane2_glob")).size(), 224u);
 
     CProgram readBack;
     readBack.Clear();
@@ -404,7 +393,7 @@ TEST_F(LibraryFileTest, SaveOverTheFileSizeLimitFailsAndRemovesItsTemporaryFile)
         {"glob", kVxFileTypeGlobal, 100, [&](CHfcFile* f) { global.SaveToFile(f); }},
     };
     for (const Case& c : cases)
-        WriteAll(Path(c.name), Bytes(16, 0xAB));
+        WriteFileBytes(Path(c.name), Bytes(16, 0xAB));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // In a child, which this process outlives whatever happens there: the
@@ -425,7 +414,7 @@ TEST_F(LibraryFileTest, SaveOverTheFileSizeLimitFailsAndRemovesItsTemporaryFile)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 3);
-        EXPECT_EQ(ReadAll(Path(c.name)), Bytes(16, 0xAB));
+        EXPECT_EQ(ReadFileBytes(Path(c.name)), Bytes(16, 0xAB));
     }
     EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog"}));
 }
@@ -486,12 +475,12 @@ TEST_F(LibraryFileTest, SaveFailingAfterItsWritesKeepsTheBackupsAndTheOldFile)
             s.name("OLD");
             CHfcFile good;
             ASSERT_EQ(SaveWith(good, s.file, s.type, s.write), -1);
-            const Bytes before = ReadAll(Path(s.file));
+            const Bytes before = ReadFileBytes(Path(s.file));
 
             s.name("NEW");
             CFailingCloseFile failing(c.kind);
             EXPECT_EQ(SaveWith(failing, s.file, s.type, s.write), 3);
-            EXPECT_EQ(ReadAll(Path(s.file)), before);
+            EXPECT_EQ(ReadFileBytes(Path(s.file)), before);
             if (s.restored) {
                 EXPECT_EQ(s.restored(), "OLD");  // what is on disk, not the unsaved edit
                 s.name("NEW");
@@ -500,7 +489,7 @@ TEST_F(LibraryFileTest, SaveFailingAfterItsWritesKeepsTheBackupsAndTheOldFile)
             // The same save without the fault does refresh the backups.
             CHfcFile again;
             ASSERT_EQ(SaveWith(again, s.file, s.type, s.write), -1);
-            EXPECT_NE(ReadAll(Path(s.file)), before);
+            EXPECT_NE(ReadFileBytes(Path(s.file)), before);
             s.name("EDITED");
             if (s.restored) {
                 EXPECT_EQ(s.restored(), "NEW");

@@ -1,0 +1,710 @@
+// The file manager: the dialogs of every file kind, the browse filter by
+// first bytes, and the loads, saves and imports with their failure display.
+#include "shell/CFileManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "data/files/VxChunk.h"
+#include "data/files/VxNativeFile.h"
+#include "data/files/X3970LibraryImport.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcFileDialogUnicode.h"
+#include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcUtility.h"
+#include "framework/services/CAlert.h"
+#include "framework/services/CLogManager.h"
+#include "framework/services/CTNWResource.h"
+#include "platform/core/PlatFile.h"
+#include "shell/AppGlobal.h"
+
+namespace {
+
+// What the open dialog of a kind lists: files beginning with these bytes.
+struct tagKindFilter {
+    const char* pMagic;  // null: every file
+    int32_t iMagicSize;
+};
+
+// Quorin and Quorin+ library chunks; their importers know them only as
+// their own identifiers.
+constexpr char kQuorinLibraryId[] = "8830AllD";
+constexpr char kQuorinPlusLibraryId[] = "8831AllD";
+
+const tagKindFilter s_asKindFilters[CFileManager::kNumKinds] = {
+    {kVxLibraryChunkId, kVxChunkIdSize},
+    {nullptr, 0},
+    {kVxProgramChunkId, kVxChunkIdSize},
+    {nullptr, 0},
+    {kVxGlobalChunkId, kVxChunkIdSize},
+    {nullptr, 0},
+    {nullptr, 0},
+    {kX3970LibraryChunkId, kX3970ChunkIdSize},
+    {kQuorinLibraryId, kVxChunkIdSize},
+    {kQuorinPlusLibraryId, kVxChunkIdSize},
+};
+
+// Mac file types of the writing kinds (0 for the reading kinds).
+const uint32_t s_aiFileTypes[CFileManager::kNumKinds] = {
+    0, kVxFileTypeLibrary, 0, kVxFileTypeProgram, 0, kVxFileTypeGlobal, kVxFileTypeReport, 0, 0, 0,
+};
+
+// The preset library's place in the resources.
+constexpr char kPresetFolder[] = "PRESET";
+constexpr char kPresetFileName[] = "Preset_01.tolvane2_all";
+
+// The report's dialog is not localised.
+constexpr char kReportTitle[] = "Save Report File";
+constexpr char kReportMessage[] = "Save Report File.";
+constexpr char kReportFileName[] = "Report.txt";
+constexpr char kReportOperationKey[] = "SaveReport";
+
+CFileManager::DebugSink s_pfnDebugSink = nullptr;
+
+juce::String Localized(const juce::String& key)
+{
+    return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
+}
+
+// A key made of a prefix, the operation key and a suffix ("Title" +
+// "OpenAllData", "Dialog" + "OpenAllData" + "Message").
+juce::String ComposedText(const char* prefix, const juce::String& key, const char* suffix = "")
+{
+    return Localized(prefix + key + suffix);
+}
+
+bool IsKind(int32_t kind)
+{
+    return kind >= 0 && kind < CFileManager::kNumKinds;
+}
+
+int32_t KindOf(void* userData)
+{
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
+}
+
+void* UserDataOf(int32_t kind)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(kind));
+}
+
+// The last path component: what the file is called on the desktop.
+juce::String DisplayName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return juce::String::fromUTF8((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+}
+
+void SplitPath(const std::string& path, std::string* folder, std::string* name)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        *folder = ".";
+        *name = path;
+        return;
+    }
+    *folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    *name = path.substr(slash + 1);
+}
+
+}  // namespace
+
+const char* const CFileManager::m_asDialogStringKeys[kNumKinds] = {
+    "OpenAllData", "SaveAllData", "LoadProgram",       "SaveProgram",     "LoadGlobal",
+    "SaveGlobal",  "SaveReport",  "ImportFennLibrary", "ImportQNLibrary", "ImportQNPLibrary",
+};
+
+const char* const CFileManager::m_asFileExtensions[kNumKinds] = {
+    "tolvane2_all",  "tolvane2_all", "tolvane2_prog", "tolvane2_prog", "tolvane2_glob",
+    "tolvane2_glob", "txt",          "fnl",           "qorn_all",      "qornp_all",
+};
+
+bool CCustomFile::Open(const char* path, int32_t mode)
+{
+    if (!CHfcFile::Open(path, mode))
+        return false;
+    m_sReference = GetPath();
+    return true;
+}
+
+bool CCustomFile::MacOpen(const char* path, int32_t mode)
+{
+    if (!CHfcFile::MacOpen(path, mode))
+        return false;
+    m_sReference = GetPath();
+    return true;
+}
+
+bool CCustomFile::MacCreateOpen(const char* folder, const char* name, int32_t mode, uint32_t creator,
+                                uint32_t type)
+{
+    if (!CHfcFile::MacCreateOpen(folder, name, mode, creator, type))
+        return false;
+    m_sReference = GetPath();
+    return true;
+}
+
+CFileManager::CFileManager() = default;
+
+CFileManager::~CFileManager()
+{
+    // A report file nobody collected: drop it, the old file stays.
+    if (m_pReportFile != nullptr) {
+        m_pReportFile->Abandon();
+        delete m_pReportFile;
+    }
+}
+
+void CFileManager::SetDebugSink(DebugSink sink)
+{
+    s_pfnDebugSink = sink;
+}
+
+void CFileManager::Debug(const char* prefix, const char* text)
+{
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s - %s", prefix, text);
+    HfcDebugPrintf("%s", line);
+    if (s_pfnDebugSink != nullptr)
+        s_pfnDebugSink(line);
+}
+
+bool CFileManager::IsModeSave(int32_t kind)
+{
+    return kind == kKindSaveAllData || kind == kKindSaveProgram || kind == kKindSaveGlobal || kind == kKindSaveReport;
+}
+
+// ---------------------------------------------------------------------------
+// Dialog entry points
+
+template <typename Target>
+int32_t CFileManager::ExecuteDialogFor(Target*& slot, Target* target, int32_t kind)
+{
+    slot = target;
+    return target != nullptr ? ExecuteDialog(kind) : kStatusError;
+}
+
+int32_t CFileManager::OpenLoadAllDataDialog(CBankList* library)
+{
+    return ExecuteDialogFor(m_pBankList, library, kKindLoadAllData);
+}
+
+int32_t CFileManager::OpenSaveAllDataDialog(CBankList* library)
+{
+    return ExecuteDialogFor(m_pBankList, library, kKindSaveAllData);
+}
+
+int32_t CFileManager::OpenLoadProgramDialog(CProgram* program)
+{
+    return ExecuteDialogFor(m_pProgram, program, kKindLoadProgram);
+}
+
+int32_t CFileManager::OpenSaveProgramDialog(CProgram* program)
+{
+    return ExecuteDialogFor(m_pProgram, program, kKindSaveProgram);
+}
+
+int32_t CFileManager::OpenLoadGlobalDialog(CGlobal* global)
+{
+    return ExecuteDialogFor(m_pGlobal, global, kKindLoadGlobal);
+}
+
+int32_t CFileManager::OpenSaveGlobalDialog(CGlobal* global)
+{
+    return ExecuteDialogFor(m_pGlobal, global, kKindSaveGlobal);
+}
+
+int32_t CFileManager::OpenImportX3970LibraryDialog(CBankList* library)
+{
+    return ExecuteDialogFor(m_pBankList, library, kKindImportX3970);
+}
+
+int32_t CFileManager::OpenImportX8830LibraryDialog(CBankList* library)
+{
+    return ExecuteDialogFor(m_pBankList, library, kKindImportX8830);
+}
+
+int32_t CFileManager::OpenImportX8831LibraryDialog(CBankList* library)
+{
+    return ExecuteDialogFor(m_pBankList, library, kKindImportX8831);
+}
+
+CCustomFile* CFileManager::OpenSaveReportDialog()
+{
+    if (m_pReportFile != nullptr) {
+        m_pReportFile->Abandon();
+        delete m_pReportFile;
+        m_pReportFile = nullptr;
+    }
+    if (ExecuteSaveDialog(kKindSaveReport, kReportTitle, kReportMessage, kReportFileName,
+                          "CFileManager::OpenSaveReportDialog") != kStatusCompleted) {
+        return nullptr;
+    }
+    CCustomFile* file = m_pReportFile;
+    m_pReportFile = nullptr;
+    return file;
+}
+
+bool CFileManager::CloseReportFile(CCustomFile* file)
+{
+    if (file == nullptr)
+        return false;
+    // The report is written already: closing is what is left of its save.
+    const bool ok = FinishSave(kReportOperationKey, file, file, [](CHfcFile&, CHfcFile*) {});
+    delete file;
+    return ok;
+}
+
+bool CFileManager::SaveReport(CBankList* library)
+{
+    CProgramList* programs = library != nullptr ? library->GetProgramList() : nullptr;
+    if (programs == nullptr)
+        return false;
+    CCustomFile* file = OpenSaveReportDialog();
+    if (file == nullptr)
+        return false;
+    programs->SaveReport(file, library);
+    return CloseReportFile(file);
+}
+
+// The reading kinds run the open dialog, the writing kinds the save dialog.
+int32_t CFileManager::ExecuteDialog(int32_t kind)
+{
+    if (!IsModeSave(kind))
+        return ExecuteOpenDialog(kind);
+    const juce::String key = m_asDialogStringKeys[kind];
+    const juce::String name = Localized("UntitledFileName") + "." + m_asFileExtensions[kind];
+    return ExecuteSaveDialog(kind, ComposedText("Title", key), ComposedText("Dialog", key, "Message"), name,
+                             "CFileManager::ExecuteSaveDialog");
+}
+
+int32_t CFileManager::ExecuteOpenDialog(int32_t kind)
+{
+    const CDialogFlag counted;
+    m_iStatus = kStatusNotCompleted;
+    const juce::String key = IsKind(kind) ? m_asDialogStringKeys[kind] : "";
+    auto* dialog = new CHfcOpenFileDialogUnicode;
+    const char* failure = nullptr;
+    if (!dialog->Create(nullptr, this, UserDataOf(kind))) {
+        failure = "Failed to create OpenFileDialog.";
+    } else {
+        dialog->SetTitle(ComposedText("Title", key));
+        dialog->SetMessage(ComposedText("Dialog", key, "Message"));
+        // Runs to its end; the action arrives meanwhile and the termination
+        // deletes the dialog.
+        if (dialog->GetOneFile())
+            return m_iStatus;
+        failure = "Failed to call CHfcOpenFileDialogUnicode::GetOneFile().";
+    }
+    Debug("CFileManager::ExecuteOpenDialog", failure);
+    dialog->Destroy();
+    delete dialog;
+    m_iStatus = kStatusError;
+    return m_iStatus;
+}
+
+int32_t CFileManager::ExecuteSaveDialog(int32_t kind, const juce::String& title, const juce::String& message,
+                                        const juce::String& fileName, const char* prefix)
+{
+    const CDialogFlag counted;
+    m_iStatus = kStatusNotCompleted;
+    auto* dialog = new CHfcSaveFileDialogUnicode;
+    const char* failure = nullptr;
+    if (!dialog->Create(nullptr, this, UserDataOf(kind))) {
+        failure = "Failed to create SaveFileDialogUnicode.";
+    } else {
+        dialog->SetTitle(title);
+        dialog->SetMessage(message);
+        dialog->SetFilePath(fileName);
+        if (IsKind(kind))
+            dialog->SetFileType(s_aiFileTypes[kind], juce::String());
+        dialog->SetFileCreator(kVxFileCreator);
+        if (dialog->GetOneFile())
+            return m_iStatus;
+        failure = "Failed to call CHfcSaveFileDialogUnicode::GetOneFile().";
+    }
+    Debug(prefix, failure);
+    dialog->Destroy();
+    delete dialog;
+    m_iStatus = kStatusError;
+    return m_iStatus;
+}
+
+// ---------------------------------------------------------------------------
+// Dialog listener
+
+void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t result, void* userData)
+{
+    const int32_t kind = KindOf(userData);
+    if (result == 0 || dialog == nullptr) {
+        m_iStatus = kStatusNotCompleted;
+        return;
+    }
+    const char* prefix = "CFileManager::OnHfcFileDialogAction()";
+    if (!IsKind(kind)) {
+        Debug(prefix, "Unknown dialog type...");
+        m_iStatus = kStatusError;
+        return;
+    }
+    const char* key = m_asDialogStringKeys[kind];
+    std::string chosen;
+    if (dialog->MacGetItemFSRef(0, &chosen) != 0) {
+        Debug(prefix, "Failed to get FSRef.");
+        m_iStatus = kStatusError;
+        return;
+    }
+
+    auto file = std::make_unique<CCustomFile>();
+    juce::String name;
+    bool done = false;
+    if (!IsModeSave(kind)) {
+        if (!file->MacOpen(chosen.c_str(), CHfcFile::kModeRead)) {
+            Debug(prefix, "Failed to open file.");
+            // Unlike a cancel, this is the user's file failing: say so.
+            ShowErrorDialog(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+            m_iStatus = kStatusError;
+            return;
+        }
+        done = RunRead(kind, file.get());
+        name = DisplayName(chosen);
+        file->Close();
+    } else {
+        auto* save = dynamic_cast<CHfcSaveFileDialogUnicode*>(dialog);
+        name = save != nullptr ? save->GetSaveFileName() : juce::String();
+        if (!file->MacCreateOpen(chosen.c_str(), name.toRawUTF8(), CHfcFile::kModeWrite, kVxFileCreator,
+                                 s_aiFileTypes[kind])) {
+            Debug(prefix, "Failed to create file.");
+            ShowErrorDialog(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+            m_iStatus = kStatusError;
+            return;
+        }
+        if (kind == kKindSaveReport) {
+            m_pReportFile = file.release();
+            Complete(m_pReportFile->GetFileReference(), name);
+            return;
+        }
+        // The save closes the file: it is in place only when this is true.
+        done = RunWrite(kind, file.get());
+    }
+    if (done)
+        Complete(file->GetFileReference(), name);
+}
+
+bool CFileManager::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialogUnicode* /*dialog*/, const char* path,
+                                                    bool folder, void* userData)
+{
+    if (folder)
+        return true;
+    const int32_t kind = KindOf(userData);
+    if (!IsKind(kind) || path == nullptr)
+        return false;
+    const tagKindFilter& filter = s_asKindFilters[kind];
+    if (filter.pMagic == nullptr)
+        return true;
+    CHfcFile file;
+    if (!file.MacOpen(path, CHfcFile::kModeRead))
+        return false;
+    char head[kVxChunkIdSize] = {};
+    const int32_t read = file.Read(head, filter.iMagicSize);
+    file.Close();
+    return read == filter.iMagicSize && std::memcmp(head, filter.pMagic, static_cast<size_t>(read)) == 0;
+}
+
+void CFileManager::Complete(const std::string& path, const juce::String& name)
+{
+    m_sFileReference = GetCanonicalPath(path);
+    m_sFileName = name;
+    m_iStatus = kStatusCompleted;
+}
+
+bool CFileManager::RunRead(int32_t kind, CHfcFile* file)
+{
+    switch (kind) {
+    case kKindLoadAllData:
+        return LoadAllData(file);
+    case kKindLoadProgram:
+        return LoadProgram(file);
+    case kKindLoadGlobal:
+        return LoadGlobal(file);
+    case kKindImportX3970:
+        return ImportX3970Library(file);
+    case kKindImportX8830:
+        return ImportX8830Library(file);
+    case kKindImportX8831:
+        return ImportX8831Library(file);
+    default:
+        return false;
+    }
+}
+
+bool CFileManager::RunWrite(int32_t kind, CHfcFile* file)
+{
+    switch (kind) {
+    case kKindSaveAllData:
+        return SaveAllData(file);
+    case kKindSaveProgram:
+        return SaveProgram(file);
+    case kKindSaveGlobal:
+        return SaveGlobal(file);
+    default:
+        file->Abandon();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Direct operations
+
+template <typename Target, typename Read>
+bool CFileManager::RunLoad(const char* key, Target* target, CHfcFile* file, Read read)
+{
+    if (target == nullptr || file == nullptr)
+        return false;
+    try {
+        return read(*target);
+    } catch (CVxFileException& e) {
+        ShowErrorDialog(key, e);
+    }
+    return false;
+}
+
+template <typename Target, typename Write>
+bool CFileManager::FinishSave(const char* key, Target* target, CHfcFile* file, Write write)
+{
+    if (target == nullptr) {
+        if (file != nullptr)
+            file->Abandon();
+        return false;
+    }
+    if (file == nullptr || !file->IsOpened()) {
+        CVxFileException error(CVxFileException::kFileOpen);
+        ShowErrorDialog(key, error);
+        return false;
+    }
+    try {
+        write(*target, file);
+        // A short write the writer did not notice, or a failed flush and
+        // rename, is a failed save all the same.
+        if (file->HasWriteFailed())
+            throw CVxFileException(CVxFileException::kWriteData);
+        if (!file->Close())
+            throw CVxFileException(CVxFileException::kWriteData);
+        return true;
+    } catch (CVxFileException& e) {
+        file->Abandon();
+        ShowErrorDialog(key, e);
+    }
+    return false;
+}
+
+bool CFileManager::ImportSibling(const char* key, CHfcFile* file, juce::String (CBankList::*import)(CHfcFile*))
+{
+    // A result text is the key of the failure; a short read is thrown.
+    return RunLoad(key, m_pBankList, file, [&](CBankList& library) {
+        const juce::String result = (library.*import)(file);
+        if (result.isNotEmpty())
+            ShowErrorDialog(key, result);
+        return result.isEmpty();
+    });
+}
+
+bool CFileManager::LoadAllData(CHfcFile* file)
+{
+    return RunLoad("OpenAllData", m_pBankList, file, [&](CBankList& l) { return l.LoadFromFile(file); });
+}
+
+bool CFileManager::SaveAllData(CHfcFile* file)
+{
+    return FinishSave("SaveAllData", m_pBankList, file, [](CBankList& l, CHfcFile* f) { l.SaveToFile(f); });
+}
+
+bool CFileManager::LoadProgram(CHfcFile* file)
+{
+    return RunLoad("LoadProgram", m_pProgram, file, [&](CProgram& p) { return p.LoadFromFile(file); });
+}
+
+bool CFileManager::SaveProgram(CHfcFile* file)
+{
+    return FinishSave("SaveProgram", m_pProgram, file, [](CProgram& p, CHfcFile* f) { p.SaveToFile(f); });
+}
+
+bool CFileManager::LoadGlobal(CHfcFile* file)
+{
+    return RunLoad("LoadGlobal", m_pGlobal, file, [&](CGlobal& g) { return g.LoadFromFile(file); });
+}
+
+bool CFileManager::SaveGlobal(CHfcFile* file)
+{
+    return FinishSave("SaveGlobal", m_pGlobal, file, [](CGlobal& g, CHfcFile* f) { g.SaveToFile(f); });
+}
+
+bool CFileManager::ImportX3970Library(CHfcFile* file)
+{
+    return RunLoad("ImportFennLibrary", m_pBankList, file, [&](CBankList& l) { return l.ImportX3970Library(file); });
+}
+
+bool CFileManager::ImportX8830Library(CHfcFile* file)
+{
+    return ImportSibling("ImportQNLibrary", file, &CBankList::ImportX8830Library);
+}
+
+bool CFileManager::ImportX8831Library(CHfcFile* file)
+{
+    return ImportSibling("ImportQNPLibrary", file, &CBankList::ImportX8831Library);
+}
+
+bool CFileManager::LoadAllData(CHfcFile* file, CBankList* library)
+{
+    m_pBankList = library;
+    return LoadAllData(file);
+}
+
+bool CFileManager::SaveAllData(CHfcFile* file, CBankList* library)
+{
+    m_pBankList = library;
+    return SaveAllData(file);
+}
+
+bool CFileManager::LoadProgram(CHfcFile* file, CProgram* program)
+{
+    m_pProgram = program;
+    return LoadProgram(file);
+}
+
+bool CFileManager::SaveProgram(CHfcFile* file, CProgram* program)
+{
+    m_pProgram = program;
+    return SaveProgram(file);
+}
+
+bool CFileManager::LoadGlobal(CHfcFile* file, CGlobal* global)
+{
+    m_pGlobal = global;
+    return LoadGlobal(file);
+}
+
+bool CFileManager::SaveGlobal(CHfcFile* file, CGlobal* global)
+{
+    m_pGlobal = global;
+    return SaveGlobal(file);
+}
+
+bool CFileManager::ImportX3970Library(CHfcFile* file, CBankList* library)
+{
+    m_pBankList = library;
+    return ImportX3970Library(file);
+}
+
+bool CFileManager::ImportX8830Library(CHfcFile* file, CBankList* library)
+{
+    m_pBankList = library;
+    return ImportX8830Library(file);
+}
+
+bool CFileManager::ImportX8831Library(CHfcFile* file, CBankList* library)
+{
+    m_pBankList = library;
+    return ImportX8831Library(file);
+}
+
+bool CFileManager::OpenAllDataFile(const std::string& path, CBankList* library)
+{
+    if (library == nullptr)
+        return false;
+    CCustomFile file;
+    if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
+        ShowErrorDialog("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        return false;
+    }
+    const bool done = LoadAllData(&file, library);
+    file.Close();
+    if (done)
+        Complete(path, DisplayName(path));
+    return done;
+}
+
+bool CFileManager::SaveAllDataFile(const std::string& path, CBankList* library)
+{
+    if (library == nullptr)
+        return false;
+    std::string folder, name;
+    SplitPath(path, &folder, &name);
+    CCustomFile file;
+    if (!file.MacCreateOpen(folder.c_str(), name.c_str(), CHfcFile::kModeWrite, kVxFileCreator,
+                            kVxFileTypeLibrary)) {
+        ShowErrorDialog("SaveAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        return false;
+    }
+    if (!SaveAllData(&file, library))
+        return false;
+    Complete(path, juce::String::fromUTF8(name.c_str()));
+    return true;
+}
+
+bool CFileManager::LoadPresetData(int32_t index, CBankList* library)
+{
+    if (index != 0 || library == nullptr)
+        return false;
+    const std::string path = PlatJoinPath(PlatJoinPath(HfcGetResourceFolder(), kPresetFolder), kPresetFileName);
+    CCustomFile file;
+    if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
+        ShowErrorDialog("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        return false;
+    }
+    const bool done = LoadAllData(&file, library);
+    file.Close();
+    return done;
+}
+
+// ---------------------------------------------------------------------------
+// Failure display and paths
+
+void CFileManager::ShowErrorDialog(const juce::String& operationKey, CVxFileException& error)
+{
+    ShowErrorDialog(operationKey, juce::String(error.GetErrorString()));
+}
+
+void CFileManager::ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey)
+{
+    CAlert alert;
+    alert.ShowMessageBox(ComposedText("Title", operationKey), Localized(errorKey), true);
+    LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(),
+              ComposedText("", errorKey, "Log").toRawUTF8());
+}
+
+std::string CFileManager::GetCanonicalPath(const std::string& path)
+{
+    if (path.empty())
+        return std::string();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(path), error);
+    if (error)
+        absolute = fs::path(path);
+    fs::path canonical = fs::weakly_canonical(absolute, error);
+    if (error)
+        canonical = absolute.lexically_normal();
+    std::string text = canonical.string();
+    // A folder named with a trailing "/" is the same folder.
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+bool CFileManager::IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    if (GetCanonicalPath(a) == GetCanonicalPath(b))
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}

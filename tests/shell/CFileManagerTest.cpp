@@ -1,0 +1,997 @@
+// The file manager through scripted dialogs: every file kind opened, saved
+// and imported; titles, messages, log lines and error boxes; damaged files
+// that change nothing; saves that fail and keep the old file; the browse
+// filter; the report, the factory preset and the canonical paths.
+
+#include "shell/CFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "framework/hfc/CHfcFileDialogUnicode.h"
+#include "framework/hfc/CHfcResourceFile.h"
+#include "framework/services/CLogManager.h"
+#include "framework/services/CTNWResource.h"
+#include "platform/qt/PlatAlert.h"
+#include "platform/qt/PlatScript.h"
+#include "shell/AppGlobal.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LibrarySnapshot.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+std::string Corpus(const char* name)
+{
+    const char* root = std::getenv("TL2_TEST_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/fuzz/corpus/" + name;
+}
+
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// A library whose every part differs from a new one, so that a change
+// anywhere shows.
+void FillLibrary(CBankList& library, const char* tag)
+{
+    NewLibrary(library);
+    CProgramList* programs = library.GetProgramList();
+    for (int32_t i = 0; i < 200; i += 7) {
+        char name[9];
+        std::snprintf(name, sizeof name, "%s%03d", tag, i);
+        programs->GetProgram(i)->SetProgramName(name);
+        programs->GetProgram(i)->GetDataPtr()[20] = static_cast<uint8_t>(i);
+    }
+    library.GetGlobal()->GetDataPtr()[3] = 0x2A;
+    library.SetListInformation(CBankList::kListViewMode, 1);
+}
+
+// A file whose writes stop taking bytes after a number of them, or whose
+// closing (the flush and rename of a save) fails.
+class CFailingFile : public CCustomFile {
+public:
+    CFailingFile(int64_t capacity, bool failClose) : m_iCapacity(capacity), m_bFailClose(failClose) {}
+    int32_t Write(const void* data, int32_t count) override
+    {
+        const int64_t room = m_iCapacity < 0 ? count : m_iCapacity - m_iWritten;
+        const int32_t n = room < count ? static_cast<int32_t>(room > 0 ? room : 0) : count;
+        const int32_t done = n > 0 ? CCustomFile::Write(data, n) : 0;
+        m_iWritten += done;
+        return done;
+    }
+    bool Close() override { return m_bFailClose ? false : CCustomFile::Close(); }
+
+private:
+    int64_t m_iCapacity;
+    int64_t m_iWritten = 0;
+    bool m_bFailClose;
+};
+
+std::vector<std::string> s_asDebug;
+void DebugSink(const char* text)
+{
+    s_asDebug.push_back(text);
+}
+
+class CFileManagerTest : public LibraryTablesTest {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tl2-filemanager-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_sDir = tmpl;
+        // The shipped strings: the texts the user reads are the real ones.
+        m_pResource = std::make_unique<CTNWResource>();
+        ASSERT_TRUE(m_pResource->IsLoaded());
+        g_sGlobal.pResource = m_pResource.get();
+        m_pLog = std::make_unique<CLogManager>();
+        g_sGlobal.pLogManager = m_pLog.get();
+        g_sGlobal.iDialogCount = 0;
+        s_asDebug.clear();
+        CFileManager::SetDebugSink(&DebugSink);
+        PlatScriptReset();
+        PlatScriptSetEnabled(true);
+        PlatScriptSetFailureHandler([this](const std::string& d) { m_asFailures.push_back(d); });
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(PlatScriptPending(), 0u) << "answers left in the script";
+        EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+        PlatScriptSetFailureHandler(nullptr);
+        PlatScriptReset();
+        PlatScriptSetEnabled(false);
+        CFileManager::SetDebugSink(nullptr);
+        HfcSetResourceFolder(nullptr);
+        g_sGlobal.pLogManager = nullptr;
+        g_sGlobal.pResource = nullptr;
+        g_sGlobal.iDialogCount = 0;
+        const std::string cmd = "rm -rf '" + m_sDir + "'";
+        (void)std::system(cmd.c_str());
+    }
+
+    std::string Path(const std::string& name) const { return m_sDir + "/" + name; }
+    std::string Text(const std::string& key) const { return m_pResource->GetLocalizedString(key).toStdString(); }
+
+    // The status-log lines since the test began, oldest first, without
+    // their time stamps.
+    std::vector<std::string> LogLines()
+    {
+        std::vector<std::string> lines;
+        char buffer[256];
+        for (int32_t n = CLogManager::kLineCount - 1; n >= 0; --n)
+            if (m_pLog->GetLog(buffer, sizeof buffer, n))
+                lines.push_back(std::string(buffer).substr(10));
+        return lines;
+    }
+    std::vector<PlatScriptPrompt> Prompts(PlatScriptKind kind)
+    {
+        std::vector<PlatScriptPrompt> out;
+        for (const PlatScriptPrompt& p : PlatScriptPrompts())
+            if (p.eKind == kind)
+                out.push_back(p);
+        return out;
+    }
+    // One error box and one log line for the operation and the error.
+    void ExpectFailureShown(const std::string& operation, const std::string& error)
+    {
+        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].sTitle, Text("Title" + operation));
+        EXPECT_EQ(alerts[0].sMessage, Text(error));
+        EXPECT_FALSE(alerts[0].sMessage.empty()) << error << " has no text";
+        EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + Text(error + "Log"));
+        EXPECT_FALSE(Text("TitleLog" + operation).empty());
+        EXPECT_FALSE(Text(error + "Log").empty());
+    }
+    void ExpectNothingShown()
+    {
+        EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+        EXPECT_TRUE(LogLines().empty());
+    }
+
+    // A library filled with the tag, saved as the file name.
+    std::string SavedLibraryFile(const std::string& name, CBankList& saved, const char* tag)
+    {
+        FillLibrary(saved, tag);
+        const std::string path = Path(name);
+        WriteFileBytes(path, LibraryBytes(saved));
+        return path;
+    }
+    // The bytes of a native file written by the data classes.
+    Bytes LibraryBytes(CBankList& library)
+    {
+        return Saved([&](CHfcFile* f) { library.SaveToFile(f); });
+    }
+    Bytes ProgramBytes(CProgram& program)
+    {
+        return Saved([&](CHfcFile* f) { program.SaveToFile(f); });
+    }
+    Bytes GlobalBytes(CGlobal& global)
+    {
+        return Saved([&](CHfcFile* f) { global.SaveToFile(f); });
+    }
+    Bytes Saved(const std::function<void(CHfcFile*)>& write)
+    {
+        const std::string path = Path("written.bin");
+        CHfcFile file;
+        EXPECT_TRUE(file.Open(path.c_str(), CHfcFile::kModeWrite));
+        write(&file);
+        EXPECT_TRUE(file.Close());
+        Bytes bytes = ReadFileBytes(path);
+        std::remove(path.c_str());
+        return bytes;
+    }
+
+    // Runs the dialog of kind on the library (a program kind on program 7,
+    // a global kind on its global data).
+    static int32_t RunDialog(CFileManager& manager, int32_t kind, CBankList& library)
+    {
+        CProgram* program = library.GetProgramList()->GetProgram(7);
+        switch (kind) {
+        case CFileManager::kKindLoadAllData:
+            return manager.OpenLoadAllDataDialog(&library);
+        case CFileManager::kKindSaveAllData:
+            return manager.OpenSaveAllDataDialog(&library);
+        case CFileManager::kKindLoadProgram:
+            return manager.OpenLoadProgramDialog(program);
+        case CFileManager::kKindSaveProgram:
+            return manager.OpenSaveProgramDialog(program);
+        case CFileManager::kKindLoadGlobal:
+            return manager.OpenLoadGlobalDialog(library.GetGlobal());
+        case CFileManager::kKindSaveGlobal:
+            return manager.OpenSaveGlobalDialog(library.GetGlobal());
+        case CFileManager::kKindImportX3970:
+            return manager.OpenImportX3970LibraryDialog(&library);
+        case CFileManager::kKindImportX8830:
+            return manager.OpenImportX8830LibraryDialog(&library);
+        case CFileManager::kKindImportX8831:
+            return manager.OpenImportX8831LibraryDialog(&library);
+        default:
+            return -1;
+        }
+    }
+
+    std::string m_sDir;
+    std::unique_ptr<CTNWResource> m_pResource;
+    std::unique_ptr<CLogManager> m_pLog;
+    std::vector<std::string> m_asFailures;
+};
+
+}  // namespace
+
+TEST_F(CFileManagerTest, KindTablesAndSaveModes)
+{
+    const std::string keys[] = {"OpenAllData", "SaveAllData",       "LoadProgram",     "SaveProgram",
+                                "LoadGlobal",  "SaveGlobal",        "SaveReport",      "ImportFennLibrary",
+                                "ImportQNLibrary", "ImportQNPLibrary"};
+    const std::string extensions[] = {"tolvane2_all",  "tolvane2_all", "tolvane2_prog", "tolvane2_prog",
+                                      "tolvane2_glob", "tolvane2_glob", "txt",          "fnl",
+                                      "qorn_all",      "qornp_all"};
+    for (int32_t kind = 0; kind < CFileManager::kNumKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(CFileManager::m_asDialogStringKeys[kind], keys[kind]);
+        EXPECT_EQ(CFileManager::m_asFileExtensions[kind], extensions[kind]);
+        EXPECT_EQ(CFileManager::IsModeSave(kind), kind == 1 || kind == 3 || kind == 5 || kind == 6);
+        EXPECT_FALSE(Text("Title" + keys[kind]).empty());
+        EXPECT_FALSE(Text("TitleLog" + keys[kind]).empty());
+        if (kind != CFileManager::kKindSaveReport) {
+            EXPECT_FALSE(Text("Dialog" + keys[kind] + "Message").empty());
+        }
+    }
+    EXPECT_FALSE(CFileManager::IsModeSave(-1));
+    EXPECT_FALSE(CFileManager::IsModeSave(10));
+    for (int32_t code = 0; code < CVxFileException::kNumCodes; ++code) {
+        const std::string key = CVxFileException::sm_asFileErrorString[code];
+        EXPECT_FALSE(Text(key).empty()) << key;
+        EXPECT_FALSE(Text(key + "Log").empty()) << key;
+    }
+    EXPECT_FALSE(Text("FileErrorInternalError").empty());
+    EXPECT_FALSE(Text("FileErrorInternalErrorLog").empty());
+}
+
+TEST_F(CFileManagerTest, OpenLoadsTheChosenLibraryAndNamesIt)
+{
+    CBankList saved;
+    const std::string path = SavedLibraryFile("My Library.tolvane2_all", saved, "SV");
+
+    CBankList library;
+    NewLibrary(library);
+    library.SetModified(true);
+    PlatScriptAnswer answer;
+    answer.eKind = PlatScriptKind::FileDialog;
+    answer.asPaths = {path};
+    answer.fnWhileShown = [](void*) { EXPECT_EQ(g_sGlobal.iDialogCount, 1); };
+    PlatScriptPush(answer);
+    CFileManager manager;
+    EXPECT_EQ(manager.OpenLoadAllDataDialog(&library), CFileManager::kStatusCompleted);
+
+    EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusCompleted);
+    EXPECT_EQ(Everything(library), Everything(saved));
+    EXPECT_FALSE(library.GetModified());
+    EXPECT_EQ(manager.GetFileName(), juce::String("My Library.tolvane2_all"));
+    EXPECT_EQ(manager.GetFileReference(), CFileManager::GetCanonicalPath(path));
+    const std::vector<PlatScriptPrompt> dialogs = Prompts(PlatScriptKind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].sTitle, Text("TitleOpenAllData"));
+    EXPECT_EQ(dialogs[0].sMessage, Text("DialogOpenAllDataMessage"));
+    ExpectNothingShown();
+    EXPECT_TRUE(s_asDebug.empty());
+}
+
+TEST_F(CFileManagerTest, LoadsAndImportsThroughTheirDialogs)
+{
+    CBankList saved;
+    FillLibrary(saved, "LD");
+    CProgram* savedProgram = saved.GetProgramList()->GetProgram(14);
+    const std::string programPath = Path("Lead.tolvane2_prog");
+    const std::string globalPath = Path("Setup.tolvane2_glob");
+    WriteFileBytes(programPath, ProgramBytes(*savedProgram));
+    WriteFileBytes(globalPath, GlobalBytes(*saved.GetGlobal()));
+
+    struct Case {
+        const char* name;
+        int32_t kind;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"program", CFileManager::kKindLoadProgram, programPath},
+        {"global", CFileManager::kKindLoadGlobal, globalPath},
+        {"Fenn", CFileManager::kKindImportX3970, Corpus("ImportFenn/two-programs.fnl")},
+        {"Quorin", CFileManager::kKindImportX8830, Corpus("ImportQuorin/library.bin")},
+        {"Quorin+", CFileManager::kKindImportX8831, Corpus("ImportQuorinPlus/library.bin")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        CBankList library;
+        NewLibrary(library);
+        const Bytes before = Everything(library);
+        PlatScriptPushFile(c.path);
+        CFileManager manager;
+        EXPECT_EQ(RunDialog(manager, c.kind, library), CFileManager::kStatusCompleted);
+        EXPECT_NE(Everything(library), before);
+        const size_t slash = c.path.rfind('/');
+        EXPECT_EQ(manager.GetFileName().toStdString(), c.path.substr(slash + 1));
+        const std::string key = CFileManager::m_asDialogStringKeys[c.kind];
+        const std::vector<PlatScriptPrompt> dialogs = Prompts(PlatScriptKind::FileDialog);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].sTitle, Text("Title" + key));
+        EXPECT_EQ(dialogs[0].sMessage, Text("Dialog" + key + "Message"));
+        ExpectNothingShown();
+        if (c.kind == CFileManager::kKindLoadProgram) {
+            uint8_t loaded[CProgram::kProgramBlockSize], expected[CProgram::kProgramBlockSize];
+            library.GetProgramList()->GetProgram(7)->GetProgramBlockBytes(loaded);
+            savedProgram->GetProgramBlockBytes(expected);
+            EXPECT_EQ(std::memcmp(loaded, expected, sizeof loaded), 0);
+        }
+        if (c.kind == CFileManager::kKindLoadGlobal) {
+            EXPECT_EQ(std::memcmp(library.GetGlobal()->GetDataPtr(), saved.GetGlobal()->GetDataPtr(), 164), 0);
+        }
+    }
+}
+
+TEST_F(CFileManagerTest, CancelChangesNothingAndSaysNothing)
+{
+    for (int32_t kind = 0; kind < CFileManager::kNumKinds; ++kind) {
+        if (kind == CFileManager::kKindSaveReport)
+            continue;
+        SCOPED_TRACE(kind);
+        PlatScriptReset();
+        CBankList library;
+        FillLibrary(library, "CN");
+        const Bytes before = Everything(library);
+        PlatScriptPushFileCancel();
+        CFileManager manager;
+        EXPECT_EQ(RunDialog(manager, kind, library), CFileManager::kStatusNotCompleted);
+        EXPECT_EQ(Everything(library), before);
+        EXPECT_TRUE(manager.GetFileReference().empty());
+        EXPECT_TRUE(FolderEntries(m_sDir).empty());
+        ExpectNothingShown();
+    }
+    PlatScriptPushFileCancel();
+    CFileManager manager;
+    EXPECT_EQ(manager.OpenSaveReportDialog(), nullptr);
+    EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusNotCompleted);
+}
+
+TEST_F(CFileManagerTest, SavesWriteTheTypedNameAndReadBack)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"library", CFileManager::kKindSaveAllData, "Set A.tolvane2_all"},
+        {"program", CFileManager::kKindSaveProgram, "Bass.tolvane2_prog"},
+        {"global", CFileManager::kKindSaveGlobal, "Stage.tolvane2_glob"},
+        // The name as typed, extension or none.
+        {"no extension", CFileManager::kKindSaveAllData, "Set B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        CBankList library;
+        FillLibrary(library, "SA");
+        const std::string path = Path(c.fileName);
+        WriteFileBytes(path, Bytes(10, 0x55));  // an old file of that name is replaced
+        PlatScriptPushFile(path);
+        CFileManager manager;
+        EXPECT_EQ(RunDialog(manager, c.kind, library), CFileManager::kStatusCompleted);
+        EXPECT_EQ(manager.GetFileName(), juce::String(c.fileName));
+        EXPECT_EQ(manager.GetFileReference(), CFileManager::GetCanonicalPath(path));
+
+        const std::string key = CFileManager::m_asDialogStringKeys[c.kind];
+        const std::vector<PlatScriptPrompt> dialogs = Prompts(PlatScriptKind::FileDialog);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].sTitle, Text("Title" + key));
+        EXPECT_EQ(dialogs[0].sMessage, Text("Dialog" + key + "Message"));
+        EXPECT_EQ(dialogs[0].sDefaultName,
+                  Text("UntitledFileName") + "." + CFileManager::m_asFileExtensions[c.kind]);
+        ExpectNothingShown();
+
+        Bytes expected;
+        if (c.kind == CFileManager::kKindSaveAllData)
+            expected = LibraryBytes(library);
+        else if (c.kind == CFileManager::kKindSaveProgram)
+            expected = ProgramBytes(*library.GetProgramList()->GetProgram(7));
+        else
+            expected = GlobalBytes(*library.GetGlobal());
+        EXPECT_EQ(ReadFileBytes(path), expected);
+        std::remove(path.c_str());
+        EXPECT_TRUE(FolderEntries(m_sDir).empty()) << "no temporary file is left";
+    }
+}
+
+TEST_F(CFileManagerTest, SavedLibraryOpensAgainUnchanged)
+{
+    CBankList library;
+    FillLibrary(library, "RT");
+    const std::string path = Path("Round.tolvane2_all");
+    PlatScriptPushFile(path);
+    CFileManager manager;
+    ASSERT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusCompleted);
+    CBankList reopened;
+    NewLibrary(reopened);
+    PlatScriptPushFile(path);
+    ASSERT_EQ(manager.OpenLoadAllDataDialog(&reopened), CFileManager::kStatusCompleted);
+    EXPECT_EQ(Everything(reopened), Everything(library));
+}
+
+TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
+{
+    CBankList source;
+    FillLibrary(source, "DM");
+    const Bytes library = LibraryBytes(source);
+    const Bytes program = ProgramBytes(*source.GetProgramList()->GetProgram(21));
+    const Bytes global = GlobalBytes(*source.GetGlobal());
+    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    const Bytes quorin = ReadFileBytes(Corpus("ImportQuorin/library.bin"));
+    const Bytes quorinPlus = ReadFileBytes(Corpus("ImportQuorinPlus/library.bin"));
+    ASSERT_FALSE(fenn.empty());
+    ASSERT_FALSE(quorin.empty());
+
+    auto truncate = [](size_t size) { return [size](Bytes& b) { b.resize(size); }; };
+    // Offsets: a native library holds its program set at 32 and the first
+    // program chunk at 64; the Quorin seed likewise, then its global data;
+    // the Fenn seed its global chunk at 64, its program set at 88 (count at
+    // 44 into it) and its first program chunk at 216. A Quorin program
+    // chunk's identifier is not read, and a chunk of another identifier is
+    // passed over, so a Quorin file's wrong chunk is one that is missing.
+    struct Case {
+        const char* name;
+        int32_t kind;
+        const Bytes* file;
+        std::function<void(Bytes&)> damage;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"library cut in its size fields", 0, &library, truncate(12), "FileErrorReadData"},
+        {"library truncated", 0, &library, truncate(1000), "FileErrorDataSize"},
+        {"library cut in a program", 0, &library, truncate(32 + 32 + 528 * 3 + 100), "FileErrorDataSize"},
+        {"library wrong program chunk", 0, &library, [](Bytes& b) { b[64 + 7] = 'X'; }, "FileErrorInvalidId"},
+        {"library program count 201", 0, &library, [](Bytes& b) { Put32(b, 32 + 20, 201); }, "FileErrorDataSize"},
+        {"library header size 8", 0, &library, [](Bytes& b) { Put16(b, 8, 8); }, "FileErrorDataSize"},
+        {"program truncated", 2, &program, truncate(300), "FileErrorDataSize"},
+        {"program header size 0, data 100", 2, &program,
+         [](Bytes& b) {
+             Put16(b, 8, 0);
+             Put32(b, 10, 100);
+         },
+         "FileErrorDataSize"},
+        {"global truncated", 4, &global, truncate(150), "FileErrorDataSize"},
+        {"global data size 100", 4, &global, [](Bytes& b) { Put32(b, 10, 100); }, "FileErrorDataSize"},
+        {"Fenn truncated", 7, &fenn, truncate(2000), "FileErrorDataSize"},
+        {"Fenn wrong program chunk", 7, &fenn, [](Bytes& b) { b[216 + 3] = 'x'; }, "FileErrorInvalidId"},
+        {"Fenn program count 201", 7, &fenn, [](Bytes& b) { Put32(b, 88 + 44, 201); }, "FileErrorDataSize"},
+        {"Quorin truncated", 8, &quorin, truncate(30000), "FileErrorDataSize"},
+        {"Quorin chunk missing", 8, &quorin, [](Bytes& b) { Put32(b, 20, 3); }, "FileErrorReadData"},
+        {"Quorin program count 127", 8, &quorin, [](Bytes& b) { Put32(b, 32 + 20, 127); }, "FileErrorDataSize"},
+        {"Quorin+ truncated", 9, &quorinPlus, truncate(30000), "FileErrorDataSize"},
+        {"Quorin+ chunk missing", 9, &quorinPlus, [](Bytes& b) { Put32(b, 20, 3); }, "FileErrorReadData"},
+        {"Quorin+ program count 129", 9, &quorinPlus, [](Bytes& b) { Put32(b, 32 + 20, 129); }, "FileErrorDataSize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        Bytes bytes = *c.file;
+        c.damage(bytes);
+        const std::string path = Path("damaged.bin");
+        WriteFileBytes(path, bytes);
+
+        CBankList library;
+        FillLibrary(library, "KP");
+        library.SetModified(true);
+        const Bytes before = Everything(library);
+        PlatScriptPushFile(path);
+        PlatScriptPushAlert(1, [](void*) { EXPECT_EQ(g_sGlobal.iDialogCount, 2); });
+        CFileManager manager;
+        EXPECT_EQ(RunDialog(manager, c.kind, library), CFileManager::kStatusNotCompleted);
+        EXPECT_EQ(Everything(library), before);
+        EXPECT_TRUE(library.GetModified());
+        EXPECT_TRUE(manager.GetFileReference().empty());
+        ExpectFailureShown(CFileManager::m_asDialogStringKeys[c.kind], c.error);
+    }
+}
+
+TEST_F(CFileManagerTest, FileOfAnotherKindIsRefusedWithTheWrongIdentifier)
+{
+    CBankList library;
+    FillLibrary(library, "ID");
+    const std::string globalFile = Path("a.tolvane2_glob");
+    const std::string programFile = Path("a.tolvane2_prog");
+    WriteFileBytes(globalFile, GlobalBytes(*library.GetGlobal()));
+    WriteFileBytes(programFile, ProgramBytes(*library.GetProgramList()->GetProgram(0)));
+
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* operation;
+        std::function<bool(CFileManager&, CHfcFile*, CBankList&)> run;
+    };
+    const Case cases[] = {
+        {"global data as a program", globalFile, "LoadProgram",
+         [](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadProgram(f, l.GetProgramList()->GetProgram(3)); }},
+        {"program as global data", programFile, "LoadGlobal",
+         [](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadGlobal(f, l.GetGlobal()); }},
+        {"program as a library", programFile, "OpenAllData",
+         [](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadAllData(f, &l); }},
+        {"Quorin+ as Quorin", Corpus("ImportQuorinPlus/library.bin"), "ImportQNLibrary",
+         [](CFileManager& m, CHfcFile* f, CBankList& l) { return m.ImportX8830Library(f, &l); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        CBankList target;
+        FillLibrary(target, "TG");
+        const Bytes before = Everything(target);
+        CCustomFile file;
+        ASSERT_TRUE(file.MacOpen(c.path.c_str(), CHfcFile::kModeRead));
+        PlatScriptPushAlert(1);
+        CFileManager manager;
+        EXPECT_FALSE(c.run(manager, &file, target));
+        file.Close();
+        EXPECT_EQ(Everything(target), before);
+        ExpectFailureShown(c.operation, "FileErrorInvalidId");
+    }
+}
+
+TEST_F(CFileManagerTest, FailedSaveKeepsTheOldFileAndIsReportedAsAFailure)
+{
+    CBankList oldLibrary;
+    FillLibrary(oldLibrary, "OL");
+    CBankList library;
+    FillLibrary(library, "NW");
+
+    struct Kind {
+        const char* name;
+        const char* fileName;
+        const char* operation;
+        std::function<bool(CFileManager&, CHfcFile*)> save;
+        Bytes old;
+    };
+    const Kind kinds[] = {
+        {"library", "L.tolvane2_all", "SaveAllData",
+         [&](CFileManager& m, CHfcFile* f) { return m.SaveAllData(f, &library); }, LibraryBytes(oldLibrary)},
+        {"program", "P.tolvane2_prog", "SaveProgram",
+         [&](CFileManager& m, CHfcFile* f) { return m.SaveProgram(f, library.GetProgramList()->GetProgram(7)); },
+         ProgramBytes(*oldLibrary.GetProgramList()->GetProgram(7))},
+        {"global", "G.tolvane2_glob", "SaveGlobal",
+         [&](CFileManager& m, CHfcFile* f) { return m.SaveGlobal(f, library.GetGlobal()); },
+         GlobalBytes(*oldLibrary.GetGlobal())},
+    };
+    struct Failure {
+        const char* name;
+        int64_t capacity;  // bytes the file takes, -1 all
+        bool failClose;
+    };
+    const Failure failures[] = {
+        {"no byte written", 0, false},
+        {"writes stop after 100 bytes", 100, false},
+        {"writes stop one byte short", -2, false},
+        {"the final flush and rename fail", -1, true},
+    };
+    for (const Kind& k : kinds) {
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(k.name) + ", " + f.name);
+            PlatScriptReset();
+            m_pLog->ClearLog();
+            const std::string path = Path(k.fileName);
+            WriteFileBytes(path, k.old);
+            const int64_t capacity = f.capacity == -2 ? static_cast<int64_t>(k.old.size()) - 1 : f.capacity;
+            CFailingFile file(capacity, f.failClose);
+            ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), k.fileName, CHfcFile::kModeWrite, 0x20202020u, 0));
+            PlatScriptPushAlert(1);
+            CFileManager manager;
+            EXPECT_FALSE(k.save(manager, &file));
+            EXPECT_FALSE(file.IsOpened());
+            EXPECT_EQ(ReadFileBytes(path), k.old);
+            EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{k.fileName}) << "no temporary file is left";
+            ExpectFailureShown(k.operation, "FileErrorWriteData");
+            std::remove(path.c_str());
+        }
+    }
+}
+
+TEST_F(CFileManagerTest, DirectSaveFinishesTheFile)
+{
+    CBankList library;
+    FillLibrary(library, "DS");
+    CCustomFile file;
+    ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "Direct.tolvane2_all", CHfcFile::kModeWrite, 0x20202020u, 0));
+    CFileManager manager;
+    EXPECT_TRUE(manager.SaveAllData(&file, &library));
+    EXPECT_FALSE(file.IsOpened());
+    EXPECT_EQ(ReadFileBytes(Path("Direct.tolvane2_all")), LibraryBytes(library));
+    EXPECT_EQ(file.GetFileReference(), Path("Direct.tolvane2_all"));
+    ExpectNothingShown();
+}
+
+TEST_F(CFileManagerTest, FileThatCannotBeMadeIsAFailureNotACancel)
+{
+    CBankList library;
+    FillLibrary(library, "MF");
+    const Bytes before = Everything(library);
+
+    // A save into a folder that is not there.
+    PlatScriptPushFile(Path("gone/Set.tolvane2_all"));
+    PlatScriptPushAlert(1);
+    CFileManager manager;
+    EXPECT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusError);
+    ExpectFailureShown("SaveAllData", "FileErrorFileOpen");
+    EXPECT_EQ(s_asDebug, std::vector<std::string>{"CFileManager::OnHfcFileDialogAction() - Failed to create file."});
+    EXPECT_FALSE(Exists(Path("gone")));
+
+    // A library opened by name that is not there, or is a folder.
+    for (const std::string& path : {Path("missing.tolvane2_all"), m_sDir}) {
+        SCOPED_TRACE(path);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        PlatScriptPushAlert(1);
+        EXPECT_FALSE(manager.OpenAllDataFile(path, &library));
+        ExpectFailureShown("OpenAllData", "FileErrorFileOpen");
+        EXPECT_EQ(Everything(library), before);
+    }
+}
+
+TEST_F(CFileManagerTest, DialogThatCannotRunIsAnErrorShownNowhere)
+{
+    // An empty script: the dialog cannot be shown.
+    struct Case {
+        const char* name;
+        std::function<int32_t(CFileManager&, CBankList&)> run;
+        const char* debug;
+    };
+    const Case cases[] = {
+        {"open", [](CFileManager& m, CBankList& l) { return m.OpenLoadAllDataDialog(&l); },
+         "CFileManager::ExecuteOpenDialog - Failed to call CHfcOpenFileDialogUnicode::GetOneFile()."},
+        {"save", [](CFileManager& m, CBankList& l) { return m.OpenSaveAllDataDialog(&l); },
+         "CFileManager::ExecuteSaveDialog - Failed to call CHfcSaveFileDialogUnicode::GetOneFile()."},
+        {"report",
+         [](CFileManager& m, CBankList&) {
+             return m.OpenSaveReportDialog() == nullptr ? m.GetStatus() : -1;
+         },
+         "CFileManager::OpenSaveReportDialog - Failed to call CHfcSaveFileDialogUnicode::GetOneFile()."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_asDebug.clear();
+        m_asFailures.clear();
+        CBankList library;
+        FillLibrary(library, "NR");
+        const Bytes before = Everything(library);
+        CFileManager manager;
+        EXPECT_EQ(c.run(manager, library), CFileManager::kStatusError);
+        EXPECT_EQ(m_asFailures.size(), 1u);
+        EXPECT_EQ(s_asDebug, std::vector<std::string>{c.debug});
+        EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+        EXPECT_EQ(Everything(library), before);
+    }
+    PlatScriptReset();
+    ExpectNothingShown();
+    // Without a target no dialog is shown at all.
+    CFileManager manager;
+    EXPECT_EQ(manager.OpenLoadProgramDialog(nullptr), CFileManager::kStatusError);
+    EXPECT_EQ(manager.OpenSaveAllDataDialog(nullptr), CFileManager::kStatusError);
+    EXPECT_TRUE(PlatScriptPrompts().empty());
+}
+
+TEST_F(CFileManagerTest, ActionWithoutAnItemOrOfAnUnknownKindIsAnError)
+{
+    struct Case {
+        const char* name;
+        intptr_t kind;
+        const char* debug;
+    };
+    const Case cases[] = {
+        {"no chosen item", CFileManager::kKindLoadAllData, "CFileManager::OnHfcFileDialogAction() - Failed to get FSRef."},
+        {"unknown kind", 12, "CFileManager::OnHfcFileDialogAction() - Unknown dialog type..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_asDebug.clear();
+        CHfcOpenFileDialogUnicode dialog;  // never run: it holds no item
+        CFileManager manager;
+        manager.OnHfcFileDialogAction(&dialog, 1, reinterpret_cast<void*>(c.kind));
+        EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusError);
+        EXPECT_EQ(s_asDebug, std::vector<std::string>{c.debug});
+        manager.OnHfcFileDialogAction(&dialog, 0, reinterpret_cast<void*>(c.kind));
+        EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusNotCompleted);
+    }
+    ExpectNothingShown();
+}
+
+TEST_F(CFileManagerTest, OpenDialogsListOnlyFilesOfTheirKind)
+{
+    CBankList library;
+    FillLibrary(library, "FL");
+    WriteFileBytes(Path("lib.tolvane2_all"), LibraryBytes(library));
+    WriteFileBytes(Path("prog.tolvane2_prog"), ProgramBytes(*library.GetProgramList()->GetProgram(0)));
+    WriteFileBytes(Path("glob.tolvane2_glob"), GlobalBytes(*library.GetGlobal()));
+    WriteFileBytes(Path("fenn.fnl"), ReadFileBytes(Corpus("ImportFenn/empty-set.fnl")));
+    WriteFileBytes(Path("quorin.bin"), ReadFileBytes(Corpus("ImportQuorin/global-only.bin")));
+    WriteFileBytes(Path("quorinplus.bin"), ReadFileBytes(Corpus("ImportQuorinPlus/global-only.bin")));
+    // Right extension, wrong first bytes; too short; empty.
+    WriteFileBytes(Path("fake.tolvane2_prog"), Bytes{'4', '8', '2', '0', '0', 'P', 'g', 'X', 0, 0});
+    WriteFileBytes(Path("short.tolvane2_all"), Bytes{'4', '8', '2', '0', '0'});
+    WriteFileBytes(Path("empty"), Bytes());
+    ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
+
+    const std::set<std::string> all = {"lib.tolvane2_all", "prog.tolvane2_prog", "glob.tolvane2_glob",
+                                       "fenn.fnl",         "quorin.bin",         "quorinplus.bin",
+                                       "fake.tolvane2_prog", "short.tolvane2_all", "empty"};
+    struct Case {
+        int32_t kind;
+        std::set<std::string> shown;  // files; the folder is always shown
+    };
+    const Case cases[] = {
+        {0, {"lib.tolvane2_all"}}, {1, all},
+        {2, {"prog.tolvane2_prog"}}, {3, all},
+        {4, {"glob.tolvane2_glob"}}, {5, all},
+        {6, all},                    {7, {"fenn.fnl"}},
+        {8, {"quorin.bin"}},         {9, {"quorinplus.bin"}},
+        {10, {}},                    {-1, {}},
+    };
+    CFileManager manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        void* user = reinterpret_cast<void*>(static_cast<intptr_t>(c.kind));
+        EXPECT_TRUE(manager.OnHfcFileDialogBrowseFilterFSRef(nullptr, Path("folder").c_str(), true, user));
+        for (const std::string& name : all)
+            EXPECT_EQ(manager.OnHfcFileDialogBrowseFilterFSRef(nullptr, Path(name).c_str(), false, user),
+                      c.shown.count(name) == 1)
+                << name;
+    }
+    // A file the filter hides cannot be chosen: the dialog ends as a cancel.
+    CBankList target;
+    FillLibrary(target, "HD");
+    const Bytes before = Everything(target);
+    PlatScriptPushFile(Path("lib.tolvane2_all"));
+    EXPECT_EQ(manager.OpenLoadProgramDialog(target.GetProgramList()->GetProgram(0)),
+              CFileManager::kStatusNotCompleted);
+    EXPECT_EQ(Everything(target), before);
+    ExpectNothingShown();
+}
+
+TEST_F(CFileManagerTest, ReportIsProposedAsReportTxtAndWritten)
+{
+    CBankList library;
+    FillLibrary(library, "RP");
+    const std::string path = Path("Report.txt");
+    WriteFileBytes(path, Bytes(5, 'x'));
+    PlatScriptPushFile(path);
+    CFileManager manager;
+    EXPECT_TRUE(manager.SaveReport(&library));
+    const std::vector<PlatScriptPrompt> dialogs = Prompts(PlatScriptKind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].sTitle, "Save Report File");
+    EXPECT_EQ(dialogs[0].sMessage, "Save Report File.");
+    EXPECT_EQ(dialogs[0].sDefaultName, "Report.txt");
+    EXPECT_EQ(manager.GetFileName(), juce::String("Report.txt"));
+
+    const Bytes text = ReadFileBytes(path);
+    size_t lines = 0;
+    for (uint8_t b : text) {
+        lines += b == '\n' ? 1 : 0;
+        EXPECT_NE(b, 0);
+    }
+    EXPECT_EQ(lines, 201u);
+    const std::string head(text.begin(), text.begin() + 16);
+    EXPECT_EQ(head, std::string("No.\tProgram Name"));
+    ExpectNothingShown();
+}
+
+TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)
+{
+    const std::string path = Path("Report.txt");
+    WriteFileBytes(path, Bytes(5, 'x'));
+    PlatScriptPushFile(path);
+    CFileManager manager;
+    CCustomFile* file = manager.OpenSaveReportDialog();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsOpened());
+    EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusCompleted);
+    const char line[] = "A01\tREPORT\t\n";
+    EXPECT_EQ(file->Write(line, static_cast<int32_t>(std::strlen(line))), static_cast<int32_t>(std::strlen(line)));
+    // Until it is closed the old file stands.
+    EXPECT_EQ(ReadFileBytes(path), Bytes(5, 'x'));
+    EXPECT_TRUE(manager.CloseReportFile(file));
+    EXPECT_EQ(ReadFileBytes(path), Bytes(line, line + std::strlen(line)));
+
+    // A report that cannot be put in place (its new content vanished before
+    // the rename) is said to have failed; the old report stands.
+    PlatScriptReset();
+    PlatScriptPushFile(path);
+    file = manager.OpenSaveReportDialog();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Write(line, 4), 4);
+    for (const std::string& name : FolderEntries(m_sDir))
+        if (name != "Report.txt")
+            std::remove(Path(name).c_str());
+    PlatScriptPushAlert(1);
+    EXPECT_FALSE(manager.CloseReportFile(file));
+    EXPECT_EQ(ReadFileBytes(path), Bytes(line, line + std::strlen(line)));
+    EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{"Report.txt"});
+    ExpectFailureShown("SaveReport", "FileErrorWriteData");
+}
+
+TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
+{
+    const std::string resources = Path("resources");
+    ASSERT_EQ(::mkdir(resources.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((resources + "/PRESET").c_str(), 0755), 0);
+    HfcSetResourceFolder(resources.c_str());
+    CBankList preset;
+    FillLibrary(preset, "PR");
+    const std::string presetPath = resources + "/PRESET/Preset_01.tolvane2_all";
+
+    CFileManager manager;
+    CBankList library;
+    NewLibrary(library);
+    const Bytes before = Everything(library);
+    // Missing: the open error.
+    PlatScriptPushAlert(1);
+    EXPECT_FALSE(manager.LoadPresetData(0, &library));
+    ExpectFailureShown("OpenAllData", "FileErrorFileOpen");
+    EXPECT_EQ(Everything(library), before);
+
+    // Damaged: its error, and nothing changed.
+    PlatScriptReset();
+    m_pLog->ClearLog();
+    Bytes damaged = LibraryBytes(preset);
+    damaged.resize(5000);
+    WriteFileBytes(presetPath, damaged);
+    PlatScriptPushAlert(1);
+    EXPECT_FALSE(manager.LoadPresetData(0, &library));
+    ExpectFailureShown("OpenAllData", "FileErrorDataSize");
+    EXPECT_EQ(Everything(library), before);
+
+    PlatScriptReset();
+    m_pLog->ClearLog();
+    WriteFileBytes(presetPath, LibraryBytes(preset));
+    EXPECT_FALSE(manager.LoadPresetData(1, &library));
+    EXPECT_EQ(Everything(library), before);
+    EXPECT_TRUE(manager.LoadPresetData(0, &library));
+    EXPECT_EQ(Everything(library), Everything(preset));
+    EXPECT_TRUE(manager.GetFileReference().empty());
+    ExpectNothingShown();
+}
+
+TEST_F(CFileManagerTest, LibraryFileByPathOpensAndSavesSafely)
+{
+    CBankList saved;
+    const std::string path = SavedLibraryFile("Dropped.tolvane2_all", saved, "BP");
+    CFileManager manager;
+    CBankList library;
+    NewLibrary(library);
+    EXPECT_TRUE(manager.OpenAllDataFile(path, &library));
+    EXPECT_EQ(Everything(library), Everything(saved));
+    EXPECT_EQ(manager.GetFileName(), juce::String("Dropped.tolvane2_all"));
+    EXPECT_EQ(manager.GetFileReference(), CFileManager::GetCanonicalPath(path));
+
+    library.GetProgramList()->GetProgram(3)->SetProgramName("CHANGED");
+    EXPECT_TRUE(manager.SaveAllDataFile(path, &library));
+    EXPECT_EQ(ReadFileBytes(path), LibraryBytes(library));
+    EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{"Dropped.tolvane2_all"});
+
+    // Its folder gone: a failure, shown.
+    PlatScriptPushAlert(1);
+    EXPECT_FALSE(manager.SaveAllDataFile(Path("gone/Dropped.tolvane2_all"), &library));
+    ExpectFailureShown("SaveAllData", "FileErrorFileOpen");
+    EXPECT_EQ(manager.GetFileReference(), CFileManager::GetCanonicalPath(path));
+}
+
+TEST_F(CFileManagerTest, ShowErrorDialogForOtherCallers)
+{
+    CVxFileException error(CVxFileException::kFileOpen);
+    PlatScriptPushAlert(1);
+    CFileManager::ShowErrorDialog("SaveAllData", error);
+    ExpectFailureShown("SaveAllData", "FileErrorFileOpen");
+}
+
+TEST_F(CFileManagerTest, CanonicalPathsNameOneFileOnce)
+{
+    const std::string real = Path("real.tolvane2_all");
+    WriteFileBytes(real, Bytes(4, 1));
+    const std::string other = Path("other.tolvane2_all");
+    WriteFileBytes(other, Bytes(4, 2));
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(real.c_str(), Path("link.tolvane2_all").c_str()), 0);
+    ASSERT_EQ(::symlink(Path("sub").c_str(), Path("sublink").c_str()), 0);
+    ASSERT_EQ(::link(real.c_str(), Path("hard.tolvane2_all").c_str()), 0);
+    const std::string canonicalReal = CFileManager::GetCanonicalPath(real);
+    ASSERT_FALSE(canonicalReal.empty());
+    EXPECT_EQ(canonicalReal[0], '/');
+
+    struct Case {
+        const char* name;
+        std::string path;
+        bool same;  // names real
+    };
+    const Case cases[] = {
+        {"itself", real, true},
+        {"symbolic link", Path("link.tolvane2_all"), true},
+        {"through ..", Path("sub/../real.tolvane2_all"), true},
+        {"through .", m_sDir + "/./real.tolvane2_all", true},
+        {"doubled slashes", m_sDir + "//real.tolvane2_all", true},
+        {"through a linked folder and ..", Path("sublink/../real.tolvane2_all"), true},
+        {"hard link", Path("hard.tolvane2_all"), true},
+        {"another file", other, false},
+        {"a file not there", Path("none.tolvane2_all"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CFileManager::IsSameFile(c.path, real), c.same);
+        EXPECT_EQ(CFileManager::IsSameFile(real, c.path), c.same);
+    }
+    EXPECT_EQ(CFileManager::GetCanonicalPath(Path("link.tolvane2_all")), canonicalReal);
+    EXPECT_EQ(CFileManager::GetCanonicalPath(Path("sub/../real.tolvane2_all")), canonicalReal);
+    // A hard link is another name: same file, other text.
+    EXPECT_NE(CFileManager::GetCanonicalPath(Path("hard.tolvane2_all")), canonicalReal);
+    // A name not there yet is normalised below its resolved folder.
+    EXPECT_EQ(CFileManager::GetCanonicalPath(Path("sublink/./new.tolvane2_all")),
+              CFileManager::GetCanonicalPath(Path("sub")) + "/new.tolvane2_all");
+    EXPECT_EQ(CFileManager::GetCanonicalPath(Path("sub") + "/"), CFileManager::GetCanonicalPath(Path("sub")));
+    // A relative name is taken from the working folder.
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(m_sDir.c_str()), 0);
+    EXPECT_EQ(CFileManager::GetCanonicalPath("real.tolvane2_all"), canonicalReal);
+    EXPECT_TRUE(CFileManager::IsSameFile("./link.tolvane2_all", real));
+    ASSERT_EQ(::chdir(cwd), 0);
+    EXPECT_EQ(CFileManager::GetCanonicalPath(""), "");
+    EXPECT_FALSE(CFileManager::IsSameFile("", ""));
+}
