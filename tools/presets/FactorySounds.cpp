@@ -143,7 +143,7 @@ PresetEdits PolySynth()
 PresetEdits BassSynth()
 {
     return Join({Voice(kMono1), Octave(-1), Osc1(kSaw), Osc2(kPulse, -12, 0), Mix(118, 76),
-                 Filter(kLp24, 36, 24, 34, 16), FilterEg(0, 54, 18, 20), AmpEg(0, 74, 110, 16), Velocity(26, 14),
+                 Filter(kLp24, 36, 24, 34, 16), FilterEg(0, 54, 18, 20), AmpEg(0, 64, 104, 16), Velocity(26, 14),
                  Punch(16), Eq(8, 6, 14, 0), Comp(1, 80, 12, 60), NoFx(2)});
 }
 
@@ -202,13 +202,14 @@ PresetEdits OrganSynth()
                  AmpEg(0, 64, 127, 8), Velocity(0, 0), Punch(10), Rotary(1, 34, 64), Dist(2, 22, 28, 40)});
 }
 
-// Bell: VPM sine with a sine two octaves up, a long decay to silence that
-// is shorter up the keyboard.
+// Bell: VPM sine whose modulation dies away faster than the tone, a sine
+// two octaves up, a long decay to silence that is shorter up the keyboard.
 PresetEdits BellSynth()
 {
-    return Join({Voice(kPolyphonic), Osc1(kSine), Osc1Mod(kModVpm, 58, 6), Osc2(kSine, 24, 0), Mix(112, 36),
-                 Filter(kLp12, 108, 0, 10, 32), FilterEg(0, 90, 20, 80), AmpEg(0, 104, 0, 96), AmpKeyTrack(-12),
-                 Velocity(14, 30), Chorus(1, 30, 50), Delay(2, 26, 56, kDelayQuarter, kDelayDottedQuarter, 40)});
+    return Join({Voice(kPolyphonic), Osc1(kSine), Osc1Mod(kModVpm, 40, 6), Osc2(kSine, 24, 0), Mix(112, 36),
+                 AssignEg(0, 90, 20, 80), Patch(2, kSrcAssignEg, kDstOsc1Control1, 24), Filter(kLp12, 108, 0, 10, 32),
+                 FilterEg(0, 90, 20, 80), AmpEg(0, 104, 0, 96), AmpKeyTrack(-12), Velocity(14, 30), Chorus(1, 30, 50),
+                 Delay(2, 26, 56, kDelayQuarter, kDelayDottedQuarter, 40)});
 }
 
 // Arpeggio: a plucked pulse played by the arpeggiator in sixteenths over
@@ -255,7 +256,7 @@ PresetEdits VocoderSynth()
 {
     return Join({Voice(kPolyphonic), Osc1(kSaw), Osc2(kPulse, 0, 6), Mix(116, 100), Filter(kLp12, 116, 0, 0, 0),
                  AmpEg(2, 64, 127, 40), Velocity(0, 8), Vocoder(40, 0, 30), VocoderMix(127, 0, 0, 36, 100),
-                 VocoderGate(100, 12),
+                 VocoderGate(100, 12), FormantMod(kFcOff, 0, 0),
                  Bands({96, 104, 112, 120, 124, 127, 127, 124, 122, 124, 127, 127, 122, 116, 108, 100}, 40),
                  Chorus(1, 30, 60), Delay(2, 18, 40, kDelay8th, kDelayDotted8th)});
 }
@@ -321,7 +322,7 @@ std::vector<tagPresetSound> FactorySounds()
             Drive(kDrive, 48), Dist(2, 26, 48, 36)}),
         S("Pluck Bs", kBass, "Short plucked bass, no sustain", {BassSynth(), FilterEg(0, 34, 0, 12),
             AmpEg(0, 52, 0, 14), Filter(kLp24, 40, 28, 40, 16)}),
-        S("Fat Unis", kBass, "Four-voice unison saw bass", {BassSynth(), Unison(3, 28, 60), Mix(122, 50),
+        S("Fat Unis", kBass, "Four-voice unison saw bass", {BassSynth(), Unison(3, 28, 60), Mix(122, 50), Level(92),
             Filter(kLp24, 44, 16, 28, 16)}),
         S("Rubber", kBass, "Resonant triangle with a springy glide", {BassSynth(), Voice(kMono2), Glide(40),
             Osc1(kTriangle, 30), Osc2(kSine, -12, 0), Filter(kLp24, 34, 44, 40, 20), FilterEg(0, 60, 10, 20)}),
@@ -336,7 +337,8 @@ std::vector<tagPresetSound> FactorySounds()
             Lfo1Sync(kLfoTriangle, kNoteEighth), Patch(3, kSrcLfo1, kDstCutoff1, 40), Filter(kLp24, 40, 50, 10, 16),
             Drive(kDrive, 40), Dist(2, 30, 50, 36)}),
         S("Growler", kBass, "Hard-clipped saw through a band-pass snarl", {BassSynth(), Drive(kHardClip, 70),
-            Filter(kBpf - 16, 50, 40, 30, 16), Patch(2, kSrcModWheel, kDstBalance1, 30)}),
+            Filter(kBpf - 16, 50, 40, 30, 16), Filter2(kSerial, kLpf2, 70, 20, 10),
+            Patch(2, kSrcModWheel, kDstBalance1, 30)}),
         S("FuzzBass", kBass, "Saw bass into a fuzz distortion", {BassSynth(), Filter(kLp24, 48, 20, 30, 16),
             Dist(2, 60, 80, 30)}),
         S("OctaBass", kBass, "Octave-saw shaper for a hollow growl", {BassSynth(), Drive(kOctSaw, 60),
@@ -368,7 +370,8 @@ std::vector<tagPresetSound> FactorySounds()
             Mix(120, 44), Filter(kLp24, 72, 20, 16, 24)}),
         S("SyncLead", kLead, "Screaming sync, mod wheel sweeps the sync", {LeadSynth(), Osc2(kSaw, 5, 0, kSync),
             Mix(30, 124), Patch(2, kSrcModWheel, kDstOsc2Tune, 40), Patch(3, kSrcFilterEg, kDstOsc2Tune, 20)}),
-        S("Stacker", kLead, "Four-voice unison saw lead", {LeadSynth(), Unison(3, 32, 90), Filter(kLp24, 84, 16, 18, 24)}),
+        S("Stacker", kLead, "Four-voice unison saw lead", {LeadSynth(), Unison(3, 32, 90), Filter(kLp24, 84, 16, 18, 24),
+            Level(90)}),
         S("Whistler", kLead, "Pure sine whistle with a delayed vibrato", {LeadSynth(), Osc1(kSine), Mix(127, 0),
             Filter(kLp12, 110, 0, 0, 0), AssignEg(90, 64, 127, 40), Patch(2, kSrcLfo2, kDstPitch, 0),
             Patch(5, kSrcAssignEg, kDstVibrato, 30), Glide(28)}),
@@ -401,7 +404,8 @@ std::vector<tagPresetSound> FactorySounds()
             Mix(100, 80), Filter(kLp12, 100, 8, 10, 24)}),
         S("Hyper Ld", kLead, "Oscillator unison lead, big and bright", {LeadSynth(), Osc1Mod(kModUnison, 50, 40),
             Mix(124, 50)}),
-        S("Wah Ld", kLead, "Auto-wah lead, quarter-note sweep", {LeadSynth(), AutoWah(1, 4, 64, 70, 40, kNoteQuarter)}),
+        S("Wah Ld", kLead, "Auto-wah lead, the long ribbon moves the wah", {LeadSynth(),
+            AutoWah(1, 4, 64, 70, 40, kNoteQuarter), FxRibbon(1, 2), RibbonFilter(0)}),
         S("TapeLead", kLead, "Lead into a wobbly tape echo", {LeadSynth(), Echo(2, 34, 60, kDelayDotted8th,
             kDelayQuarter, 40)}),
 
@@ -423,15 +427,18 @@ std::vector<tagPresetSound> FactorySounds()
             AmpEg(90, 90, 110, 100)}), Delay(2, 40, 80, kDelayDottedQuarter, kDelayHalf, 50)}),
         S("Halo", kPad, "Sine and triangle, very soft", {PadSynth(), Osc1(kSine), Osc2(kTriangle, 12, 4),
             Mix(120, 60), Filter(kLp12, 80, 0, 8, 16)}),
-        S("Dusk", kPad, "Phased pad, slow sweep", {PadSynth(), Phaser(1, 50, 70, 30, 70)}),
-        S("Frozen", kPad, "Resonant noise and saw, icy", {PadSynth(), Mix(100, 60, 50), Filter(kBpf, 70, 60, 14, 24)}),
+        S("Dusk", kPad, "Phased pad, two filters in parallel", {PadSynth(), Filter2(kParallel, kBpf2, 70, 40, 20),
+            Phaser(1, 50, 70, 30, 70)}),
+        S("Frozen", kPad, "Resonant noise and saw through band-pass and high-pass, icy", {PadSynth(),
+            Mix(100, 60, 50), Filter(kBpf, 70, 60, 14, 24), Filter2(kSerial, kHpf2, 40, 20, 0)}),
         S("Oceanic", kPad, "Noise waves rolling under a soft pad", {PadSynth(), Mix(80, 70, 90),
             Lfo1(kLfoTriangle, 36), Patch(3, kSrcLfo1, kDstCutoff1, 24)}),
         S("SilkPad", kPad, "Smooth unison pad, long release", {PadSynth(), Unison(2, 18, 110),
             AmpEg(76, 90, 120, 100)}),
         S("Vox Pad", kPad, "Formant pad with a slow vowel change", {PadSynth(), Osc1(kFormant, 60, -10),
             Mix(124, 40), Lfo1(kLfoTriangle, 40), Patch(1, kSrcLfo1, kDstOsc1Control2, 16)}),
-        S("WallPad", kPad, "Huge four-voice unison wall", {PadSynth(), Unison(3, 34, 127), Filter(kLp24, 70, 10, 16, 16)}),
+        S("WallPad", kPad, "Huge four-voice unison wall", {PadSynth(), Unison(3, 34, 127), Filter(kLp24, 70, 10, 16, 16),
+            Level(90)}),
         S("Elysium", kPad, "Bright airy pad with a long tail", {PadSynth(), Filter(kLp12, 86, 6, 10, 20),
             Delay(2, 38, 84, kDelayDottedQuarter, kDelayHalf, 60)}),
         S("Breathe", kPad, "Noise breath swelling through the pad", {PadSynth(), Mix(100, 80, 40),
@@ -494,8 +501,9 @@ std::vector<tagPresetSound> FactorySounds()
             AutoWah(1, 4, 60, 60, 34, kNoteEighth)}),
         S("Harpsi", kKeys, "Harpsichord, bright and plucked", {ElectricPiano(), Pcm(kPcmHarpsichord),
             Filter(kLp12, 110, 0, 0, 0), AmpEg(0, 90, 0, 36), Velocity(0, 10)}),
-        S("FM Tines", kKeys, "VPM electric piano, bell-like tines", {ElectricPiano(), Osc1(kSine),
-            Osc1Mod(kModVpm, 40, 0), Patch(2, kSrcVelocity, kDstOsc1Control1, 30)}),
+        S("FM Tines", kKeys, "VPM electric piano: a bright tine attack that fades", {ElectricPiano(), Osc1(kSine),
+            Osc1Mod(kModVpm, 10, 13), AssignEg(0, 50, 0, 40), Patch(2, kSrcAssignEg, kDstOsc1Control1, 40),
+            Patch(3, kSrcVelocity, kDstOsc1Control1, 20)}),
         S("SynPiano", kKeys, "Synth piano: saw with a decaying filter", {ElectricPiano(), Osc1(kSaw),
             Filter(kLp24, 50, 10, 40, 30), FilterEg(0, 80, 0, 40)}),
         S("Digi EP", kKeys, "Digital wave electric piano", {ElectricPiano(), Pcm(kPcmDwgs01 + 8)}),
@@ -521,7 +529,9 @@ std::vector<tagPresetSound> FactorySounds()
 
         // ---- Organ (123-130)
         S("Drawbar", kOrgan, "Drawbar organ, slow rotary shimmer", {OrganSynth()}),
-        S("PercOrgn", kOrgan, "Organ with a percussive attack", {OrganSynth(), Pcm(kPcmOrgan2), Punch(60)}),
+        S("PercOrgn", kOrgan, "Organ with a decaying third-harmonic percussion", {OrganSynth(), Pcm(kPcmOrgan2),
+            Osc2(kSine, 19, 0), Mix(127, 0), AssignEg(0, 50, 0, 30), Patch(2, kSrcAssignEg, kDstOsc2Level, 50),
+            Punch(30)}),
         S("Rock Org", kOrgan, "Driven rock organ", {OrganSynth(), Drive(kDrive, 60), Dist(2, 50, 60, 34)}),
         S("Cathedrl", kOrgan, "Pipe organ in a large space", {OrganSynth(), Pcm(kPcmPipeOrgan), AmpEg(4, 64, 127, 60),
             NoFx(1), Delay(2, 30, 60, kDelayQuarter, kDelayDottedQuarter, 60)}),
@@ -558,27 +568,27 @@ std::vector<tagPresetSound> FactorySounds()
 
         // ---- Arpeggio (143-158)
         S("Cascade", kArpeggio, "Sixteenth-note up arpeggio, two octaves", {ArpSynth()}),
-        S("Downpour", kArpeggio, "Falling arpeggio, three octaves", {ArpSynth(), Arp(kArpDown, 2, kRes16th, 50)}),
+        S("Downpour", kArpeggio, "Falling arpeggio, three octaves", {ArpSynth(), Arp(kArpDown, 2, kRes16th, 50), Tempo(110)}),
         S("Scatter", kArpeggio, "Random arpeggio, bell-like", {ArpSynth(), Arp(kArpRandom, 2, kRes16th, 40),
             Osc1(kSine), Osc1Mod(kModVpm, 40, 3)}),
         S("Trigger", kArpeggio, "Chords re-triggered in eighths", {ArpSynth(), Arp(kArpTrigger, 0, kRes8th, 50)}),
         S("Seesaw", kArpeggio, "Up and down arpeggio", {ArpSynth(), Arp(kArpAlt1, 1, kRes16th, 60)}),
         S("Zigzag", kArpeggio, "Up and down, ends repeated", {ArpSynth(), Arp(kArpAlt2, 1, kRes16th, 55)}),
         S("Seq Bass", kArpeggio, "Sequenced mono bass line in sixteenths", {ArpSynth(), Voice(kMono1), Octave(-1),
-            Arp(kArpUp, 0, kRes16th, 50), Filter(kLp24, 36, 40, 40, 16), NoFx(2)}),
+            Arp(kArpUp, 0, kRes16th, 50), Tempo(124), Filter(kLp24, 36, 40, 40, 16), NoFx(2)}),
         S("SynthPop", kArpeggio, "Eighth-note synth-pop arpeggio with swing", {ArpSynth(), Arp(kArpUp, 1, kRes8th, 70),
-            ArpSwing(20)}),
+            ArpSwing(20), Tempo(112)}),
         S("Trancer", kArpeggio, "Gated sixteenths over three octaves, 138 BPM", {ArpSynth(), Tempo(138),
             Arp(kArpUp, 2, kRes16th, 30), Osc1(kSaw), Unison(1, 20, 100)}),
         S("BellArp", kArpeggio, "Bell arpeggio in eighth triplets", {ArpSynth(), Arp(kArpUp, 1, kRes8thT, 60),
             Osc1(kSine), Osc1Mod(kModVpm, 56, 6), AmpEg(0, 80, 0, 60)}),
         S("Dreamer", kArpeggio, "Latched slow arpeggio over four octaves", {ArpSynth(), Arp(kArpUp, 3, kRes8th, 80),
-            ArpLatch(), AmpEg(10, 80, 60, 70), Delay(2, 40, 70, kDelayDottedQuarter, kDelayHalf, 50)}),
+            ArpLatch(), Tempo(90), AmpEg(10, 80, 60, 70), Delay(2, 40, 70, kDelayDottedQuarter, kDelayHalf, 50)}),
         S("Stepper", kArpeggio, "Eight-step pattern with rests", {ArpSynth(), ArpSteps(8, 0xB5)}),
-        S("AcidSeq", kArpeggio, "Resonant acid sequence", {ArpSynth(), Voice(kMono2), Arp(kArpUp, 1, kRes16th, 40),
+        S("AcidSeq", kArpeggio, "Resonant acid sequence", {ArpSynth(), Voice(kMono2), Arp(kArpUp, 1, kRes16th, 40), Tempo(128),
             Filter(kLp24, 30, 100, 44, 16), Mix(127, 0), Drive(kDrive, 40)}),
         S("Triplets", kArpeggio, "Sixteenth triplet arpeggio", {ArpSynth(), Arp(kArpUp, 1, kRes16thT, 50)}),
-        S("Shuffle", kArpeggio, "Swung sixteenths", {ArpSynth(), ArpSwing(30)}),
+        S("Shuffle", kArpeggio, "Swung sixteenths", {ArpSynth(), ArpSwing(30), Tempo(100)}),
         S("Arp+Pad", kArpeggio, "Split at C4: pad below, arpeggio above", {ArpSynth(), Split(60), ArpTimbre(kArpTimbre2),
             T1({Osc1(kSaw), Filter(kLp24, 60, 10, 18, 16), FilterEg(70, 90, 80, 80), AmpEg(70, 90, 118, 86),
             Level(80)})}),
@@ -591,7 +601,8 @@ std::vector<tagPresetSound> FactorySounds()
         S("Drifting", kMotion, "Random drift of pitch and cutoff", {MotionSynth(), Lfo1(kLfoRandom, 50),
             Patch(1, kSrcLfo1, kDstPitch, 4), Patch(3, kSrcLfo1, kDstCutoff1, 20)}),
         S("Phasewav", kMotion, "Deep phaser motion", {MotionSynth(), Phaser(1, 60, 100, 24, 80)}),
-        S("Jet Pad", kMotion, "Flanged jet sweep pad", {MotionSynth(), Flanger(1, 60, 100, 20, 90)}),
+        S("Jet Pad", kMotion, "Flanged jet sweep, the long ribbon sets its depth", {MotionSynth(),
+            Flanger(1, 60, 100, 20, 90), FxRibbon(1, 2)}),
         S("Bubbles", kMotion, "Sample-and-hold bubbles on the cutoff", {MotionSynth(),
             Lfo1Sync(kLfoSampleHold, kNoteSixteenth), Patch(3, kSrcLfo1, kDstCutoff1, 40), Filter(kLp24, 56, 80, 12, 16)}),
         S("Tidal", kMotion, "Panning delay waves", {MotionSynth(), PanDelay(2, 50, 70, kDelayQuarter, 127, kNote2Bars)}),
@@ -644,9 +655,10 @@ std::vector<tagPresetSound> FactorySounds()
         S("VocChoir", kVocoder, "Choir-pad carrier, slow attack", {VocoderSynth(), Unison(1, 20, 100),
             AmpEg(40, 80, 120, 70)}),
         S("Whisper", kVocoder, "Noise carrier for whispered words", {VocoderSynth(), Mix(40, 0, 127)}),
-        S("Sparkle", kVocoder, "Bright vocoder, formants shifted up", {VocoderSynth(), Vocoder(60, 2, 30)}),
+        S("Sparkle", kVocoder, "Bright vocoder, formants shifted up", {VocoderSynth(), Vocoder(60, 2, 30), FormantMod(kFcOff, 0, 12)}),
         S("DeepVox", kVocoder, "Deep vocoder, formants shifted down", {VocoderSynth(), Vocoder(40, -2, 30), Octave(-1)}),
-        S("VocoLead", kVocoder, "Mono vocoder lead with glide", {VocoderSynth(), Voice(kMono2), Glide(30)}),
+        S("VocoLead", kVocoder, "Mono vocoder lead with glide, the wheel sweeps the formants", {VocoderSynth(),
+            Voice(kMono2), Glide(30), FormantMod(kFcModWheel, 30, 0)}),
         S("Ahh Hold", kVocoder, "Frozen aah formant, no microphone needed", {VocoderSynth(), Vocoder(60, 0, 127),
             Holds({4000, 6000, 9000, 12000, 16000, 22000, 30000, 32000, 20000, 18000, 24000, 14000, 8000, 5000, 3000,
                    2000})}),

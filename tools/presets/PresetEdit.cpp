@@ -59,6 +59,11 @@ PresetEdits T2(std::initializer_list<PresetEdits> edits)
     return OnTimbre(1, edits);
 }
 
+PresetEdits tagPresetMove::operator()(int32_t value) const
+{
+    return {Set(row, value)};
+}
+
 PresetEdits Join(std::initializer_list<PresetEdits> edits)
 {
     PresetEdits out;
@@ -67,19 +72,9 @@ PresetEdits Join(std::initializer_list<PresetEdits> edits)
     return out;
 }
 
-PresetEdits Mode(int32_t voiceMode)
-{
-    return {Set(Row::VoiceMode, voiceMode)};
-}
-
 PresetEdits Split(int32_t key)
 {
     return {Set(Row::VoiceMode, kSplit), Set(Row::SplitKey, key)};
-}
-
-PresetEdits Octave(int32_t octave)
-{
-    return {Set(Row::Octave, octave)};
 }
 
 PresetEdits RibbonPitch(int32_t range)
@@ -92,44 +87,9 @@ PresetEdits RibbonScale(int32_t type, int32_t range)
     return {Set(Row::RibbonScaleOn, 1), Set(Row::RibbonScaleType, type), Set(Row::RibbonScaleRange, range)};
 }
 
-PresetEdits Voice(int32_t assign)
-{
-    return {Set(Row::VoiceAssign, assign)};
-}
-
 PresetEdits Unison(int32_t voices, int32_t detune, int32_t spread)
 {
     return {Set(Row::Unison, voices), Set(Row::UnisonDetune, detune), Set(Row::UnisonSpread, spread)};
-}
-
-PresetEdits Glide(int32_t time)
-{
-    return {Set(Row::Portamento, time)};
-}
-
-PresetEdits Bend(int32_t range)
-{
-    return {Set(Row::BendRange, range)};
-}
-
-PresetEdits Vibrato(int32_t intensity)
-{
-    return {Set(Row::Vibrato, intensity)};
-}
-
-PresetEdits Transpose(int32_t semitones)
-{
-    return {Set(Row::Transpose, semitones)};
-}
-
-PresetEdits Detune(int32_t cents)
-{
-    return {Set(Row::Detune, cents)};
-}
-
-PresetEdits Analog(int32_t drift)
-{
-    return {Set(Row::AnalogTuning, drift)};
 }
 
 PresetEdits Osc1(int32_t wave, int32_t control1, int32_t control2)
@@ -173,11 +133,6 @@ PresetEdits Filter(int32_t balance, int32_t cutoff, int32_t resonance, int32_t e
             Set(Row::Filter1EgInt, egInt), Set(Row::Filter1KeyTrack, keyTrack)};
 }
 
-PresetEdits FilterVelocity(int32_t sens)
-{
-    return {Set(Row::Filter1Velocity, sens)};
-}
-
 PresetEdits Filter2(int32_t routing, int32_t type, int32_t cutoff, int32_t resonance, int32_t egInt)
 {
     return {Set(Row::FilterRouting, routing), Set(Row::Filter2Type, type), Set(Row::Filter2Cutoff, cutoff),
@@ -193,26 +148,6 @@ PresetEdits Drive(int32_t type, int32_t depth, int32_t position)
         out.push_back(Set(Row::DriveDepth, depth));
     }
     return out;
-}
-
-PresetEdits Level(int32_t level)
-{
-    return {Set(Row::Level, level)};
-}
-
-PresetEdits Pan(int32_t pan)
-{
-    return {Set(Row::Pan, pan)};
-}
-
-PresetEdits Punch(int32_t level)
-{
-    return {Set(Row::Punch, level)};
-}
-
-PresetEdits AmpKeyTrack(int32_t track)
-{
-    return {Set(Row::AmpKeyTrack, track)};
 }
 
 namespace {
@@ -244,28 +179,37 @@ PresetEdits Velocity(int32_t filterEg, int32_t ampEg)
     return {Set(Row::FilterEgVelocity, filterEg), Set(Row::AmpEgVelocity, ampEg)};
 }
 
+namespace {
+
+// LFO 2's rows lie seven on from LFO 1's.
+PresetEdits Lfo(int32_t lfo, int32_t wave, bool bpmSync, int32_t rate, int32_t keySync)
+{
+    const uint32_t by = lfo == 1 ? 0 : Row::kLfo2RowOffset;
+    return {Set(Offset(Row::Lfo1Wave, by), wave), Set(Offset(Row::Lfo1BpmSync, by), bpmSync ? 1 : 0),
+            Set(Offset(bpmSync ? Row::Lfo1SyncNote : Row::Lfo1Frequency, by), rate),
+            Set(Offset(Row::Lfo1KeySync, by), keySync)};
+}
+
+} // namespace
+
 PresetEdits Lfo1(int32_t wave, int32_t frequency, int32_t keySync)
 {
-    return {Set(Row::Lfo1Wave, wave), Set(Row::Lfo1BpmSync, 0), Set(Row::Lfo1Frequency, frequency),
-            Set(Row::Lfo1KeySync, keySync)};
+    return Lfo(1, wave, false, frequency, keySync);
 }
 
 PresetEdits Lfo2(int32_t wave, int32_t frequency, int32_t keySync)
 {
-    return {Set(Row::Lfo2Wave, wave), Set(Row::Lfo2BpmSync, 0), Set(Row::Lfo2Frequency, frequency),
-            Set(Row::Lfo2KeySync, keySync)};
+    return Lfo(2, wave, false, frequency, keySync);
 }
 
 PresetEdits Lfo1Sync(int32_t wave, int32_t note, int32_t keySync)
 {
-    return {Set(Row::Lfo1Wave, wave), Set(Row::Lfo1BpmSync, 1), Set(Row::Lfo1SyncNote, note),
-            Set(Row::Lfo1KeySync, keySync)};
+    return Lfo(1, wave, true, note, keySync);
 }
 
 PresetEdits Lfo2Sync(int32_t wave, int32_t note, int32_t keySync)
 {
-    return {Set(Row::Lfo2Wave, wave), Set(Row::Lfo2BpmSync, 1), Set(Row::Lfo2SyncNote, note),
-            Set(Row::Lfo2KeySync, keySync)};
+    return Lfo(2, wave, true, note, keySync);
 }
 
 PresetEdits Patch(int32_t number, int32_t source, int32_t destination, int32_t intensity)
@@ -274,11 +218,6 @@ PresetEdits Patch(int32_t number, int32_t source, int32_t destination, int32_t i
     const uint32_t n = (number >= 1 && number <= 5) ? static_cast<uint32_t>(number - 1) : 1000;
     return {Set(Offset(Row::Patch1Source, n), source), Set(Offset(Row::Patch1Destination, n), destination),
             Set(Offset(Row::Patch1Intensity, n), intensity)};
-}
-
-PresetEdits RibbonFilter(int32_t intensity)
-{
-    return {Set(Row::RibbonFilterInt, intensity)};
 }
 
 PresetEdits Eq(int32_t lowFrequency, int32_t lowGain, int32_t highFrequency, int32_t highGain)
@@ -309,19 +248,9 @@ PresetEdits Arp(int32_t type, int32_t range, int32_t resolution, int32_t gate)
             Set(Row::ArpResolution, resolution), Set(Row::ArpGate, gate)};
 }
 
-PresetEdits ArpSwing(int32_t swing)
-{
-    return {Set(Row::ArpSwing, swing)};
-}
-
 PresetEdits ArpLatch()
 {
     return {Set(Row::ArpLatch, 1)};
-}
-
-PresetEdits ArpTimbre(int32_t timbre)
-{
-    return {Set(Row::ArpTimbre, timbre)};
 }
 
 PresetEdits ArpSteps(int32_t count, int32_t pattern)
@@ -330,11 +259,6 @@ PresetEdits ArpSteps(int32_t count, int32_t pattern)
     for (int32_t i = 0; i < count && i < 8; ++i)
         out.push_back(Set(Offset(Row::ArpStep1, static_cast<uint32_t>(i)), (pattern >> i) & 1));
     return out;
-}
-
-PresetEdits Tempo(int32_t bpm)
-{
-    return {Set(Row::Tempo, bpm)};
 }
 
 PresetEdits Vocoder(int32_t resonance, int32_t formantShift, int32_t efSens)

@@ -109,11 +109,7 @@ constexpr tagPresetRow Lfo1Frequency{2, 81};
 constexpr tagPresetRow Lfo1BpmSync{2, 82};
 constexpr tagPresetRow Lfo1KeySync{2, 83};
 constexpr tagPresetRow Lfo1SyncNote{2, 85};
-constexpr tagPresetRow Lfo2Wave{2, 86};
-constexpr tagPresetRow Lfo2Frequency{2, 88};
-constexpr tagPresetRow Lfo2BpmSync{2, 89};
-constexpr tagPresetRow Lfo2KeySync{2, 90};
-constexpr tagPresetRow Lfo2SyncNote{2, 92};
+constexpr uint32_t kLfo2RowOffset = 7;
 constexpr tagPresetRow Patch1Source{2, 93};
 constexpr tagPresetRow Patch1Destination{2, 99};
 constexpr tagPresetRow Patch1Intensity{2, 105};
@@ -240,24 +236,44 @@ PresetEdits T2(std::initializer_list<PresetEdits> edits);
 // A list of edit lists made one list.
 PresetEdits Join(std::initializer_list<PresetEdits> edits);
 
-// Program common.
-PresetEdits Mode(int32_t voiceMode);
+// A move that sets one row: Glide(18) is a portamento time of 18.
+struct tagPresetMove
+{
+    tagPresetRow row;
+    PresetEdits operator()(int32_t value) const;
+};
+
+// Program common: voice mode, octave shift, tempo, the long ribbon's
+// filter intensity (shared by both timbres), arpeggiator swing and timbre.
+inline constexpr tagPresetMove Mode{Row::VoiceMode};
+inline constexpr tagPresetMove Octave{Row::Octave};
+inline constexpr tagPresetMove Tempo{Row::Tempo};
+inline constexpr tagPresetMove RibbonFilter{Row::RibbonFilterInt};
+inline constexpr tagPresetMove ArpSwing{Row::ArpSwing};
+inline constexpr tagPresetMove ArpTimbre{Row::ArpTimbre};
+// Voicing and pitch: voice assign, portamento, bend range in semitones,
+// vibrato on the modulation wheel, transpose, detune in cents, analogue drift.
+inline constexpr tagPresetMove Voice{Row::VoiceAssign};
+inline constexpr tagPresetMove Glide{Row::Portamento};
+inline constexpr tagPresetMove Bend{Row::BendRange};
+inline constexpr tagPresetMove Vibrato{Row::Vibrato};
+inline constexpr tagPresetMove Transpose{Row::Transpose};
+inline constexpr tagPresetMove Detune{Row::Detune};
+inline constexpr tagPresetMove Analog{Row::AnalogTuning};
+// Filter 1 velocity sensitivity; the amplifier.
+inline constexpr tagPresetMove FilterVelocity{Row::Filter1Velocity};
+inline constexpr tagPresetMove Level{Row::Level};
+inline constexpr tagPresetMove Pan{Row::Pan};
+inline constexpr tagPresetMove Punch{Row::Punch};
+inline constexpr tagPresetMove AmpKeyTrack{Row::AmpKeyTrack};
+
+// Split at a key (60 is C4). The long ribbon as a pitch ribbon of +-range
+// octaves, or playing a scale (its value names) over range octaves.
 PresetEdits Split(int32_t key);
-PresetEdits Octave(int32_t octave);
-// The long ribbon as a pitch ribbon of +-range, or playing a scale over
-// range octaves.
 PresetEdits RibbonPitch(int32_t range);
 PresetEdits RibbonScale(int32_t type, int32_t range);
-
-// Voicing and pitch.
-PresetEdits Voice(int32_t assign);
+// Unison of 2 to 4 voices (1 to 3; 0 off), detune and stereo spread.
 PresetEdits Unison(int32_t voices, int32_t detune, int32_t spread);
-PresetEdits Glide(int32_t time);
-PresetEdits Bend(int32_t range);
-PresetEdits Vibrato(int32_t intensity);
-PresetEdits Transpose(int32_t semitones);
-PresetEdits Detune(int32_t cents);
-PresetEdits Analog(int32_t drift);
 
 // Oscillators and mixer. Controls follow the wave and modulation (pulse
 // width, VPM depth and harmonics, formant width and shift, ...); a control
@@ -270,15 +286,8 @@ PresetEdits Mix(int32_t osc1, int32_t osc2, int32_t noise = 0);
 
 // Filters.
 PresetEdits Filter(int32_t balance, int32_t cutoff, int32_t resonance, int32_t egInt, int32_t keyTrack = 0);
-PresetEdits FilterVelocity(int32_t sens);
 PresetEdits Filter2(int32_t routing, int32_t type, int32_t cutoff, int32_t resonance, int32_t egInt);
 PresetEdits Drive(int32_t type, int32_t depth, int32_t position = kPreFilter);
-
-// Amplifier.
-PresetEdits Level(int32_t level);
-PresetEdits Pan(int32_t pan);
-PresetEdits Punch(int32_t level);
-PresetEdits AmpKeyTrack(int32_t track);
 
 // Envelopes: attack, decay, sustain, release; velocity intensity apart.
 PresetEdits FilterEg(int32_t a, int32_t d, int32_t s, int32_t r);
@@ -294,7 +303,6 @@ PresetEdits Lfo2Sync(int32_t wave, int32_t note, int32_t keySync = kKeySyncTimbr
 
 // Virtual patch 1 to 5 (patch 6 is the long ribbon's, fixed).
 PresetEdits Patch(int32_t number, int32_t source, int32_t destination, int32_t intensity);
-PresetEdits RibbonFilter(int32_t intensity);
 
 // Timbre EQ: frequency steps and gains in half decibels.
 PresetEdits Eq(int32_t lowFrequency, int32_t lowGain, int32_t highFrequency, int32_t highGain);
@@ -310,12 +318,9 @@ PresetEdits FxRibbon(int32_t effect, int32_t param);
 
 // Arpeggiator: on, with type, octave range, resolution and gate.
 PresetEdits Arp(int32_t type, int32_t range, int32_t resolution, int32_t gate);
-PresetEdits ArpSwing(int32_t swing);
 PresetEdits ArpLatch();
-PresetEdits ArpTimbre(int32_t timbre);
 // Last step (1-8) and the steps that play, bit 0 for step 1.
 PresetEdits ArpSteps(int32_t count, int32_t pattern);
-PresetEdits Tempo(int32_t bpm);
 
 // Vocoder: on, carried by timbre 1 from audio input 1; gate sensitivity
 // and threshold, formant shift, resonance and the envelope follower.
