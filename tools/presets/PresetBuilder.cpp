@@ -1,6 +1,7 @@
 // Factory sounds into programs and the library, through the accessor.
 #include "tools/presets/PresetBuilder.h"
 
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
@@ -216,7 +217,11 @@ bool CPresetBuilder::BuildLibrary(const std::vector<tagPresetSound>& sounds, CBa
             error = where + error;
             return false;
         }
-        if (!names.insert(sound.pszName).second)
+        // Unique whatever the case: a list of names is read, not compared.
+        std::string key = sound.pszName;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!names.insert(key).second)
         {
             error = where + "the name is taken by an earlier program";
             return false;
