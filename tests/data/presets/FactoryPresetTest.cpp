@@ -1,0 +1,363 @@
+// The factory preset library as the program ships it: the file the library
+// window's preset command opens from the resource folder "PRESET" loads,
+// holds 200 distinct, named, categorised programs whose every parameter
+// lies in its range, saves back to the same bytes, and its sounds are what
+// their categories promise.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/files/VxNativeFile.h"
+#include "data/model/CBankList.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
+#include "data/params/CVxProgramAccessor.h"
+#include "data/params/CX8830ProgramAccessor.h"
+#include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcResourceFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Categories ("Category" value names) and the rows the checks read.
+enum { kPoly = 0, kBass, kLead, kPad, kStrings, kBrass, kKeys, kOrgan, kBell, kArpeggio, kMotion, kHit, kDrums,
+       kVocoder, kNumCategories = 16 };
+const tagVxCommonParamId kCategory{0, 53, 0};
+const tagVxCommonParamId kArpSwitch{7, 1, 0};
+const tagVxCommonParamId kVocoderSwitch{5, 0, 0};
+const tagVxCommonParamId kVocoderTimbre1{5, 11, 0};
+const tagVxCommonParamId kVocoderLevel{5, 13, 0};
+const tagVxCommonParamId kBand1Level{5, 37, 0};
+
+std::string PresetPath()
+{
+    return PlatJoinPath(PlatJoinPath(HfcGetResourceFolder(), "PRESET"), "Preset_01.tolvane2_all");
+}
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsTimbreGroup(uint32_t group)
+{
+    return group >= 1 && group <= 4;
+}
+
+// Every supported parameter of a program, both timbres for the timbre groups.
+std::vector<tagVxCommonParamId> AllParameters(CVxProgramAccessor& accessor)
+{
+    std::vector<tagVxCommonParamId> ids;
+    for (uint32_t group = 0; group < static_cast<uint32_t>(accessor.GetNumParameterGroups()); ++group)
+    {
+        for (uint32_t sub = 0; sub < (IsTimbreGroup(group) ? 2u : 1u); ++sub)
+        {
+            for (uint32_t index = 0; index < static_cast<uint32_t>(accessor.GetNumDescriptorsInGroup(group)); ++index)
+            {
+                const tagVxCommonParamId id{group, index, sub};
+                if (accessor.IsSupportedParameter(id))
+                    ids.push_back(id);
+            }
+        }
+    }
+    return ids;
+}
+
+// The value a parameter holds before the accessor's read clips it. The
+// oscillator-1 controls are stored in a form that follows the wave and
+// modulation (an offset of 64, or four times the value for VPM harmonics);
+// every other row reads as it is stored.
+int32_t HeldValue(CVxProgramAccessor& accessor, CProgram& program, const tagVxCommonParamId& id)
+{
+    const int32_t raw = accessor.GetParameterDirect(&program, id);
+    if (id.group != 2 || (id.index != 22 && id.index != 23))
+        return raw;
+    const int32_t wave = accessor.GetParameterDirect(&program, tagVxCommonParamId{2, 19, id.sub});
+    const int32_t mod = accessor.GetParameterDirect(&program, tagVxCommonParamId{2, 21, id.sub});
+    if (id.index == 22)
+        return wave == 7 ? raw - 64 : raw;
+    if (wave <= 3 && mod == 3)
+        return raw % 4 == 0 ? raw / 4 : -1;
+    if (wave == 4 || wave == 5 || wave == 7)
+        return raw - 64;
+    return raw;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+class FactoryPresetTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ParamFuncInitialize();
+        s_pLibrary = new CBankList;
+        CHfcFile file;
+        s_bOpened = file.Open(PresetPath().c_str(), CHfcFile::kModeRead);
+        if (!s_bOpened)
+            return;
+        try
+        {
+            s_bLoaded = s_pLibrary->LoadFromFile(&file);
+        }
+        catch (const CVxFileException& e)
+        {
+            s_iLoadError = e.GetErrorCode();
+        }
+        file.Close();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pLibrary;
+        s_pLibrary = nullptr;
+        ParamFuncUninitialize();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bOpened) << PresetPath() << " is missing: the build writes it";
+        ASSERT_TRUE(s_bLoaded) << "load failed with file error " << s_iLoadError;
+        ASSERT_NE(s_pLibrary->GetProgramList(), nullptr);
+        m_pAccessor = VxGetProgramAccessor();
+        ASSERT_NE(m_pAccessor, nullptr);
+    }
+
+    CProgram& Program(int32_t index) { return *s_pLibrary->GetProgramList()->GetProgram(index); }
+    int32_t Get(CProgram& program, const tagVxCommonParamId& id) { return m_pAccessor->GetParameter(&program, id); }
+    // Index of the program with the name; -1 when there is none.
+    int32_t Find(const char* name)
+    {
+        for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
+        {
+            if (std::strcmp(Program(i).GetProgramName(), name) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    static CBankList* s_pLibrary;
+    static bool s_bOpened;
+    static bool s_bLoaded;
+    static int32_t s_iLoadError;
+    CVxProgramAccessor* m_pAccessor = nullptr;
+};
+
+CBankList* FactoryPresetTest::s_pLibrary = nullptr;
+bool FactoryPresetTest::s_bOpened = false;
+bool FactoryPresetTest::s_bLoaded = false;
+int32_t FactoryPresetTest::s_iLoadError = -1;
+
+} // namespace
+
+TEST_F(FactoryPresetTest, IsALibraryOf200DesignedPrograms)
+{
+    const Bytes file = ReadAll(PresetPath());
+    ASSERT_EQ(file.size(), 106048u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 8), "48200AlD");
+    // The program-set chunk says 200 programs.
+    EXPECT_EQ(std::string(file.begin() + 32, file.begin() + 40), "48200PgS");
+    EXPECT_EQ(file[32 + 20] | (file[32 + 21] << 8), 200);
+    EXPECT_EQ(s_pLibrary->GetBankCount(), 2);
+    EXPECT_NE(s_pLibrary->GetGlobal(), nullptr);
+    EXPECT_FALSE(s_pLibrary->GetModified());
+
+    // No program is left initial, and no two are the same sound.
+    std::set<Bytes> sounds;
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
+    {
+        SCOPED_TRACE(i + 1);
+        EXPECT_FALSE(Program(i).IsInitData());
+        const uint8_t* record = Program(i).GetDataPtr();
+        EXPECT_TRUE(sounds.insert(Bytes(record + 8, record + CProgram::kRecordSize)).second) << "same sound as before";
+        EXPECT_GT(std::strlen(Program(i).GetComment()), 0u) << "a line of description";
+    }
+}
+
+TEST_F(FactoryPresetTest, NamesArePrintableUniqueAndBlankPadded)
+{
+    std::set<std::string> names;
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
+    {
+        CProgram& program = Program(i);
+        const std::string name = program.GetProgramName();
+        SCOPED_TRACE(std::to_string(i + 1) + " " + name);
+        ASSERT_FALSE(name.empty());
+        ASSERT_LE(name.size(), 8u);
+        EXPECT_NE(name[0], ' ');
+        for (char c : name)
+            EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "character " << static_cast<int>(c);
+        // The record holds the name filled with blanks to eight.
+        const std::string field(reinterpret_cast<const char*>(program.GetDataPtr()), 8);
+        EXPECT_EQ(field, name + std::string(8 - name.size(), ' '));
+        EXPECT_TRUE(names.insert(Lower(name)).second) << "name taken";
+    }
+}
+
+TEST_F(FactoryPresetTest, EveryParameterLiesInItsRange)
+{
+    const std::vector<tagVxCommonParamId> ids = AllParameters(*m_pAccessor);
+    ASSERT_GT(ids.size(), 300u);  // the walk found the tables
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
+    {
+        CProgram& program = Program(i);
+        for (const tagVxCommonParamId& id : ids)
+        {
+            const int32_t value = HeldValue(*m_pAccessor, program, id);
+            const int32_t min = m_pAccessor->GetParameterMin(&program, id);
+            const int32_t max = m_pAccessor->GetParameterMax(&program, id);
+            if (value < min || value > max)
+                ADD_FAILURE() << "program " << i + 1 << " " << program.GetProgramName() << ": \""
+                              << m_pAccessor->GetParameterName(&program, id) << "\" (" << id.group << "," << id.index
+                              << "," << id.sub << ") holds " << value << ", range " << min << ".." << max;
+            else
+                EXPECT_EQ(m_pAccessor->GetParameter(&program, id), value);
+        }
+    }
+}
+
+TEST_F(FactoryPresetTest, CategoriesAreValidAndSpread)
+{
+    std::map<int32_t, int32_t> count;
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
+    {
+        const int32_t category = Get(Program(i), kCategory);
+        EXPECT_EQ(category, Program(i).GetDataPtr()[351]) << i + 1;
+        ASSERT_GE(category, 0) << i + 1;
+        ASSERT_LT(category, kNumCategories) << i + 1;
+        ++count[category];
+    }
+    // Every category but "User" and "Other" has several sounds, the ones
+    // played most have many.
+    struct Case
+    {
+        int32_t category;
+        int32_t atLeast;
+    };
+    const Case cases[] = {
+        {kPoly, 10}, {kBass, 15}, {kLead, 15}, {kPad, 15}, {kStrings, 6}, {kBrass, 6}, {kKeys, 10},
+        {kOrgan, 4}, {kBell, 6}, {kArpeggio, 10}, {kMotion, 6}, {kHit, 6}, {kDrums, 4}, {kVocoder, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.category);
+        EXPECT_GE(count[c.category], c.atLeast);
+    }
+}
+
+TEST_F(FactoryPresetTest, ArpeggioAndVocoderProgramsUseThem)
+{
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
+    {
+        CProgram& program = Program(i);
+        SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
+        const int32_t category = Get(program, kCategory);
+        if (category == kArpeggio)
+        {
+            EXPECT_EQ(Get(program, kArpSwitch), 1);
+            EXPECT_GT(Get(program, tagVxCommonParamId{8, 5, 0}), 0) << "gate time";
+        }
+        if (category == kVocoder)
+        {
+            EXPECT_EQ(Get(program, kVocoderSwitch), 1);
+            EXPECT_GT(Get(program, kVocoderTimbre1), 0);
+            EXPECT_GT(Get(program, kVocoderLevel), 0);
+            int32_t sounding = 0;
+            for (uint32_t band = 0; band < 16; ++band)
+                sounding += Get(program, tagVxCommonParamId{kBand1Level.group, kBand1Level.index + band, 0}) > 0;
+            EXPECT_EQ(sounding, 16) << "bands with a level";
+        }
+    }
+}
+
+TEST_F(FactoryPresetTest, SavingTheLoadedLibraryGivesTheSameBytes)
+{
+    char folder[] = "/tmp/tl2-presets-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    CHfcFile file;
+    int32_t code = -1;
+    const bool saved = VxSaveNativeFile(file, folder, "again.tolvane2_all", kVxFileTypeLibrary,
+                                        [](CHfcFile* out) { s_pLibrary->SaveToFile(out); }, &code);
+    const Bytes again = ReadAll(std::string(folder) + "/again.tolvane2_all");
+    const std::string remove = std::string("rm -rf '") + folder + "'";
+    (void)std::system(remove.c_str());
+    ASSERT_TRUE(saved) << "file error " << code;
+    EXPECT_TRUE(again == ReadAll(PresetPath()));
+}
+
+// What a reviewer listening through the library would check first.
+TEST_F(FactoryPresetTest, SoundsAreWhatTheirNamesSay)
+{
+    struct Case
+    {
+        const char* program;
+        const char* what;
+        tagVxCommonParamId id;
+        int32_t min;
+        int32_t max;
+    };
+    const Case cases[] = {
+        {"Mono Bas", "voice assign mono", {2, 12, 0}, 0, 1},
+        {"Mono Bas", "low filter cutoff", {2, 36, 0}, 0, 45},
+        {"Mono Bas", "an octave down", {0, 43, 0}, -1, -1},
+        {"Mono Bas", "short release", {2, 66, 0}, 0, 30},
+        {"Saw Lead", "voice assign mono", {2, 12, 0}, 0, 1},
+        {"Saw Lead", "portamento", {1, 20, 0}, 1, 127},
+        {"Stacker", "unison of four", {1, 16, 0}, 3, 3},
+        {"Nebula", "slow amp attack", {2, 63, 0}, 60, 127},
+        {"Nebula", "long amp release", {2, 66, 0}, 80, 127},
+        {"Nebula", "effect 1 chorus", {6, 1, 0}, 11, 11},
+        {"Nebula", "effect 2 delay", {6, 25, 0}, 6, 6},
+        {"Tine EP", "PCM oscillator", {2, 19, 0}, 6, 6},
+        {"Tine EP", "electric piano wave", {2, 24, 0}, 6, 6},
+        {"Tine EP", "velocity on the level", {2, 68, 0}, 20, 63},
+        {"Tine EP", "velocity on the decay (patch 1)", {2, 93, 0}, 5, 5},
+        {"Tine EP", "decays to a low sustain", {2, 65, 0}, 0, 40},
+        {"Drawbar", "full sustain", {2, 65, 0}, 127, 127},
+        {"Drawbar", "no velocity", {2, 68, 0}, 0, 0},
+        {"Cascade", "arpeggiator on", {7, 1, 0}, 1, 1},
+        {"Cascade", "type up", {8, 1, 0}, 0, 0},
+        {"Cascade", "two octaves", {8, 3, 0}, 1, 1},
+        {"Cascade", "sixteenths", {8, 0, 0}, 2, 2},
+        {"Cascade", "120 BPM", {7, 0, 0}, 120, 120},
+        {"Dreamer", "latched", {8, 2, 0}, 1, 1},
+        {"Robovox", "vocoder on", {5, 0, 0}, 1, 1},
+        {"Robovox", "timbre 1 carries", {5, 11, 0}, 127, 127},
+        {"Ahh Hold", "envelope follower holds", {5, 19, 0}, 127, 127},
+        {"Ahh Hold", "band 8 hold", {5, 60, 0}, 32000, 32000},
+        {"BassPad", "split", {0, 35, 0}, 2, 2},
+        {"BassPad", "at C4", {0, 42, 0}, 60, 60},
+        {"BassPad", "mono bass", {2, 12, 0}, 0, 1},
+        {"BassPad", "poly pad", {2, 12, 1}, 2, 2},
+        {"Twin Ply", "layer", {0, 35, 0}, 1, 1},
+        {"Twin Ply", "timbre 2 an octave up", {2, 16, 1}, 12, 12},
+        {"Big Kick", "pitch envelope (patch 1 to pitch)", {2, 99, 0}, 0, 0},
+        {"Big Kick", "no sustain", {2, 65, 0}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.program) + ": " + c.what);
+        const int32_t index = Find(c.program);
+        ASSERT_GE(index, 0) << "no such program";
+        const int32_t value = Get(Program(index), c.id);
+        EXPECT_GE(value, c.min);
+        EXPECT_LE(value, c.max);
+    }
+}
