@@ -236,6 +236,73 @@ bool WriteContactSheets(const std::string& folder, const std::string& out)
     return ok;
 }
 
+bool WritePreview(const std::string& folder, const std::string& out)
+{
+    size_t count = 0;
+    const tagSkinPage* pages = GetSkinPages(&count);
+    const tagSkinPage* arp = nullptr;
+    for (size_t i = 0; i < count; ++i)
+        if (std::string(pages[i].pName) == "ArpEdit")
+            arp = &pages[i];
+    if (arp == nullptr)
+        return false;
+    struct tagPlaced {
+        tagPanelMark sMark;
+        const char* pBitmap;  // null: a text field
+        int iFrame;
+        int iFrameHeight;
+        const char* pText;
+    };
+    std::vector<tagPlaced> placed = {
+        {{kPanelMarkTextField, 31, 79, 10, 0, "TIMBRE", kPanelLabelAbove}, nullptr, 0, 0, "Timbre 1+2"},
+        {{kPanelMarkTextField, 31, 107, 10, 0, "TYPE", kPanelLabelAbove}, nullptr, 0, 0, "Up&Down"},
+        {{kPanelMarkTextField, 31, 135, 10, 0, "RESOLUTION", kPanelLabelAbove}, nullptr, 0, 0, "1/16"},
+        {{kPanelMarkTextField, 109, 107, 10, 0, "OCTAVE", kPanelLabelAbove}, nullptr, 0, 0, "2"},
+        {{kPanelMarkTextField, 109, 135, 10, 0, "LAST STEP", kPanelLabelAbove}, nullptr, 0, 0, "8"},
+        {{kPanelMarkSwitch, 205, 74, 0, 0, "LATCH", kPanelLabelDefault}, "SwitchOnOff", 2, 20, nullptr},
+        {{kPanelMarkSwitch, 270, 74, 0, 0, "KEY SYNC", kPanelLabelDefault}, "SwitchOnOff", 0, 20, nullptr},
+        {{kPanelMarkKnobSmall, 210, 113, 0, 0, "GATE", kPanelLabelDefault}, "KnobSmall", 72, 32, nullptr},
+        {{kPanelMarkKnobSmall, 277, 113, 0, 0, "SWING", kPanelLabelDefault}, "KnobSmall", 50, 32, nullptr},
+        {{kPanelMarkButton, 58, 190, 22, 16, nullptr, kPanelLabelNone}, "ButtonArrowLeft", 0, 16, nullptr},
+        {{kPanelMarkButton, 90, 190, 22, 16, nullptr, kPanelLabelNone}, "ButtonArrowRight", 1, 16, nullptr},
+        {{kPanelMarkLabel, 18, 194, 0, 0, "ROTATE", kPanelLabelDefault}, nullptr, -1, 0, nullptr},
+    };
+    static const char* const kSteps[8] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+    const int stepX[8] = {129, 153, 177, 201, 225, 249, 273, 296};
+    for (int k = 0; k < 8; ++k)
+        placed.push_back({{kPanelMarkSwitch, stepX[k], 186, 20, 20, kSteps[k], kPanelLabelAbove}, "TriggerButtonSmall",
+                          (k % 3 == 0) ? 2 : 0, 20, nullptr});
+    std::vector<tagPanelMark> marks;
+    for (const tagPlaced& p : placed)
+        marks.push_back(p.sMark);
+    CSkinImage font;
+    CSkinImage logo;
+    CSkinImage logoDark;
+    if (!ReadPng(folder + "/LcdCharWhite.png", font) || !ReadPng(folder + "/LogoTl2Editor.png", logo) ||
+        !ReadPng(folder + "/LogoTl2EditorBlack.png", logoDark))
+        return false;
+    CSkinImage sheet(3 * (arp->iWidth + 10) + 10, arp->iHeight + 20, Rgb(0x606468));
+    for (int k = 0; k < 3; ++k) {
+        CSkinImage page = MakePageBackground(*arp, k, false, marks.data(), marks.size());
+        page.Draw(k == 2 ? logoDark : logo, page.Width() - 5 - logo.Width(), 5);
+        for (const tagPlaced& p : placed) {
+            if (p.pBitmap != nullptr) {
+                CSkinImage strip;
+                if (!ReadPng(folder + "/" + p.pBitmap + ".png", strip))
+                    return false;
+                page.Draw(strip, p.sMark.iX, p.sMark.iY, 0, p.iFrame * p.iFrameHeight, strip.Width(), p.iFrameHeight);
+            } else if (p.pText != nullptr) {
+                const std::string text(p.pText);
+                for (size_t i = 0; i < text.size(); ++i)
+                    page.Draw(font, p.sMark.iX + 6 * static_cast<int>(i), p.sMark.iY, 0,
+                              (static_cast<unsigned char>(text[i]) & 127) * 9, 6, 9);
+            }
+        }
+        sheet.Put(page, 10 + k * (arp->iWidth + 10), 10);
+    }
+    return WritePng(out, sheet);
+}
+
 bool WriteFontSample(const std::string& folder, const std::string& out)
 {
     const char* const fonts[] = {"LcdChar", "LcdCharDim", "LcdCharSelected", "LcdCharBack",

@@ -20,6 +20,9 @@ bool WriteSkin(const std::string& folder, int threads);
 // (fonts and controls on every sheet, each scheme's backgrounds on its
 // own) and writes "skin-sheet-<n>.png" into `out`.
 bool WriteContactSheets(const std::string& folder, const std::string& out);
+// The arpeggiator page in the three schemes with panel marks and controls
+// placed as a page would place them, for a look at the whole.
+bool WritePreview(const std::string& folder, const std::string& out);
 // A sample line in each font, for a look at the glyphs.
 bool WriteFontSample(const std::string& folder, const std::string& out);
 }

@@ -254,16 +254,20 @@ CSkinImage MakeLedStep()
     for (int f = 0; f < frames; ++f) {
         const float t = static_cast<float>(f) / (frames - 1);
         const float cy = f * s + 7.0f;
+        // Opaque: the status log's LED takes its back image from another
+        // point of the page than its own, so it carries its own housing.
+        img.FillRect(0, f * s, s, s, Rgb(0x050607));
+        img.FillRect(1, f * s + 1, s - 2, s - 2, kLcdFill);
         if (f > 0)
             SoftShape(img, 0, f * s, s, f * s + s, 3.0f, [=](float px, float py) { return SdCircle(px, py, 7, cy, 5); },
                       Argb(static_cast<int>(120 * t), 255, 40, 30));
         img.FillCircle(7, cy, 5.5f, Rgb(0x0C0C0C));
-        const uint32_t lens = Mix(Rgb(0x3C1010), Rgb(0xFF3A2E), t);
+        const uint32_t lens = Mix(Rgb(0x3A0E0C), Rgb(0xFF2A18), t);
         img.FillShape(
             2, cy - 5, 12, cy + 5, [=](float px, float py) { return SdCircle(px, py, 7, cy, 4.5f); },
             [=](float px, float py) {
                 const float d = std::hypot(px - 6.3f, py - (cy - 0.8f)) / 5.0f;
-                return Mix(Mix(lens, Rgb(0xFFE0D0), t * 0.6f), Shade(lens, 0.7f), std::clamp(d, 0.0f, 1.0f));
+                return Mix(Mix(lens, Rgb(0xFFC8B8), t * 0.35f), Shade(lens, 0.75f), std::clamp(d, 0.0f, 1.0f));
             });
         img.FillCircle(5.6f, cy - 2.0f, 1.3f, Argb(static_cast<int>(50 + 120 * t), 255, 255, 255));
     }
@@ -409,7 +413,7 @@ CSkinImage MakeOscWaveformList()
         const int oy = f * h;
         DrawLcdChip(img, 0, oy, w, h);
         img.HLine(6, oy + 12, w - 12, Argb(60, 255, 255, 255));
-        const int n = 49;
+        const int n = 97;
         float xs[n];
         float ys[n];
         const float x0 = 7.0f;
@@ -426,7 +430,7 @@ CSkinImage MakeOscWaveformList()
             case 1: v = p < 0.5f ? 1.0f : -1.0f; break;
             case 2: v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p; break;
             case 3: v = std::sin(2.0f * kPi * p); break;
-            case 4: v = std::sin(6.0f * kPi * p) * (1.0f - p); break;
+            case 4: v = std::sin(8.0f * kPi * p) * std::pow(1.0f - p, 1.5f); break;
             case 5:
                 seed = seed * 1103515245u + 12345u;
                 v = static_cast<float>((seed >> 16) & 1023) / 511.5f - 1.0f;
@@ -537,8 +541,12 @@ CSkinImage MakeVoiceModeList()
         const int y = f * h;
         DrawLcdChip(img, 0, y, w, h);
         // A keyboard along the bottom of the diagram.
-        for (int k = 0; k < 21; ++k)
+        for (int k = 0; k < 21; ++k) {
             img.FillRect(8 + k * 7, y + 33, 6, 8, Rgb(0x9AA2AA));
+            const int note = k % 7;
+            if (k < 20 && note != 2 && note != 6)
+                img.FillRect(8 + k * 7 + 4, y + 33, 4, 5, Rgb(0x23282D));
+        }
         switch (f) {
         case 0: Block(img, 8, y + 7, 146, 22, "TIMBRE 1", kAccent); break;
         case 1:

@@ -179,4 +179,21 @@ void CSkinImage::Put(const CSkinImage& src, int x, int y)
         for (int i = 0; i < src.Width(); ++i)
             Set(x + i, y + j, src.Get(i, j));
 }
+CSkinImage Scale2x(const CSkinImage& src)
+{
+    CSkinImage out(2 * src.Width(), 2 * src.Height());
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            const uint32_t p = src.Get(x, y);
+            const uint32_t a = y > 0 ? src.Get(x, y - 1) : p;
+            const uint32_t b = x + 1 < src.Width() ? src.Get(x + 1, y) : p;
+            const uint32_t c = x > 0 ? src.Get(x - 1, y) : p;
+            const uint32_t d = y + 1 < src.Height() ? src.Get(x, y + 1) : p;
+            out.Set(2 * x, 2 * y, (c == a && c != d && a != b) ? a : p);
+            out.Set(2 * x + 1, 2 * y, (a == b && a != c && b != d) ? b : p);
+            out.Set(2 * x, 2 * y + 1, (d == c && d != b && c != a) ? c : p);
+            out.Set(2 * x + 1, 2 * y + 1, (b == d && b != a && d != c) ? d : p);
+        }
+    return out;
+}
 }

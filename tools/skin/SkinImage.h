@@ -34,6 +34,11 @@ float SdSegment(float px, float py, float ax, float ay, float bx, float by, floa
 // screen angles: 0 to the right, growing clockwise), with round ends.
 float SdArc(float px, float py, float cx, float cy, float r, float halfWidth, float from, float to);
 
+class CSkinImage;
+// The picture at twice its size with edge smoothing (each pixel becomes
+// four; a quarter takes the colour of two agreeing neighbours).
+CSkinImage Scale2x(const CSkinImage& src);
+
 class CSkinImage
 {
 public:

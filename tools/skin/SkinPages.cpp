@@ -120,10 +120,10 @@ void SynthEdit(CSkinImage& img, const tagScheme& s, bool)
     Section(img, s, 8, 52, 156, 164, "OSC 1");
     Section(img, s, 8, 226, 156, 156, "OSC 2");
     Section(img, s, 170, 52, 62, 216, "MIXER");
-    Section(img, s, 238, 52, 258, 116, "FILTER 1");
-    Section(img, s, 238, 174, 258, 98, "FILTER 2");
+    Section(img, s, 238, 52, 300, 116, "FILTER 1");
+    Section(img, s, 238, 174, 300, 98, "FILTER 2");
     Section(img, s, 166, 278, 130, 94, "ROUTING");
-    Section(img, s, 297, 278, 209, 94, "FILTER EG");
+    Section(img, s, 297, 278, 241, 94, "FILTER EG");
     Section(img, s, 544, 52, 116, 106, "AMP");
     Section(img, s, 666, 52, 120, 106, "DRIVE/WS");
     Section(img, s, 544, 162, 242, 90, "AMP EG");
@@ -195,7 +195,7 @@ void ProgramList(CSkinImage& img, const tagScheme& s, bool fav)
     Section(img, s, 198, 52, 300, 44, "PROGRAM");
     if (fav) {
         Screen(img, s, 574, 33, 396, 68, kListPanel);
-        DrawText(img, 574 - 6 - TextWidth("FAVORITES", 1), 40, "FAVORITES", s.uLegend, 1);
+        DrawText(img, 556 - TextWidth("FAVORITES", 1), 63, "FAVORITES", s.uLegend, 1);
         for (int b = 0; b < 5; ++b)
             DrawText(img, 562, 39 + 12 * b, std::string(1, static_cast<char>('1' + b)), s.uMark);
     }
@@ -208,7 +208,7 @@ void ProgramList(CSkinImage& img, const tagScheme& s, bool fav)
 void GlobalEdit(CSkinImage& img, const tagScheme& s, bool fav)
 {
     LibraryTop(img, s);
-    Legend(img, s, 24, 62, "GLOBAL DATA");
+    DrawLargeText(img, 24, 58, "GLOBAL", s.uLegend, 1);
     Section(img, s, 284, 52, 214, 44, "INSTRUMENT AND FILE");
     // The settings sheet lies at (28, 133), the CC map list at (530, 145).
     Screen(img, s, 22, 128, 503, fav ? 494 : 212, kListPanel);
@@ -235,7 +235,6 @@ void StatusLog(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, "STATUS LOG");
     Legend(img, s, 566 - TextWidth("NEW", 1), 52, "NEW");
-    img.FillCircle(578, 56, 8.0f, s.uSectionEdge);
     Screen(img, s, 13, 63, 576, 100);
 }
 
@@ -243,12 +242,7 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, nullptr, 0);
     const bool light = &s == &kSchemes[2];
-    const CSkinImage logo = MakeLogo(light);
-    // The logo at twice its size, pixel for pixel.
-    for (int y = 0; y < logo.Height(); ++y)
-        for (int x = 0; x < logo.Width(); ++x)
-            if (Alpha(logo.Get(x, y)) != 0)
-                img.BlendRect(63 + 2 * x, 48 + 2 * y, 2, 2, logo.Get(x, y));
+    img.Draw(Scale2x(MakeLogo(light)), 63, 48);
     // A filter sweep drawn across the panel.
     float px = 20;
     float py = 170;

@@ -13,7 +13,7 @@ namespace skin
 {
 // Fixed colours.
 constexpr uint32_t kAccent = Rgb(0xFF8C2E);      // lit LEDs, value arcs, selections
-constexpr uint32_t kAccentDark = Rgb(0x4A2410);  // unlit LED lens
+constexpr uint32_t kAccentDark = Rgb(0x33190C);  // unlit LED lens
 constexpr uint32_t kLcdFill = Rgb(0x0E1215);     // every LCD window and display panel
 constexpr uint32_t kLcdText = Rgb(0xECEEF0);     // "LcdCharWhite"
 constexpr uint32_t kLcdTextDim = Rgb(0x6E767E);  // "LcdCharWhiteDim": disabled fields

@@ -2,6 +2,7 @@
 //   tl2skin FOLDER               writes "<name>.png" for each registered name
 //   tl2skin --sheets FOLDER OUT  tiles FOLDER's bitmaps into contact sheets in OUT
 //   tl2skin --sample FOLDER OUT.png   a sample line in every font
+//   tl2skin --preview FOLDER OUT.png  the arpeggiator page with controls, in the three schemes
 //   tl2skin --zoom IN.png X Y W H SCALE OUT.png   an area enlarged pixel for pixel
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--sheets") == 0)
         return skin::WriteContactSheets(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--preview") == 0)
+        return skin::WritePreview(argv[2], argv[3]) ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "--sample") == 0)
         return skin::WriteFontSample(argv[2], argv[3]) ? 0 : 1;
     if (argc == 9 && std::strcmp(argv[1], "--zoom") == 0) {
