@@ -232,12 +232,7 @@ TEST(SkinTest, KnobFramesFollowTheValue)
 
 TEST(SkinTest, LabelsFollowThePanelMarksOfTheControlTable)
 {
-    size_t count = 0;
-    const tagSkinPage* pages = GetSkinPages(&count);
-    const tagSkinPage* arp = nullptr;
-    for (size_t i = 0; i < count; ++i)
-        if (std::string(pages[i].pName) == "ArpEdit")
-            arp = &pages[i];
+    const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
     ASSERT_NE(nullptr, arp);
     struct Case
     {
@@ -271,6 +266,34 @@ TEST(SkinTest, LabelsFollowThePanelMarksOfTheControlTable)
         EXPECT_EQ(bare.Get(300, 200), marked.Get(300, 200));
         EXPECT_EQ(bare.Get(20, 20), marked.Get(20, 20));
     }
+}
+
+namespace
+{
+// The shape of a page's control table: one constant row per control.
+struct tagDemoRow
+{
+    int iX, iY;
+    const char* pLabel;
+};
+constexpr tagDemoRow kDemoRows[] = {{210, 113, "GATE"}, {277, 113, "SWING"}};
+constexpr auto kDemoMarks = MakePanelMarks(kDemoRows, [](const tagDemoRow& r) {
+    return tagPanelMark{kPanelMarkKnobSmall, r.iX, r.iY, 0, 0, r.pLabel, kPanelLabelDefault};
+});
+static_assert(kDemoMarks.size() == 2 && kDemoMarks[1].iX == 277, "marks follow the rows");
+}
+
+TEST(SkinTest, PageControlTablesBecomePanelMarksAtCompileTime)
+{
+    const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
+    ASSERT_NE(nullptr, arp);
+    const CSkinImage bare = MakePageBackground(*arp, 0, false, nullptr, 0);
+    const CSkinImage marked = MakePageBackground(*arp, 0, false, kDemoMarks.data(), kDemoMarks.size());
+    int changed = 0;
+    for (int y = 90; y < 150; ++y)
+        for (int x = 270; x < 315; ++x)
+            changed += bare.Get(x, y) != marked.Get(x, y);
+    EXPECT_GT(changed, 20);
 }
 
 TEST(SkinTest, ContactSheetsTileTheGeneratedBitmaps)

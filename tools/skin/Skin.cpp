@@ -238,12 +238,7 @@ bool WriteContactSheets(const std::string& folder, const std::string& out)
 
 bool WritePreview(const std::string& folder, const std::string& out)
 {
-    size_t count = 0;
-    const tagSkinPage* pages = GetSkinPages(&count);
-    const tagSkinPage* arp = nullptr;
-    for (size_t i = 0; i < count; ++i)
-        if (std::string(pages[i].pName) == "ArpEdit")
-            arp = &pages[i];
+    const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
     if (arp == nullptr)
         return false;
     struct tagPlaced {

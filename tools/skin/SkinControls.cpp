@@ -358,17 +358,26 @@ CSkinImage MakeFormantHoldBar()
 
 namespace
 {
-// A strip of LCD chips, one frame per text, each text centred.
-CSkinImage TextChips(int w, int h, std::initializer_list<const char*> texts, int spacing)
+// A strip of LCD chips, one frame per name: `draw(img, top, frame)` draws
+// the frame's picture, then the name is centred `nameY` below the top.
+template <class Draw>
+CSkinImage ChipFrames(int w, int h, std::initializer_list<const char*> names, int nameY, int spacing, Draw draw)
 {
-    CSkinImage img(w, h * static_cast<int>(texts.size()));
-    int y = 0;
-    for (const char* text : texts) {
+    CSkinImage img(w, h * static_cast<int>(names.size()));
+    int f = 0;
+    for (const char* name : names) {
+        const int y = f * h;
         DrawLcdChip(img, 0, y, w, h);
-        DrawCentredText(img, 0, y + (h - 7) / 2, w, text, kLcdText, spacing);
-        y += h;
+        draw(img, y, f);
+        DrawCentredText(img, 0, y + nameY, w, name, kLcdText, spacing);
+        ++f;
     }
     return img;
+}
+
+CSkinImage TextChips(int w, int h, std::initializer_list<const char*> texts, int spacing)
+{
+    return ChipFrames(w, h, texts, (h - 7) / 2, spacing, [](CSkinImage&, int, int) {});
 }
 
 void Polyline(CSkinImage& img, const float* xs, const float* ys, int n, float width, uint32_t c)
@@ -407,11 +416,7 @@ CSkinImage MakeOscWaveformList()
 {
     const int w = 64;
     const int h = 32;
-    const char* const names[8] = {"SAW", "PULSE", "TRIANGLE", "SINE", "FORMANT", "NOISE", "PCM/DWGS", "AUDIO IN"};
-    CSkinImage img(w, h * 8);
-    for (int f = 0; f < 8; ++f) {
-        const int oy = f * h;
-        DrawLcdChip(img, 0, oy, w, h);
+    auto draw = [&](CSkinImage& img, int oy, int f) {
         img.HLine(6, oy + 12, w - 12, Argb(60, 255, 255, 255));
         const int n = 97;
         float xs[n];
@@ -455,9 +460,9 @@ CSkinImage MakeOscWaveformList()
         } else {
             Polyline(img, xs, ys, n, 1.4f, kAccent);
         }
-        DrawCentredText(img, 0, oy + 22, w, names[f], kLcdText);
-    }
-    return img;
+    };
+    return ChipFrames(w, h, {"SAW", "PULSE", "TRIANGLE", "SINE", "FORMANT", "NOISE", "PCM/DWGS", "AUDIO IN"}, 22, 0,
+                      draw);
 }
 
 namespace
@@ -485,12 +490,8 @@ CSkinImage MakeFilterRoutingList()
 {
     const int w = 120;
     const int h = 62;
-    const char* const names[4] = {"SINGLE", "SERIAL", "PARALLEL", "INDIVIDUAL"};
     const uint32_t line = Rgb(0xA8B0B8);
-    CSkinImage img(w, h * 4);
-    for (int f = 0; f < 4; ++f) {
-        const int y = f * h;
-        DrawLcdChip(img, 0, y, w, h);
+    auto draw = [&](CSkinImage& img, int y, int f) {
         switch (f) {
         case 0:
             Arrow(img, 8, y + 22, 40, y + 22, line);
@@ -525,21 +526,16 @@ CSkinImage MakeFilterRoutingList()
             Arrow(img, 76, y + 33, 110, y + 33, line);
             break;
         }
-        DrawCentredText(img, 0, y + h - 13, w, names[f], kLcdText, 1);
-    }
-    return img;
+    };
+    return ChipFrames(w, h, {"SINGLE", "SERIAL", "PARALLEL", "INDIVIDUAL"}, h - 13, 1, draw);
 }
 
 CSkinImage MakeVoiceModeList()
 {
     const int w = 160;
     const int h = 56;
-    const char* const names[4] = {"SINGLE", "LAYER", "SPLIT", "MULTI"};
     const uint32_t t2 = Rgb(0x5FB8D8);
-    CSkinImage img(w, h * 4);
-    for (int f = 0; f < 4; ++f) {
-        const int y = f * h;
-        DrawLcdChip(img, 0, y, w, h);
+    auto draw = [&](CSkinImage& img, int y, int f) {
         // A keyboard along the bottom of the diagram.
         for (int k = 0; k < 21; ++k) {
             img.FillRect(8 + k * 7, y + 33, 6, 8, Rgb(0x9AA2AA));
@@ -563,9 +559,8 @@ CSkinImage MakeVoiceModeList()
             Block(img, 8, y + 18, 146, 13, "T2: CH B", t2);
             break;
         }
-        DrawCentredText(img, 0, y + h - 11, w, names[f], kLcdText, 1);
-    }
-    return img;
+    };
+    return ChipFrames(w, h, {"SINGLE", "LAYER", "SPLIT", "MULTI"}, h - 11, 1, draw);
 }
 
 CSkinImage MakeVelocityCurveList()
@@ -573,11 +568,7 @@ CSkinImage MakeVelocityCurveList()
     // Curves 1 to 8, then the constant velocity.
     const int w = 48;
     const int h = 32;
-    const int frames = 9;
-    CSkinImage img(w, h * frames);
-    for (int f = 0; f < frames; ++f) {
-        const int y = f * h;
-        DrawLcdChip(img, 0, y, w, h);
+    auto draw = [&](CSkinImage& img, int y, int f) {
         const float x0 = 5;
         const float x1 = w - 5;
         const float y0 = y + 4.0f;
@@ -602,8 +593,8 @@ CSkinImage MakeVelocityCurveList()
             py = ny;
         }
         DrawText(img, 4, y + 3, f < 8 ? std::string(1, static_cast<char>('1' + f)) : std::string("C"), kLcdText);
-    }
-    return img;
+    };
+    return ChipFrames(w, h, {"", "", "", "", "", "", "", "", ""}, 0, 0, draw);
 }
 
 CSkinImage MakePageSelectTab()

@@ -114,54 +114,55 @@ void ProgramEdit(CSkinImage& img, const tagScheme& s, bool)
     }
 }
 
+struct tagSection {
+    int x, y, w, h;
+    const char* heading;
+};
+
+template <std::size_t N>
+void Sections(CSkinImage& img, const tagScheme& s, const char* title, const tagSection (&sections)[N])
+{
+    Base(img, s, title);
+    for (const tagSection& c : sections)
+        Section(img, s, c.x, c.y, c.w, c.h, c.heading);
+}
+
 void SynthEdit(CSkinImage& img, const tagScheme& s, bool)
 {
-    Base(img, s, "TIMBRE SYNTH");
-    Section(img, s, 8, 52, 156, 164, "OSC 1");
-    Section(img, s, 8, 226, 156, 156, "OSC 2");
-    Section(img, s, 170, 52, 62, 216, "MIXER");
-    Section(img, s, 238, 52, 300, 116, "FILTER 1");
-    Section(img, s, 238, 174, 300, 98, "FILTER 2");
-    Section(img, s, 166, 278, 130, 94, "ROUTING");
-    Section(img, s, 297, 278, 241, 94, "FILTER EG");
-    Section(img, s, 544, 52, 116, 106, "AMP");
-    Section(img, s, 666, 52, 120, 106, "DRIVE/WS");
-    Section(img, s, 544, 162, 242, 90, "AMP EG");
-    Section(img, s, 544, 278, 242, 94, "ASSIGN EG");
-    Section(img, s, 8, 394, 156, 98, "VOICE");
-    Section(img, s, 8, 502, 156, 96, "PITCH");
-    Section(img, s, 170, 394, 330, 98, "LFO 1");
-    Section(img, s, 170, 502, 330, 96, "LFO 2");
-    Section(img, s, 506, 394, 280, 204, "VIRTUAL PATCH");
+    static const tagSection kSections[] = {
+        {8, 52, 156, 164, "OSC 1"},      {8, 226, 156, 156, "OSC 2"},      {170, 52, 62, 216, "MIXER"},
+        {238, 52, 300, 116, "FILTER 1"}, {238, 174, 300, 98, "FILTER 2"},  {166, 278, 130, 94, "ROUTING"},
+        {297, 278, 241, 94, "FILTER EG"}, {544, 52, 116, 106, "AMP"},      {666, 52, 120, 106, "DRIVE/WS"},
+        {544, 162, 242, 90, "AMP EG"},   {544, 278, 242, 94, "ASSIGN EG"}, {8, 394, 156, 98, "VOICE"},
+        {8, 502, 156, 96, "PITCH"},      {170, 394, 330, 98, "LFO 1"},     {170, 502, 330, 96, "LFO 2"},
+        {506, 394, 280, 204, "VIRTUAL PATCH"},
+    };
+    Sections(img, s, "TIMBRE SYNTH", kSections);
 }
 
 void ArpEdit(CSkinImage& img, const tagScheme& s, bool)
 {
-    Base(img, s, "ARPEGGIATOR");
-    Section(img, s, 8, 56, 188, 108, "PATTERN");
-    Section(img, s, 200, 56, 134, 108, "PLAY");
-    Section(img, s, 8, 174, 326, 46, "STEPS");
+    static const tagSection kSections[] = {
+        {8, 56, 188, 108, "PATTERN"}, {200, 56, 134, 108, "PLAY"}, {8, 174, 326, 46, "STEPS"}};
+    Sections(img, s, "ARPEGGIATOR", kSections);
 }
 
 void TimbreEqEdit(CSkinImage& img, const tagScheme& s, bool)
 {
-    Base(img, s, "TIMBRE EQ");
-    Section(img, s, 10, 56, 198, 98, "RESPONSE");
-    Section(img, s, 214, 56, 120, 98, "LOW / HIGH");
+    static const tagSection kSections[] = {{10, 56, 198, 98, "RESPONSE"}, {214, 56, 120, 98, "LOW / HIGH"}};
+    Sections(img, s, "TIMBRE EQ", kSections);
 }
 
 void VocoderEdit(CSkinImage& img, const tagScheme& s, bool)
 {
-    Base(img, s, "VOCODER");
-    Section(img, s, 8, 56, 72, 162, "CARRIER");
-    Section(img, s, 86, 56, 124, 162, "MODULATOR");
-    Section(img, s, 214, 56, 188, 162, "FILTER");
-    Section(img, s, 406, 56, 60, 162, "OUTPUT");
-    Section(img, s, 470, 56, 212, 162, "FORMANT HOLD");
+    static const tagSection kSections[] = {
+        {8, 56, 72, 162, "CARRIER"}, {86, 56, 124, 162, "MODULATOR"},     {214, 56, 188, 162, "FILTER"},
+        {406, 56, 60, 162, "OUTPUT"}, {470, 56, 212, 162, "FORMANT HOLD"}, {8, 228, 674, 172, "BANDS"},
+    };
+    Sections(img, s, "VOCODER", kSections);
     Screen(img, s, 475, 82, 202, 104);
     for (int k = 0; k < 16; ++k)
         img.VLine(479 + 12 * k + 11, 86, 96, Argb(50, 255, 255, 255));
-    Section(img, s, 8, 228, 674, 172, "BANDS");
 }
 
 void MasterFxEdit(CSkinImage& img, const tagScheme& s, bool)
@@ -258,6 +259,10 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
     Screen(img, s, 22, 220, 298, 40);
 }
 
+// A page's panel marks plug in here, from the page's own header of
+// constants (see shell/PanelMark.h), e.g.
+//   #include "pages/CArpEditLayerTable.h"
+//   {"ArpEdit", 342, 226, ArpEdit, kArpPanelMarks.data(), kArpPanelMarks.size()},
 const tagSkinPage kPages[] = {
     {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
     {"ArpEdit", 342, 226, ArpEdit, nullptr, 0},
@@ -405,6 +410,14 @@ const tagSkinPage* GetSkinPages(std::size_t* count)
 {
     *count = sizeof(kPages) / sizeof(kPages[0]);
     return kPages;
+}
+
+const tagSkinPage* FindSkinPageByName(const std::string& page)
+{
+    for (const tagSkinPage& p : kPages)
+        if (page == p.pName)
+            return &p;
+    return nullptr;
 }
 
 const tagSkinPage* FindSkinPage(const std::string& name, int* scheme, bool* fav)

@@ -29,6 +29,8 @@ struct tagSkinPage {
 
 // The twelve pages, in the order of the registry's background names.
 const tagSkinPage* GetSkinPages(std::size_t* count);
+// The page of a page name ("ArpEdit"), null when there is none.
+const tagSkinPage* FindSkinPageByName(const std::string& page);
 // The page of a background name and its scheme (0, 1, 2) and Fav form;
 // null when the name is no background.
 const tagSkinPage* FindSkinPage(const std::string& name, int* scheme, bool* fav);
