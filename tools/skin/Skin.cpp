@@ -236,19 +236,72 @@ bool WriteContactSheets(const std::string& folder, const std::string& out)
     return ok;
 }
 
+namespace
+{
+// A control placed on a preview page: its panel mark, and either a frame
+// of a bitmap strip or a text in a font.
+struct tagPlaced {
+    tagPanelMark sMark;
+    const char* pBitmap;  // null: text
+    int iFrame;
+    int iFrameHeight;
+    const char* pText;
+    const char* pFont = "LcdCharWhite";
+    int iWidth = 0;  // 0: the strip's width
+};
+
+// The page in the three schemes side by side.
+bool ComposePreview(const std::string& folder, const char* pageName, const std::vector<tagPlaced>& placed,
+                    CSkinImage& row)
+{
+    const tagSkinPage* page = FindSkinPageByName(pageName);
+    if (page == nullptr)
+        return false;
+    std::vector<tagPanelMark> marks;
+    for (const tagPlaced& p : placed)
+        marks.push_back(p.sMark);
+    std::map<std::string, CSkinImage> bitmaps;
+    auto bitmap = [&](const std::string& name) -> const CSkinImage* {
+        auto it = bitmaps.find(name);
+        if (it == bitmaps.end()) {
+            CSkinImage img;
+            if (!ReadPng(folder + "/" + name + ".png", img))
+                return nullptr;
+            it = bitmaps.emplace(name, std::move(img)).first;
+        }
+        return &it->second;
+    };
+    row = CSkinImage(3 * (page->iWidth + 10) + 10, page->iHeight + 20, Rgb(0x606468));
+    for (int k = 0; k < 3; ++k) {
+        CSkinImage img = MakePageBackground(*page, k, false, marks.data(), marks.size());
+        const CSkinImage* logo = bitmap(k == 2 ? "LogoTl2EditorBlack" : "LogoTl2Editor");
+        if (logo == nullptr)
+            return false;
+        img.Draw(*logo, img.Width() - 5 - logo->Width(), 5);
+        for (const tagPlaced& p : placed) {
+            const CSkinImage* strip = bitmap(p.pBitmap != nullptr ? p.pBitmap : p.pFont);
+            if (strip == nullptr)
+                return false;
+            if (p.pBitmap != nullptr) {
+                img.Draw(*strip, p.sMark.iX, p.sMark.iY, 0, p.iFrame * p.iFrameHeight,
+                         p.iWidth != 0 ? p.iWidth : strip->Width(), p.iFrameHeight);
+            } else if (p.pText != nullptr) {
+                const int cw = strip->Width();
+                const int ch = strip->Height() / 128;
+                for (size_t i = 0; p.pText[i] != 0; ++i)
+                    img.Draw(*strip, p.sMark.iX + cw * static_cast<int>(i), p.sMark.iY, 0,
+                             (static_cast<unsigned char>(p.pText[i]) & 127) * ch, cw, ch);
+            }
+        }
+        row.Put(img, 10 + k * (page->iWidth + 10), 10);
+    }
+    return true;
+}
+}
+
 bool WritePreview(const std::string& folder, const std::string& out)
 {
-    const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
-    if (arp == nullptr)
-        return false;
-    struct tagPlaced {
-        tagPanelMark sMark;
-        const char* pBitmap;  // null: a text field
-        int iFrame;
-        int iFrameHeight;
-        const char* pText;
-    };
-    std::vector<tagPlaced> placed = {
+    std::vector<tagPlaced> arp = {
         {{kPanelMarkTextField, 31, 79, 10, 0, "TIMBRE", kPanelLabelAbove}, nullptr, 0, 0, "Timbre 1+2"},
         {{kPanelMarkTextField, 31, 107, 10, 0, "TYPE", kPanelLabelAbove}, nullptr, 0, 0, "Up&Down"},
         {{kPanelMarkTextField, 31, 135, 10, 0, "RESOLUTION", kPanelLabelAbove}, nullptr, 0, 0, "1/16"},
@@ -265,36 +318,58 @@ bool WritePreview(const std::string& folder, const std::string& out)
     static const char* const kSteps[8] = {"1", "2", "3", "4", "5", "6", "7", "8"};
     const int stepX[8] = {129, 153, 177, 201, 225, 249, 273, 296};
     for (int k = 0; k < 8; ++k)
-        placed.push_back({{kPanelMarkSwitch, stepX[k], 186, 20, 20, kSteps[k], kPanelLabelAbove}, "TriggerButtonSmall",
-                          (k % 3 == 0) ? 2 : 0, 20, nullptr});
-    std::vector<tagPanelMark> marks;
-    for (const tagPlaced& p : placed)
-        marks.push_back(p.sMark);
-    CSkinImage font;
-    CSkinImage logo;
-    CSkinImage logoDark;
-    if (!ReadPng(folder + "/LcdCharWhite.png", font) || !ReadPng(folder + "/LogoTl2Editor.png", logo) ||
-        !ReadPng(folder + "/LogoTl2EditorBlack.png", logoDark))
+        arp.push_back({{kPanelMarkSwitch, stepX[k], 186, 20, 20, kSteps[k], kPanelLabelAbove}, "TriggerButtonSmall",
+                       (k % 3 == 0) ? 2 : 0, 20, nullptr});
+    std::vector<tagPlaced> program = {
+        {{kPanelMarkTextField, 20, 14, 15, 18, nullptr, kPanelLabelNone}, nullptr, 0, 0, "Init Prg", "LcdCharLargeWhite"},
+        {{kPanelMarkTextField, 184, 10, 5, 0, "BPM", kPanelLabelRight}, nullptr, 0, 0, "120.0"},
+        {{kPanelMarkTextField, 201, 22, 4, 0, "OCT", kPanelLabelRight}, nullptr, 0, 0, "+0"},
+        {{kPanelMarkBitmapList, 93, 61, 160, 56, nullptr, kPanelLabelNone}, "BitmapListVoiceMode", 2, 56, nullptr},
+        {{kPanelMarkLed, 21, 64, 0, 0, "SGL", kPanelLabelDefault}, "LedButtonLarge", 0, 12, nullptr},
+        {{kPanelMarkLed, 21, 78, 0, 0, "LAY", kPanelLabelDefault}, "LedButtonLarge", 0, 12, nullptr},
+        {{kPanelMarkLed, 21, 91, 0, 0, "SPL", kPanelLabelDefault}, "LedButtonLarge", 2, 12, nullptr},
+        {{kPanelMarkLed, 21, 104, 0, 0, "MLT", kPanelLabelDefault}, "LedButtonLarge", 0, 12, nullptr},
+        {{kPanelMarkTextField, 368, 73, 14, 0, "SPLIT", kPanelLabelLeft}, nullptr, 0, 0, "C4"},
+        {{kPanelMarkTextField, 368, 101, 14, 0, "T2 CH", kPanelLabelLeft}, nullptr, 0, 0, "Global"},
+        {{kPanelMarkTextField, 489, 73, 14, 0, nullptr, kPanelLabelNone}, nullptr, 0, 0, "Equal Temp"},
+        {{kPanelMarkTextField, 489, 101, 14, 0, nullptr, kPanelLabelNone}, nullptr, 0, 0, "C"},
+        {{kPanelMarkButton, 180, 134, 64, 15, nullptr, kPanelLabelNone}, "ButtonEditSynth", 0, 15, nullptr},
+        {{kPanelMarkButton, 253, 134, 36, 15, nullptr, kPanelLabelNone}, "ButtonEditEq", 0, 15, nullptr},
+        {{kPanelMarkButton, 473, 134, 64, 15, nullptr, kPanelLabelNone}, "ButtonEditSynth", 0, 15, nullptr},
+        {{kPanelMarkButton, 546, 134, 36, 15, nullptr, kPanelLabelNone}, "ButtonEditEq", 0, 15, nullptr},
+        {{kPanelMarkBitmapList, 31, 184, 64, 32, nullptr, kPanelLabelNone}, "BitmapListOscWaveform", 0, 32, nullptr},
+        {{kPanelMarkBitmapList, 104, 184, 64, 32, nullptr, kPanelLabelNone}, "BitmapListOscWaveform", 1, 32, nullptr},
+        {{kPanelMarkBitmapList, 30, 219, 64, 14, nullptr, kPanelLabelNone}, "BitmapListOsc1Mod", 0, 14, nullptr},
+        {{kPanelMarkBitmapList, 103, 219, 64, 14, nullptr, kPanelLabelNone}, "BitmapListOsc2Mod", 2, 14, nullptr},
+        {{kPanelMarkValueBar, 215, 188, 62, 11, "OSC1", kPanelLabelLeft}, "ValueBarMixer", 0, 9, nullptr, "", 44},
+        {{kPanelMarkValueBar, 215, 202, 62, 11, "OSC2", kPanelLabelLeft}, "ValueBarMixer", 0, 9, nullptr, "", 20},
+        {{kPanelMarkValueBar, 215, 216, 62, 11, "NOISE", kPanelLabelLeft}, "ValueBarMixer", 0, 9, nullptr, "", 5},
+        {{kPanelMarkGraph, 30, 254, 60, 43, nullptr, kPanelLabelNone}, nullptr, 0, 0, nullptr},
+        {{kPanelMarkGraph, 103, 254, 60, 43, nullptr, kPanelLabelNone}, nullptr, 0, 0, nullptr},
+        {{kPanelMarkEqGraph, 181, 251, 101, 46, nullptr, kPanelLabelNone}, nullptr, 0, 0, nullptr},
+        {{kPanelMarkSwitch, 15, 447, 0, 0, nullptr, kPanelLabelNone}, "SwitchOnOff", 2, 20, nullptr},
+        {{kPanelMarkSwitch, 204, 447, 0, 0, nullptr, kPanelLabelNone}, "SwitchOnOff", 0, 20, nullptr},
+        {{kPanelMarkButton, 146, 409, 40, 15, nullptr, kPanelLabelNone}, "ButtonEdit", 0, 15, nullptr},
+        {{kPanelMarkButton, 301, 409, 40, 15, nullptr, kPanelLabelNone}, "ButtonEdit", 0, 15, nullptr},
+        {{kPanelMarkButton, 546, 409, 40, 15, nullptr, kPanelLabelNone}, "ButtonEdit", 0, 15, nullptr},
+        {{kPanelMarkLabel, 61, 441, 0, 0, nullptr, kPanelLabelNone}, nullptr, 0, 0, "Up & Down"},
+        {{kPanelMarkLabel, 61, 456, 0, 0, nullptr, kPanelLabelNone}, nullptr, 0, 0, "[Latch]  [KeySync]"},
+        {{kPanelMarkLabel, 355, 439, 0, 0, nullptr, kPanelLabelNone}, nullptr, 0, 0, "Stereo Delay"},
+        {{kPanelMarkLabel, 355, 459, 0, 0, nullptr, kPanelLabelNone}, nullptr, 0, 0, "Ensemble"},
+        {{kPanelMarkTextField, 62, 338, 11, 0, "TIMBRE", kPanelLabelLeft}, nullptr, 0, 0, "Timbre 1+2"},
+        {{kPanelMarkTextField, 244, 338, 20, 0, "RANGE", kPanelLabelLeft}, nullptr, 0, 0, "Scale: 2 Oct"},
+    };
+    for (tagPlaced& p : program)
+        if (p.pFont != nullptr && *p.pFont == 0)
+            p.pFont = "LcdCharWhite";
+    CSkinImage arpRow;
+    CSkinImage programRow;
+    if (!ComposePreview(folder, "ArpEdit", arp, arpRow) || !ComposePreview(folder, "ProgramEdit", program, programRow))
         return false;
-    CSkinImage sheet(3 * (arp->iWidth + 10) + 10, arp->iHeight + 20, Rgb(0x606468));
-    for (int k = 0; k < 3; ++k) {
-        CSkinImage page = MakePageBackground(*arp, k, false, marks.data(), marks.size());
-        page.Draw(k == 2 ? logoDark : logo, page.Width() - 5 - logo.Width(), 5);
-        for (const tagPlaced& p : placed) {
-            if (p.pBitmap != nullptr) {
-                CSkinImage strip;
-                if (!ReadPng(folder + "/" + p.pBitmap + ".png", strip))
-                    return false;
-                page.Draw(strip, p.sMark.iX, p.sMark.iY, 0, p.iFrame * p.iFrameHeight, strip.Width(), p.iFrameHeight);
-            } else if (p.pText != nullptr) {
-                const std::string text(p.pText);
-                for (size_t i = 0; i < text.size(); ++i)
-                    page.Draw(font, p.sMark.iX + 6 * static_cast<int>(i), p.sMark.iY, 0,
-                              (static_cast<unsigned char>(text[i]) & 127) * 9, 6, 9);
-            }
-        }
-        sheet.Put(page, 10 + k * (arp->iWidth + 10), 10);
-    }
+    CSkinImage sheet(std::max(arpRow.Width(), programRow.Width()), arpRow.Height() + programRow.Height(),
+                     Rgb(0x606468));
+    sheet.Put(arpRow, 0, 0);
+    sheet.Put(programRow, 0, arpRow.Height());
     return WritePng(out, sheet);
 }
 
