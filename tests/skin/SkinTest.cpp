@@ -179,6 +179,17 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         std::printf("contrast %-22s on %-24s %5.1f:1\n", c.font, c.background ? c.background : "fill", ratio);
         EXPECT_GE(ratio, c.minimum);
     }
+    // Headings and labels the backgrounds print themselves, against the
+    // lightest and darkest panel colour they stand on.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const tagScheme& s = kSchemes[k];
+        const uint32_t panels[] = {s.uPanelTop, s.uPanelBottom, s.uHeaderTop, s.uHeaderBottom, s.uSectionFill};
+        for (uint32_t panel : panels) {
+            EXPECT_GE(Contrast(s.uLabel, panel), 4.5);
+            EXPECT_GE(Contrast(s.uLegend, panel), 4.5);
+        }
+    }
     // The fonts that carry their own cell.
     const char* const filled[] = {"LcdCharWhiteBack", "LcdCharWhiteSelected", "LcdCharLargeWhiteSelected",
                                   "LcdCharSelected", "LcdCharBack", "LcdCharLargeSelected"};
