@@ -1,0 +1,321 @@
+// The skin the build draws: fonts laid out as 128 glyphs with the glyph of
+// code c at y = c x height, readable text colours in every colour scheme,
+// knob strips whose arc and pointer follow the value, and page backgrounds
+// whose labels follow the panel marks of the pages' control tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shell/CResourceManager.h"
+#include "tools/skin/Skin.h"
+#include "tools/skin/SkinPages.h"
+#include "tools/skin/SkinPng.h"
+#include "tools/skin/SkinStyle.h"
+
+using namespace skin;
+
+namespace
+{
+std::string ResourcePath(const std::string& name)
+{
+    const char* dir = std::getenv("TL2_RESOURCE_DIR");
+    return std::string(dir != nullptr ? dir : "resources") + "/" + name + ".png";
+}
+
+CSkinImage Load(const std::string& name)
+{
+    CSkinImage img;
+    EXPECT_TRUE(ReadPng(ResourcePath(name), img)) << name;
+    return img;
+}
+
+double Luminance(uint32_t c)
+{
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(Red(c)) + 0.7152 * lin(Green(c)) + 0.0722 * lin(Blue(c));
+}
+
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of a glyph's ink: column 0 of 'H' is set on every cap row.
+uint32_t InkOf(const CSkinImage& font)
+{
+    const int h = font.Height() / 128;
+    return font.Get(0, 'H' * h + 2);
+}
+
+// `over` drawn with its alpha on an opaque `under`.
+uint32_t Over(uint32_t over, uint32_t under)
+{
+    CSkinImage one(1, 1, under);
+    one.Blend(0, 0, over);
+    return one.Get(0, 0);
+}
+}
+
+TEST(SkinTest, EveryRegisteredNameHasADrawing)
+{
+    for (const char* name : CResourceManager::sm_asBmpName) {
+        SCOPED_TRACE(name);
+        CSkinImage img;
+        EXPECT_TRUE(MakeSkinBitmap(name, img));
+        EXPECT_GT(img.Width(), 0);
+    }
+    CSkinImage img;
+    EXPECT_FALSE(MakeSkinBitmap("NoSuchBitmap", img));
+}
+
+TEST(SkinTest, FontsHoldTheGlyphOfEachCodeInItsBand)
+{
+    struct Case
+    {
+        const char* name;
+        bool cellFilled;  // the Back and Selected fonts fill every cell
+    };
+    const Case cases[] = {
+        {"LcdChar", false},           {"LcdCharDim", false},          {"LcdCharSelected", true},
+        {"LcdCharBack", true},        {"LcdCharWhite", false},        {"LcdCharWhiteDim", false},
+        {"LcdCharWhiteSelected", true}, {"LcdCharWhiteBack", true},   {"LcdCharLarge", false},
+        {"LcdCharLargeDim", false},   {"LcdCharLargeSelected", true}, {"LcdCharLargeWhite", false},
+        {"LcdCharLargeWhiteDim", false}, {"LcdCharLargeWhiteSelected", true}, {"LcdCharStrong", false},
+        {"LcdCharStrongDim", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSkinImage font = Load(c.name);
+        ASSERT_EQ(0, font.Height() % 128);
+        const int h = font.Height() / 128;
+        const int w = font.Width();
+        const uint32_t ink = InkOf(font);
+        EXPECT_EQ(255, Alpha(ink));
+        auto inked = [&](int code, int x, int y) { return font.Get(x, code * h + y) == ink; };
+        // 'H': both stems on every cap row, the bar across the middle, no
+        // ink in the spacing column or above the band's top.
+        const int scale = h / 9;
+        for (int y = 0; y < 7 * scale; ++y) {
+            EXPECT_TRUE(inked('H', 0, y)) << y;
+            EXPECT_TRUE(inked('H', 5 * scale - 1, y)) << y;
+            EXPECT_FALSE(inked('H', w - 1, y)) << y;
+        }
+        EXPECT_TRUE(inked('H', 2 * scale, 3 * scale));
+        EXPECT_FALSE(inked('H', 2 * scale, 0));
+        // Its neighbours' bands hold other glyphs: 'G' has no stem on the right at the top.
+        EXPECT_FALSE(inked('G', 5 * scale - 1, 0));
+        // The blank glyphs: code 0 (empty columns of a field) and space.
+        const uint32_t blank = font.Get(2 * scale, 0 * h + 3 * scale);
+        EXPECT_EQ(blank, font.Get(2 * scale, ' ' * h + 3 * scale));
+        EXPECT_EQ(c.cellFilled ? 255 : 0, Alpha(blank));
+        // Glyph 1 is the caret: ink on the band's last row only.
+        EXPECT_TRUE(inked(1, 0, h - 1));
+        EXPECT_FALSE(inked(1, 0, 0));
+        // A descender reaches below the cap rows.
+        EXPECT_TRUE(inked('p', 0, 8 * scale));
+    }
+}
+
+TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
+{
+    // Text colour of a font against the colour behind it: a point of a
+    // page background where the font writes, or a fill colour the program
+    // draws under the text (program-list selection 0xFF999999, number box
+    // 0xAAAAAAAA over the list), or the font's own cell. Value texts need
+    // 4.5:1; disabled texts 3:1.
+    struct Case
+    {
+        const char* font;
+        const char* background;  // null: `fill` alone
+        int x, y;                // point of the background under the text
+        uint32_t fill;           // drawn over the background first, 0 none
+        double minimum;
+    };
+    const Case cases[] = {
+        {"LcdCharWhite", "BG_ProgramListFav", 400, 300, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramListBlackFav", 400, 300, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramListWhiteFav", 400, 300, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramListFav", 700, 60, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramListWhiteFav", 30, 58, 0, 4.5},
+        {"LcdCharLargeWhite", "BG_ProgramListWhiteFav", 30, 70, 0, 4.5},
+        {"LcdChar", "BG_ProgramListFav", 400, 300, 0xAAAAAAAA, 4.5},
+        {"LcdChar", "BG_ProgramListBlackFav", 400, 300, 0xAAAAAAAA, 4.5},
+        {"LcdChar", "BG_ProgramListWhiteFav", 400, 300, 0xAAAAAAAA, 4.5},
+        {"LcdChar", nullptr, 0, 0, 0xFF999999, 4.5},
+        {"LcdChar", "BG_ProgramListWhiteFav", 590, 110, 0, 4.5},
+        {"LcdCharWhite", "BG_GlobalEditFav", 100, 300, 0, 4.5},
+        {"LcdCharWhite", "BG_GlobalEditBlackFav", 100, 300, 0, 4.5},
+        {"LcdCharWhite", "BG_GlobalEditWhiteFav", 700, 300, 0, 4.5},
+        {"LcdCharStrong", "BG_GlobalEditWhiteFav", 100, 140, 0, 4.5},
+        {"LcdCharWhite", "BG_MasterFXEditWhite", 200, 150, 0, 4.5},
+        {"LcdCharWhite", "BG_MidiMonitorWhite", 100, 92, 0, 4.5},
+        {"LcdCharWhite", "BG_StatusLogWhite", 100, 100, 0, 4.5},
+        {"LcdCharWhite", "BG_VersionInfoWhite", 100, 232, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramEditWhite", 100, 445, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramEditBlack", 400, 445, 0, 4.5},
+        {"LcdCharWhiteDim", "BG_GlobalEditFav", 100, 300, 0, 3.0},
+        {"LcdCharWhite", nullptr, 0, 0, 0xCC000066, 4.5},  // the value overlay's box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " on " + (c.background ? c.background : "fill"));
+        const uint32_t ink = InkOf(Load(c.font));
+        uint32_t under = Rgb(0x808080);
+        if (c.background != nullptr)
+            under = Load(c.background).Get(c.x, c.y);
+        else if (Alpha(c.fill) != 255)
+            under = Rgb(0x3A3D42);  // a panel under a translucent fill
+        if (c.fill != 0)
+            under = Over(c.fill, under);
+        const double ratio = Contrast(ink, under);
+        std::printf("contrast %-22s on %-24s %5.1f:1\n", c.font, c.background ? c.background : "fill", ratio);
+        EXPECT_GE(ratio, c.minimum);
+    }
+    // Headings and labels the backgrounds print themselves, against the
+    // lightest and darkest panel colour they stand on.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const tagScheme& s = kSchemes[k];
+        const uint32_t panels[] = {s.uPanelTop, s.uPanelBottom, s.uHeaderTop, s.uHeaderBottom, s.uSectionFill};
+        for (uint32_t panel : panels) {
+            EXPECT_GE(Contrast(s.uLabel, panel), 4.5);
+            EXPECT_GE(Contrast(s.uLegend, panel), 4.5);
+        }
+    }
+    // The fonts that carry their own cell.
+    const char* const filled[] = {"LcdCharWhiteBack", "LcdCharWhiteSelected", "LcdCharLargeWhiteSelected",
+                                  "LcdCharSelected", "LcdCharBack", "LcdCharLargeSelected"};
+    for (const char* name : filled) {
+        SCOPED_TRACE(name);
+        const CSkinImage font = Load(name);
+        const int h = font.Height() / 128;
+        const double ratio = Contrast(InkOf(font), font.Get(font.Width() - 1, 'H' * h));
+        std::printf("contrast %-26s on its cell %5.1f:1\n", name, ratio);
+        EXPECT_GE(ratio, 4.5);
+    }
+}
+
+TEST(SkinTest, KnobFramesFollowTheValue)
+{
+    struct Case
+    {
+        const char* name;
+        int size;
+    };
+    const Case cases[] = {{"KnobSmall", 32}, {"Knob", 40}, {"KnobLarge", 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSkinImage knob = Load(c.name);
+        ASSERT_EQ(101 * c.size, knob.Height());
+        // The end of the arc at the maximum lies at the lower right (66
+        // degrees below the horizontal on screen), its start at the lower left.
+        const double r = c.size * 0.5 - 2.75;
+        const double a = 66.0 * 3.14159265 / 180.0;
+        const int ex = static_cast<int>(c.size * 0.5 + r * std::cos(a));
+        const int ey = static_cast<int>(c.size * 0.5 + r * std::sin(a));
+        const int sx = c.size - 1 - ex;
+        auto accent = [&](int frame, int x, int y) {
+            const uint32_t p = knob.Get(x, frame * c.size + y);
+            return Red(p) > 200 && Green(p) > 100 && Green(p) < 180 && Blue(p) < 90;
+        };
+        EXPECT_FALSE(accent(0, ex, ey));
+        EXPECT_FALSE(accent(0, sx, ey));
+        EXPECT_FALSE(accent(50, ex, ey));
+        EXPECT_TRUE(accent(50, sx, ey));
+        EXPECT_TRUE(accent(100, ex, ey));
+        // The pointer: straight up at the middle value, nothing there at 0.
+        const uint32_t up50 = knob.Get(c.size / 2, 50 * c.size + c.size / 2 - c.size / 5);
+        const uint32_t up0 = knob.Get(c.size / 2, 0 * c.size + c.size / 2 - c.size / 5);
+        EXPECT_GT(Red(up50), 200);
+        EXPECT_LT(Red(up0), 200);
+        // Outside the ring the frames stay transparent for the panel.
+        EXPECT_EQ(0, Alpha(knob.Get(0, 0)));
+    }
+}
+
+TEST(SkinTest, LabelsFollowThePanelMarksOfTheControlTable)
+{
+    const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
+    ASSERT_NE(nullptr, arp);
+    struct Case
+    {
+        int scheme;
+        int dx, dy;  // how far the control moved
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 30, 0}, {1, 0, 12}, {2, -20, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        const tagPanelMark table[] = {
+            {kPanelMarkKnobSmall, 210 + c.dx, 113 + c.dy, 0, 0, "GATE", kPanelLabelDefault},
+            {kPanelMarkTextField, 60 + c.dx, 107 + c.dy, 8, 0, "TYPE", kPanelLabelDefault},
+        };
+        const CSkinImage bare = MakePageBackground(*arp, c.scheme, false, nullptr, 0);
+        const CSkinImage marked = MakePageBackground(*arp, c.scheme, false, table, 2);
+        // The label of the knob is centred above it, the field's left of it,
+        // in the scheme's label colour.
+        auto labelled = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (marked.Get(x, y) == kSchemes[c.scheme].uLabel && bare.Get(x, y) != marked.Get(x, y))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(labelled(210 + c.dx, 113 + c.dy - 14, 242 + c.dx, 113 + c.dy - 7));
+        EXPECT_FALSE(labelled(210 + c.dx, 113 + c.dy + 4, 242 + c.dx, 113 + c.dy + 28));
+        EXPECT_TRUE(labelled(60 + c.dx - 40, 107 + c.dy, 60 + c.dx - 6, 107 + c.dy + 7));
+        // The field's LCD window lies behind its characters.
+        EXPECT_EQ(kLcdFill, marked.Get(60 + c.dx + 10, 107 + c.dy + 4));
+        // Away from the marks the page is what its layout alone draws.
+        EXPECT_EQ(bare.Get(300, 200), marked.Get(300, 200));
+        EXPECT_EQ(bare.Get(20, 20), marked.Get(20, 20));
+    }
+}
+
+namespace
+{
+// The shape of a page's control table: one constant row per control.
+struct tagDemoRow
+{
+    int iX, iY;
+    const char* pLabel;
+};
+constexpr tagDemoRow kDemoRows[] = {{210, 113, "GATE"}, {277, 113, "SWING"}};
+constexpr auto kDemoMarks = MakePanelMarks(kDemoRows, [](const tagDemoRow& r) {
+    return tagPanelMark{kPanelMarkKnobSmall, r.iX, r.iY, 0, 0, r.pLabel, kPanelLabelDefault};
+});
+static_assert(kDemoMarks.size() == 2 && kDemoMarks[1].iX == 277, "marks follow the rows");
+}
+
+TEST(SkinTest, PageControlTablesBecomePanelMarksAtCompileTime)
+{
+    const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
+    ASSERT_NE(nullptr, arp);
+    const CSkinImage bare = MakePageBackground(*arp, 0, false, nullptr, 0);
+    const CSkinImage marked = MakePageBackground(*arp, 0, false, kDemoMarks.data(), kDemoMarks.size());
+    int changed = 0;
+    for (int y = 90; y < 150; ++y)
+        for (int x = 270; x < 315; ++x)
+            changed += bare.Get(x, y) != marked.Get(x, y);
+    EXPECT_GT(changed, 20);
+}
+
+TEST(SkinTest, ContactSheetsTileTheGeneratedBitmaps)
+{
+    const char* dir = std::getenv("TL2_RESOURCE_DIR");
+    ASSERT_NE(nullptr, dir);
+    const std::string out = testing::TempDir();
+    ASSERT_TRUE(WriteContactSheets(dir, out));
+    for (int k = 0; k < 3; ++k) {
+        CSkinImage sheet;
+        ASSERT_TRUE(ReadPng(out + "/skin-sheet-" + std::to_string(k) + ".png", sheet)) << k;
+        EXPECT_GT(sheet.Width() * sheet.Height(), 982 * 630 * 4);
+    }
+}
