@@ -198,17 +198,7 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
         }
         return true;
     }
-    // Linear: up increases. A value off the step grid snaps to it first, in
-    // the direction of the motion.
-    const int step = (modifiers & 1) ? 1 : std::max(m_sParam.iDragStep, 1);
-    const int rem = m_iAccum % step;
-    if (rem != 0)
-    {
-        m_iAccum -= rem;
-        if (m_sPressPoint.y < y)
-            m_iAccum += step;
-    }
-    m_iAccum += (m_sPressPoint.y - y) * step;
+    m_iAccum = LinearDrag(m_iAccum, m_sPressPoint.y, y, (modifiers & 1) ? 1 : m_sParam.iDragStep);
     const int v = ClipInt(m_iAccum, lo, hi);
     if (v != m_iLastReported)
     {
@@ -217,6 +207,23 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
     }
     m_sPressPoint = tagHfcPoint{x, y};
     return true;
+}
+
+int CHfcCtrlKnob::LinearDrag(int accum, int fromY, int toY, int step)
+{
+    // Without vertical motion nothing moves, not even the snap to the grid.
+    if (fromY == toY)
+        return accum;
+    step = std::max(step, 1);
+    // The remainder keeps the sign of the accumulator.
+    const int rem = accum % step;
+    if (rem != 0)
+    {
+        accum -= rem;
+        if (fromY < toY)
+            accum += step;
+    }
+    return accum + (fromY - toY) * step;
 }
 
 bool CHfcCtrlKnob::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers)

@@ -68,6 +68,11 @@ public:
     int PointToValueRelativeCircular(const tagHfcPoint& from, const tagHfcPoint& to);
     // The strip frame that shows the current value.
     int GetFrameIndex();
+    // The linear drag: the accumulator after a vertical move from fromY to
+    // toY at `step` units per pixel (up increases). A value off the step grid
+    // is first snapped to it, in the direction of the motion; a move without
+    // vertical motion changes nothing.
+    static int LinearDrag(int accum, int fromY, int toY, int step);
     // The mode of the current (or last) press.
     int GetDragMode() const { return m_iDragMode; }
     const tagHfcCtrlKnobParam& GetParam() const { return m_sParam; }

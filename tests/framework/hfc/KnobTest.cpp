@@ -165,6 +165,13 @@ TEST_F(Knob, LinearDragsSnapToTheStepInTheDirectionOfTheMotion)
         Press(10, 150);
         Release(10, 150);
     }
+    // A move without vertical motion does not even snap to the grid.
+    m_mKnob.SetIntValue(10, true);
+    KPress(20, 20);
+    m_mListener.Take();
+    KMove(35, 20);
+    EXPECT_TRUE(m_mListener.Take().empty());
+    KRelease(35, 20);
 }
 
 TEST_F(Knob, ALinearOvershootMustComeBackBeforeTheValueMoves)
