@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "controls/CustomWeight.h"
-#include "framework/hfc/HfcUtility.h"
+#include "controls/CustomSteps.h"
 
 CCustomEditText::CCustomEditText() : m_sCustomParam{}, m_iWeight(0) {}
 
@@ -119,15 +118,7 @@ bool CCustomEditText::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int 
 
 bool CCustomEditText::OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int modifiers)
 {
-    if (OfferWheel(x, y, axis, delta, modifiers))
-        return true;
-    if (delta == 0 || !GetEnabled())
-        return false;
-    // One parameter step (one unit without a weight).
+    // One parameter step (one unit without a weight), off any grid.
     const int step = m_iWeight == 0 ? 1 : WeightStepUnits(m_iWeight);
-    const int i = GetIntValue();
-    const int v = ClipInt(i + (delta > 0 ? step : -step), GetMinIntValue(), GetMaxIntValue());
-    if (v != i)
-        ReportIntValue(v);
-    return true;
+    return CustomWheelStep(this, GetEnabled(), x, y, axis, delta, modifiers, 1, step);
 }

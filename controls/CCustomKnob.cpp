@@ -1,8 +1,7 @@
 // The bound knob: weight conversions, strips by state and value, the wheel.
 #include "controls/CCustomKnob.h"
 
-#include "controls/CustomWeight.h"
-#include "framework/hfc/HfcUtility.h"
+#include "controls/CustomSteps.h"
 
 CCustomKnob::CCustomKnob() : m_sCustomParam{}, m_iWeight(2), m_bPressed(false)
 {
@@ -139,15 +138,7 @@ bool CCustomKnob::OnHfcMouseLostCapture(CHfcMouse* mouse)
 
 bool CCustomKnob::OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int modifiers)
 {
-    if (OfferWheel(x, y, axis, delta, modifiers))
-        return true;
-    if (delta == 0 || !GetEnabled())
-        return false;
     // One parameter step with Shift, ten without, from the 7-unit grid.
     const int step = (modifiers & 1) ? WeightStepUnits(m_iWeight) : 70;
-    const int i = GetIntValue();
-    const int v = ClipInt((i - i % 7) + (delta > 0 ? step : -step), GetMinIntValue(), GetMaxIntValue());
-    if (v != i)
-        ReportIntValue(v);
-    return true;
+    return CustomWheelStep(this, GetEnabled(), x, y, axis, delta, modifiers, 7, step);
 }

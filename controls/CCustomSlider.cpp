@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/hfc/HfcUtility.h"
+#include "controls/CustomSteps.h"
 
 CCustomSlider::CCustomSlider() : m_sCustomParam{} {}
 
@@ -49,18 +49,22 @@ void CCustomSlider::SetValue(int value)
 
 void CCustomSlider::SetMinValue(int value)
 {
-    if (GetMinValue() == value)
-        return;
-    SetMinIntValue(10 * value, true);
-    UpdateDragSteps();
-    SetDirty(true);
+    SetRangeEnd(false, value);
 }
 
 void CCustomSlider::SetMaxValue(int value)
 {
-    if (GetMaxValue() == value)
+    SetRangeEnd(true, value);
+}
+
+void CCustomSlider::SetRangeEnd(bool maximum, int value)
+{
+    if ((maximum ? GetMaxValue() : GetMinValue()) == value)
         return;
-    SetMaxIntValue(10 * value, true);
+    if (maximum)
+        SetMaxIntValue(10 * value, true);
+    else
+        SetMinIntValue(10 * value, true);
     UpdateDragSteps();
     SetDirty(true);
 }
@@ -103,16 +107,7 @@ bool CCustomSlider::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mo
 
 bool CCustomSlider::OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int modifiers)
 {
-    if (OfferWheel(x, y, axis, delta, modifiers))
-        return true;
-    if (delta == 0 || !GetEnabled())
-        return false;
     // One value with Shift, five without, from the grid of the fine step.
-    const int grid = std::max(m_sParam.iFineDragStep, 1);
-    const int step = (modifiers & 1) ? 10 : 50;
-    const int i = GetIntValue();
-    const int v = ClipInt((i - i % grid) + (delta > 0 ? step : -step), GetMinIntValue(), GetMaxIntValue());
-    if (v != i)
-        ReportIntValue(v);
-    return true;
+    return CustomWheelStep(this, GetEnabled(), x, y, axis, delta, modifiers, m_sParam.iFineDragStep,
+                           (modifiers & 1) ? 10 : 50);
 }

@@ -55,6 +55,8 @@ protected:
     // tenth of that with Shift (at least 1).
     void UpdateDragSteps();
     void PickThumb();
+    // Nothing when unchanged; else the end in tenths and the steps anew.
+    void SetRangeEnd(bool maximum, int value);
 
     tagCustomSliderParam m_sCustomParam;
 };

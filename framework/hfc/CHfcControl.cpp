@@ -443,6 +443,15 @@ bool CHfcControl::AskDefaultIntValue(int* value)
     return m_pListener != nullptr && m_pListener->OnHfcCtrlDefaultIntValueRequired(this, value);
 }
 
+bool CHfcControl::TakeDefaultOnCommand(int modifiers)
+{
+    int value = 0;
+    if ((modifiers & 2) == 0 || !AskDefaultIntValue(&value))
+        return false;
+    SetIntValue(value, true);
+    return true;
+}
+
 // ---- drawing helpers
 
 void CHfcControl::DrawBackImage(CHfcDrawContext* ctx, CHfcBmp* back, int srcX, int srcY)

@@ -262,6 +262,9 @@ protected:
     bool OfferDragReceive(CHfcDragFlavor* flavor, int x, int y, int modifiers, int* effect);
     // Asks the listener for a default int value; false when it gave none.
     bool AskDefaultIntValue(int* value);
+    // A Command-press (modifier 2): the listener's default int value, when it
+    // gives one, becomes the value (SetIntValue with a redraw); true then.
+    bool TakeDefaultOnCommand(int modifiers);
 
     // Drawing into the rectangle: the rectangle-sized area of `back` at
     // (srcX, srcY), nothing without a back image; the same or, without one,

@@ -132,9 +132,7 @@ bool CHfcCtrlKnob::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers
     // A press that reaches the knob while it still holds the capture (its
     // release never came) ends the earlier edit before this one begins.
     ReleaseMouseCapture();
-    int def = 0;
-    if ((modifiers & 2) && AskDefaultIntValue(&def))
-        SetIntValue(def, true);
+    TakeDefaultOnCommand(modifiers);
     m_sPressPoint = tagHfcPoint{x, y};
     m_iAccum = m_iLastReported = GetIntValue();
     m_iDragMode = sm_iGlobalKnobMode;

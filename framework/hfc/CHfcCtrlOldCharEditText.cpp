@@ -638,9 +638,7 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, in
         UpdateIdleTimer();
         return true;
     }
-    int def = 0;
-    if ((modifiers & 2) && AskDefaultIntValue(&def))
-        SetIntValue(def, true);
+    TakeDefaultOnCommand(modifiers);
     m_sPressPoint = tagHfcPoint{x, y};
     m_iAccum = m_iLastReported = GetIntValue();
     m_bDragEdit = true;
