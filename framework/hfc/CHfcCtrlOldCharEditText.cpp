@@ -123,6 +123,12 @@ void CHfcCtrlOldCharEditText::Destroy()
     CHfcControl::Destroy();
 }
 
+void CHfcCtrlOldCharEditText::OnRemoveFromParent(CHfcWindowLayer* layer)
+{
+    LeaveEdit();
+    CHfcControl::OnRemoveFromParent(layer);
+}
+
 // ---- text and selection
 
 int CHfcCtrlOldCharEditText::GetLength() const

@@ -82,6 +82,9 @@ public:
     // The background only.
     void Erase(CHfcDrawContext* ctx) override;
     void OnIdle(int ms) override;
+    // Typing ends when the field leaves its layer: the window's keyboard
+    // focus never stays with a field that has no window.
+    void OnRemoveFromParent(CHfcWindowLayer* layer) override;
     // The shown text (a zero-terminated string: its first line), or while
     // typing the edit line. SetPtrValue takes a const char*: while typing it
     // replaces the edit line, else the start of the shown text.
@@ -130,6 +133,7 @@ public:
     void SetBmpChar(CHfcBmp* font);
     void SetBmpCharSelected(CHfcBmp* font);
     void SetBmpBack(CHfcBmp* back, int x, int y);
+    using CHfcControl::SetBackColor;
     void SetBackColor(unsigned int colour);
     void SetBackColorSelected(unsigned int colour);
     const tagHfcCtrlOldCharEditTextParam& GetParam() const { return m_sParam; }

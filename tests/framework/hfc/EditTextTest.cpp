@@ -378,6 +378,16 @@ TEST_F(EditText, LosingTheKeyboardFocusEndsTypingWithoutACommit)
     EXPECT_EQ(m_pWindow->GetKeyFocus()->GetListener(), nullptr);
 }
 
+TEST_F(EditText, AFieldTakenOffItsLayerStopsTyping)
+{
+    StartTyping();
+    m_mLayer.RemoveControl(&m_mField, false);
+    EXPECT_FALSE(m_mField.IsEditing());
+    EXPECT_EQ(m_pWindow->GetKeyFocus()->GetListener(), nullptr);
+    EXPECT_EQ(CHfcKey::sm_pInstance->GetFocus(), nullptr);
+    m_mLayer.AddControl(&m_mField, false);
+}
+
 TEST_F(EditText, EnterEditNeedsAWindowAndStartsOnlyOnce)
 {
     StartTyping();
