@@ -739,6 +739,11 @@ int32_t CHfcWindow::OnMacActivated(PlatEvent&)
 
 int32_t CHfcWindow::OnMacDeactivated(PlatEvent&)
 {
+    // The release of a press that began here goes to another window now: the
+    // capture holder hears that it lost the capture and ends its edit.
+    CHfcMouse* mouse = CHfcMouse::sm_pInstance;
+    if (mouse != nullptr && mouse->GetCapture() != nullptr && mouse->GetWindow() == this)
+        mouse->OnLostCaptureBySystem();
     OnDeactivated();
     m_bHadClick = false;
     return 0;
