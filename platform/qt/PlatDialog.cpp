@@ -444,7 +444,6 @@ void PlatSetDialogProgress(PlatDialog* d, uint32_t signature, int32_t id, int32_
     int64_t percent = int64_t(value) * 100 / maximum;
     percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
     bar->setValue(int(percent));
-    bar->repaint();
 
     PlatScriptAnswer press;
     if (PlatScriptIsEnabled() && PlatScriptTakeProgressPress(value, &press)) {
