@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -177,6 +179,48 @@ QWidget* MakeItem(PlatDialog* d, QWidget* parent, const PlatDialogItemSpec& s)
         w->setEnabled(s.bEnabled);
     }
     return w;
+}
+
+// The bar paints at most every kPaintIntervalMs: a transfer on a fast link
+// advances far quicker than anyone can see, and each paint costs. The value
+// itself is kept at once; the last one is always painted.
+constexpr int kPaintIntervalMs = 30;
+const char* const kPercentProperty = "tl2Percent";
+const char* const kPaintedProperty = "tl2PaintedAt";
+const char* const kPendingProperty = "tl2PaintPending";
+
+void PaintPercent(QProgressBar* bar)
+{
+    bar->setProperty(kPendingProperty, false);
+    bar->setProperty(kPaintedProperty, QDateTime::currentMSecsSinceEpoch());
+    bar->setValue(bar->property(kPercentProperty).toInt());
+}
+
+void ShowPercent(QProgressBar* bar, int percent)
+{
+    bar->setProperty(kPercentProperty, percent);
+    if (percent == bar->value())
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 last = bar->property(kPaintedProperty).toLongLong();
+    if (now - last >= kPaintIntervalMs || percent == 0 || percent == 100) {
+        PaintPercent(bar);
+        return;
+    }
+    if (bar->property(kPendingProperty).toBool())
+        return;
+    bar->setProperty(kPendingProperty, true);
+    QPointer<QProgressBar> guard(bar);
+    QTimer::singleShot(kPaintIntervalMs, bar, [guard]() {
+        if (!guard.isNull() && guard->property(kPendingProperty).toBool())
+            PaintPercent(guard.data());
+    });
+}
+
+int PercentOf(QProgressBar* bar)
+{
+    const QVariant v = bar->property(kPercentProperty);
+    return v.isValid() ? v.toInt() : bar->value();
 }
 
 } // namespace
@@ -363,7 +407,7 @@ std::string PlatGetDialogItemText(PlatDialog* d, uint32_t signature, int32_t id)
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentText().toStdString();
     if (auto* bar = qobject_cast<QProgressBar*>(w))
-        return bar->text().toStdString();
+        return std::to_string(PercentOf(bar)) + "%";
     return {};
 }
 
@@ -375,7 +419,7 @@ void PlatSetDialogItemValue(PlatDialog* d, uint32_t signature, int32_t id, int32
     else if (auto* combo = qobject_cast<QComboBox*>(w))
         combo->setCurrentIndex(value >= 1 && value <= combo->count() ? value - 1 : -1);
     else if (auto* bar = qobject_cast<QProgressBar*>(w))
-        bar->setValue(value < 0 ? 0 : value > 100 ? 100 : value);
+        ShowPercent(bar, value < 0 ? 0 : value > 100 ? 100 : value);
 }
 
 int32_t PlatGetDialogItemValue(PlatDialog* d, uint32_t signature, int32_t id)
@@ -386,7 +430,7 @@ int32_t PlatGetDialogItemValue(PlatDialog* d, uint32_t signature, int32_t id)
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentIndex() + 1;
     if (auto* bar = qobject_cast<QProgressBar*>(w))
-        return bar->value();
+        return PercentOf(bar);
     return 0;
 }
 
@@ -443,7 +487,7 @@ void PlatSetDialogProgress(PlatDialog* d, uint32_t signature, int32_t id, int32_
         maximum = 1;
     int64_t percent = int64_t(value) * 100 / maximum;
     percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-    bar->setValue(int(percent));
+    ShowPercent(bar, int(percent));
 
     PlatScriptAnswer press;
     if (PlatScriptIsEnabled() && PlatScriptTakeProgressPress(value, &press)) {
@@ -528,6 +572,11 @@ bool PlatSaveDialogImage(PlatDialog* d, const std::string& path)
     if (d == nullptr || d->widget.isNull())
         return false;
     d->widget->ensurePolished();
+    // What the dialog is about to show, not a paint held back.
+    for (QProgressBar* bar : d->widget->findChildren<QProgressBar*>()) {
+        if (bar->property(kPendingProperty).toBool())
+            PaintPercent(bar);
+    }
     const QPixmap image = d->widget->grab();
     return image.save(Q(path), "PNG");
 }
