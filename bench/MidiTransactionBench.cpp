@@ -19,7 +19,7 @@
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 #include "shell/CAppMidiHost.h"
-#include "tests/support/EmulatedInstrument.h"
+#include "tests/support/CMidiTransactionRig.h"
 
 namespace {
 
@@ -36,28 +36,16 @@ struct ReceiveAllRig {
         PlatScriptReset();
         g_sGlobal.pResource = &res;
         g_sGlobal.pLogManager = &log;
-        loopback = PlatMidiLoopback::Create();
-        device = emu.AttachTo(*loopback, "Tolvane 2");
+        g_sGlobal.pMidiManager = rig.manager.get();
         if (wire) {
             PlatMidiLinkTiming timing;
             timing.wireRate = true;
-            device->SetTimingToEditor(timing);
-            device->SetTimingFromEditor(timing);
+            rig.device->SetTimingToEditor(timing);
+            rig.device->SetTimingFromEditor(timing);
         }
-        port = std::make_unique<CHfcMidi>(loopback);
-        port->Create("TL2SoundEditor");
-        manager = std::make_unique<CMidiManager>(port.get(), &host);
-        manager->Create();
-        g_sGlobal.pMidiManager = manager.get();
-        manager->MidiInOpenByName(device->GetSourceName().c_str());
-        manager->MidiOutOpenByName(device->GetDestinationName().c_str());
-        library.AddBank(CBank::kTypeProgram);
-        library.AddBank(CBank::kTypeGlobal);
     }
     ~ReceiveAllRig()
     {
-        manager.reset();
-        port.reset();
         g_sGlobal.pMidiManager = nullptr;
         g_sGlobal.pResource = nullptr;
         g_sGlobal.pLogManager = nullptr;
@@ -67,18 +55,13 @@ struct ReceiveAllRig {
     bool Run()
     {
         PlatScriptPushAlert(1);
-        return manager->ReceiveAllData(&library, true);
+        return rig.IsReady() && rig.manager->ReceiveAllData(&rig.library, true);
     }
 
     CTNWResource res;
     CLogManager log;
-    CEmulatedInstrument emu;
-    std::shared_ptr<PlatMidiLoopback> loopback;
-    std::shared_ptr<PlatMidiLoopbackDevice> device;
-    std::unique_ptr<CHfcMidi> port;
     CAppMidiHost host;
-    std::unique_ptr<CMidiManager> manager;
-    CBankList library;
+    CMidiTransactionRig rig{&host};
 };
 
 void BM_ReceiveAllInstantLoopback(benchmark::State& state)

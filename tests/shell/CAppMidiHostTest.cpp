@@ -24,6 +24,8 @@
 #include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
 #include "shell/CProgressDialog.h"
+#include "tests/support/CMidiTransactionRig.h"
+#include "tests/support/CScriptedUi.h"
 #include "tests/support/EmulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +74,6 @@ class AppMidiHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PlatEventLoopInitialise());
-        PlatScriptSetEnabled(true);
-        PlatScriptReset();
-        PlatScriptSetFailureHandler([](const std::string& d) { ADD_FAILURE() << d; });
         saved = g_sGlobal;
         engine = std::make_unique<CPslMessageDispatchEngine>();
         g_sGlobal.pResource = &res;
@@ -86,45 +84,30 @@ protected:
         g_sGlobal.sCurrent = tagCurrentProgramInfo{0, -1, -1, nullptr};
         g_sGlobal.pCurrentProgram = nullptr;
 
-        loopback = PlatMidiLoopback::Create();
-        device = emu.AttachTo(*loopback, "Tolvane 2");
-        port = std::make_unique<CHfcMidi>(loopback);
-        ASSERT_TRUE(port->Create("TL2SoundEditor"));
-        g_sGlobal.pMidi = port.get();
-        manager = std::make_unique<CMidiManager>(port.get(), &host);
-        ASSERT_TRUE(manager->Create());
+        g_sGlobal.pMidi = rig.port.get();
         g_sGlobal.pMidiManager = manager.get();
-        ASSERT_TRUE(manager->MidiInOpenByName(device->GetSourceName().c_str()));
-        ASSERT_TRUE(manager->MidiOutOpenByName(device->GetDestinationName().c_str()));
-        library.AddBank(CBank::kTypeProgram);
-        library.AddBank(CBank::kTypeGlobal);
+        ASSERT_TRUE(rig.IsReady());
     }
 
     void TearDown() override
     {
-        EXPECT_EQ(PlatScriptPending(), 0u);
         EXPECT_EQ(g_sGlobal.iDialogCount, 0);
-        manager.reset();
-        port.reset();
         g_sGlobal = saved;
         CAppMidiHost::SetMonitorEchoProc(nullptr);
-        PlatScriptReset();
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptSetEnabled(false);
     }
 
+    CScriptedUi ui;
     tagAppGlobal saved{};
     CTNWResource res;
     CLogManager log;
     CEfSemaphore monitorLock{CHfcSemaphore::kPolicyFifo, 1, "MidiMonitorSemaphore"};
     std::unique_ptr<CPslMessageDispatchEngine> engine;
-    Emu emu{1};
-    std::shared_ptr<PlatMidiLoopback> loopback;
-    std::shared_ptr<PlatMidiLoopbackDevice> device;
-    std::unique_ptr<CHfcMidi> port;
     CAppMidiHost host;
-    std::unique_ptr<CMidiManager> manager;
-    CBankList library;
+    CMidiTransactionRig rig{&host, 1};
+    std::shared_ptr<PlatMidiLoopbackDevice>& device = rig.device;
+    std::unique_ptr<CHfcMidi>& port = rig.port;
+    std::unique_ptr<CMidiManager>& manager = rig.manager;
+    CBankList& library = rig.library;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+#include "tests/support/CScriptedUi.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,6 @@ class ModalDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PlatEventLoopInitialise());
-        PlatScriptSetEnabled(true);
-        PlatScriptReset();
-        PlatScriptSetFailureHandler([](const std::string& d) { ADD_FAILURE() << d; });
         g_sGlobal.pResource = &res;
         loopback = PlatMidiLoopback::Create();
         keys = loopback->AttachDevice("Keys");
@@ -51,15 +48,11 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(PlatScriptPending(), 0u);
         EXPECT_EQ(g_sGlobal.iDialogCount, 0);
         g_sGlobal = saved;
         g_sGlobal.pMidi = nullptr;
         g_sGlobal.pResource = nullptr;
         CPreferencesDialog::sm_piControlsKnobMode = nullptr;
-        PlatScriptReset();
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptSetEnabled(false);
     }
 
     // Where the pictures of the dialogs go.
@@ -81,6 +74,7 @@ protected:
         return texts;
     }
 
+    CScriptedUi ui;
     CTNWResource res;
     std::shared_ptr<PlatMidiLoopback> loopback;
     std::shared_ptr<PlatMidiLoopbackDevice> keys;

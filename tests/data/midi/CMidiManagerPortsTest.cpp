@@ -16,6 +16,7 @@
 #include "shell/AppGlobal.h"
 #include "tests/platform/qt/PumpUntil.h"
 #include "tests/support/CMidiTestHost.h"
+#include "tests/support/CScriptedUi.h"
 #include "tests/support/EmulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +30,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Emu = CEmulatedInstrument;
-
-std::vector<std::string> LogLines(CLogManager& log)
-{
-    std::vector<std::string> lines;
-    for (int i = CLogManager::kLineCount - 1; i >= 0; --i) {
-        char buf[CLogManager::kLineSize];
-        if (log.GetLog(buf, sizeof buf, i)) {
-            const char* text = std::strstr(buf, "  ");
-            lines.emplace_back(text != nullptr ? text + 2 : buf);
-        }
-    }
-    return lines;
-}
 
 // Keeps the window messages it receives.
 class CMessageLog : public CWindowManagerListener {
@@ -85,10 +73,6 @@ class MidiPortsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PlatEventLoopInitialise());
-        PlatScriptSetEnabled(true);
-        PlatScriptReset();
-        PlatScriptSetFailureHandler([](const std::string& d) { ADD_FAILURE() << d; });
         g_sGlobal.pResource = &res;
         g_sGlobal.pLogManager = &log;
         engine = std::make_unique<CPslMessageDispatchEngine>();
@@ -105,18 +89,15 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(PlatScriptPending(), 0u);
         manager.reset();
         port.reset();
         windows.reset();
         engine.reset();
-        PlatScriptReset();
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptSetEnabled(false);
         g_sGlobal.pResource = nullptr;
         g_sGlobal.pLogManager = nullptr;
     }
 
+    CScriptedUi ui;
     CTNWResource res;
     CLogManager log;
     CMidiTestHost host{&res};
@@ -156,7 +137,7 @@ TEST_F(MidiPortsTest, SavedPortNamesOpenThePortsAndSayWhichInTheLog)
         host.sOutDevice = c.out;
         EXPECT_EQ(manager->MidiDeviceOpen(), c.open);
         EXPECT_EQ(manager->IsMidiEnabled(), c.open);
-        EXPECT_EQ(LogLines(log), c.lines);
+        EXPECT_EQ(LogLines(log, CLogManager::kLineCount), c.lines);
     }
     // An index that is not there: the port-open error, no log line.
     log.ClearLog();
@@ -165,7 +146,7 @@ TEST_F(MidiPortsTest, SavedPortNamesOpenThePortsAndSayWhichInTheLog)
     const PlatScriptPrompt p = PlatScriptPrompts().back();
     EXPECT_EQ(p.sTitle, res.GetLocalizedString("TitlePortOpen").toStdString());
     EXPECT_EQ(p.sMessage, res.GetLocalizedString("MidiErrorOpenMidiInFailed").toStdString());
-    EXPECT_TRUE(LogLines(log).empty());
+    EXPECT_TRUE(LogLines(log, CLogManager::kLineCount).empty());
     EXPECT_STREQ(manager->GetErrorText(), "CMidiManager::MidiInOpenByIndex : Can not open midi in device.");
 }
 
@@ -179,14 +160,20 @@ TEST_F(MidiPortsTest, TheSearchOpensTheFirstInstrumentThatQualifies)
     auto keys = loopback->AttachEcho("Keys");
     Emu good(5);
     auto goodDevice = good.AttachTo(*loopback, "Tolvane 2");
+    // A second instrument that qualifies too answers later: the list holds
+    // the replies in order of arrival, and the first entry wins.
     Emu second(6);
     auto secondDevice = second.AttachTo(*loopback, "Tolvane 2 B");
+    PlatMidiLinkTiming later;
+    later.delayMs = 300;
+    secondDevice->SetTimingToEditor(later);
+    manager->SetSearchTimeout(1000);
 
     host.bAutoScan = true;
     EXPECT_TRUE(manager->MidiDeviceOpen());
     EXPECT_EQ(port->GetMidiInIndex(), 2);
     EXPECT_EQ(port->GetMidiOutIndex(), 2);
-    EXPECT_EQ(LogLines(log), (std::vector<std::string>{"MIDI input port:  " + goodDevice->GetSourceName(),
+    EXPECT_EQ(LogLines(log, CLogManager::kLineCount), (std::vector<std::string>{"MIDI input port:  " + goodDevice->GetSourceName(),
                                                        "MIDI output port:  " + goodDevice->GetDestinationName()}));
     // The search result is not saved.
     EXPECT_TRUE(host.sInDevice.empty());
@@ -196,7 +183,7 @@ TEST_F(MidiPortsTest, TheSearchOpensTheFirstInstrumentThatQualifies)
     secondDevice->Detach();
     log.ClearLog();
     EXPECT_FALSE(manager->MidiDeviceOpen());
-    EXPECT_EQ(LogLines(log),
+    EXPECT_EQ(LogLines(log, CLogManager::kLineCount),
               std::vector<std::string>{res.GetLocalizedString("MidiErrorDeviceNotFoundLog").toStdString()});
     EXPECT_FALSE(port->MidiInIsOpen());
     EXPECT_FALSE(port->MidiOutIsOpen());

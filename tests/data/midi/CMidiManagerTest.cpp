@@ -17,6 +17,8 @@
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 #include "tests/support/CMidiTestHost.h"
+#include "tests/support/CMidiTransactionRig.h"
+#include "tests/support/CScriptedUi.h"
 #include "tests/support/EmulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -43,20 +45,6 @@ Bytes Record(CGlobal* g)
     return Bytes(g->GetDataPtr(), g->GetDataPtr() + kVxGlobalRecordSize);
 }
 
-// The newest n log lines, oldest first, without their time stamps.
-std::vector<std::string> LogLines(CLogManager& log, int n)
-{
-    std::vector<std::string> lines;
-    for (int i = n - 1; i >= 0; --i) {
-        char buf[CLogManager::kLineSize];
-        if (log.GetLog(buf, sizeof buf, i)) {
-            const char* text = std::strstr(buf, "  ");
-            lines.emplace_back(text != nullptr ? text + 2 : buf);
-        }
-    }
-    return lines;
-}
-
 std::string Text(CTNWResource& res, const std::string& key)
 {
     return res.GetLocalizedString(juce::String(key)).toStdString();
@@ -66,24 +54,9 @@ class MidiManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlatScriptSetEnabled(true);
-        PlatScriptReset();
-        PlatScriptSetFailureHandler([](const std::string& d) { ADD_FAILURE() << d; });
         g_sGlobal.pResource = &res;
         g_sGlobal.pLogManager = &log;
-
-        loopback = PlatMidiLoopback::Create();
-        device = emu.AttachTo(*loopback, "Tolvane 2");
-        port = std::make_unique<CHfcMidi>(loopback);
-        ASSERT_TRUE(port->Create("TL2SoundEditor"));
-        manager = std::make_unique<CMidiManager>(port.get(), &host);
-        ASSERT_TRUE(manager->Create());
-        ASSERT_TRUE(manager->MidiInOpenByName(device->GetSourceName().c_str()));
-        ASSERT_TRUE(manager->MidiOutOpenByName(device->GetDestinationName().c_str()));
-        ASSERT_TRUE(manager->IsMidiEnabled());
-
-        library.AddBank(CBank::kTypeProgram);
-        library.AddBank(CBank::kTypeGlobal);
+        ASSERT_TRUE(rig.IsReady());
         programs = library.GetProgramList();
         for (int32_t k = 0; k < kVxNumPrograms; ++k) {
             programs->GetProgram(k)->SetProgrammerName(("Author " + std::to_string(k)).c_str());
@@ -94,12 +67,6 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(PlatScriptPending(), 0u) << "an expected alert was not shown";
-        manager.reset();
-        port.reset();
-        PlatScriptReset();
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptSetEnabled(false);
         g_sGlobal.pResource = nullptr;
         g_sGlobal.pLogManager = nullptr;
     }
@@ -134,15 +101,15 @@ protected:
         return true;
     }
 
+    CScriptedUi ui;
     CTNWResource res;
     CLogManager log;
-    Emu emu{kChannel};
-    std::shared_ptr<PlatMidiLoopback> loopback;
-    std::shared_ptr<PlatMidiLoopbackDevice> device;
-    std::unique_ptr<CHfcMidi> port;
     CMidiTestHost host{&res};
-    std::unique_ptr<CMidiManager> manager;
-    CBankList library;
+    CMidiTransactionRig rig{&host, kChannel};
+    Emu& emu = rig.emu;
+    std::shared_ptr<PlatMidiLoopbackDevice>& device = rig.device;
+    std::unique_ptr<CMidiManager>& manager = rig.manager;
+    CBankList& library = rig.library;
     CProgramList* programs = nullptr;
 };
 
@@ -518,7 +485,7 @@ TEST_F(MidiManagerTest, AllNotesOffGoesOnEveryChannelOnlyWhileOpen)
 {
     std::vector<Bytes> received;
     std::mutex lock;
-    auto keys = loopback->AttachDevice("Keys");
+    auto keys = rig.loopback->AttachDevice("Keys");
     keys->SetReceiveProc([&](const uint8_t* d, size_t n) {
         std::lock_guard<std::mutex> g(lock);
         received.emplace_back(d, d + n);
