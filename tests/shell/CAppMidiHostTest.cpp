@@ -46,12 +46,15 @@ Bytes Record(CProgram* p)
 // A library window that would close (and count it) if asked.
 class CLibraryStandIn : public CHfcMdiChildWindow {
 public:
+    explicit CLibraryStandIn(int* closeAsked) : m_piCloseAsked(closeAsked) {}
     bool OnClose() override
     {
-        ++iCloseAsked;
+        ++*m_piCloseAsked;
         return true;
     }
-    int iCloseAsked = 0;
+
+private:
+    int* m_piCloseAsked;
 };
 
 class CCountingApp : public CHfcApp {
@@ -142,7 +145,8 @@ TEST_F(AppMidiHostTest, WhileATransactionPumpsEventsTheWindowStaysAndTheApplicat
 {
     CCountingApp app;
     PlatSetQuitHandler([&app] { return CHfcAppBase::OnMacQuitApplication(&app); });
-    auto* window = new CLibraryStandIn;
+    int closeAsked = 0;
+    auto* window = new CLibraryStandIn(&closeAsked);
     ASSERT_TRUE(window->Create("Untitled", 40, 40, 300, 200, 1, nullptr, nullptr, nullptr));
     window->Show();
     bool busy = false;
@@ -157,7 +161,7 @@ TEST_F(AppMidiHostTest, WhileATransactionPumpsEventsTheWindowStaysAndTheApplicat
     ASSERT_TRUE(manager->ReceiveAllProgram(library.GetBank(CBank::kTypeProgram)));
     EXPECT_TRUE(busy);
     EXPECT_TRUE(running);
-    EXPECT_EQ(window->iCloseAsked, 0);
+    EXPECT_EQ(closeAsked, 0);
     EXPECT_EQ(app.iQuits, 0);
     EXPECT_TRUE(PlatIsWindowVisible(window->GetPlatWindow()));
 
@@ -166,7 +170,8 @@ TEST_F(AppMidiHostTest, WhileATransactionPumpsEventsTheWindowStaysAndTheApplicat
     EXPECT_EQ(app.iQuits, 1);
     PlatSimulateCloseBox(window->GetPlatWindow());
     PlatProcessPendingEvents();
-    EXPECT_EQ(window->iCloseAsked, 1);
+    // The window has closed (and deleted itself).
+    EXPECT_EQ(closeAsked, 1);
     PlatSetQuitHandler(nullptr);
 }
 
