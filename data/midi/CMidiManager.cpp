@@ -272,67 +272,60 @@ bool CMidiManager::ReceiveGlobal(CGlobal* global)
 
 bool CMidiManager::SendAllProgram(CBank* bank)
 {
-    return RunTransaction(kKeyWriteAllPrograms, kVxNumPrograms, true, kKeyWriteAllPrograms, [&] {
-        if (bank == nullptr || bank->GetType() != CBank::kTypeProgram || bank->GetProgramList() == nullptr)
-            throw CVxMidiException(CVxMidiException::kInternalError);
-        const bool done = WriteAllLoop(bank->GetProgramList());
-        ShowResultMessage(kKeyWriteAllPrograms, done);
-        return done;
-    });
+    return RunAllPrograms(kKeyWriteAllPrograms, bank, &CMidiManager::WriteAllLoop);
 }
 
 bool CMidiManager::ReceiveAllProgram(CBank* bank)
 {
-    return RunTransaction(kKeyReceiveAllPrograms, kVxNumPrograms, true, kKeyReceiveAllPrograms, [&] {
-        if (bank == nullptr || bank->GetType() != CBank::kTypeProgram || bank->GetProgramList() == nullptr)
-            throw CVxMidiException(CVxMidiException::kInternalError);
-        const bool done = ReceiveAllLoop(bank->GetProgramList());
-        ShowResultMessage(kKeyReceiveAllPrograms, done);
-        return done;
-    });
+    return RunAllPrograms(kKeyReceiveAllPrograms, bank, &CMidiManager::ReceiveAllLoop);
 }
 
 bool CMidiManager::WriteAllData(CBankList* library)
 {
-    return RunTransaction(kKeyWriteAll, kVxNumPrograms + 1, true, kKeyWriteAllPrograms, [&] {
-        CProgramList* programs = library != nullptr ? library->GetProgramList() : nullptr;
-        if (programs == nullptr)
-            throw CVxMidiException(CVxMidiException::kInternalError);
-        bool done = WriteAllLoop(programs);
-        if (done) {
-            CGlobal* global = library->GetGlobal();
-            if (global == nullptr)
-                throw CVxMidiException(CVxMidiException::kInternalError);
-            SetProgressComment(kKeyWriteGlobal);
-            ProcessMessage();
-            SendGlobalStep(global);
-            done = m_bContinue.load();
-        }
-        ShowResultMessage(kKeyWriteAll, done);
-        return done;
-    });
+    return RunAllData(kKeyWriteAll, library, true, false);
 }
 
 bool CMidiManager::ReceiveAllData(CBankList* library, bool interactive)
 {
-    return RunTransaction(kKeyReceiveAll, kVxNumPrograms + 1, interactive, kKeyReceiveAllPrograms, [&] {
+    return RunAllData(kKeyReceiveAll, library, interactive, true);
+}
+
+bool CMidiManager::RunAllPrograms(const char* key, CBank* bank, bool (CMidiManager::*loop)(CProgramList*))
+{
+    return RunTransaction(key, kVxNumPrograms, true, key, [&] {
+        if (bank == nullptr || bank->GetType() != CBank::kTypeProgram || bank->GetProgramList() == nullptr)
+            throw CVxMidiException(CVxMidiException::kInternalError);
+        const bool done = (this->*loop)(bank->GetProgramList());
+        ShowResultMessage(key, done);
+        return done;
+    });
+}
+
+bool CMidiManager::RunAllData(const char* key, CBankList* library, bool interactive, bool receive)
+{
+    const char* loopKey = receive ? kKeyReceiveAllPrograms : kKeyWriteAllPrograms;
+    return RunTransaction(key, kVxNumPrograms + 1, interactive, loopKey, [&] {
         CProgramList* programs = library != nullptr ? library->GetProgramList() : nullptr;
         if (programs == nullptr)
             throw CVxMidiException(CVxMidiException::kInternalError);
-        bool done = ReceiveAllLoop(programs);
+        bool done = receive ? ReceiveAllLoop(programs) : WriteAllLoop(programs);
         if (done) {
             CGlobal* global = library->GetGlobal();
             if (global == nullptr)
                 throw CVxMidiException(CVxMidiException::kInternalError);
-            SetProgressComment(kKeyReceiveGlobal);
+            SetProgressComment(receive ? kKeyReceiveGlobal : kKeyWriteGlobal);
             ProcessMessage();
-            ReceiveGlobalStep(global);
+            if (receive)
+                ReceiveGlobalStep(global);
+            else
+                SendGlobalStep(global);
             done = m_bContinue.load();
         }
         if (interactive) {
-            ShowResultMessage(kKeyReceiveAll, done);
+            ShowResultMessage(key, done);
         } else {
-            const juce::String line = Localized(Join(done ? "SuccessLog" : "FailedLog", kKeyReceiveAll));
+            // The receive at start-up only logs its result.
+            const juce::String line = Localized(Join(done ? "SuccessLog" : "FailedLog", key));
             LogPrintf("%s", line.toRawUTF8());
         }
         return done;

@@ -199,6 +199,9 @@ private:
 
     bool RunTransaction(const char* key, int32_t maximum, bool showPortError, const char* commentKey,
                         const std::function<bool()>& body);
+    bool RunAllPrograms(const char* key, CBank* bank, bool (CMidiManager::*loop)(CProgramList*));
+    // Bank 1's programs, then (unless cancelled) bank 2's global data.
+    bool RunAllData(const char* key, CBankList* library, bool interactive, bool receive);
     void OpenProgressDialog(const char* key);
     void CloseProgressDialog();
     void SetProgressComment(const char* key);
