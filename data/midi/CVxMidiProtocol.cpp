@@ -244,6 +244,24 @@ bool CVxMidiProtocol::IsCompleteDump(int32_t tmpl, const uint8_t* message, int32
     return dataEnd >= GetDumpCompleteSize(tmpl);
 }
 
+int32_t CVxMidiProtocol::GetDumpSize(int32_t tmpl)
+{
+    return IsDumpTemplate(tmpl) ? GetDumpCompleteSize(tmpl) + 1 : 0;
+}
+
+bool CVxMidiProtocol::IsExactDump(int32_t tmpl, const uint8_t* message, int32_t size)
+{
+    if (!IsDumpTemplate(tmpl) || size != GetDumpSize(tmpl) || !CheckMessage(tmpl, message, size))
+        return false;
+    if (message[size - 1] != 0xF7)
+        return false;
+    for (int32_t i = 1; i < size - 1; ++i) {
+        if (message[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool CVxMidiProtocol::ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record,
                                int32_t recordSize, int32_t* number)
 {

@@ -162,6 +162,12 @@ public:
     // A dump matching template 6, 7 or 8 that holds its whole packed record:
     // data offset + packed size bytes (410, 412 or 195) before a closing F7.
     static bool IsCompleteDump(int32_t tmpl, const uint8_t* message, int32_t size);
+    // The form the editor takes a dump in: exactly the template's whole
+    // length (411, 413 or 196 bytes), F7 last and every byte between F0 and
+    // F7 below 80.
+    static bool IsExactDump(int32_t tmpl, const uint8_t* message, int32_t size);
+    // The whole length of a dump of template 6, 7 or 8; 0 for other templates.
+    static int32_t GetDumpSize(int32_t tmpl);
     // Where a complete dump's data ends: 410, 412 or 195; 0 for other templates.
     static int32_t GetDumpCompleteSize(int32_t tmpl);
     // Unpacks a complete dump of template 6, 7 or 8 into the record.

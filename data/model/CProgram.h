@@ -73,6 +73,9 @@ public:
     void SetProgramName(const char* name);
     // The name copy: the record's name without trailing blanks.
     const char* GetProgramName() const { return m_szName; }
+    // The name copy taken anew from the record (after a name character was
+    // written into the record directly).
+    void RefreshNameCopy() { DeriveNameCopy(); }
     // Program block := backup.
     bool Restore();
     // True when the program block equals that of the initial program.

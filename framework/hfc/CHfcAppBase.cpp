@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "framework/hfc/CHfcKey.h"
+#include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "platform/qt/PlatApplication.h"
@@ -197,6 +198,10 @@ int32_t CHfcAppBase::OnMacEventKeyboardHotKeyReleased(PlatEvent&)
 
 int32_t CHfcAppBase::OnMacQuitApplication(CHfcAppBase* app)
 {
+    // No quit while a transaction pumps events: it would pull the library
+    // out from under it. The request is taken and ignored.
+    if (CHfcModalBusy::IsBusy())
+        return 0;
     return app != nullptr ? app->OnMacQuit() : kPlatEventNotHandled;
 }
 
@@ -206,6 +211,10 @@ int32_t CHfcAppBase::OnMacEvent(PlatEvent& e, CHfcAppBase* app)
         return kPlatEventNotHandled;
     if (e.eventClass == kPlatClassKeyboard)
         return app->OnMacEventKeyboard(e, e.kind);
+    // Commands (close window, quit, another transaction...) wait until the
+    // busy work has ended: they are taken and ignored meanwhile.
+    if (e.eventClass == kPlatClassCommand && e.kind == 1 && CHfcModalBusy::IsBusy())
+        return 0;
     if (e.eventClass == kPlatClassCommand)
         return app->OnMacEventCommand(e, e.kind);
     return kPlatEventNotHandled;

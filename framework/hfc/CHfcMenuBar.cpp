@@ -1,6 +1,6 @@
 #include "framework/hfc/CHfcMenuBar.h"
 
-#include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatMenu.h"
 
@@ -11,28 +11,7 @@
 
 namespace {
 
-// The interface file is small; anything far larger is not ours.
-constexpr int32_t kMaxInterfaceFile = 4 * 1024 * 1024;
 constexpr int kMaxMenuDepth = 8;
-
-bool ReadResource(const std::string& name, std::string* out)
-{
-    CHfcResourceFile file;
-    if (!file.Open(nullptr, name.c_str(), CHfcFile::kModeRead))
-        return false;
-    out->clear();
-    char buf[8192];
-    int32_t n;
-    while ((n = file.Read(buf, sizeof buf)) > 0) {
-        out->append(buf, static_cast<size_t>(n));
-        if (out->size() > static_cast<size_t>(kMaxInterfaceFile)) {
-            file.Close();
-            return false;
-        }
-    }
-    file.Close();
-    return true;
-}
 
 // Fills menu from the children of element; submenus become menus of their
 // own, owned by the bar through the item that opens them.
@@ -106,7 +85,7 @@ bool CHfcMenuBar::LoadFromNib(const char* nibName, const char* menuBarName)
     if (m_hMenuBar != nullptr || nibName == nullptr || menuBarName == nullptr)
         return false;
     std::string text;
-    if (!ReadResource(std::string(nibName) + ".xml", &text)) {
+    if (!HfcReadInterfaceFile(nibName, &text)) {
         HfcDebugPrintf("Failed to open the interface file (%s).", nibName);
         return false;
     }

@@ -48,5 +48,5 @@ public:
 
 private:
     PlatMenuBar* m_hMenuBar = nullptr;
-    bool m_bExamined = false; // never set: the examination runs at every install
+    [[maybe_unused]] bool m_bExamined = false; // never set: the examination runs at every install
 };

@@ -47,6 +47,9 @@ public:
     virtual void OnMidiOutSysExSendFailed(int size);
 
     bool IsCreated() const { return m_pClient != nullptr; }
+    // The MIDI system this port lists and opens (the device search opens
+    // its own ports on the same one).
+    std::shared_ptr<PlatMidiBackend> GetBackend() const { return m_pBackend; }
     // One line for the status log saying which MIDI system is used, or that
     // there is none and the program runs without ports.
     std::string GetStatusText() const;

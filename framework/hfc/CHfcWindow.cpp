@@ -8,6 +8,7 @@
 #include "framework/hfc/CHfcKeyFocus.h"
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
@@ -795,6 +796,10 @@ int32_t CHfcWindow::OnMacExpand(PlatEvent&)
 
 int32_t CHfcWindow::OnMacClose(PlatEvent&)
 {
+    // A transaction pumping events behind its progress dialog may be filling
+    // this window: the close box is refused until it has ended.
+    if (CHfcModalBusy::IsBusy())
+        return 0;
     return OnClose() ? kPlatEventNotHandled : 0;
 }
 

@@ -118,6 +118,35 @@ void PlatScriptPushPopup(int32_t index, int32_t subIndex)
     PlatScriptPush(a);
 }
 
+void PlatScriptPushPressAtProgress(int32_t itemId, int32_t step)
+{
+    PlatScriptAnswer a;
+    a.eKind = PlatScriptKind::ModalDialog;
+    a.iValue = itemId;
+    a.iAtProgress = step < 0 ? 0 : step;
+    PlatScriptPush(a);
+}
+
+bool PlatScriptTakeProgressPress(int32_t progress, PlatScriptAnswer* answer)
+{
+    ScriptState& st = State();
+    std::lock_guard<std::mutex> g(st.mLock);
+    if (st.aAnswers.empty())
+        return false;
+    const PlatScriptAnswer& head = st.aAnswers.front();
+    if (head.eKind != PlatScriptKind::ModalDialog || head.iAtProgress < 0 || progress <= head.iAtProgress)
+        return false;
+    PlatScriptPrompt recorded;
+    recorded.eKind = PlatScriptKind::ModalDialog;
+    recorded.sTitle = "press at progress";
+    recorded.iAnswer = head.iValue;
+    st.aPrompts.push_back(recorded);
+    if (answer != nullptr)
+        *answer = head;
+    st.aAnswers.pop_front();
+    return true;
+}
+
 bool PlatScriptTake(PlatScriptKind kind, const PlatScriptPrompt& prompt, PlatScriptAnswer* answer)
 {
     ScriptState& st = State();

@@ -32,6 +32,10 @@ struct PlatScriptAnswer {
     // a test may inspect state here or fill in the dialog's items (the
     // context is the platform object of the dialog, or null).
     std::function<void(void* context)> fnWhileShown;
+    // A press in a dialog that stays up while its owner works (a progress
+    // dialog): made once the progress has gone past this step, -1 for the
+    // answers of a dialog's own loop.
+    int32_t iAtProgress = -1;
 };
 
 // What a modal call showed; kept in order for the test to inspect.
@@ -59,6 +63,10 @@ void PlatScriptPushFileCancel();
 void PlatScriptPushDialog(int32_t itemId,
                           std::function<void(void*)> whileShown = nullptr);
 void PlatScriptPushPopup(int32_t index, int32_t subIndex = -1);
+// Presses item itemId of the dialog that is up while the work of step runs
+// (taken when the progress goes past it; the press reaches the owner at the
+// next event pump, as a click made meanwhile would).
+void PlatScriptPushPressAtProgress(int32_t itemId, int32_t step);
 
 // Takes the next answer for a modal call of the given kind. False when the
 // queue is empty or its head is of another kind: the failure handler has run
@@ -66,6 +74,11 @@ void PlatScriptPushPopup(int32_t index, int32_t subIndex = -1);
 // nothing could be shown. The prompt is recorded either way.
 bool PlatScriptTake(PlatScriptKind kind, const PlatScriptPrompt& prompt,
                     PlatScriptAnswer* answer);
+
+// The queued press for a dialog that stays up, when the queue's head is one
+// and progress has gone past its step; false (and nothing recorded, no
+// failure) otherwise.
+bool PlatScriptTakeProgressPress(int32_t progress, PlatScriptAnswer* answer);
 
 // Number of answers still queued; clears queue, prompts and failure count.
 size_t PlatScriptPending();

@@ -3,10 +3,22 @@
 // its own JACK ports, and the framework's port on the editor side. Runs the
 // device search, the Identity Request and a receive of all 200 programs and
 // the global data; dumps and messages whose last piece is an event of its
-// own; and checks that every client has left the server before it stops.
+// own; the editor's own MIDI manager: its search, receive-all and write-all,
+// with every program and the global data compared byte for byte on both
+// sides; and checks that every client has left the server before it stops.
+#include "data/midi/CDeviceLister.h"
+#include "data/midi/CMidiManager.h"
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CProgramList.h"
 #include "framework/hfc/CHfcMidi.h"
+#include "framework/services/CLogManager.h"
+#include "framework/services/CTNWResource.h"
 #include "platform/midi/PlatMidi.h"
+#include "platform/qt/PlatScript.h"
+#include "shell/AppGlobal.h"
 #include "tests/support/CMidiInbox.h"
+#include "tests/support/CMidiTestHost.h"
 #include "tests/support/EmulatedInstrument.h"
 #include "tests/support/MidiPieceCases.h"
 #include "tests/support/TestProcess.h"
@@ -15,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -393,4 +407,126 @@ TEST_F(JackEndToEndTest, AnEventThatEndsAMessageIsHandedOnAtOnce)
         return true;
     });
     editor->MidiInClose();
+}
+
+TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEverything)
+{
+    StartServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::string save = (std::filesystem::temp_directory_path() /
+                              ("tl2emulator-" + std::to_string(getpid()) + ".bin"))
+                                 .string();
+    StartEmulator({"--save", save});
+    if (HasFatalFailure())
+        return;
+
+    PlatScriptSetEnabled(true);
+    PlatScriptReset();
+    PlatScriptSetFailureHandler([](const std::string& d) { ADD_FAILURE() << d; });
+    CTNWResource res;
+    CLogManager log;
+    g_sGlobal.pResource = &res;
+    g_sGlobal.pLogManager = &log;
+    CMidiTestHost host(&res);
+    host.bAutoScan = true;
+    CHfcMidi port(backend);
+    ASSERT_TRUE(port.Create("TL2SoundEditor"));
+    CMidiManager manager(&port, &host);
+    ASSERT_TRUE(manager.Create());
+    manager.SetSearchTimeout(kSearchMs);
+
+    // Our own ports take no part in the search.
+    {
+        CDeviceList list;
+        CDeviceLister lister(kSearchMs, nullptr, backend);
+        lister.Execute(list);
+        for (const auto* names : {&lister.GetSourceNames(), &lister.GetDestinationNames()})
+            for (const std::string& n : *names)
+            {
+                EXPECT_FALSE(Contains(n, "DeviceLister")) << n;
+                EXPECT_FALSE(Contains(n, "TL2SoundEditor")) << n;
+            }
+        EXPECT_GE(list.GetNumDevices(), 1);
+    }
+
+    ASSERT_TRUE(manager.MidiDeviceOpen()) << "the search found no instrument\nemulator output:\n"
+                                          << emulator.GetOutput();
+    char in[256] = {}, out[256] = {};
+    port.GetMidiInDeviceName(port.GetMidiInIndex(), in, sizeof in);
+    port.GetMidiOutDeviceName(port.GetMidiOutIndex(), out, sizeof out);
+    EXPECT_TRUE(Contains(in, kEmulatorClient)) << in;
+    EXPECT_TRUE(Contains(out, kEmulatorClient)) << out;
+
+    CBankList library;
+    library.AddBank(CBank::kTypeProgram);
+    library.AddBank(CBank::kTypeGlobal);
+    PlatScriptPushAlert(1);
+    ASSERT_TRUE(manager.ReceiveAllData(&library, true));
+    EXPECT_EQ(manager.GetChannel(), kEmulatorChannel);
+    for (int32_t k = 0; k < kVxNumPrograms; ++k)
+    {
+        CProgram* p = library.GetProgramList()->GetProgram(k);
+        ASSERT_EQ(Bytes(p->GetDataPtr(), p->GetDataPtr() + kVxProgramRecordSize),
+                  CEmulatedInstrument::MakeProgramPattern(k))
+            << "program " << k;
+    }
+    EXPECT_EQ(Bytes(library.GetGlobal()->GetDataPtr(), library.GetGlobal()->GetDataPtr() + kVxGlobalRecordSize),
+              CEmulatedInstrument::MakeGlobalPattern());
+    EXPECT_EQ(host.aiProgress.back(), 200);
+
+    // New contents go the other way: program k gets the pattern of 199 - k.
+    Bytes expected;
+    for (int32_t k = 0; k < kVxNumPrograms; ++k)
+    {
+        const Bytes r = CEmulatedInstrument::MakeProgramPattern(kVxNumPrograms - 1 - k);
+        std::memcpy(library.GetProgramList()->GetProgram(k)->GetDataPtr(), r.data(), r.size());
+        expected.insert(expected.end(), r.begin(), r.end());
+    }
+    Bytes global = CEmulatedInstrument::MakeGlobalPattern();
+    std::reverse(global.begin(), global.end());
+    std::memcpy(library.GetGlobal()->GetDataPtr(), global.data(), global.size());
+    expected.insert(expected.end(), global.begin(), global.end());
+    PlatScriptPushAlert(1);
+    ASSERT_TRUE(manager.WriteAllData(&library));
+    EXPECT_EQ(host.aiProgress.back(), 201);
+
+    // The instrument's side, read back through the editor...
+    CBankList back;
+    back.AddBank(CBank::kTypeProgram);
+    back.AddBank(CBank::kTypeGlobal);
+    PlatScriptPushAlert(1);
+    ASSERT_TRUE(manager.ReceiveAllData(&back, true));
+    for (int32_t k = 0; k < kVxNumPrograms; ++k)
+    {
+        CProgram* p = back.GetProgramList()->GetProgram(k);
+        ASSERT_EQ(Bytes(p->GetDataPtr(), p->GetDataPtr() + kVxProgramRecordSize),
+                  CEmulatedInstrument::MakeProgramPattern(kVxNumPrograms - 1 - k))
+            << "program " << k;
+    }
+    EXPECT_EQ(Bytes(back.GetGlobal()->GetDataPtr(), back.GetGlobal()->GetDataPtr() + kVxGlobalRecordSize), global);
+    EXPECT_EQ(port.GetDroppedSysExCount(), 0u);
+    manager.MidiDeviceClose();
+
+    // ... and as the instrument itself holds it.
+    emulator.Stop();
+    Bytes held;
+    if (std::FILE* f = std::fopen(save.c_str(), "rb"))
+    {
+        uint8_t buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            held.insert(held.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    std::remove(save.c_str());
+    EXPECT_EQ(held.size(), expected.size()) << emulator.GetOutput();
+    EXPECT_TRUE(held == expected);
+
+    EXPECT_EQ(PlatScriptPending(), 0u);
+    g_sGlobal.pResource = nullptr;
+    g_sGlobal.pLogManager = nullptr;
+    PlatScriptSetFailureHandler(nullptr);
+    PlatScriptReset();
+    PlatScriptSetEnabled(false);
 }

@@ -425,3 +425,42 @@ TEST(VxMidiProtocol, SevenInEightPacking)
     CHfcMidi::MemoryToMidi(packed.data(), src.data(), 7);
     EXPECT_EQ(packed, (Bytes{0x41, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x7F}));
 }
+
+TEST(VxMidiProtocol, OnlyADumpOfExactlyItsLengthWithSevenBitDataIsExact)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t t;
+        int32_t cut;      // bytes taken out before the F7 (negative: added)
+        int32_t poke;     // a data byte set to 80 at this offset, 0 none
+        bool exact;
+    };
+    const Case cases[] = {
+        {"whole edit-buffer dump", kVxMsgCurrentProgramDump, 0, 0, true},
+        {"whole numbered dump", kVxMsgProgramDump, 0, 0, true},
+        {"whole global dump", kVxMsgGlobalDump, 0, 0, true},
+        {"numbered dump one byte short (412)", kVxMsgProgramDump, 1, 0, false},
+        {"numbered dump of 411 bytes", kVxMsgProgramDump, 2, 0, false},
+        {"global dump one byte long", kVxMsgGlobalDump, -1, 0, false},
+        {"a data byte of 80", kVxMsgProgramDump, 0, 100, false},
+        {"the number field at 80", kVxMsgProgramDump, 0, 7, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int32_t recSize = c.t == kVxMsgGlobalDump ? 164 : 352;
+        Bytes d = CVxMidiProtocol::BuildDump(c.t, 3, 9, Record(recSize, 7).data(), recSize);
+        EXPECT_EQ(int32_t(d.size()), CVxMidiProtocol::GetDumpSize(c.t));
+        if (c.cut > 0)
+            d.erase(d.end() - 1 - c.cut, d.end() - 1);
+        else if (c.cut < 0)
+            d.insert(d.end() - 1, size_t(-c.cut), 0x01);
+        if (c.poke > 0)
+            d[size_t(c.poke)] = 0x80;
+        auto p = Exact(d);
+        EXPECT_EQ(CVxMidiProtocol::IsExactDump(c.t, p.get(), int32_t(d.size())), c.exact);
+    }
+    EXPECT_EQ(CVxMidiProtocol::GetDumpSize(kVxMsgProgramRequest), 0);
+    EXPECT_FALSE(CVxMidiProtocol::IsExactDump(kVxMsgProgramRequest, nullptr, 0));
+}

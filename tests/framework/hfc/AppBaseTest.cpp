@@ -10,6 +10,7 @@
 #include "framework/hfc/CHfcAppBase.h"
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcMdiFrameWindow.h"
+#include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
@@ -201,4 +202,26 @@ TEST(AppBase, ChosenMenuItemsArriveAsCommands)
     s_log.clear();
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(s_log, (std::vector<std::string>{"init", "OnCommandEditCopy", "OnCommandFileQuit", "exit"}));
+}
+
+TEST(AppBase, WhileBusyNoCommandAndNoQuitRequestReachTheApplication)
+{
+    RecordingApp app;
+    app.m_fnOnInit = [&] {
+        PlatPostToMainThread([] {
+            {
+                CHfcModalBusy busy;
+                s_log.push_back("busy");
+                PlatSendCommand(PlatFourCC("copy"));
+                PlatSendCommand(PlatFourCC("quit"));
+                PlatRequestQuit();
+            }
+            s_log.push_back("done");
+            PlatSendCommand(PlatFourCC("quit"));
+        });
+    };
+    s_log.clear();
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(s_log, (std::vector<std::string>{"init", "busy", "done", "OnCommandFileQuit", "exit"}));
+    EXPECT_FALSE(CHfcModalBusy::IsBusy());
 }

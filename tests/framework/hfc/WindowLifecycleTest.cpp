@@ -3,6 +3,9 @@
 #include "tests/framework/hfc/WindowTestSupport.h"
 
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcModalBusy.h"
+
+#include <algorithm>
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatMenu.h"
 
@@ -405,4 +408,25 @@ TEST_F(WindowLifecycle, UserResizeAndMoveReachTheHooksWithTheContentBounds)
     EXPECT_EQ(Log()[0], "moving 300,200");
     EXPECT_EQ(Log()[1], "moved 300,200");
     w->Destroy();
+}
+
+TEST_F(WindowLifecycle, CloseBoxIsRefusedWhileBusyWorkPumpsEvents)
+{
+    Log().clear();
+    int deleted = 0;
+    auto* w = new TestWindow(&deleted);
+    ASSERT_TRUE(w->Create("Library", 10, 10, 100, 80, 1, nullptr, nullptr, nullptr));
+    w->Show();
+    {
+        CHfcModalBusy busy;
+        PlatSimulateCloseBox(w->GetPlatWindow());
+        PlatProcessPendingEvents();
+        EXPECT_EQ(deleted, 0);
+        EXPECT_TRUE(PlatIsWindowVisible(w->GetPlatWindow()));
+    }
+    // Not even asked: the window's own veto never ran.
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "window.close"), 0);
+    PlatSimulateCloseBox(w->GetPlatWindow());
+    PlatProcessPendingEvents();
+    EXPECT_EQ(deleted, 1);
 }

@@ -1,7 +1,8 @@
 // The emulated instrument as a program of its own, on two ports that it
 // publishes on the process's MIDI system (JACK in the end-to-end test):
 // "<client> - MIDI In" and "<client> - MIDI Out". It prints one "ready" line
-// when they exist and runs until SIGTERM or SIGINT.
+// when they exist and runs until SIGTERM or SIGINT; with --save it then
+// writes what it holds (the 200 programs, then the global record) to a file.
 #include "platform/midi/PlatMidi.h"
 #include "tests/support/EmulatedInstrument.h"
 
@@ -30,6 +31,7 @@ void Usage()
                  "                   [--split N] [--clock-first] [--wire-rate] [--silent] [--identity-twice]\n"
                  "                   [--family N]\n"
                  "                   [--refuse K] [--error K] [--short K[:N]] [--late K:MS] [--wrong K]\n"
+                 "                   [--save FILE]\n"
                  "K is a program number, or 'edit' (the edit buffer), 'global' or 'any'.\n");
 }
 
@@ -74,6 +76,7 @@ bool ParseTargetAmount(const std::string& s, int32_t* target, int32_t* amount, i
 int main(int argc, char** argv)
 {
     std::string client = "TL2Emulator";
+    std::string savePath;
     int32_t channel = 0;
     size_t split = 0;
     bool clockFirst = false;
@@ -93,6 +96,8 @@ int main(int argc, char** argv)
         bool ok = true;
         if (a == "--client")
             ok = next(client);
+        else if (a == "--save")
+            ok = next(savePath);
         else if (a == "--channel")
         {
             ok = next(v);
@@ -176,6 +181,26 @@ int main(int argc, char** argv)
     port->CloseInput();
     emu.SetSender(nullptr);
     port->CloseOutput();
+    if (!savePath.empty())
+    {
+        // 200 x 352 program bytes, then the 164 global bytes.
+        std::FILE* f = std::fopen(savePath.c_str(), "wb");
+        bool written = f != nullptr;
+        for (int32_t k = 0; written && k < kVxNumPrograms; ++k)
+        {
+            const std::vector<uint8_t> r = emu.GetProgram(k);
+            written = std::fwrite(r.data(), 1, r.size(), f) == r.size();
+        }
+        const std::vector<uint8_t> g = emu.GetGlobal();
+        written = written && std::fwrite(g.data(), 1, g.size(), f) == g.size();
+        if (f != nullptr)
+            written = std::fclose(f) == 0 && written;
+        if (!written)
+        {
+            std::fprintf(stderr, "tl2emulator: cannot write %s\n", savePath.c_str());
+            return 6;
+        }
+    }
     std::printf("tl2emulator: stopped after %zu messages in\n", emu.GetReceivedSysEx().size());
     return 0;
 }
