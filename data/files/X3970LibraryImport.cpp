@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/files/SiblingImport.h"
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/files/X3970ProgramConvert.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
@@ -238,4 +238,22 @@ bool ImportX3970Program(CProgram* program, CHfcFile* file)
         return false;
     VxReadFromFile(file, [program](CHfcInputStream& in, uint64_t limit) { ReadX3970Program(*program, in, limit); });
     return true;
+}
+
+// The model's import members: the library, program set and program take a
+// Fenn file through the readers above.
+
+bool CBankList::ImportX3970Library(CHfcFile* file)
+{
+    return ::ImportX3970Library(this, file);
+}
+
+bool CProgramList::ImportX3970ProgramSet(CHfcFile* file)
+{
+    return ::ImportX3970ProgramSet(this, file);
+}
+
+bool CProgram::ImportX3970Program(CHfcFile* file)
+{
+    return ::ImportX3970Program(this, file);
 }

@@ -117,7 +117,8 @@ public:
     void WriteProgramChunk(CHfcOutputStream& out);
 
     // One Fenn program chunk, converted; the program is unchanged when this
-    // throws CVxFileException.
+    // throws CVxFileException. Defined with the Fenn importer
+    // (data/files/X3970LibraryImport.cpp): the model does not depend on it.
     bool ImportX3970Program(CHfcFile* file);
 
     // The report line of the program at index (the third argument is not

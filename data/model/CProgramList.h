@@ -39,7 +39,7 @@ public:
     // Writes the 105632 bytes; does not touch the backups.
     void WriteProgramSetChunk(CHfcOutputStream& out);
     // One Fenn program-set chunk into programs 0 to count - 1; when it
-    // throws, every program is as it was.
+    // throws, every program is as it was. Defined with the Fenn importer.
     bool ImportX3970ProgramSet(CHfcFile* file);
     // Backup := program block, for every program (after a complete save).
     void UpdateBackups();

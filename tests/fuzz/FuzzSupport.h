@@ -8,6 +8,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcMemoryInputStream.h"

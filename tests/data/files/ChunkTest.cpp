@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"

@@ -19,6 +19,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/CX8830GlobalData.h"
 #include "data/params/ParamFunc.h"

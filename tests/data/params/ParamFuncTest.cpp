@@ -2,6 +2,7 @@
 
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxGlobalAccessor.h"
 #include "data/params/CVxIdConverter.h"
 #include "data/params/CVxProgramAccessor.h"
