@@ -66,8 +66,8 @@ void SkipChunk(CHfcInputStream& in, uint64_t limit)
 // is stored into a program.
 struct tagX3970ReadProgram {
     X8830_COMB_PARAM record;
-    char programmer[24];
-    char comment[64];
+    char programmer[kVxProgrammerNameSize];
+    char comment[kVxCommentSize];
     int32_t priority = 0;
     int32_t category = 0;
     int32_t parameterVersion = 0;
@@ -112,7 +112,7 @@ void ParseX3970Program(tagX3970ReadProgram& read, CHfcInputStream& in, uint64_t 
 
     X3970_COMB_PARAM intermediate;
     tagX8830ConvertResult result;
-    std::memcpy(read.record.aData, source.aData, X8830_COMB_PARAM::kSize);
+    std::memcpy(read.record.aData, source.aData, sizeof read.record.aData);
     cnv_paramall_x4490kai_2_x3970(&source, &intermediate);
     ConvertProgram_x3970_to_x8830(&intermediate, &read.record, &result);
     ApplySiblingProgramPatches(read.record.aData);

@@ -26,10 +26,10 @@ class CHfcOutputStream;
 class CProgram : public CX8830ProgramData {
 public:
     enum : int32_t {
-        kRecordSize = 352,
-        kNameLength = 8,
+        kRecordSize = kVxProgramRecordSize,
+        kNameLength = kVxProgramNameSize,
         kProgramBlockSize = 644,
-        kFileSize = 528,
+        kFileSize = kVxProgramChunkSize,
         kMaxPriority = 5,
         kMaxCategory = 15,
     };

@@ -14,7 +14,7 @@ struct tagBankHeader;
 
 class CProgramList {
 public:
-    enum : int32_t { kNumPrograms = 200, kFileSize = 105632 };
+    enum : int32_t { kNumPrograms = kVxNumPrograms, kFileSize = kVxProgramSetChunkSize };
 
     // 200 cleared programs.
     CProgramList();

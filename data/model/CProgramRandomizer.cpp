@@ -2,18 +2,13 @@
 
 #include "data/params/CVxProgramAccessor.h"
 #include "data/params/CX8830ProgramAccessor.h"
+#include "data/params/X8830Record.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cmath>
 
 namespace {
-
-enum : uint32_t
-{
-    kGroupTimbreCommon = 1,
-    kGroupTimbreSynth = 2,
-};
 
 // Group-2 rows written by name below.
 enum : uint32_t
@@ -229,7 +224,7 @@ void CProgramRandomizer::SimpleSynthRandomize(const uint32_t* list, size_t count
     // parameters are drawn.
     for (size_t i = 0; i < count; ++i)
     {
-        const tagVxCommonParamId id{kGroupTimbreSynth, list[i], m_iTimbre};
+        const tagVxCommonParamId id{kX8830GroupTimbreSynth, list[i], m_iTimbre};
         const int32_t mn = acc->GetParameterMin(m_pProgram, id);
         const int32_t mx = acc->GetParameterMax(m_pProgram, id);
         if (acc->IsEnable(m_pProgram, id) && mx > mn)
@@ -277,20 +272,20 @@ int32_t CProgramRandomizer::FilterEgIntensity(int32_t row, int32_t cutoff, bool 
 
 void CProgramRandomizer::EnvelopeCorrection(uint32_t decay, uint32_t sustain)
 {
-    if (GetParameter(kGroupTimbreSynth, decay) + GetParameter(kGroupTimbreSynth, sustain) <= 64 && Chance(0.5f))
+    if (GetParameter(kX8830GroupTimbreSynth, decay) + GetParameter(kX8830GroupTimbreSynth, sustain) <= 64 && Chance(0.5f))
     {
         if (Chance(0.5f))
-            SetParameter(kGroupTimbreSynth, decay, GetRandomValue(64, 72, 0.7f, 73, 127));
+            SetParameter(kX8830GroupTimbreSynth, decay, GetRandomValue(64, 72, 0.7f, 73, 127));
         else
-            SetParameter(kGroupTimbreSynth, sustain, GetRandomValue(96, 127, 0.7f, 64, 95));
+            SetParameter(kX8830GroupTimbreSynth, sustain, GetRandomValue(96, 127, 0.7f, 64, 95));
     }
 }
 
 void CProgramRandomizer::ExecuteSynthRandomize(uint32_t timbre)
 {
     m_iTimbre = timbre;
-    const uint32_t S = kGroupTimbreSynth;
-    const uint32_t C = kGroupTimbreCommon;
+    const uint32_t S = kX8830GroupTimbreSynth;
+    const uint32_t C = kX8830GroupTimbreCommon;
 
     // 1. Uniform pass.
     SimpleSynthRandomize(sm_aiPlainList, sizeof(sm_aiPlainList) / sizeof(sm_aiPlainList[0]));

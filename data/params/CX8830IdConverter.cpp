@@ -1,5 +1,6 @@
 #include "data/params/CX8830IdConverter.h"
 
+#include "data/params/X8830Record.h"
 #include "framework/hfc/HfcUtility.h"
 
 namespace
@@ -8,7 +9,7 @@ constexpr tagVxDeviceParamId kNone = CX8830IdConverter::kNoDeviceId;
 
 bool IsTimbreGroup(uint32_t group)
 {
-    return group >= 1 && group <= 4;
+    return group >= kX8830GroupTimbreCommon && group <= kX8830GroupTimbreIfx;
 }
 }
 

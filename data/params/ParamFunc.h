@@ -44,4 +44,4 @@ int32_t SetProgramParameterDirect(CVxProgramData* program, int32_t a, int32_t b,
 const tagVxParameterDescriptor* GetParameterDescriptor(int32_t a, int32_t b);
 
 // The record of an initialised program ("INITPROG"); programs are cleared to it.
-extern const uint8_t s_aiInitProgramData[kX8830ProgramRecordBytes];
+extern const uint8_t s_aiInitProgramData[kVxProgramRecordSize];

@@ -94,8 +94,8 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
             EXPECT_STREQ(d->pszName, acc.GetParameterName(&data, G(g, i)));
             for (uint8_t fill : {0x00, 0xFF, 0x5A})
             {
-                std::memset(Rec(), fill, kX8830GlobalRecordSize);
-                std::vector<uint8_t> before(Rec(), Rec() + kX8830GlobalRecordSize);
+                std::memset(Rec(), fill, kVxGlobalRecordSize);
+                std::vector<uint8_t> before(Rec(), Rec() + kVxGlobalRecordSize);
                 const int32_t tries[] = {d->iMin - 1, d->iMin, d->iMax, d->iMax + 1, INT32_MIN, INT32_MAX};
                 for (int32_t v : tries)
                 {
@@ -105,7 +105,7 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
                         EXPECT_EQ(want, acc.GetParameter(&data, G(g, i))) << "wrote " << v;
                     else
                         EXPECT_EQ(0, acc.GetParameter(&data, G(g, i)));
-                    for (uint32_t b = 0; b < kX8830GlobalRecordSize; ++b)
+                    for (uint32_t b = 0; b < kVxGlobalRecordSize; ++b)
                     {
                         const uint8_t keep = (d->bSupported && static_cast<int32_t>(b) == d->iByte)
                                                  ? static_cast<uint8_t>(~(d->iMask << d->iShift)) : 0xFF;
@@ -118,8 +118,8 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
 
 TEST_F(GlobalAccessor, RowsOutsideTheTables)
 {
-    std::memset(Rec(), 0xFF, kX8830GlobalRecordSize);
-    const std::vector<uint8_t> before(Rec(), Rec() + kX8830GlobalRecordSize);
+    std::memset(Rec(), 0xFF, kVxGlobalRecordSize);
+    const std::vector<uint8_t> before(Rec(), Rec() + kVxGlobalRecordSize);
     for (tagVxGlobalParamId id : {G(5, 64), G(6, 40), G(7, 0), G(0, 10), G(0xFFFFFFFFu, 0)})
     {
         EXPECT_EQ(nullptr, acc.GetParameterDescriptor(id));
@@ -136,7 +136,7 @@ TEST_F(GlobalAccessor, RowsOutsideTheTables)
     // "Knob Mode" is a placeholder.
     acc.SetParameter(&data, G(0, 4), 0);
     EXPECT_EQ(0, acc.GetParameter(&data, G(0, 4)));
-    EXPECT_EQ(before, std::vector<uint8_t>(Rec(), Rec() + kX8830GlobalRecordSize));
+    EXPECT_EQ(before, std::vector<uint8_t>(Rec(), Rec() + kVxGlobalRecordSize));
 }
 
 // Only a data object that holds this instrument's global record is read or

@@ -16,7 +16,7 @@ using T = CX8830GlobalParameterTable;
 // access past its end.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r(kX8830GlobalRecordSize);
+    std::vector<uint8_t> r(kVxGlobalRecordSize);
     uint32_t x = seed * 2654435761u + 1u;
     for (uint8_t& b : r)
     {
@@ -174,7 +174,7 @@ TEST(GlobalDirect, SweepTouchesOnlyOwnBits)
                     continue;
                 }
                 ASSERT_GE(d->iByte, 0);
-                ASSERT_LT(d->iByte, static_cast<int32_t>(kX8830GlobalRecordSize));
+                ASSERT_LT(d->iByte, static_cast<int32_t>(kVxGlobalRecordSize));
                 const uint8_t own = static_cast<uint8_t>(d->iMask << d->iShift);
                 for (int32_t v = d->iMin; v <= d->iMax; ++v)
                 {

@@ -22,7 +22,7 @@ tagVxCommonParamId Id(uint32_t group, uint32_t index, uint32_t sub = 0)
 // access past its end.
 std::vector<uint8_t> Record(uint8_t fill = 0)
 {
-    return std::vector<uint8_t>(kX8830ProgramRecordBytes, fill);
+    return std::vector<uint8_t>(kVxProgramRecordSize, fill);
 }
 
 // Deterministic junk so that neighbouring bits are never all zero.
