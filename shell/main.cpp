@@ -12,12 +12,11 @@
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcMidi.h"
+#include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
-#include "platform/qt/PlatApplication.h"
-#include "platform/qt/PlatEventLoop.h"
+#include "framework/hfc/HfcUtility.h"
 #include "framework/services/CLogManager.h"
-#include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
 
 namespace
@@ -67,7 +66,7 @@ public:
     // Closing the only document window quits, as there is nothing else yet.
     bool OnClose() override
     {
-        PlatRequestQuit();
+        CHfcAppBase::RequestQuit();
         return false;
     }
 
@@ -83,6 +82,7 @@ public:
     {
         if (!CHfcApp::InitInstance())
             return false;
+        InstallAppGlobalServiceHooks();
         StartServices();
         // Without the interface file the windows simply have no menu bar.
         m_mEmptyMenuBar.LoadFromNib("main", "EmptyMenuBar");
@@ -115,7 +115,7 @@ public:
             // Deletes itself from the loop after its OnDestroy: let it.
             m_pLibrary->Destroy();
             m_pLibrary = nullptr;
-            PlatProcessPendingEvents();
+            ProcessMessage();
         }
         delete m_pFrame;
         m_pFrame = nullptr;
@@ -125,6 +125,7 @@ public:
         m_mMainMenuBar.Destroy();
         m_mEmptyMenuBar.Destroy();
         StopServices();
+        RemoveAppGlobalServiceHooks();
         CHfcApp::ExitInstance();
         std::printf("Tolvane 2 Sound Editor stopped\n");
         std::fflush(stdout);
@@ -132,9 +133,10 @@ public:
 
     int32_t OnMacEventKeyboardRawKeyDown(PlatEvent& e) override
     {
-        // Ctrl+Q is the Quit command's key equivalent.
-        if ((e.modifiers & kPlatModCommand) != 0 && (e.charCode == 'q' || e.charCode == 'Q'))
-            return PlatSendCommand(PlatFourCC("quit"));
+        // Ctrl+Q (Command+Q) is the Quit command's key equivalent.
+        const bool command = (CHfcMouse::MacConvertKeyModifiers(e.modifiers) & 2) != 0;
+        if (command && (e.charCode == 'q' || e.charCode == 'Q'))
+            return CHfcAppBase::SendCommand(HfcMakeCommandId("quit"));
         return CHfcApp::OnMacEventKeyboardRawKeyDown(e);
     }
 

@@ -91,6 +91,11 @@ int32_t CBlockAccessor::GetBlockDataSizeOfType(uint32_t type)
     return type < kNumBlockTypes ? kSizes[type] : -1;
 }
 
+CBlockAccessor* GetBlockAccessor()
+{
+    return s_pInstance;
+}
+
 bool CBlockAccessor::IsBlockType(const CBlockData& block, uint32_t type)
 {
     return type < kNumBlockTypes && block.GetBlockType() == type;

@@ -84,3 +84,7 @@ private:
     static const char m_asClipboardTypes[kNumBlockTypes][kTypeNameSize];
     uint32_t m_aiClipboardTypes[kNumBlockTypes];
 };
+
+// The application's block accessor: the one that exists (the first made,
+// while it lives); null before.
+CBlockAccessor* GetBlockAccessor();

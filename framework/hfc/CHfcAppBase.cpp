@@ -63,6 +63,16 @@ int CHfcAppBase::Run()
     return 0;
 }
 
+int32_t CHfcAppBase::SendCommand(uint32_t commandId)
+{
+    return PlatSendCommand(commandId);
+}
+
+int32_t CHfcAppBase::RequestQuit()
+{
+    return PlatRequestQuit();
+}
+
 void CHfcAppBase::OnCommandFileQuit()
 {
     if (m_pMainWindow != nullptr)

@@ -43,6 +43,12 @@ public:
     // True when widget is one this bar made and is still alive.
     bool IsWindowWidget(void* widget) const;
 
+    // Act on the item carrying the command anywhere in a bar (its submenus
+    // included); false without a bar or when no item carries the command.
+    static bool EnableCommand(PlatMenuBar* bar, uint32_t command, bool enable);
+    static bool CheckCommand(PlatMenuBar* bar, uint32_t command, bool checked);
+    static bool SetCommandText(PlatMenuBar* bar, uint32_t command, const std::string& text);
+
     // Parses an interface document (for tests and tools).
     bool LoadFromText(const std::string& document, const char* menuBarName);
 

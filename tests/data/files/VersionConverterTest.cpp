@@ -145,6 +145,7 @@ TEST_F(VersionConverterTest, TableAgainstItsDefinition)
 TEST_F(VersionConverterTest, ReadingAnOldProgramConvertsItAndLogsThePcmError)
 {
     CLogManager log;
+    InstallAppGlobalServiceHooks();
     CLogManager* previous = g_sGlobal.pLogManager;
     g_sGlobal.pLogManager = &log;
 
@@ -173,4 +174,5 @@ TEST_F(VersionConverterTest, ReadingAnOldProgramConvertsItAndLogsThePcmError)
     EXPECT_STREQ(read.GetProgramName(), "OLDONE");
     EXPECT_FALSE(log.GetLog(line, sizeof(line)));
     g_sGlobal.pLogManager = previous;
+    RemoveAppGlobalServiceHooks();
 }

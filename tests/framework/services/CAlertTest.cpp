@@ -29,6 +29,7 @@ protected:
                "<ConfirmSaveChangesBefore Text=\"Save &quot;\"/>"
                "<ConfirmSaveChangesAfter Text=\"&quot; first?\"/></S>";
         m_pResource = std::make_unique<CTNWResource>(m_sDir);
+        InstallAppGlobalServiceHooks();
         g_sGlobal.pResource = m_pResource.get();
         g_sGlobal.iDialogCount = 0;
         PlatScriptReset();
@@ -41,6 +42,7 @@ protected:
         PlatScriptReset();
         PlatScriptSetEnabled(false);
         g_sGlobal.pResource = nullptr;
+        RemoveAppGlobalServiceHooks();
         std::string cmd = "rm -rf '" + m_sDir + "'";
         (void)std::system(cmd.c_str());
     }

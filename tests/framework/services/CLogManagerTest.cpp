@@ -118,6 +118,7 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     Listener window;
     ASSERT_TRUE(manager.AddWindow(nullptr, &window, tagWindowId()));
     CLogManager log;
+    InstallAppGlobalServiceHooks();
     g_sGlobal.pWindowManager = &manager;
     g_sGlobal.pLogManager = &log;
 
@@ -139,6 +140,7 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     g_sGlobal.pLogManager = nullptr;
     manager.DeleteWindow(&window);
     LogPrintf("nothing happens without a log manager");
+    RemoveAppGlobalServiceHooks();
 }
 
 } // namespace

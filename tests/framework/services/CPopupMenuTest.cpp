@@ -13,7 +13,19 @@
 
 namespace {
 
+// Alerts count in the application's record, as in the editor.
 class CPopupMenuTest : public plattest::ScriptedTest {
+protected:
+    void SetUp() override
+    {
+        plattest::ScriptedTest::SetUp();
+        InstallAppGlobalServiceHooks();
+    }
+    void TearDown() override
+    {
+        RemoveAppGlobalServiceHooks();
+        plattest::ScriptedTest::TearDown();
+    }
 };
 
 TEST_F(CPopupMenuTest, IdConventions)

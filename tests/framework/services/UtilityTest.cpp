@@ -46,6 +46,7 @@ TEST(ServiceUtility, ContainIntIsHalfOpen)
 
 TEST(ServiceUtility, ProgressSemaphoreTest)
 {
+    InstallAppGlobalServiceHooks();
     EXPECT_FALSE(CheckProgressSemaphore()) << "no semaphore yet";
     CEfSemaphore progress(0, 1, "ProgressSemaphore");
     g_sGlobal.pProgressSemaphore = &progress;
@@ -55,6 +56,7 @@ TEST(ServiceUtility, ProgressSemaphoreTest)
     EXPECT_FALSE(CheckProgressSemaphore()) << "busy";
     progress.Signal();
     g_sGlobal.pProgressSemaphore = nullptr;
+    RemoveAppGlobalServiceHooks();
 }
 
 TEST(ServiceUtility, SafetyValuesUnderALock)
