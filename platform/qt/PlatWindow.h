@@ -170,8 +170,9 @@ bool PlatGetMousePosition(int32_t* x, int32_t* y);
 // of platform/core (done by the first window; safe to call again).
 void PlatInstallWindowingDesktopProviders();
 
-// Synthetic input through the window's real event path, for tests. Mouse
-// points are content coordinates; type 1 press, 2 release, 3 move, 4 double
+// Synthetic input through the window's real event path, for tests: defined
+// in the test support library (tl2_platform_testing), which the editor does
+// not link. Mouse points are content coordinates; type 1 press, 2 release, 3 move, 4 double
 // click; button 1 left, 2 right, 3 middle. `qtModifiers` are Qt's bits.
 void PlatSimulateMouse(PlatWindow* window, int32_t type, int32_t button, int32_t x, int32_t y, uint32_t qtModifiers);
 void PlatSimulateWheel(PlatWindow* window, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers);
