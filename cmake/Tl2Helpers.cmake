@@ -1,6 +1,11 @@
 # Shared warning and sanitizer flags, and the one-library-per-folder rule.
+# Warnings apply to our own targets (everything that links tl2_options),
+# never to JUCE's sources or the system's headers.
 add_library(tl2_options INTERFACE)
 target_compile_options(tl2_options INTERFACE -Wall -Wextra)
+if(TL2_WERROR)
+  target_compile_options(tl2_options INTERFACE -Werror)
+endif()
 target_include_directories(tl2_options INTERFACE ${CMAKE_SOURCE_DIR})
 # The sanitizers cover every target of the build (JUCE's sources too), so
 # they are set once for the whole project.

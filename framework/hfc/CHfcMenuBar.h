@@ -21,7 +21,7 @@ public:
     CHfcMenuBar(const CHfcMenuBar&) = delete;
     CHfcMenuBar& operator=(const CHfcMenuBar&) = delete;
 
-    // Classic menu-bar resources do not exist here: always false.
+    // Menu bars come only from the interface file: always false.
     virtual bool Load(int32_t resourceId);
     // False when a bar is already loaded, the interface file is missing or
     // malformed, or it has no menu bar of that name.
@@ -54,5 +54,4 @@ public:
 
 private:
     PlatMenuBar* m_hMenuBar = nullptr;
-    bool m_bExamined = false; // never set: the examination runs at every install
 };

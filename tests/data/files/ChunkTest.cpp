@@ -42,13 +42,23 @@ void Fill(Bytes& b, uint8_t value, size_t n)
 {
     b.insert(b.end(), n, value);
 }
+// Overwrites bytes already built; a place outside them is a fault of the
+// test (and the check lets the compiler see that the write stays inside).
 void Put16(Bytes& b, size_t at, int32_t v)
 {
+    if (at + 2 > b.size()) {
+        ADD_FAILURE() << "Put16 at " << at << " outside " << b.size() << " bytes";
+        return;
+    }
     b[at] = static_cast<uint8_t>(v & 0xFF);
     b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 void Put32(Bytes& b, size_t at, int32_t v)
 {
+    if (at + 4 > b.size()) {
+        ADD_FAILURE() << "Put32 at " << at << " outside " << b.size() << " bytes";
+        return;
+    }
     const uint32_t u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);

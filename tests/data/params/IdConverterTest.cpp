@@ -132,8 +132,9 @@ TEST_F(IdConverter, AddressedRowsAreSupportedAndUnique)
                 continue;
             SCOPED_TRACE(testing::Message() << "(" << g << "," << row << ")");
             EXPECT_TRUE(seen.insert({d.a, d.b}).second) << "pair used twice";
-            if (TimbreGroup(g))
+            if (TimbreGroup(g)) {
                 EXPECT_EQ(0, d.a & 0xF0) << "timbre nibble in the table";
+            }
             const bool knobAssignPlaceholder = (g == 0 && row >= 37 && row <= 39) || (g == 1 && row >= 22 && row <= 25);
             tagVxCommonParamId id{g, row, 0};
             EXPECT_EQ(!knobAssignPlaceholder, table.GetDescriptor(id)->bSupported != 0);
@@ -213,8 +214,9 @@ TEST_F(IdConverter, DerivedTimbreOnlyForTimbreGroupsAndCallerPairUntouched)
     {
         const tagVxDeviceParamId before = d;
         tagVxCommonParamId c{};
-        if (conv.DeviceToCommon(d, c))
+        if (conv.DeviceToCommon(d, c)) {
             EXPECT_TRUE(TimbreGroup(c.group) || c.sub == 0) << d.a << ":" << d.b;
+        }
         EXPECT_EQ(before.a, d.a);
         EXPECT_EQ(before.b, d.b);
     }

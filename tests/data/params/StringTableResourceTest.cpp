@@ -154,13 +154,15 @@ TEST_F(StringTableResourceTest, EveryListRangeFitsItsList)
         for (const Use& u : entry.second)
         {
             widest = std::max(widest, u.needed);
-            if (u.supported)
+            if (u.supported) {
                 EXPECT_GE(count, u.needed) << key << " for " << u.where;
+            }
         }
         // Placeholder rows may keep a key without texts; a list longer than
         // any range using it means texts out of step with values.
-        if (count > 0)
+        if (count > 0) {
             EXPECT_LE(count, widest) << key << " has more texts than any of its parameters has values";
+        }
     }
 }
 
@@ -170,9 +172,11 @@ TEST_F(StringTableResourceTest, EveryKeyInTheFileIsUsed)
     std::ifstream in(ResourcePath(), std::ios::binary);
     ASSERT_TRUE(in.good());
     std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] == '*')
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '*') {
             EXPECT_TRUE(uses.count(line.substr(1))) << "unused key " << line;
+        }
+    }
 }
 
 TEST_F(StringTableResourceTest, TextsKeepTheFormatRules)
