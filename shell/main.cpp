@@ -23,7 +23,7 @@ namespace
 {
 constexpr unsigned int kDocumentWindowAttributes = 0x1 | 0x8;  // close and collapse boxes
 
-// A layer filled with one colour and a frame line, standing in for a page.
+// A layer filled with one colour and a frame line, where a page will be.
 class CPlainLayer : public CHfcWindowLayer
 {
 public:

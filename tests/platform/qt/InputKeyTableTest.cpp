@@ -1,4 +1,4 @@
-// The two key tables (Qt keys to the original's character codes and virtual
+// The two key tables (Qt keys to the framework's character codes and virtual
 // key codes) and the modifier mapping.
 #include <gtest/gtest.h>
 
