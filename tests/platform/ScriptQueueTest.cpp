@@ -1,4 +1,5 @@
 #include "platform/qt/PlatScript.h"
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +7,7 @@
 
 namespace {
 
-class ScriptQueueTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string& d) { m_asFailures.push_back(d); });
-    }
-    void TearDown() override
-    {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
-    }
-    std::vector<std::string> m_asFailures;
+class ScriptQueueTest : public plattest::ScriptQueueTest {
 };
 
 PlatScriptPrompt Prompt(const char* title)

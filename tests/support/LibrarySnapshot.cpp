@@ -6,15 +6,6 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
-
 std::vector<uint8_t> Everything(CBankList& library)
 {
     std::vector<uint8_t> all;

@@ -19,6 +19,7 @@
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "tests/support/TestLibrary.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ private:
     int64_t m_iCapacity;
     int64_t m_iWritten = 0;
 };
-
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
 
 class LibraryFileTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "data/params/CX8830GlobalParameterTable.h"
 #include "data/params/X8830GlobalDirect.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ using T = CX8830GlobalParameterTable;
 // access past its end.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r(kVxGlobalRecordSize);
-    uint32_t x = seed * 2654435761u + 1u;
-    for (uint8_t& b : r)
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return r;
+    return PatternBytes(kVxGlobalRecordSize, seed);
 }
 
 tagVxCommonParamId Com(uint32_t group, uint32_t index)

@@ -1,5 +1,6 @@
 #include "data/params/CX8830FxParameterTable.h"
 #include "data/params/CX8830ParameterTable.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ constexpr uint32_t kFx1 = 0;   // any row of effect 1
 // access past its end.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r(kRecordBytes);
-    uint32_t x = seed * 2654435761u + 1u;
-    for (uint8_t& b : r)
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return r;
+    return PatternBytes(kRecordBytes, seed);
 }
 
 uint32_t P1(int32_t p) { return static_cast<uint32_t>(4 + p); }    // row of effect 1 parameter p

@@ -1,6 +1,7 @@
 #include "data/params/X8830ProgramDirect.h"
 
 #include "data/params/CX8830ParameterTable.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,7 @@ std::vector<uint8_t> Record(uint8_t fill = 0)
 // Deterministic junk so that neighbouring bits are never all zero.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r = Record();
-    uint32_t x = seed * 2654435761u + 1u;
-    for (uint8_t& b : r)
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return r;
+    return PatternBytes(kVxProgramRecordSize, seed);
 }
 
 using Bytes = std::initializer_list<std::pair<int, uint8_t>>;

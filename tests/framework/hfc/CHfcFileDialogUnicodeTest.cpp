@@ -2,6 +2,7 @@
 
 #include "platform/qt/PlatFileDialog.h"
 #include "platform/qt/PlatScript.h"
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +47,7 @@ public:
     int m_iUser = 0;
 };
 
-class CHfcFileDialogUnicodeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string&) { ++m_iFailures; });
-    }
-    void TearDown() override
-    {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
-    }
-    int m_iFailures = 0;
+class CHfcFileDialogUnicodeTest : public plattest::ScriptQueueTest {
 };
 
 TEST_F(CHfcFileDialogUnicodeTest, OpenChosenThenCancelled)

@@ -4,6 +4,7 @@
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,11 @@
 namespace {
 
 // Scripted alerts over a small strings document of our own.
-class CAlertTest : public ::testing::Test {
+class CAlertTest : public plattest::ScriptQueueTest {
 protected:
     void SetUp() override
     {
+        plattest::ScriptQueueTest::SetUp();
         char tmpl[] = "/tmp/tl2alertXXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         m_sDir = tmpl;
@@ -32,15 +34,10 @@ protected:
         InstallAppGlobalServiceHooks();
         g_sGlobal.pResource = m_pResource.get();
         g_sGlobal.iDialogCount = 0;
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string& d) { m_asFailures.push_back(d); });
     }
     void TearDown() override
     {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
+        plattest::ScriptQueueTest::TearDown();
         g_sGlobal.pResource = nullptr;
         RemoveAppGlobalServiceHooks();
         std::string cmd = "rm -rf '" + m_sDir + "'";
@@ -54,7 +51,6 @@ protected:
 
     std::string m_sDir;
     std::unique_ptr<CTNWResource> m_pResource;
-    std::vector<std::string> m_asFailures;
 };
 
 TEST_F(CAlertTest, ResultsByStyleAndButton)
