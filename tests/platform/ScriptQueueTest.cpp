@@ -1,3 +1,6 @@
+// The script queue: answers in order with their prompts recorded, and an
+// empty queue or an answer of the wrong kind failing at once (by default
+// aborting the test program).
 #include "platform/qt/PlatScript.h"
 #include "tests/platform/qt/ScriptedTest.h"
 

@@ -1,3 +1,6 @@
+// The process-wide record: zero at load, the modal-dialog count of nested
+// and unbalanced dialogs, and the hooks that hand the framework's services
+// their part of the record.
 #include "shell/AppGlobal.h"
 
 #include "framework/services/CLogManager.h"

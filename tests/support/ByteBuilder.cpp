@@ -1,3 +1,4 @@
+// Byte builders of the tests (ByteBuilder.h).
 #include "tests/support/ByteBuilder.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The fixture of the import tests (ImportFileTest.h).
 #include "tests/support/ImportFileTest.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// What a failed load or import must leave alone (LibrarySnapshot.h).
 #include "tests/support/LibrarySnapshot.h"
 
 #include "data/model/CBank.h"

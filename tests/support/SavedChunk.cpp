@@ -1,3 +1,4 @@
+// A data object's saved chunk as bytes (SavedChunk.h).
 #include "tests/support/SavedChunk.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A library as a library window holds it (TestLibrary.h).
 #include "tests/support/TestLibrary.h"
 
 #include "data/model/CBank.h"

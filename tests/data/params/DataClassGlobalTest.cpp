@@ -1,3 +1,6 @@
+// The global data class: its initial record, the chunk's layout and round
+// trip, the checks of a chunk read, assignment and blocks of the right kind
+// only, and the file error keys.
 #include <gtest/gtest.h>
 
 #include <cstring>

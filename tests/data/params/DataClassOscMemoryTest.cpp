@@ -1,3 +1,7 @@
+// The oscillator-control memory of the program data class: which controls
+// each wave and modulation remembers, what a change of either restores, the
+// defaults, separate timbres, and the memory rebuilt by a load or an
+// assignment.
 #include <gtest/gtest.h>
 
 #include "data/params/CX8830ParameterTable.h"

@@ -1,3 +1,6 @@
+// The program data class: the chunk's layout, its round trip through blocks,
+// the checks and fields of a chunk read, export and import, the texts, the
+// kind check of an assignment and the zeroed record of Initialize.
 #include <gtest/gtest.h>
 
 #include <cstring>

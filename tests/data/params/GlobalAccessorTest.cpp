@@ -1,3 +1,8 @@
+// The global accessor: reads and writes clipped to each row's range over
+// every global identifier, rows outside the tables, other kinds of data
+// left alone, the enable rule, value texts from formatters and from the
+// string table, bounded and independent of the user's locale, and the
+// singleton's references.
 #include "data/params/CX8830GlobalAccessor.h"
 #include "data/params/CX8830GlobalData.h"
 #include "data/params/CX8830GlobalParameterTable.h"

@@ -1,3 +1,6 @@
+// The global parameter tables and field access of the global record: group
+// counts and bounds, names with inner quotes, the favourites' layout, worked
+// cases, missing rows, and writes that touch only their own bits.
 #include "data/params/CX8830GlobalParameterTable.h"
 #include "data/params/X8830GlobalDirect.h"
 #include "tests/support/ByteBuilder.h"

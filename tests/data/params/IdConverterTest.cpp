@@ -1,3 +1,7 @@
+// The identifier converter between program identifiers and the
+// instrument's address pairs: every identifier both ways, addressed rows
+// supported and unique, worked cases, the timbre nibble, the automation
+// indexes and the singleton's references.
 #include "data/params/CX8830IdConverter.h"
 #include "data/params/CX8830ParameterTable.h"
 

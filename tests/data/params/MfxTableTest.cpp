@@ -1,3 +1,7 @@
+// The master-effect tables and the group-6 rules: look-ups, the row mapping,
+// choosing a type and what it initialises, the centre of the effect type,
+// tempo-sync assignment rewrites, enable and knob-assign rules, unknown
+// stored types and writes that touch only their own bits.
 #include "data/params/CX8830FxParameterTable.h"
 #include "data/params/CX8830ParameterTable.h"
 #include "tests/support/ByteBuilder.h"

@@ -1,3 +1,7 @@
+// The start and end of the parameter layer and the initial data: the
+// initial program and global records byte for byte and decoded, the
+// singletons' lifetimes, the functions without the layer, and one parameter
+// by address pair.
 #include "data/params/ParamFunc.h"
 
 #include "data/model/CGlobal.h"

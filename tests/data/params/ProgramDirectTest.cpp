@@ -1,3 +1,6 @@
+// Raw field access of the program record by identifier: worked reads and
+// writes, refused identifiers, a null record, the block bases, every row
+// touching only its own bits, and effect rows taking their type's centre.
 #include "data/params/X8830ProgramDirect.h"
 
 #include "data/params/CX8830ParameterTable.h"

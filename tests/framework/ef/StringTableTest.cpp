@@ -1,3 +1,6 @@
+// The keyword string table: its syntax, the lines of a key, look-ups and
+// locales, files that end in a lone CR or are read from a position, and the
+// singleton's lifetime.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

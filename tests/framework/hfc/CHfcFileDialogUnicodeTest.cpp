@@ -1,3 +1,6 @@
+// The Unicode file dialogs in scripted mode: chosen and cancelled opens,
+// filtered items that cannot be chosen, the folder flag of the filter, the
+// typed extension of a save, default termination and modal runs.
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 
 #include "platform/qt/PlatFileDialog.h"

@@ -1,3 +1,7 @@
+// Files and bundle resources: reads and positions, closed files, creation
+// and in-place writes, saves that replace the old file only when complete
+// (and keep it after a failure), names, links, resource look-ups and the
+// resource folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

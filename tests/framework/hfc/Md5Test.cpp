@@ -1,3 +1,5 @@
+// MD5: the RFC 1321 suite, block boundaries, the start state and null
+// arguments.
 #include <gtest/gtest.h>
 
 #include <string>

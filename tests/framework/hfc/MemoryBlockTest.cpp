@@ -1,3 +1,5 @@
+// Memory blocks: construction, assignment and comparison, sizes and
+// appends, copies in and out, removed sections and byte swaps.
 #include <gtest/gtest.h>
 
 #include <cstring>

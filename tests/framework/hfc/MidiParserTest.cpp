@@ -1,3 +1,6 @@
+// The MIDI port's input parser: short messages by the length rule, SysEx
+// over several packets with real-time bytes inside, oversized SysEx dropped
+// and counted, the listeners' order, and the message class.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The framework's small utilities: fixed-width strings, geometry, numbers,
+// strings, the clock and local time, and the memory wrappers.
 #include <gtest/gtest.h>
 
 #include <cstring>

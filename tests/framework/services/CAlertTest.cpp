@@ -1,3 +1,6 @@
+// Alerts: results by style and button, the OK/Cancel and message boxes, the
+// save-changes question, alerts that cannot be shown, the modal-dialog count
+// while one is up, missing strings, and texts never taken as a format.
 #include "framework/services/CAlert.h"
 
 #include "framework/services/CTNWResource.h"

@@ -1,3 +1,5 @@
+// The status log: a ring of the last fifty lines, indexes kept inside it,
+// lines cut and buffers bounded, and window message 15 for every line.
 #include "framework/services/CLogManager.h"
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"

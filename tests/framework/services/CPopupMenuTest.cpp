@@ -1,3 +1,5 @@
+// The popup menu of the services: its id conventions, bounded texts and the
+// message a failure shows.
 #include "framework/services/CPopupMenu.h"
 
 #include "platform/qt/PlatScript.h"

@@ -1,3 +1,6 @@
+// The services' small helpers: the drag weight of a range, the program
+// number text, the half-open range test, the progress-semaphore test, and
+// values under a lock.
 #include "framework/services/Utility.h"
 
 #include "framework/ef/CEfSemaphore.h"

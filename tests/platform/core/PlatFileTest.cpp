@@ -1,3 +1,5 @@
+// Files by path: safe names and joins, descriptor 0 as an open file,
+// refused descriptors, and the replace life cycle.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

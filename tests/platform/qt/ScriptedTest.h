@@ -1,8 +1,8 @@
-#pragma once
 // Test fixtures for code that opens menus, dialogs or alerts: the platform
 // takes its answers from the script queue, and each prompt the script could
 // not answer is counted in m_iFailures and described in m_asFailures.
 // ScriptedTest also starts the main loop, for menus and windows.
+#pragma once
 #include <string>
 #include <vector>
 
