@@ -8,11 +8,13 @@
 namespace {
 
 // Fenn knob-assign numbers to ours; 0 is "no assignment".
+// clang-format off
 const uint8_t s_aiKnobAssignConvertTable[52] = {
     0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
     18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
     36, 0,  0,  0,  0,  38, 37, 43, 44, 45, 0,  0,  0,  0,  0,  0,
 };
+// clang-format on
 
 // Modulation-sequence destination codes; 0 is "off".
 const uint8_t cnb_fcmodseq[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11, 0, 0};

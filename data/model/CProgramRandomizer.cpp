@@ -106,11 +106,13 @@ const uint32_t CProgramRandomizer::sm_aiPlainList[27] = {
     21, 22, 23, 24, 26, 33, 35, 36, 37, 41, 42, 43, 48, 50, 51, 72, 73, 79, 81, 82, 83, 85, 86, 88, 89, 90, 92,
 };
 
+// clang-format off
 const uint32_t CProgramRandomizer::sm_aiShiftList[70] = {
     19, 21, 22, 23, 24, 26, 27, 28, 29, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 48,
     50, 51, 54, 30, 31, 32, 55, 56, 57, 58, 60, 63, 64, 65, 66, 68, 71, 72, 73, 74, 76, 79, 81, 82,
     83, 85, 86, 88, 89, 90, 92, 93, 94, 95, 96, 97, 99, 100, 101, 102, 103, 105, 106, 107, 108, 109,
 };
+// clang-format on
 
 CProgramRandomizer::CProgramRandomizer(CVxRandomSource* random) : m_pRandom(random)
 {

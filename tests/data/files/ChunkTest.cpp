@@ -443,6 +443,7 @@ TEST_F(ChunkTest, LibraryReaderPassesOverUnknownChunksAndChecksSizes)
         int32_t dataSize;
         int32_t code;
     };
+    // clang-format off
     const Case cases[] = {
         {"size 0 would not advance", 0, 0, 8},
         {"size inside its own size fields", 4, 4, 8},
@@ -450,6 +451,7 @@ TEST_F(ChunkTest, LibraryReaderPassesOverUnknownChunksAndChecksSizes)
         {"negative header size", -32, 100, 8},
         {"beyond the library", 32, 0x7FFFFF00, 8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CBankList loaded;
         EXPECT_EQ(read(withUnknown(c.headerSize, c.dataSize, 40), loaded), c.code) << c.what;

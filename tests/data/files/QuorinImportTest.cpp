@@ -287,6 +287,7 @@ TEST_F(QuorinImportTest, BadFilesLeaveTheLibraryAsItWas)
         Bytes file;
         const char* result;
     };
+    // clang-format off
     const Case cases[] = {
         {"another identifier", Cat({Bytes{'4', '8', '2', '0', '0', 'A', 'l', 'D'}, Bytes(whole.begin() + 8, whole.end())}),
          "FileErrorInvalidId"},
@@ -317,6 +318,7 @@ TEST_F(QuorinImportTest, BadFilesLeaveTheLibraryAsItWas)
         {"file of five bytes", Bytes{'8', '8', '3', '0', 'A'}, "code 2"},
         {"empty file", Bytes{}, "code 2"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CBankList library;
         NewLibrary(library);

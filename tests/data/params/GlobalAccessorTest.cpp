@@ -190,6 +190,7 @@ TEST_F(GlobalAccessor, FormatterTexts)
         int32_t value;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         // "MidiCtrlSource" skips controllers 96 to 101.
         {1, 4, 0, "Pitch Bend"}, {1, 4, 1, "After Touch"}, {1, 4, 2, "CC#00"}, {1, 5, 11, "CC#09"},
@@ -207,6 +208,7 @@ TEST_F(GlobalAccessor, FormatterTexts)
         // "Value" with a negative minimum ("Transpose")
         {0, 1, 0, "+0"}, {0, 1, -5, "-5"}, {0, 1, 12, "+12"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.text, Text(c.group, c.index, c.value)) << "(" << c.group << "," << c.index << ") " << c.value;
 

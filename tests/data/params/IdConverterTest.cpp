@@ -32,6 +32,7 @@ struct Run
 
 std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> ExpectedAddresses()
 {
+    // clang-format off
     std::vector<Run> runs = {
         {0, 0, 7, 0, 0, 1}, {0, 14, 14, 0, 30, 1}, {0, 15, 15, 0, 23, 1}, {0, 35, 35, 0, 25, 1},
         {0, 36, 36, 0, 24, 1}, {0, 37, 39, 0, 20, 1}, {0, 41, 41, 0, 26, 1}, {0, 42, 42, 0, 27, 1},
@@ -56,6 +57,7 @@ std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> ExpectedAddresses()
         {7, 0, 2, 96, 0, 1},
         {8, 0, 0, 97, 1, 1}, {8, 1, 1, 97, 0, 1}, {8, 2, 2, 97, 6, 1}, {8, 3, 6, 97, 2, 1}, {8, 9, 16, 97, 16, 1},
     };
+    // clang-format on
     std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> m;
     for (const Run& r : runs)
         for (uint32_t row = r.firstRow; row <= r.lastRow; ++row)
@@ -154,6 +156,7 @@ TEST_F(IdConverter, WorkedCases)
         bool ok;
         tagVxDeviceParamId device;
     };
+    // clang-format off
     const Case toDevice[] = {
         {Com(2, 36, 1), true, {0x21, 50}},    // "Filter 1 Cutoff" of timbre 2
         {Com(2, 36, 0), true, {0x11, 50}},
@@ -169,6 +172,7 @@ TEST_F(IdConverter, WorkedCases)
         {Com(1, 16, 2), false, {}},           // no third timbre
         {Com(2, 36, 0xFFFFFFFFu), false, {}},
     };
+    // clang-format on
     for (const Case& c : toDevice)
     {
         SCOPED_TRACE(testing::Message() << c.common.group << "," << c.common.index << "," << c.common.sub);
@@ -179,6 +183,7 @@ TEST_F(IdConverter, WorkedCases)
         EXPECT_EQ(want.b, dev.b);
     }
 
+    // clang-format off
     const Case toCommon[] = {
         {Com(2, 36, 1), true, {0x21, 50}},
         {Com(6, 28, 0), true, {80, 64}},
@@ -192,6 +197,7 @@ TEST_F(IdConverter, WorkedCases)
         {{}, false, {-1, 0}},
         {{}, false, {0x7FFFFFFF, 0x7FFFFFFF}},
     };
+    // clang-format on
     for (const Case& c : toCommon)
     {
         SCOPED_TRACE(testing::Message() << c.device.a << ":" << c.device.b);

@@ -242,6 +242,7 @@ TEST(MfxTable, EnableRules)
         int32_t param;
         bool enabled;
     };
+    // clang-format off
     const Case cases[] = {
         // LFO sync switch
         {2, 8, 0, 9, true}, {2, 8, 0, 10, false}, {2, 8, 1, 9, false}, {2, 8, 1, 10, true},
@@ -260,6 +261,7 @@ TEST(MfxTable, EnableRules)
         // 4 Band EQ band types
         {3, 2, 1, 4, false}, {3, 2, 0, 4, true}, {3, 12, 1, 14, false}, {3, 12, 1, 13, true},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         std::vector<uint8_t> rec = WithType(c.type);

@@ -106,6 +106,7 @@ TEST(ProgramDirect, ReadsWorkedCases)
 
 TEST(ProgramDirect, WritesWorkedCases)
 {
+    // clang-format off
     const WriteCase cases[] = {
         {"octave -3 stored as 5, upper bits kept", Id(0, 43), {{8, 0xF0}}, -3, {{8, 0xF5}}},
         {"octave -3 over 0xC5 changes nothing", Id(0, 43), {{8, 0xC5}}, -3, {{8, 0xC5}}},
@@ -125,6 +126,7 @@ TEST(ProgramDirect, WritesWorkedCases)
         {"swing -50", Id(8, 6), {}, -50, {{341, 0x0E}}},
         {"long ribbon filter intensity of one timbre only", Id(2, 110, 1), {}, 63, {{16 + 96 + 91, 127}}},
     };
+    // clang-format on
     for (const WriteCase& c : cases)
     {
         std::vector<uint8_t> rec = PatternRecord(7);
@@ -142,6 +144,7 @@ TEST(ProgramDirect, WritesWorkedCases)
 // the record or read anything but 0.
 TEST(ProgramDirect, RejectedIdentifiersReadZeroAndWriteNothing)
 {
+    // clang-format off
     const tagVxCommonParamId ids[] = {
         Id(1, 19, 2),            // timbre 3 would be the vocoder block
         Id(2, 110, 2),
@@ -161,6 +164,7 @@ TEST(ProgramDirect, RejectedIdentifiersReadZeroAndWriteNothing)
         Id(10, 0),
         Id(0xFFFFFFFFu, 0),
     };
+    // clang-format on
     for (const tagVxCommonParamId& id : ids)
     {
         SCOPED_TRACE(testing::Message() << "(" << id.group << "," << id.index << "," << id.sub << ")");

@@ -20,14 +20,17 @@
 namespace {
 
 // Keys the formatters answer themselves; everything else is a list.
+// clang-format off
 const std::set<std::string> kProgramFormatters = {
     "Value",          "PanValue",     "PercentValue", "Bpm",       "FxWetDry",  "FxLfoSpread",
     "FxGainAdjust",   "FxFineValue",  "FxRotorBalance", "FxRotorRatio", "FxVoiceCtrl", "FxdBValue",
     "FxEqQ",          "KHzValue",     "ArpSwing",     "VpmHarmonics",
 };
+// clang-format on
 const std::set<std::string> kGlobalFormatters = {"Value", "UserScaleValue", "MasterTune", "MidiCtrlSource", "CcMapNumber"};
 
 // Every key the program looks up, by name.
+// clang-format off
 const char* const kLookedUp[] = {
     "ArpLastStep", "ArpOctRange", "ArpResolution", "ArpTimbreSel", "ArpType", "AssignMode", "AutoPowerOff",
     "BatteryType", "Category", "EnaDis", "EqHighFreq", "EqHighGain", "EqLowFreq", "EqLowGain",
@@ -44,6 +47,7 @@ const char* const kLookedUp[] = {
     "ShortRibbonAssign", "ShortRibbonLockSW", "ShortRibbonSetting", "SynthPcm", "SystemRouting", "UnisonVoice",
     "VcdAudioSrc", "VcdEfSens", "VelocityCurve", "VoiceMode", "WsPosition", "WsType",
 };
+// clang-format on
 
 // Entries a range needs: index = value - min for a negative minimum, else value.
 int32_t Needed(int32_t min, int32_t max)

@@ -348,6 +348,7 @@ TEST(FileNameTest, Extensions)
         bool ok;
         const char* extension;
     };
+    // clang-format off
     const Case cases[] = {
         {"library.tl2lib", true, ".tl2lib"},
         {"a.b.c", true, ".c"},
@@ -359,6 +360,7 @@ TEST(FileNameTest, Extensions)
         {"dir/", false, ""},
         {"trailing.", true, "."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char ext[32] = "unchanged";
         EXPECT_EQ(c.ok, CHfcFile::GetExtension(c.path, ext, sizeof(ext))) << c.path;
@@ -376,6 +378,7 @@ TEST(FileNameTest, Extensions)
         bool ok;
         const char* after;
     };
+    // clang-format off
     const RemoveCase removes[] = {
         {"name.txt", true, "name"},
         {"name", false, "name"},
@@ -384,6 +387,7 @@ TEST(FileNameTest, Extensions)
         {"/x.y/.rc", false, "/x.y/.rc"},
         {"/x/n.e", true, "/x/n"},
     };
+    // clang-format on
     for (const RemoveCase& c : removes) {
         char buf[64];
         std::strcpy(buf, c.path);

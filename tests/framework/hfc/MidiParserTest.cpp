@@ -76,6 +76,7 @@ TEST_F(MidiParserTest, ShortMessagesByTheLengthRule)
         Bytes packet;
         std::vector<std::string> log;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         // Clock first, then the note-on, in one packet.
         {{0xF8, 0x90, 0x3C, 0x64},
@@ -90,6 +91,7 @@ TEST_F(MidiParserTest, ShortMessagesByTheLengthRule)
         {{0x90, 0x3C}, {}},
         {{0xFE}, {"short FE", "short-bytes FE"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         rec.log.clear();
         Feed(c.packet);

@@ -14,6 +14,7 @@ TEST(UtilTest, ExtractString)
         int32_t n;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"ABC     ", 8, "ABC"},
         {"        ", 8, ""},
@@ -23,6 +24,7 @@ TEST(UtilTest, ExtractString)
         {" LEAD   ", 8, " LEAD"},
         {"ABCDEFGHIJ", 8, "ABCDEFGH"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char dst[16];
         std::memset(dst, 'x', sizeof(dst));
