@@ -5,8 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/qt/PlatWindow.h"  // PlatEvent
+
 struct PlatAppHandler;
-struct PlatEvent;
 class CHfcWindow;
 
 class CHfcAppBase
@@ -48,6 +49,12 @@ public:
     virtual int32_t OnMacEventKeyboardRawKeyModifiersChanged(PlatEvent& event);
     virtual int32_t OnMacEventKeyboardHotKeyPressed(PlatEvent& event);
     virtual int32_t OnMacEventKeyboardHotKeyReleased(PlatEvent& event);
+
+    // A menu command as if its item had been chosen: the application's
+    // command event (a 'quit' that nothing handles becomes a quit request).
+    static int32_t SendCommand(uint32_t commandId);
+    // The quit request, as the platform's quit event.
+    static int32_t RequestQuit();
 
     // The quit request handler and the application event handler.
     static int32_t OnMacQuitApplication(CHfcAppBase* app);

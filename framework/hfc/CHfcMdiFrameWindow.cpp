@@ -26,9 +26,9 @@ bool CHfcMdiFrameWindow::Create(const char* title, int x, int y, int width, int 
     (void)height;
     (void)attributes;
     m_sTitle.assign(title != nullptr ? title : "", title != nullptr ? strnlen(title, 255) : 0);
-    // The strip that stands in for the global menu bar, where that bar was:
-    // at the top of the screen, without a title bar (the window manager would
-    // put one above the screen's edge). Quit closes the application.
+    // The frame is a strip at the top of the screen, without a title bar
+    // (the window manager would put one above the screen's edge). Quit
+    // closes the application.
     if (m_pPlatWindow == nullptr)
     {
         m_pPlatWindow = PlatCreateWindow(this, 0, 22, kFrameStripWidth, 0,

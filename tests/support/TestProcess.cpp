@@ -1,3 +1,4 @@
+// Programs started by the tests (TestProcess.h).
 #include "tests/support/TestProcess.h"
 
 #include <cerrno>
