@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ inline ::testing::AssertionResult Colour(uint32_t actual, uint32_t expected)
     char text[64];
     std::snprintf(text, sizeof(text), "0x%08X, expected 0x%08X", actual, expected);
     return ::testing::AssertionFailure() << text;
+}
+
+// The bitmap enlarged `factor` times, each pixel a square: details to look at.
+inline std::unique_ptr<CHfcBmp> Enlarged(const CHfcBmp& bmp, int factor)
+{
+    auto out = std::make_unique<CHfcBmp>();
+    out->Create(bmp.GetWidth() * factor, bmp.GetHeight() * factor);
+    for (int y = 0; y < out->GetHeight(); ++y)
+        for (int x = 0; x < out->GetWidth(); ++x)
+            out->SetPixel(x, y, bmp.GetPixel(x / factor, y / factor));
+    return out;
 }
 
 // Writes the bitmap as an 8-bit RGBA PNG; false when the file cannot be made.
