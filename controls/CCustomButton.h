@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "controls/CCustomControl.h"
+#include "controls/CCustomImageAdapter.h"
 #include "framework/hfc/CHfcCtrlButton.h"
 
 struct tagCustomButtonParam
@@ -15,19 +15,13 @@ struct tagCustomButtonParam
     CHfcBmp* pBmpDisabled;  // null: hidden while disabled
 };
 
-class CCustomButton : public CHfcCtrlButton, public CCustomControl
+class CCustomButton : public CCustomImageAdapter<CHfcCtrlButton>
 {
 public:
     CCustomButton();
 
     bool Create(const tagCustomButtonParam* param, int id, int data);
-    void SetValue(int value) override;
-    int GetValue() override { return GetIntValue(); }
-    void SetEnabled(bool enabled) override;
     int GetControlType() override { return kCustomTypeButton; }
-
-    void Erase(CHfcDrawContext* ctx) override;
-    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
 
     const tagCustomButtonParam& GetCustomParam() const { return m_sCustomParam; }
 

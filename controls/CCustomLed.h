@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "controls/CCustomControl.h"
+#include "controls/CCustomImageAdapter.h"
 #include "controls/CHfcCtrlOldSwitch.h"
 
 struct tagCustomLedParam
@@ -23,24 +23,18 @@ struct tagCustomLedParam
     CHfcBmp* pBmpDisabled;    // null: hidden while disabled
 };
 
-class CCustomLed : public CHfcCtrlOldSwitch, public CCustomControl
+class CCustomLed : public CCustomImageAdapter<CHfcCtrlOldSwitch>
 {
 public:
     CCustomLed();
 
     // The back image always comes from the LED's own position.
     bool Create(const tagCustomLedParam* param, int id, int data);
-    void SetValue(int value) override;
-    int GetValue() override { return GetIntValue(); }
     int GetMinValue() override { return m_sCustomParam.iMinValue; }
     int GetMaxValue() override { return m_sCustomParam.iMaxValue; }
-    void SetEnabled(bool enabled) override;
     int GetControlType() override { return kCustomTypeLed; }
     // The value this LED stands for.
     int GetLedValue() const { return m_sCustomParam.iLedValue; }
-
-    void Erase(CHfcDrawContext* ctx) override;
-    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
 
     const tagCustomLedParam& GetCustomParam() const { return m_sCustomParam; }
 

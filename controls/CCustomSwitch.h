@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "controls/CCustomControl.h"
+#include "controls/CCustomImageAdapter.h"
 #include "controls/CHfcCtrlOldSwitch.h"
 
 struct tagCustomSwitchParam
@@ -16,20 +16,14 @@ struct tagCustomSwitchParam
     CHfcBmp* pBmpDisabled;  // null: hidden while disabled
 };
 
-class CCustomSwitch : public CHfcCtrlOldSwitch, public CCustomControl
+class CCustomSwitch : public CCustomImageAdapter<CHfcCtrlOldSwitch>
 {
 public:
     CCustomSwitch();
 
     // The back image always comes from the switch's own position.
     bool Create(const tagCustomSwitchParam* param, int id, int data);
-    void SetValue(int value) override;
-    int GetValue() override { return GetIntValue(); }
-    void SetEnabled(bool enabled) override;
     int GetControlType() override { return kCustomTypeSwitch; }
-
-    void Erase(CHfcDrawContext* ctx) override;
-    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
 
     const tagCustomSwitchParam& GetCustomParam() const { return m_sCustomParam; }
 

@@ -1,5 +1,4 @@
-// The bitmap switch: frames per state, the pressed look, and the press,
-// release and lost-capture reports.
+// The bitmap switch: frames per state, the pressed look and its release.
 #include "controls/CHfcCtrlOldSwitch.h"
 
 #include <algorithm>
@@ -14,7 +13,7 @@ constexpr uint32_t kPressed = 0x80000000u;
 
 const tagHfcCtrlOldSwitchParam CHfcCtrlOldSwitch::sm_mDefaultParam = {0, 0, 1, 1, nullptr, nullptr, 0, 0, 1, 0};
 
-CHfcCtrlOldSwitch::CHfcCtrlOldSwitch() : m_sParam(sm_mDefaultParam), m_uPressed(0), m_bEditing(false) {}
+CHfcCtrlOldSwitch::CHfcCtrlOldSwitch() : m_sParam(sm_mDefaultParam), m_uPressed(0) {}
 
 CHfcCtrlOldSwitch::~CHfcCtrlOldSwitch()
 {
@@ -27,14 +26,9 @@ bool CHfcCtrlOldSwitch::Create(const tagHfcCtrlOldSwitchParam* param, int id, in
     if (param == nullptr || param->pBmpStrip == nullptr)
         return false;
     m_sParam = *param;
-    const int states = std::max(m_sParam.iStates, 1);
-    const int width = m_sParam.iWidth != 0 ? m_sParam.iWidth : m_sParam.pBmpStrip->GetWidth();
-    const int height = m_sParam.iHeight != 0 ? m_sParam.iHeight : StripFrameHeight(m_sParam.pBmpStrip, 2 * states);
-    CreateBase(m_sParam.iX, m_sParam.iY, width, height, id, data);
-    SetMinIntValue(0, true);
-    SetMaxIntValue(states - 1, true);
+    CreateFromStrip(m_sParam.iX, m_sParam.iY, m_sParam.iWidth, m_sParam.iHeight, m_sParam.pBmpStrip, m_sParam.iStates,
+                    2, id, data);
     m_uPressed = 0;
-    m_bEditing = false;
     return true;
 }
 
@@ -76,25 +70,17 @@ void CHfcCtrlOldSwitch::SetIntValue(int value, bool dirty)
         SetDirty(true);
 }
 
-bool CHfcCtrlOldSwitch::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers)
+void CHfcCtrlOldSwitch::OnPressBegin()
 {
-    if (OfferLButtonDown(x, y, modifiers))
-        return true;
-    ReleaseKeySingletonFocus();
-    // A press that finds this switch still holding the capture ends that edit first.
-    CaptureMouse();
     SetMouseCursorForMouseDown();
     m_uPressed = kPressed;
     SetDirty(true);
-    m_bEditing = true;
-    ReportBeginEdit();
-    ReportIntValue(m_iValue | kPressBit);
-    return true;
 }
 
-bool CHfcCtrlOldSwitch::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers)
+void CHfcCtrlOldSwitch::OnPressEnd()
 {
-    return OnHfcMouseLButtonDown(mouse, x, y, modifiers);
+    m_uPressed = 0;
+    SetDirty(true);
 }
 
 bool CHfcCtrlOldSwitch::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers)
@@ -105,29 +91,5 @@ bool CHfcCtrlOldSwitch::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifi
     // Even a release the listener took ends the press: the button is up, and
     // a switch that kept the capture would take the next press anywhere.
     ReleaseMouseCapture();
-    return true;
-}
-
-bool CHfcCtrlOldSwitch::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int modifiers)
-{
-    OfferRButtonDown(x, y, modifiers);
-    return true;
-}
-
-bool CHfcCtrlOldSwitch::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
-{
-    OfferMouseMove(x, y, modifiers);
-    return true;
-}
-
-bool CHfcCtrlOldSwitch::OnHfcMouseLostCapture(CHfcMouse*)
-{
-    if (!m_bEditing)
-        return true;
-    m_bEditing = false;
-    m_uPressed = 0;
-    SetDirty(true);
-    ReportIntValue(m_iValue);
-    ReportEndEdit();
     return true;
 }

@@ -1,16 +1,14 @@
 // A multi-state bitmap switch with a pressed image per state: state s is
 // frame 2s of the strip, pressed 2s + 1. The pages use it for their on/off
-// LEDs and switches. Like every control it only reports: a press begins an
-// edit and reports the value with bit 31 set, the end of the press (the
-// release, or the capture taken away by a hide, a disable or another
-// holder) reports the plain value and ends the edit; the page decides the
-// new state and sets it back.
+// LEDs and switches. Like every control it only reports: its press is an
+// edit the page decides (CHfcPressControl), reported with bit 31 set, its
+// end with the plain value; the page sets the new state back.
 //
 // Threads: main thread only.
 #pragma once
 #include <cstdint>
 
-#include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcPressControl.h"
 
 struct tagHfcCtrlOldSwitchParam
 {
@@ -24,12 +22,9 @@ struct tagHfcCtrlOldSwitchParam
     int32_t iReserved;
 };
 
-class CHfcCtrlOldSwitch : public CHfcControl
+class CHfcCtrlOldSwitch : public CHfcPressControl
 {
 public:
-    // The mark of a press in a value report and in the pressed word.
-    static constexpr int kPressBit = INT32_MIN;
-
     CHfcCtrlOldSwitch();
     ~CHfcCtrlOldSwitch() override;
 
@@ -44,27 +39,25 @@ public:
     // non-negative one clears it; the value is clamped to the int range.
     void SetIntValue(int value, bool dirty) override;
 
-    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    // Offered to the listener first; even a release it takes ends the press.
     bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseRButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseLostCapture(CHfcMouse* mouse) override;
 
     // The strip shown (an adapter swaps in its disabled image).
     void SetStrip(CHfcBmp* strip) { m_sParam.pBmpStrip = strip; }
     CHfcBmp* GetStrip() const { return m_sParam.pBmpStrip; }
     const tagHfcCtrlOldSwitchParam& GetParam() const { return m_sParam; }
     bool IsPressed() const { return m_uPressed != 0; }
-    bool IsEditing() const { return m_bEditing; }
     // The strip frame drawn now.
     int GetFrame() const { return 2 * m_iValue + (IsPressed() ? 1 : 0); }
 
     static const tagHfcCtrlOldSwitchParam sm_mDefaultParam;
 
+protected:
+    // The pressed look, with the press cursor.
+    void OnPressBegin() override;
+    void OnPressEnd() override;
+
 private:
     tagHfcCtrlOldSwitchParam m_sParam;
     uint32_t m_uPressed;
-    // Between the press report and the end report.
-    bool m_bEditing;
 };

@@ -1,5 +1,4 @@
-// The pressable LED: frame drawing and the press, release and lost-capture
-// reports.
+// The pressable LED: its size, frame drawing and record words.
 #include "framework/hfc/CHfcCtrlLed.h"
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 
 const tagHfcCtrlLedParam CHfcCtrlLed::sm_mDefaultParam = {0, 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0};
 
-CHfcCtrlLed::CHfcCtrlLed() : m_sParam(sm_mDefaultParam), m_bEditing(false) {}
+CHfcCtrlLed::CHfcCtrlLed() : m_sParam(sm_mDefaultParam) {}
 
 CHfcCtrlLed::~CHfcCtrlLed()
 {
@@ -23,13 +22,8 @@ bool CHfcCtrlLed::Create(const tagHfcCtrlLedParam* param, int id, int data)
     if (param == nullptr || param->pBmpStrip == nullptr)
         return false;
     m_sParam = *param;
-    const int frames = std::max(m_sParam.iFrames, 1);
-    const int width = m_sParam.iWidth != 0 ? m_sParam.iWidth : m_sParam.pBmpStrip->GetWidth();
-    const int height = m_sParam.iHeight != 0 ? m_sParam.iHeight : StripFrameHeight(m_sParam.pBmpStrip, frames);
-    CreateBase(m_sParam.iX, m_sParam.iY, width, height, id, data);
-    SetMinIntValue(0, true);
-    SetMaxIntValue(frames - 1, true);
-    m_bEditing = false;
+    CreateFromStrip(m_sParam.iX, m_sParam.iY, m_sParam.iWidth, m_sParam.iHeight, m_sParam.pBmpStrip, m_sParam.iFrames,
+                    1, id, data);
     return true;
 }
 
@@ -102,50 +96,4 @@ void CHfcCtrlLed::SetParameter(int index, int value, void* ptr, bool dirty)
         return;
     if (dirty)
         SetDirty(true);
-}
-
-bool CHfcCtrlLed::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers)
-{
-    if (OfferLButtonDown(x, y, modifiers))
-        return true;
-    ReleaseKeySingletonFocus();
-    // A press that finds this LED still holding the capture ends that edit first.
-    CaptureMouse();
-    m_bEditing = true;
-    ReportBeginEdit();
-    ReportIntValue(m_iValue | kPressBit);
-    return true;
-}
-
-bool CHfcCtrlLed::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers)
-{
-    return OnHfcMouseLButtonDown(mouse, x, y, modifiers);
-}
-
-bool CHfcCtrlLed::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int)
-{
-    ReleaseMouseCapture();
-    return true;
-}
-
-bool CHfcCtrlLed::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int modifiers)
-{
-    OfferRButtonDown(x, y, modifiers);
-    return true;
-}
-
-bool CHfcCtrlLed::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
-{
-    OfferMouseMove(x, y, modifiers);
-    return true;
-}
-
-bool CHfcCtrlLed::OnHfcMouseLostCapture(CHfcMouse*)
-{
-    if (!m_bEditing)
-        return true;
-    m_bEditing = false;
-    ReportIntValue(m_iValue);
-    ReportEndEdit();
-    return true;
 }

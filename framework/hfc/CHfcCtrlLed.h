@@ -1,14 +1,12 @@
 // A pressable multi-frame indicator: shows frame `value` of a vertical strip.
-// A press reports the value with bit 31 set and begins an edit; the end of
-// the press (the release, or the capture taken away by a hide, a disable or
-// another holder) reports the plain value and ends the edit. The LED never
-// changes its own value: its listener decides.
+// Its press is an edit its listener decides (CHfcPressControl): reported with
+// bit 31 set, its end with the plain value.
 //
 // Threads: main thread only.
 #pragma once
 #include <cstdint>
 
-#include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcPressControl.h"
 
 struct tagHfcCtrlLedParam
 {
@@ -22,12 +20,9 @@ struct tagHfcCtrlLedParam
     int32_t iFrames;    // below 1 counts as 1
 };
 
-class CHfcCtrlLed : public CHfcControl
+class CHfcCtrlLed : public CHfcPressControl
 {
 public:
-    // The mark of a press in a value report.
-    static constexpr int kPressBit = INT32_MIN;
-
     CHfcCtrlLed();
     ~CHfcCtrlLed() override;
 
@@ -42,20 +37,10 @@ public:
     bool GetParameter(int index, void** out) override;
     void SetParameter(int index, int value, void* ptr, bool dirty) override;
 
-    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseRButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    bool OnHfcMouseLostCapture(CHfcMouse* mouse) override;
-
     const tagHfcCtrlLedParam& GetParam() const { return m_sParam; }
-    bool IsEditing() const { return m_bEditing; }
 
     static const tagHfcCtrlLedParam sm_mDefaultParam;
 
 private:
     tagHfcCtrlLedParam m_sParam;
-    // Between the press report and the end report.
-    bool m_bEditing;
 };

@@ -307,6 +307,12 @@ int CHfcCtrlList::PointToIndex(int x, int y)
     return ViewIndexToIndex(PointToViewIndex(x, y, nullptr, nullptr));
 }
 
+CHfcCtrlListItem* CHfcCtrlList::ItemAt(int x, int y, int* index)
+{
+    *index = PointToIndex(x, y);
+    return GetItem(*index);
+}
+
 void CHfcCtrlList::SetCurrentLine(int line)
 {
     CHfcUiLock lock;
@@ -458,19 +464,29 @@ CHfcCtrlListItem* CHfcCtrlList::GetItem(int index)
 
 // ---- selection
 
-int CHfcCtrlList::GetSelectedItemIndex()
+int CHfcCtrlList::FirstItemWith(bool (CHfcCtrlListItem::*flag)() const)
 {
     CHfcUiLock lock;
     for (int i = 0; i < GetNumItems(); ++i)
-        if (m_apItems[static_cast<size_t>(i)]->GetSelected())
+        if ((m_apItems[static_cast<size_t>(i)]->*flag)())
             return i;
     return -1;
 }
 
-bool CHfcCtrlList::GetItemSelected(int index)
+bool CHfcCtrlList::ItemHas(int index, bool (CHfcCtrlListItem::*flag)() const)
 {
     CHfcCtrlListItem* item = GetItem(index);
-    return item != nullptr && item->GetSelected();
+    return item != nullptr && (item->*flag)();
+}
+
+int CHfcCtrlList::GetSelectedItemIndex()
+{
+    return FirstItemWith(&CHfcCtrlListItem::GetSelected);
+}
+
+bool CHfcCtrlList::GetItemSelected(int index)
+{
+    return ItemHas(index, &CHfcCtrlListItem::GetSelected);
 }
 
 int CHfcCtrlList::GetNumSelectedItems()
@@ -543,8 +559,7 @@ void CHfcCtrlList::SetItemEnabled(int index, bool enabled)
 
 bool CHfcCtrlList::GetItemEnabled(int index)
 {
-    CHfcCtrlListItem* item = GetItem(index);
-    return item != nullptr && item->GetEnabled();
+    return ItemHas(index, &CHfcCtrlListItem::GetEnabled);
 }
 
 void CHfcCtrlList::SetHoldEnabled(bool hold)
@@ -591,17 +606,12 @@ void CHfcCtrlList::ClearItemDropTarget()
 
 int CHfcCtrlList::GetDropTargetItemIndex()
 {
-    CHfcUiLock lock;
-    for (int i = 0; i < GetNumItems(); ++i)
-        if (m_apItems[static_cast<size_t>(i)]->GetDropTarget())
-            return i;
-    return -1;
+    return FirstItemWith(&CHfcCtrlListItem::GetDropTarget);
 }
 
 bool CHfcCtrlList::GetItemDropTarget(int index)
 {
-    CHfcCtrlListItem* item = GetItem(index);
-    return item != nullptr && item->GetDropTarget();
+    return ItemHas(index, &CHfcCtrlListItem::GetDropTarget);
 }
 
 // ---- drawing
@@ -830,14 +840,14 @@ bool CHfcCtrlList::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers
     if (OfferLButtonDown(x, y, modifiers))
         return true;
     CHfcUiLock lock;
-    const int index = PointToIndex(x, y);
+    int index = -1;
+    CHfcCtrlListItem* item = ItemAt(x, y, &index);
     if (modifiers & 8)
     {
         tagHfcPoint p{x + m_sRect.left, y + m_sRect.top};
         ReportEvent(kEventContext, index, &p);
     }
     m_iPressMode = kPressNone;
-    CHfcCtrlListItem* item = GetItem(index);
     if (item == nullptr || !item->GetEnabled())
         return true;
     if (IsMultipleSelection() && (modifiers & 2))
@@ -903,8 +913,8 @@ bool CHfcCtrlList::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers)
         return true;
     }
     CHfcUiLock lock;
-    const int index = PointToIndex(x, y);
-    if (CHfcCtrlListItem* item = GetItem(index))
+    int index = -1;
+    if (CHfcCtrlListItem* item = ItemAt(x, y, &index))
     {
         if (m_iPressMode == kPressSingle)
         {
@@ -926,8 +936,8 @@ bool CHfcCtrlList::OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int mo
     if (OfferLButtonDown(x, y, modifiers))
         return true;
     CHfcUiLock lock;
-    const int index = PointToIndex(x, y);
-    CHfcCtrlListItem* item = GetItem(index);
+    int index = -1;
+    CHfcCtrlListItem* item = ItemAt(x, y, &index);
     if (item == nullptr)
         return false;
     SelectCell(index, 0);
@@ -941,8 +951,8 @@ bool CHfcCtrlList::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int modifiers
     if (OfferRButtonDown(x, y, modifiers))
         return true;
     CHfcUiLock lock;
-    const int index = PointToIndex(x, y);
-    CHfcCtrlListItem* item = GetItem(index);
+    int index = -1;
+    CHfcCtrlListItem* item = ItemAt(x, y, &index);
     if (item == nullptr)
         return false;
     bool result = false;

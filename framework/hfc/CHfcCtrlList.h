@@ -259,6 +259,11 @@ protected:
 
 private:
     bool ValidIndex(int index) const { return index >= 0 && index < GetNumItems(); }
+    // The first item whose flag is set (-1 none); whether item `index` has it.
+    int FirstItemWith(bool (CHfcCtrlListItem::*flag)() const);
+    bool ItemHas(int index, bool (CHfcCtrlListItem::*flag)() const);
+    // The item under a control point (null none) and its index (-1 none).
+    CHfcCtrlListItem* ItemAt(int x, int y, int* index);
     void Renumber(int from);
     void MarkAllItemsDirty();
     int CountDirtyVisibleItems();

@@ -3,8 +3,8 @@
 // disabled look (hidden, swapped image or half opacity) with presses taken
 // and ignored, the background restored when hidden, the character display's
 // text, and the bound list's cells.
-#include "tests/support/ControlTestSupport.h"
 #include "tests/support/PixelSupport.h"
+#include "tests/support/PlacingWindowTest.h"
 
 #include <cstring>
 #include <functional>
@@ -44,7 +44,7 @@ constexpr uint32_t kDim = 0xFF777777u;
 // One adapter of each kind, placed in the layer at a place of its own, with
 // a strip of 4 frames of 12 x 8 (two states of an up and a down image), a
 // dim strip of one colour and the page background.
-class AdapterTest : public ControlWindowTest
+class AdapterTest : public PlacingWindowTest
 {
 protected:
     void SetUp() override
@@ -55,21 +55,6 @@ protected:
         m_pDim = MakeSolid(12, 32, kDim);
         m_pFont = MakeFont(6, 9);
         m_pDimFont = MakeSolid(6, 9 * 128, kDim);
-    }
-    void TearDown() override
-    {
-        for (CHfcControl* c : m_apPlaced)
-            if (c->IsCreated())
-                c->Destroy();
-        ControlWindowTest::TearDown();
-    }
-    void Place(CHfcControl& c)
-    {
-        c.SetListener(&m_mListener);
-        m_mLayer.AddControl(&c, false);
-        c.Show(true);
-        c.Update(false, false);
-        m_apPlaced.push_back(&c);
     }
     bool MakeButton(CCustomButton& c, int x, int y, bool dim)
     {
@@ -104,7 +89,6 @@ protected:
     }
 
     std::unique_ptr<CHfcBmp> m_pBack, m_pStrip, m_pDim, m_pFont, m_pDimFont;
-    std::vector<CHfcControl*> m_apPlaced;
 };
 }  // namespace
 
@@ -222,28 +206,40 @@ TEST_F(AdapterTest, TheBackImageComesFromTheOwnPlaceOrTheBackOffset)
     EXPECT_EQ(own.GetParam().iBackY, 40);
 }
 
-TEST_F(AdapterTest, WithoutADisabledImageAControlDisappearsWhileDisabled)
+TEST_F(AdapterTest, DisabledAControlIsHiddenOrShowsItsDisabledImageAndIgnoresPresses)
 {
-    CCustomButton button;
-    CCustomLed led;
-    CCustomSwitch sw;
-    CCustomStaticText text;
-    ASSERT_TRUE(MakeButton(button, 10, 60, false));
-    ASSERT_TRUE(MakeLed(led, 40, 60, false));
-    ASSERT_TRUE(MakeSwitch(sw, 70, 60, false));
-    ASSERT_TRUE(MakeText(text, 100, 60, false));
+    CCustomButton buttons[2];
+    CCustomLed leds[2];
+    CCustomSwitch switches[2];
+    CCustomStaticText texts[2];
     struct Case
     {
         const char* name;
         CHfcControl* widget;
         CCustomControl* custom;
+        bool dim;
         int x, y;
         uint32_t shown;
+        bool pressable;
     };
-    const Case cases[] = {{"button", &button, &button, 12, 62, FrameColour(0)},
-                          {"LED", &led, &led, 42, 62, FrameColour(0)},
-                          {"switch", &sw, &sw, 72, 62, FrameColour(0)},
-                          {"static text", &text, &text, 102, 62, GlyphColour(0)}};
+    const Case cases[] = {
+        {"button", &buttons[0], &buttons[0], false, 12, 62, FrameColour(0), true},
+        {"LED", &leds[0], &leds[0], false, 42, 62, FrameColour(0), true},
+        {"switch", &switches[0], &switches[0], false, 72, 62, FrameColour(0), true},
+        {"static text", &texts[0], &texts[0], false, 102, 62, GlyphColour(0), false},
+        {"button with a disabled image", &buttons[1], &buttons[1], true, 12, 92, FrameColour(0), true},
+        {"LED with a disabled image", &leds[1], &leds[1], true, 42, 92, FrameColour(0), true},
+        {"switch with a disabled image", &switches[1], &switches[1], true, 72, 92, FrameColour(0), true},
+        {"static text with a disabled font", &texts[1], &texts[1], true, 102, 92, GlyphColour(0), false},
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        const int y = 60 + 30 * i;
+        ASSERT_TRUE(MakeButton(buttons[i], 10, y, i == 1));
+        ASSERT_TRUE(MakeLed(leds[i], 40, y, i == 1));
+        ASSERT_TRUE(MakeSwitch(switches[i], 70, y, i == 1));
+        ASSERT_TRUE(MakeText(texts[i], 100, y, i == 1));
+    }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -251,59 +247,24 @@ TEST_F(AdapterTest, WithoutADisabledImageAControlDisappearsWhileDisabled)
         EXPECT_EQ(At(c.x, c.y), c.shown);
         c.custom->SetEnabled(false);
         EXPECT_FALSE(c.custom->GetEnabled());
-        EXPECT_FALSE(c.widget->IsVisible());
+        EXPECT_EQ(c.widget->IsVisible(), c.dim);
         c.widget->Update(false, false);
-        // Erased: the page background at that place again.
-        EXPECT_TRUE(Colour(At(c.x, c.y), BackColour(c.x, c.y)));
-        c.custom->SetEnabled(true);
-        EXPECT_TRUE(c.widget->IsVisible());
-        c.widget->Update(false, false);
-        EXPECT_EQ(At(c.x, c.y), c.shown);
-    }
-}
-
-TEST_F(AdapterTest, WithADisabledImageItIsShownAndPressesAreTakenAndIgnored)
-{
-    CCustomButton button;
-    CCustomLed led;
-    CCustomSwitch sw;
-    CCustomStaticText text;
-    ASSERT_TRUE(MakeButton(button, 10, 90, true));
-    ASSERT_TRUE(MakeLed(led, 40, 90, true));
-    ASSERT_TRUE(MakeSwitch(sw, 70, 90, true));
-    ASSERT_TRUE(MakeText(text, 100, 90, true));
-    struct Case
-    {
-        const char* name;
-        CHfcControl* widget;
-        CCustomControl* custom;
-        int x, y;
-        uint32_t shown;
-        bool pressable;
-    };
-    const Case cases[] = {{"button", &button, &button, 12, 92, FrameColour(0), true},
-                          {"LED", &led, &led, 42, 92, FrameColour(0), true},
-                          {"switch", &sw, &sw, 72, 92, FrameColour(0), true},
-                          {"static text", &text, &text, 102, 92, GlyphColour(0), false}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Place(*c.widget);
-        c.custom->SetEnabled(false);
-        EXPECT_TRUE(c.widget->IsVisible());
-        c.widget->Update(false, false);
-        EXPECT_EQ(At(c.x, c.y), kDim);
+        // Hidden, the page background at that place again; else the dim image.
+        const uint32_t disabled = c.dim ? kDim : BackColour(c.x, c.y);
+        EXPECT_TRUE(Colour(At(c.x, c.y), disabled));
         if (c.pressable)
         {
             const int presses = m_mLayer.presses;
             Press(c.x, c.y);
             Release(c.x, c.y);
             EXPECT_TRUE(m_mListener.Take().empty());
-            EXPECT_EQ(m_mLayer.presses, presses);
+            // Shown and disabled, the control takes the press; hidden, the page gets it.
+            EXPECT_EQ(m_mLayer.presses, presses + (c.dim ? 0 : 1));
             EXPECT_EQ(CHfcMouse::sm_pInstance->GetCapture(), nullptr);
             Forget();
         }
         c.custom->SetEnabled(true);
+        EXPECT_TRUE(c.widget->IsVisible());
         c.widget->Update(false, false);
         EXPECT_EQ(At(c.x, c.y), c.shown);
     }

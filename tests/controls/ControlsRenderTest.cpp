@@ -3,8 +3,8 @@
 // disabled line, LEDs, a switch, a pressed button, frame strips and a
 // character display, over a panel background. With TL2_RENDER_DIR set the
 // window image is written there as controls.png to be looked at.
-#include "tests/support/ControlTestSupport.h"
 #include "tests/support/PixelSupport.h"
+#include "tests/support/PlacingWindowTest.h"
 #include "tests/support/TestLcdFont.h"
 
 #include <cstdio>
@@ -115,12 +115,12 @@ std::unique_ptr<CHfcBmp> MakeMeterStrip()
     return bmp;
 }
 
-class ControlsRender : public ControlWindowTest
+class ControlsRender : public PlacingWindowTest
 {
 protected:
     void SetUp() override
     {
-        ControlWindowTest::SetUp();
+        PlacingWindowTest::SetUp();
         ASSERT_TRUE(m_pWindow->Resize(kPageWidth, kPageHeight, false));
         ASSERT_TRUE(m_mLayer.Resize(kPageWidth, kPageHeight, false));
         m_pPanel = MakePanel();
@@ -137,19 +137,6 @@ protected:
         m_mLayer.GetBackBuffer()->CopyBmp(0, 0, kPageWidth, kPageHeight, m_pPanel.get(), 0, 0);
         m_mLayer.CopyToWindow(false);
     }
-    void TearDown() override
-    {
-        for (CHfcControl* c : m_apPlaced)
-            c->Destroy();
-        ControlWindowTest::TearDown();
-    }
-    void Place(CHfcControl& c)
-    {
-        c.SetListener(&m_mListener);
-        m_mLayer.AddControl(&c, false);
-        c.Show(true);
-        m_apPlaced.push_back(&c);
-    }
     void Label(CCustomStaticText& text, int x, int y, const char* caption)
     {
         const tagCustomStaticTextParam p{x, y, static_cast<int>(std::strlen(caption)), m_pLabelFont.get(),
@@ -161,7 +148,6 @@ protected:
 
     std::unique_ptr<CHfcBmp> m_pPanel, m_pLcdFont, m_pLcdDim, m_pLcdDark, m_pLabelFont, m_pLed, m_pLedDim;
     std::unique_ptr<CHfcBmp> m_pSwitch, m_pButton, m_pMeter;
-    std::vector<CHfcControl*> m_apPlaced;
 };
 }  // namespace
 
