@@ -166,9 +166,11 @@ void CHfcCtrlList::Destroy()
 void CHfcCtrlList::Show(bool dirty)
 {
     CHfcUiLock lock;
+    const bool wasVisible = m_bVisible;
     CHfcControl::Show(dirty);
     // Erased while hidden: every cell must be painted again.
-    MarkAllItemsDirty();
+    if (!wasVisible)
+        MarkAllItemsDirty();
 }
 
 bool CHfcCtrlList::Move(int x, int y, bool dirty)

@@ -409,6 +409,7 @@ TEST_F(AdapterTest, TheBoundListPaintsCellsWithoutIconsOrGridLines)
     item->SetCaption("abc");
     item->SetIcon(icon.get());
     Place(list);
+    list.SetListener(nullptr);  // the recording listener reads event pointers as texts
     // 3 characters of advance 6 in an inner width of 40 start 11 pixels
     // from the margin, whatever the icon; text y: 15 - 4.
     EXPECT_EQ(At(10 + 2 + 10, 21), 0u);

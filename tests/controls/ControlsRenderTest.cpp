@@ -115,6 +115,28 @@ std::unique_ptr<CHfcBmp> MakeMeterStrip()
     return bmp;
 }
 
+// Answers as a page does: the list's selection requests are applied, a
+// switch press toggles the switch when it ends, a tab click selects the tab.
+class PageListener : public CHfcControlListener
+{
+public:
+    void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override
+    {
+        if (control == toggle && value >= 0)
+            toggle->SetValue(1 - value);
+        else if (control == tabs)
+            tabs->SetIntValue(value, true);
+    }
+    bool OnHfcCtrlEvent(CHfcControl*, int event, int value, void* p) override
+    {
+        if (event == CHfcCtrlList::kEventSelect)
+            static_cast<CHfcCtrlListItem*>(p)->SetSelected(value != 0);
+        return false;
+    }
+    CCustomSwitch* toggle = nullptr;
+    CCustomPageButton* tabs = nullptr;
+};
+
 class ControlsRender : public PlacingWindowTest
 {
 protected:
@@ -265,10 +287,39 @@ TEST_F(ControlsRender, APageOfBitmapControlsComposesInItsWindow)
     EXPECT_EQ(image->GetPixel(330 + 8, 66 + 8) & 0x00FFFFFFu, 0x001C3A22u);  // an LED off
     EXPECT_EQ(image->GetPixel(12, 38 + 2 * 13 + 3) & 0x00FFFFFFu, 0x003A6E8Fu);  // the selected line
     EXPECT_TRUE(store.IsPressed());
-    if (const char* dir = std::getenv("TL2_RENDER_DIR"))
+    const char* dir = std::getenv("TL2_RENDER_DIR");
+    if (dir != nullptr)
     {
         EXPECT_TRUE(pixeltest::WritePng(*image, std::string(dir) + "/controls.png"));
         EXPECT_TRUE(pixeltest::WritePng(*pixeltest::Enlarged(*image, 3), std::string(dir) + "/controls-x3.png"));
     }
     Release(340, 158);
+
+    // A musician's clicks, answered as a page answers them: another line, the
+    // switch, the first tab. Only the changed cells and controls are redrawn.
+    PageListener page;
+    page.toggle = &toggle;
+    page.tabs = &tabs;
+    list.SetListener(&page);
+    toggle.SetListener(&page);
+    tabs.SetListener(&page);
+    Press(60, 38 + 7 * 13 + 6);
+    Release(60, 38 + 7 * 13 + 6);
+    Press(340, 128);
+    Release(340, 128);
+    Press(50, 18);
+    Release(50, 18);
+    for (CHfcControl* c : m_apPlaced)
+        c->Update(false, false);
+    m_pWindow->FlushUpdateRect();
+    PlatProcessPendingEvents();
+    EXPECT_EQ(list.GetSelectedItemIndex(), 7);
+    EXPECT_EQ(image->GetPixel(12, 38 + 2 * 13 + 3) & 0x00FFFFFFu, kLcd & 0x00FFFFFFu);
+    EXPECT_EQ(image->GetPixel(12, 38 + 7 * 13 + 3) & 0x00FFFFFFu, 0x003A6E8Fu);
+    EXPECT_EQ(toggle.GetValue(), 0);
+    EXPECT_EQ(tabs.GetIntValue(), 0);
+    if (dir != nullptr)
+    {
+        EXPECT_TRUE(pixeltest::WritePng(*pixeltest::Enlarged(*image, 3), std::string(dir) + "/controls-after-x3.png"));
+    }
 }
