@@ -3,7 +3,8 @@
 // MIDI system is no error: the program runs without ports and says so), the
 // event loop runs, the frame and an empty library window made of layers
 // appear, and Quit (Ctrl+Q), SIGTERM or closing a window stops the
-// application in order.
+// application in order. "--version" prints the name and version and exits
+// before anything starts.
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
+#include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
@@ -180,6 +182,10 @@ CMinimalApp g_mApp;
 
 int main()
 {
+    if (PlatCommandLineHasOption(PlatGetCommandLineArguments(), "--version")) {
+        std::printf("Tolvane 2 Sound Editor %s\n", TL2_VERSION);
+        return 0;
+    }
     PlatStartProcess();
     return g_mApp.Run();
 }
