@@ -3,6 +3,8 @@
 # more than the editor's own: the package check is skipped while its stamp
 # holds, CMake configures only a new build tree (the build re-runs it when a
 # CMakeLists or a globbed folder changes), and ninja finds nothing to do.
+# The desktop entry and our file types are installed for this user on the
+# way (TL2_DESKTOP_INSTALL=0 leaves them alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -20,4 +22,8 @@ else
   cmake --build "$build" -j "$(nproc)" --target tl2editor
 fi
 
-exec "$build/bin/tl2editor" "$@"
+editor=$PWD/$build/bin/tl2editor
+if [ "${TL2_DESKTOP_INSTALL:-1}" != 0 ]; then
+  bash tools/desktop/install.sh "$editor" || echo "run.sh: the desktop entry and file types were not installed" >&2
+fi
+exec "$editor" "$@"
