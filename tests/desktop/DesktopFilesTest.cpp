@@ -5,12 +5,11 @@
 // changed, the caches caught up once their tools exist.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -33,8 +33,7 @@
 #include "framework/hfc/CHfcFile.h"
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
-
-extern char** environ;
+#include "tests/support/TestProcess.h"
 
 namespace {
 
@@ -216,36 +215,19 @@ std::vector<tagMimeType> ParseMime(const std::string& text, std::string* error)
     return types;
 }
 
-// Runs bash on the install script with the arguments and environment
-// changes (an empty value removes the variable); the exit status.
-int RunInstall(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
+// Runs bash on the install script with the arguments and variables; the
+// exit status.
+int RunInstall(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env)
 {
-    std::vector<std::string> vars;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string var = *e;
-        if (env.count(var.substr(0, var.find('='))) == 0)
-            vars.push_back(var);
-    }
-    for (const auto& [name, value] : env) {
-        if (!value.empty())
-            vars.push_back(name + "=" + value);
-    }
-    std::vector<std::string> words = {"bash", DesktopFolder() + "/install.sh"};
+    std::vector<std::string> words = {DesktopFolder() + "/install.sh"};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    for (std::string& v : vars)
-        envp.push_back(v.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "bash", nullptr, nullptr, argv.data(), envp.data()) != 0)
+    CTestProcess bash;
+    if (!bash.Start(FindInPath("bash"), words, env))
         return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    const int32_t status = bash.WaitForExit(30000);
+    if (status != 0)
+        std::fprintf(stderr, "%s", bash.GetOutput().c_str());
+    return status;
 }
 
 bool Exists(const std::string& path)
