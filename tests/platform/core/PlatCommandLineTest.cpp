@@ -25,14 +25,16 @@ std::string Joined(const Strings& list)
     return s;
 }
 
+// Arguments and the files they name.
+struct FilesCase {
+    const char* what;
+    Strings args;
+    Strings files;
+};
+
 TEST(PlatCommandLineTest, FilesFromArguments)
 {
-    struct Case {
-        const char* what;
-        Strings args;
-        Strings files;
-    };
-    const Case cases[] = {
+    const FilesCase cases[] = {
         {"nothing", {}, {}},
         {"relative", {"Lib.tolvane2_all"}, {"/home/me/Lib.tolvane2_all"}},
         {"absolute", {"/data/Lib.tolvane2_all"}, {"/data/Lib.tolvane2_all"}},
@@ -54,7 +56,7 @@ TEST(PlatCommandLineTest, FilesFromArguments)
         {"not a URI", {"file:notes"}, {"/home/me/file:notes"}},
         {"URI after double dash", {"--", "file:///srv/x"}, {"/srv/x"}},
     };
-    for (const Case& c : cases) {
+    for (const FilesCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Joined(PlatCommandLineFiles(c.args, "/home/me")), Joined(c.files));
     }
@@ -134,12 +136,7 @@ TEST(PlatCommandLineTest, ProgramReadsItsOwnArguments)
     ASSERT_NE(::realpath(tmpl, resolved), nullptr);
     const std::string here = resolved;
 
-    struct Case {
-        const char* what;
-        Strings args;
-        Strings files;
-    };
-    const Case cases[] = {
+    const FilesCase cases[] = {
         {"no arguments", {}, {}},
         {"a relative library", {"Lib 1.tolvane2_all"}, {here + "/Lib 1.tolvane2_all"}},
         {"what a file manager gives",
@@ -150,7 +147,7 @@ TEST(PlatCommandLineTest, ProgramReadsItsOwnArguments)
          {here + "/two\nlines", here + "/-d"}},
         {"other bytes", {"lat\xE9"}, {here + "/lat\xE9"}},
     };
-    for (const Case& c : cases) {
+    for (const FilesCase& c : cases) {
         SCOPED_TRACE(c.what);
         Strings files;
         ASSERT_TRUE(RunHelper(here, c.args, &files));
