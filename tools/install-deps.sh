@@ -5,7 +5,10 @@
 # install or removal rewrites), the check is known to pass and is skipped.
 set -euo pipefail
 script=${BASH_SOURCE[0]}
-stamp=$(dirname "$script")/../build/.install-deps.stamp
+case $script in
+  */*) stamp=${script%/*}/../build/.install-deps.stamp ;;
+  *) stamp=../build/.install-deps.stamp ;;
+esac
 dpkg_db=/var/lib/dpkg/status
 if [ -f "$stamp" ] && [ "$stamp" -nt "$script" ] && [ "$stamp" -nt "$dpkg_db" ]; then
   exit 0
