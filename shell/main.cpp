@@ -3,7 +3,8 @@
 // MIDI system is no error: the program runs without ports and says so), the
 // event loop runs, the frame and an empty library window made of layers
 // appear, and Quit (Ctrl+Q), SIGTERM or closing a window stops the
-// application in order.
+// application in order. "--version" prints the name and version and exits
+// before anything starts.
 #include <cstdio>
 #include <string>
 
@@ -181,5 +182,9 @@ CMinimalApp g_mApp;
 
 int main()
 {
+    if (CHfcAppBase::HasCommandLineOption("--version")) {
+        std::printf("Tolvane 2 Sound Editor %s\n", TL2_VERSION);
+        return 0;
+    }
     return g_mApp.Run();
 }

@@ -6,6 +6,7 @@
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
+#include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
@@ -232,4 +233,14 @@ int32_t CHfcAppBase::OnMacEvent(PlatEvent& e, CHfcAppBase* app)
     if (e.eventClass == kPlatClassCommand)
         return app->OnMacEventCommand(e, e.kind);
     return kPlatEventNotHandled;
+}
+
+std::vector<std::string> CHfcAppBase::GetCommandLineFiles()
+{
+    return PlatGetCommandLineFiles();
+}
+
+bool CHfcAppBase::HasCommandLineOption(const char* option)
+{
+    return option != nullptr && PlatCommandLineHasOption(PlatGetCommandLineArguments(), option);
 }

@@ -4,6 +4,8 @@
 // request) into virtual operations. Results: 0 handled, -9874 not handled.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
@@ -55,6 +57,12 @@ public:
     static int32_t SendCommand(uint32_t commandId);
     // The quit request, as the platform's quit event.
     static int32_t RequestQuit();
+
+    // What the program was started with: the files to open (absolute paths,
+    // in order; a desktop's file manager hands them over this way) and
+    // whether an option such as "--version" stands before any "--".
+    static std::vector<std::string> GetCommandLineFiles();
+    static bool HasCommandLineOption(const char* option);
 
     // The quit request handler and the application event handler.
     static int32_t OnMacQuitApplication(CHfcAppBase* app);
