@@ -19,36 +19,16 @@ using Value = CHfcCtrlEnvelopeCurve::tagEnvelopeValue;
 
 // The synth page's curve: 199 x 63, five points of 7 pixels.
 constexpr int kLeft = 20, kTop = 20;
-constexpr uint32_t kPage = 0xFF15191Cu, kLine = 0xFFD7D7D7u, kDragFill = 0xFFE61A1Au;
+constexpr uint32_t kPage = 0xFF15191Cu, kLine = kSynthGraphColour, kDragFill = 0xFFE61A1Au;
 
 tagHfcCtrlEnvelopeCurveParam PageParam(CHfcBmp* back)
 {
-    tagHfcCtrlEnvelopeCurveParam p = CHfcCtrlEnvelopeCurve::sm_mInitParam;
-    p.iX = kLeft;
-    p.iY = kTop;
-    p.iWidth = 199;
-    p.iHeight = 63;
-    p.pBackBmp = back;
-    p.iBackX = kLeft;
-    p.iBackY = kTop;
-    p.iPointCount = 5;
-    p.iPointSize = 7;
-    p.uLineColor = kLine;
-    p.uDragFill = kDragFill;
-    p.uDragFrame = kLine;
-    p.uPointFill = kLine;
-    p.uPointFrame = kLine;
-    return p;
+    return EnvelopePageParam(back, kLeft, kTop);
 }
 
-// The points the synth page sets from Attack, Decay, Sustain and Release.
 void SetAdsr(CHfcCtrlEnvelopeCurve& e, int attack, int decay, int sustain, int release)
 {
-    const Value points[] = {
-        {0, 0, 0, 3}, {1, 127, attack, 2}, {2, sustain, decay, 1}, {3, sustain, 127, 3}, {4, 0, release, 1},
-    };
-    for (const Value& v : points)
-        e.SetEnvelopeValue(&v, true);
+    SetEnvelopeFromAdsr(e, attack, decay, sustain, release);
 }
 
 class EnvelopeListener : public RecordingListener

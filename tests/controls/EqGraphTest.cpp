@@ -22,21 +22,7 @@ constexpr uint32_t kBack = 0xFF202830u, kCurve = 0xFFFFFFFFu;
 
 tagHfcCtrlEqGraphParam PageParam(CHfcBmp* back)
 {
-    tagHfcCtrlEqGraphParam p = CCustomEqGraph::sm_mInitParam;
-    p.iX = kLeft;
-    p.iY = kTop;
-    p.iWidth = kW;
-    p.iHeight = kH;
-    p.pBackBmp = back;
-    p.iBandCount = 2;
-    p.fMinFreq = 16.0f;
-    p.fMaxFreq = 26000.0f;
-    p.fMinGain = -16.0f;
-    p.fMaxGain = 16.0f;
-    p.fMinDragGain = -15.0f;
-    p.fMaxDragGain = 15.0f;
-    p.uCurveColor = kCurve;
-    return p;
+    return EqPageParam(back, kLeft, kTop, kW, kH);
 }
 
 tagEqGraphMessage Msg(int kind, int band, float a, float b = 0, float c = 0, float d = 0, float e = 0)

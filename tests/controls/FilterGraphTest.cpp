@@ -16,21 +16,10 @@ using namespace ctltest;
 
 namespace
 {
-// The program page's filter graph at (30, 54): 60 x 43, range 0..256, no handle.
+// The program page's filter graph at (30, 54).
 tagQDCtrlFilterGraphParam PageParam()
 {
-    tagQDCtrlFilterGraphParam p = CQDCtrlFilterGraph::sm_mInitParam;
-    p.iX = 30;
-    p.iY = 54;
-    p.iWidth = 60;
-    p.iHeight = 43;
-    p.iHandleSize = 0;
-    p.iMinValue = 0;
-    p.iMaxValue = 256;
-    p.uLineColor = 0xFFFFFFFFu;
-    p.uFillColor = 0xFF555555u;
-    p.fDragRatio = 0.1f;
-    return p;
+    return FilterPageParam(nullptr, 30, 54, 0);
 }
 
 // What the program page sends for a cutoff and resonance.

@@ -7,6 +7,7 @@
 // composed window image is also written there as a PNG, enlarged three times
 // (or TL2_GRAPH_RENDER_SCALE times), for a person to look at.
 #include "tests/support/ControlTestSupport.h"
+#include "tests/support/GraphTestSupport.h"
 
 #include <png.h>
 
@@ -26,7 +27,6 @@ namespace
 {
 constexpr uint32_t kPage = 0xFF34383Du;   // the page around the graphs
 constexpr uint32_t kPanel = 0xFF15191Cu;  // the dark window each graph sits in
-constexpr uint32_t kLine = 0xFFD7D7D7u;   // the synth page's graph colour
 
 // The page's background: panels where the graphs go.
 std::unique_ptr<CHfcBmp> MakePage(int width, int height, const std::vector<tagHfcRect>& panels)
@@ -90,18 +90,6 @@ void SetEq(CCustomEqGraph& g, float lowF, float lowG, float highF, float highG)
     };
     for (tagEqGraphMessage& msg : m)
         g.SetPtrValue(&msg, true);
-}
-
-// Envelope points from Attack, Decay, Sustain and Release, as the synth page
-// sets them.
-void SetEnvelope(CHfcCtrlEnvelopeCurve& e, int attack, int decay, int sustain, int release)
-{
-    const CHfcCtrlEnvelopeCurve::tagEnvelopeValue points[] = {
-        {0, 0, 0, 3}, {1, 127, attack, 2}, {2, sustain, decay, 1}, {3, sustain, 127, 3}, {4, 0, release, 1},
-    };
-    for (const auto& p : points)
-        e.SetEnvelopeValue(&p, false);
-    e.SetDirty(true);
 }
 
 class GraphRender : public ControlWindowTest
@@ -169,90 +157,17 @@ protected:
     std::vector<CHfcControl*> m_apControls;
 };
 
-tagHfcCtrlEqGraphParam EqParam(CHfcBmp* page, int x, int y, int w, int h)
-{
-    tagHfcCtrlEqGraphParam p = CCustomEqGraph::sm_mInitParam;
-    p.iX = x;
-    p.iY = y;
-    p.iWidth = w;
-    p.iHeight = h;
-    p.pBackBmp = page;
-    p.iBackX = x;
-    p.iBackY = y;
-    p.iBandCount = 2;
-    p.fMaxFreq = 26000.0f;
-    p.fMinGain = -16.0f;
-    p.fMaxGain = 16.0f;
-    p.fMinDragGain = -15.0f;
-    p.fMaxDragGain = 15.0f;
-    p.uCurveColor = 0xFFFFFFFFu;
-    return p;
-}
-
-tagQDCtrlFilterGraphParam FilterParam(CHfcBmp* page, int x, int y, int type)
-{
-    tagQDCtrlFilterGraphParam p = CQDCtrlFilterGraph::sm_mInitParam;
-    p.iX = x;
-    p.iY = y;
-    p.iWidth = 60;
-    p.iHeight = 43;
-    p.pBackBmp = page;
-    p.iBackX = x;
-    p.iBackY = y;
-    p.iFilterType = type;
-    p.iHandleSize = 0;
-    p.iMaxValue = 256;
-    p.uLineColor = 0xFFFFFFFFu;
-    p.uFillColor = 0xFF555555u;
-    p.fDragRatio = 0.1f;
-    return p;
-}
-
-tagHfcCtrlEnvelopeCurveParam EnvelopeParam(CHfcBmp* page, int x, int y)
-{
-    tagHfcCtrlEnvelopeCurveParam p = CHfcCtrlEnvelopeCurve::sm_mInitParam;
-    p.iX = x;
-    p.iY = y;
-    p.iWidth = 199;
-    p.iHeight = 63;
-    p.pBackBmp = page;
-    p.iBackX = x;
-    p.iBackY = y;
-    p.iPointCount = 5;
-    p.iPointSize = 7;
-    p.uLineColor = kLine;
-    p.uDragFill = 0xFFE61A1Au;
-    p.uDragFrame = kLine;
-    p.uPointFill = kLine;
-    p.uPointFrame = kLine;
-    return p;
-}
-
-tagHfcCtrlLfoGraphParam LfoParam(CHfcBmp* page, int x, int y, bool sync)
-{
-    tagHfcCtrlLfoGraphParam p = CHfcCtrlLfoGraph::sm_mInitParam;
-    p.iX = x;
-    p.iY = y;
-    p.iWidth = 137;
-    p.iHeight = 63;
-    p.pBackBmp = page;
-    p.iBackX = x;
-    p.iBackY = y;
-    p.uLineColor = kLine;
-    p.iSync = sync ? 1 : 0;
-    return p;
-}
 }  // namespace
 
 TEST_F(GraphRender, EqBoostAndCut)
 {
     CHfcBmp* page = Page({{20, 20, 201, 90}, {20, 104, 121, 150}, {130, 104, 231, 150}});
     CCustomEqGraph edit, small, dimmed;
-    tagHfcCtrlEqGraphParam p = EqParam(page, 20, 20, 181, 70);
+    tagHfcCtrlEqGraphParam p = EqPageParam(page, 20, 20, 181, 70);
     ASSERT_TRUE(edit.Create(&p, 0, 7));
-    p = EqParam(page, 20, 104, 101, 46);
+    p = EqPageParam(page, 20, 104, 101, 46);
     ASSERT_TRUE(small.Create(&p, 1, 7));
-    p = EqParam(page, 130, 104, 101, 46);
+    p = EqPageParam(page, 130, 104, 101, 46);
     ASSERT_TRUE(dimmed.Create(&p, 2, 7));
     SetEq(edit, 125.0f, 9.0f, 6300.0f, -7.5f);
     tagEqGraphMessage select{kEqGraphSelect, 0, {0}};
@@ -302,7 +217,7 @@ TEST_F(GraphRender, FilterCurves)
             g = std::make_unique<CCustomTorvelFilterA>();
         else
             g = std::make_unique<CCustomTorvelFilterB>();
-        const tagQDCtrlFilterGraphParam p = FilterParam(page, 10 + 76 * (i % 3), 6 + 52 * (i / 3), c.type);
+        const tagQDCtrlFilterGraphParam p = FilterPageParam(page, 10 + 76 * (i % 3), 6 + 52 * (i / 3), c.type);
         ASSERT_TRUE(g->Create(&p, i, c.filterA ? 8 : 9));
         g->SetReadOnly(true);
         g->SetDisabledAlpha(0.2f);
@@ -323,12 +238,12 @@ TEST_F(GraphRender, PadAndPluckEnvelopes)
 {
     CHfcBmp* page = Page({{20, 12, 219, 75}, {20, 88, 219, 151}});
     CCustomEnvelopeCurve pad, pluck;
-    tagHfcCtrlEnvelopeCurveParam p = EnvelopeParam(page, 20, 12);
+    tagHfcCtrlEnvelopeCurveParam p = EnvelopePageParam(page, 20, 12);
     ASSERT_TRUE(pad.Create(&p, 0, 4));
-    p = EnvelopeParam(page, 20, 88);
+    p = EnvelopePageParam(page, 20, 88);
     ASSERT_TRUE(pluck.Create(&p, 1, 4));
-    SetEnvelope(pad, 96, 80, 100, 110);
-    SetEnvelope(pluck, 0, 45, 0, 30);
+    SetEnvelopeFromAdsr(pad, 96, 80, 100, 110);
+    SetEnvelopeFromAdsr(pluck, 0, 45, 0, 30);
     Add(pad);
     Add(pluck);
     Render("envelopes");
@@ -355,7 +270,7 @@ TEST_F(GraphRender, LfoWaves)
         CHfcBmp* page = Page({{50, 10, 187, 73}, {50, 86, 187, 149}});
         CCustomLfoGraph graphs[2];
         for (int i = 0; i < 2; ++i) {
-            const tagHfcCtrlLfoGraphParam p = LfoParam(page, 50, 10 + 76 * i, s.sync[i]);
+            const tagHfcCtrlLfoGraphParam p = LfoPageParam(page, 50, 10 + 76 * i, s.sync[i]);
             ASSERT_TRUE(graphs[i].Create(&p, i, 5));
             graphs[i].SetWave(s.wave[i]);
             graphs[i].SetShape(s.shape[i]);

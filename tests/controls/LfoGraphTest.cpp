@@ -14,21 +14,11 @@ namespace
 {
 // The synth page's graph: 137 x 63 at (40, 50).
 constexpr int kLeft = 40, kTop = 50, kW = 137, kH = 63, kMid = 31;
-constexpr uint32_t kPage = 0xFF15191Cu, kLine = 0xFFD7D7D7u;
+constexpr uint32_t kPage = 0xFF15191Cu, kLine = kSynthGraphColour;
 
 tagHfcCtrlLfoGraphParam PageParam(CHfcBmp* back, bool sync)
 {
-    tagHfcCtrlLfoGraphParam p = CHfcCtrlLfoGraph::sm_mInitParam;
-    p.iX = kLeft;
-    p.iY = kTop;
-    p.iWidth = kW;
-    p.iHeight = kH;
-    p.pBackBmp = back;
-    p.iBackX = kLeft;
-    p.iBackY = kTop;
-    p.uLineColor = kLine;
-    p.iSync = sync ? 1 : 0;
-    return p;
+    return LfoPageParam(back, kLeft, kTop, sync);
 }
 
 // A created graph of the page's size with a wave set and calculated.
