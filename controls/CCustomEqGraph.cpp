@@ -10,7 +10,7 @@
 namespace
 {
 constexpr float kTwoPi = 6.2831855f;
-// 1 / ln 10 as the response has always been written.
+// 1 / ln 10 to four places: the curve's decibels are these, not exact ones.
 constexpr float kInvLn10 = 0.4343f;
 constexpr float kLowestFrequency = 0.0001f;
 
@@ -24,12 +24,12 @@ float Limit(float v, float lo, float hi)
 
 const tagHfcCtrlEqGraphParam CCustomEqGraph::sm_mInitParam = {
     0, 0, 120, 61, 0, nullptr, 0, 0, 0,
-    4,                   // bands
-    16.0f, 24000.0f,     // frequency axis
-    20.0f, 20000.0f,     // drag frequencies
-    -18.0f, 18.0f,       // gain axis
-    -18.0f, 18.0f,       // drag gains
-    0xFF7F7F7Fu,         // curve
+    4,                         // bands
+    16.0f, 24000.0f,           // frequency axis
+    20.0f, 20000.0f,           // drag frequencies
+    -18.0f, 18.0f,             // gain axis
+    -18.0f, 18.0f,             // drag gains
+    0xFF7F7F7Fu,               // curve
     0xFFFF0000u, 0xFFFFFFFFu,  // selected point fill and frame
     0xFF000000u, 0xFFFFFFFFu,  // other points
 };
@@ -57,9 +57,9 @@ float EqGraphResponse(const tagEqGraphBand* bands, int count, float frequency, f
 }
 
 CCustomEqGraph::CCustomEqGraph()
-    : m_sParam(sm_mInitParam), m_fLogMinFreq(0), m_fLogMaxFreq(0), m_fLogMinDragFreq(0), m_fLogMaxDragFreq(0),
-      m_iWidth(0), m_iHeight(0), m_fSampleRate(kInitialSampleRate), m_iDragBand(-1), m_iSelectedBand(-1),
-      m_fDragX(0), m_fDragY(0), m_fDragQ(0), m_sLastPoint{0, 0}, m_sReport{0, 0, {0, 0, 0, 0, 0}}
+    : m_sParam(sm_mInitParam), m_fLogMinFreq(0), m_fLogMaxFreq(0), m_iWidth(0), m_iHeight(0),
+      m_fSampleRate(kInitialSampleRate), m_iDragBand(-1), m_iSelectedBand(-1), m_fDragX(0), m_fDragY(0), m_fDragQ(0),
+      m_sLastPoint{0, 0}, m_sReport{0, 0, {0, 0, 0, 0, 0}}
 {
 }
 
@@ -80,8 +80,6 @@ bool CCustomEqGraph::Create(const tagHfcCtrlEqGraphParam* param, int index, int 
     CreateBase(m_sParam.iX, m_sParam.iY, m_iWidth, m_iHeight, index, kind);
     m_fLogMinFreq = std::log10(m_sParam.fMinFreq);
     m_fLogMaxFreq = std::log10(m_sParam.fMaxFreq);
-    m_fLogMinDragFreq = std::log10(m_sParam.fMinDragFreq);
-    m_fLogMaxDragFreq = std::log10(m_sParam.fMaxDragFreq);
     m_asBands.assign(static_cast<size_t>(std::max(m_sParam.iBandCount, 0)), sm_mInitEqCoef);
     m_iDragBand = -1;
     m_iSelectedBand = -1;

@@ -162,8 +162,6 @@ private:
     tagHfcCtrlEqGraphParam m_sParam;
     float m_fLogMinFreq;
     float m_fLogMaxFreq;
-    float m_fLogMinDragFreq;
-    float m_fLogMaxDragFreq;
     int m_iWidth;
     int m_iHeight;
     std::vector<tagEqGraphBand> m_asBands;

@@ -13,8 +13,8 @@
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
-// The lowest column frequency, as the single-precision constant it has
-// always been.
+// The lowest column frequency, a single-precision constant (0.0005 is not
+// exact in either precision; the float one is the curve's).
 constexpr float kLowestColumnFrequency = 0.0005f;
 // Where the plot may draw, relative to the control's top-left corner: the
 // columns with 2 < x < w - 1 and 2 < y < h + 1.
