@@ -190,6 +190,19 @@ TEST(EnvelopeCurveMaths, CreateAndTheSettersKeepTheirPointsInRange)
     EXPECT_FALSE(e.GetEnvelopeValue(&v, 0));
 }
 
+TEST(EnvelopeCurveMaths, ARangeWithoutAPositiveMaximumDividesByOne)
+{
+    tagHfcCtrlEnvelopeCurveParam p = PageParam(nullptr);
+    p.iMaxValue = 0;
+    CHfcCtrlEnvelopeCurve e;
+    ASSERT_TRUE(e.Create(&p, 0, 0));
+    const Value v{1, 1, 1, 1};
+    e.SetEnvelopeValue(&v, true);
+    // 1 x slot / 1 and 1 x H' / 1.
+    EXPECT_EQ(e.GetPoint(1).x, 3 + 48);
+    EXPECT_EQ(e.GetPoint(1).y, 59 - 56);
+}
+
 TEST(EnvelopeCurveMaths, OnlyNarrowSlopingSegmentsOfACurvedShapeAreCurved)
 {
     struct Case

@@ -238,6 +238,15 @@ TEST(FilterGraph, HandleValuesSetPointsAndOnlyExistingHandlesTakeThem)
         EXPECT_EQ(g.GetHandlePoint(0).x, c.x);
         EXPECT_EQ(g.GetHandlePoint(0).y, c.y);
     }
+    // A range without a positive maximum divides by 1.
+    CCustomTorvelFilterA zero;
+    tagQDCtrlFilterGraphParam z = p;
+    z.iMaxValue = 0;
+    ASSERT_TRUE(zero.Create(&z, 0, 0));
+    const tagFilterValue one{0, 1, 1};
+    zero.SetFilterValue(&one, false);
+    EXPECT_EQ(zero.GetHandlePoint(0).x, 54 + 3);
+    EXPECT_EQ(zero.GetHandlePoint(0).y, 37 + 3 - 37);
     g.SetDirty(false);
     const tagFilterValue second{1, 200, 10};
     g.SetFilterValue(&second, true);
