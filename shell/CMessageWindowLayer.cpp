@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/ef/CEfSemaphore.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "shell/AppGlobal.h"
+#include "shell/CSemaphoreLock.h"
 
 namespace {
 
@@ -22,26 +22,6 @@ void CopyLine(char* target, const char* line)
     if (line != nullptr)
         std::strncpy(target, line, CMessageWindowLayer::kLineSize - 1);
 }
-
-// The lock of the periodic redraws, when the application has made it.
-class CRedrawLock {
-public:
-    CRedrawLock() : m_pSemaphore(g_sGlobal.pSemaphore)
-    {
-        if (m_pSemaphore != nullptr && !m_pSemaphore->Wait())
-            m_pSemaphore = nullptr;
-    }
-    ~CRedrawLock()
-    {
-        if (m_pSemaphore != nullptr)
-            m_pSemaphore->Signal();
-    }
-    CRedrawLock(const CRedrawLock&) = delete;
-    CRedrawLock& operator=(const CRedrawLock&) = delete;
-
-private:
-    CEfSemaphore* m_pSemaphore;
-};
 
 }  // namespace
 
@@ -164,7 +144,8 @@ void CMessageWindowLayer::OnMessageReceived(CWindowManager* /*manager*/, tagWind
 
 void CMessageWindowLayer::OnTimer()
 {
-    const CRedrawLock lock;
+    // The lock of the periodic redraws, when the application has made it.
+    const CSemaphoreLock lock(g_sGlobal.pSemaphore);
     if (m_bHeld)
         return;
     if (m_iRemaining >= 1) {

@@ -5,13 +5,7 @@
 #include "framework/hfc/CHfcMdiChildWindow.h"
 #include "framework/hfc/CHfcMenuBar.h"
 #include "platform/core/PlatDesktop.h"
-#include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
-
-namespace
-{
-constexpr int kFrameStripWidth = 480;
-}
 
 CHfcMdiFrameWindow::CHfcMdiFrameWindow() : m_bCreated(false) {}
 
@@ -26,21 +20,9 @@ bool CHfcMdiFrameWindow::Create(const char* title, int x, int y, int width, int 
     (void)height;
     (void)attributes;
     m_sTitle.assign(title != nullptr ? title : "", title != nullptr ? strnlen(title, 255) : 0);
-    // The frame is a strip at the top of the screen, without a title bar
-    // (the window manager would put one above the screen's edge). Quit
-    // closes the application.
-    if (m_pPlatWindow == nullptr)
-    {
-        m_pPlatWindow = PlatCreateWindow(this, 0, 22, kFrameStripWidth, 0,
-                                         MacAttrToWindowAttributes(1) | kPlatWindowAttrNoTitleBar);
-        if (m_pPlatWindow != nullptr)
-            PlatSetWindowTitle(m_pPlatWindow, m_sTitle);
-    }
+    // No platform window: the bar becomes the application's current one.
     m_pMenuBar = menuBar;
     InstallMenuBar(menuBar);
-    // The strip is its menu bar alone: its top edge is the screen's.
-    if (m_pPlatWindow != nullptr)
-        PlatMoveWindowContent(m_pPlatWindow, 0, PlatGetWindowMenuBarHeight(m_pPlatWindow));
     m_bCreated = true;
     return true;
 }
@@ -61,12 +43,12 @@ bool CHfcMdiFrameWindow::Destroy()
 
 bool CHfcMdiFrameWindow::Show()
 {
-    return m_pPlatWindow != nullptr && PlatShowWindow(m_pPlatWindow);
+    return m_bCreated;
 }
 
 bool CHfcMdiFrameWindow::Hide()
 {
-    return m_pPlatWindow != nullptr && PlatHideWindow(m_pPlatWindow);
+    return m_bCreated;
 }
 
 bool CHfcMdiFrameWindow::Resize(int, int, bool)
@@ -86,20 +68,6 @@ void CHfcMdiFrameWindow::GetClientRect(tagHfcRect* rect)
     int32_t l = 0, t = 0, w = 0, h = 0;
     PlatGetMainDisplayBounds(&l, &t, &w, &h);
     *rect = tagHfcRect{l, t, l + w, t + h};
-}
-
-int32_t CHfcMdiFrameWindow::OnMacClose(PlatEvent&)
-{
-    // Closing the frame is quitting; the application decides (and may refuse).
-    PlatPostToMainThread([] { PlatRequestQuit(); });
-    return 0;
-}
-
-int32_t CHfcMdiFrameWindow::OnMacDispose(PlatEvent&)
-{
-    // The frame lives for the whole run; its strip only goes with it.
-    m_pPlatWindow = nullptr;
-    return 0;
 }
 
 CHfcWindow* CHfcMdiFrameWindow::GetActiveChildWindow()

@@ -1,8 +1,8 @@
 // The application's frame: it holds the main menu bar and the title, its
 // window and client rectangles are the main display, and its Destroy ends the
-// application's event loop. Linux has no global menu bar, so the frame shows
-// a slim window of its own that carries its title and menu bar; closing that
-// window asks the application to quit.
+// application's event loop. It has no platform window: every document window
+// shows its own menu bar (Linux has no global one), and a strip of the
+// frame's own would float over or under the desktop's panel.
 #pragma once
 #include <string>
 
@@ -22,14 +22,13 @@ public:
     virtual bool ActivateChildWindow(CHfcMdiChildWindow* child);
 
     bool Destroy() override;
+    // Nothing to show or hide: true once created.
     bool Show() override;
     bool Hide() override;
-    // The frame has no content of its own: its strip keeps its size.
+    // The frame has no content of its own.
     bool Resize(int width, int height, bool unused) override;
     void GetWindowRect(tagHfcRect* rect) override;
     void GetClientRect(tagHfcRect* rect) override;
-    int32_t OnMacClose(PlatEvent& event) override;
-    int32_t OnMacDispose(PlatEvent& event) override;
 
     CHfcWindow* GetActiveChildWindow();
     void SetApp(CHfcAppBase* app) { m_pApp = app; }

@@ -274,14 +274,13 @@ TEST_F(WindowLifecycle, ChildWindowsSwitchTheMenuBar)
     tagHfcRect display;
     frame.GetClientRect(&display);
     EXPECT_GT(display.right - display.left, 0);
-    // The frame's strip stands where the global menu bar was, at the top of
-    // the screen: a title bar above it would lie outside the screen.
-    ASSERT_NE(frame.GetPlatWindow(), nullptr);
-    EXPECT_FALSE(PlatHasWindowTitleBar(frame.GetPlatWindow()));
-    int32_t l = 0, t = 0, r = 0, b = 0;
-    PlatGetWindowContentBounds(frame.GetPlatWindow(), &l, &t, &r, &b);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(t, PlatGetWindowMenuBarHeight(frame.GetPlatWindow())) << "the strip's menu bar starts at the top";
+    // The frame has no window of its own: nothing floats over or under the
+    // desktop's panel, and the documents carry the menu bar.
+    EXPECT_EQ(frame.GetPlatWindow(), nullptr);
+    EXPECT_TRUE(frame.Show()) << "nothing to show, and no failure";
+    tagHfcRect frameRect;
+    frame.GetWindowRect(&frameRect);
+    EXPECT_TRUE(SameRect(frameRect, display)) << "the frame's rectangles are the main display";
     auto* document = new TestWindow;
     ASSERT_TRUE(document->Create("Doc", 10, 10, 100, 80, 1, nullptr, &frame));
     EXPECT_TRUE(PlatHasWindowTitleBar(document->GetPlatWindow()));
@@ -345,11 +344,13 @@ TEST_F(WindowLifecycle, OneMenuBarWidgetPerWindowAndBar)
     EXPECT_EQ(PlatMenuBarWidgetCount(a.GetMenuHandle()), 2);
     EXPECT_NE(PlatGetWindowMenuBar(other->GetPlatWindow()), PlatGetWindowMenuBar(w->GetPlatWindow()));
 
-    // The frame's bar, installed by every Create, stays one widget too.
+    // The frame's bar, installed by every Create, becomes the current bar
+    // and makes no widget: the frame has no window to show it in.
     CHfcMdiFrameWindow frame;
     ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, &b));
     ASSERT_TRUE(frame.Create("Frame", 0, 0, 800, 600, 0, &b));
-    EXPECT_EQ(PlatMenuBarWidgetCount(b.GetMenuHandle()), 1);
+    EXPECT_EQ(PlatMenuBarWidgetCount(b.GetMenuHandle()), 0);
+    EXPECT_EQ(PlatGetApplicationMenuBar(), b.GetMenuHandle());
 
     // A bar disposed of while a window shows it leaves no empty band.
     int32_t l = 0, t = 0, r = 0, bottom = 0;

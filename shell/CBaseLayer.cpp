@@ -1,0 +1,426 @@
+// The base page: binding to window, bank and program, the bound-control
+// array, the two ways out of an edit, the edit buffer's commands, drags over
+// the page and the colour-scheme background.
+#include "shell/CBaseLayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "controls/CCustomControl.h"
+#include "data/midi/CMidiManager.h"
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "data/params/CVxIdConverter.h"
+#include "data/params/ParamFunc.h"
+#include "framework/hfc/CEfResourceManager.h"
+#include "framework/hfc/CHfcBmp.h"
+#include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcMouse.h"
+#include "framework/hfc/CHfcOffscreenContext.h"
+#include "framework/hfc/CHfcWindow.h"
+#include "framework/hfc/HfcUtility.h"
+#include "framework/services/CLogManager.h"
+#include "shell/AppGlobal.h"
+#include "shell/CBaseWindow.h"
+#include "shell/ShellUtility.h"
+
+namespace {
+
+// The suffix of a page background's name by colour scheme 0, 1 and 2.
+constexpr const char* kSchemeSuffix[3] = {"", "Black", "White"};
+
+}  // namespace
+
+CBaseLayer::CBaseLayer()
+{
+    SetWindowId(0, 0, 0, 0, 0, 0);
+    m_pFontLcdCharWhite = GetBitmap("LcdCharWhite");
+    m_pFontLcdCharWhiteDim = GetBitmap("LcdCharWhiteDim");
+    m_pFontLcdCharWhiteBack = GetBitmap("LcdCharWhiteBack");
+    m_pFontLcdCharWhiteSelected = GetBitmap("LcdCharWhiteSelected");
+}
+
+CBaseLayer::~CBaseLayer()
+{
+    DeleteFromWindowManager();
+}
+
+void CBaseLayer::SetWindowId(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5)
+{
+    ::SetWindowId(&m_sWindowId, w0, w1, w2, w3, w4, w5);
+}
+
+bool CBaseLayer::Create(int x, int y, int width, int height, CHfcWindow* window)
+{
+    m_pWindow = dynamic_cast<CBaseWindow*>(window);
+    if (m_pWindow != nullptr) {
+        m_pWindowParam = m_pWindow->GetWindowParam();
+        m_pBankList = m_pWindowParam->pBankList;
+        m_iProgramIndex = m_pWindow->GetProgramIndex();
+        m_iTimbre = m_pWindow->GetTimbre();
+        const bool ownBank = m_iBank != 0;
+        m_pBank = ownBank ? (m_pBankList != nullptr ? m_pBankList->GetBank(m_iBank) : nullptr)
+                          : m_pWindowParam->pBank;
+        const tagWindowId& id = m_pWindow->GetWindowId();
+        m_sWindowId.windowNumber = id.windowNumber;
+        m_sWindowId.bank = id.bank;
+        m_sWindowId.program = id.program;
+        m_sWindowId.timbre = id.timbre;
+        // A page asked for a bank of its own keeps the kind it was given.
+        if (!ownBank)
+            m_sWindowId.kind = id.kind;
+        if (m_pBank != nullptr) {
+            m_iBank = m_pBank->GetType();
+            if (m_iBank == CBank::kTypeGlobal)
+                m_pGlobal = m_pBank->GetGlobal();
+            else if (m_iBank == CBank::kTypeProgram)
+                TakeProgram();
+        }
+    }
+    return CHfcWindowLayer::Create(x, y, width, height, window);
+}
+
+void CBaseLayer::TakeProgram()
+{
+    m_pProgram = nullptr;
+    m_pRecord = nullptr;
+    if (m_pBank == nullptr || m_pBank->GetType() != CBank::kTypeProgram || m_iProgramIndex == -1)
+        return;
+    CProgramList* programs = m_pBank->GetProgramList();
+    m_pProgram = programs != nullptr ? programs->GetProgram(m_iProgramIndex) : nullptr;
+    m_pRecord = m_pProgram != nullptr ? m_pProgram->GetDataPtr() : nullptr;
+}
+
+bool CBaseLayer::Destroy(bool)
+{
+    return CHfcWindowLayer::Destroy();
+}
+
+bool CBaseLayer::OnDestroy()
+{
+    RemoveAllCustomControls();
+    return true;
+}
+
+void CBaseLayer::SendChangeParameterMessage(bool all)
+{
+    if (g_sGlobal.pWindowManager == nullptr)
+        return;
+    tagWindowMessage message;
+    message.id = kWmProgramParamChanged;
+    message.p1 = m_iProgramIndex;
+    message.p2 = all ? kAllParametersFlag : -1;
+    message.p3 = m_sWindowId.windowNumber;
+    message.p4 = -1;
+    g_sGlobal.pWindowManager->SendMessageToAllWindow(message, this);
+}
+
+void CBaseLayer::SendMessageToProgramWindow(tagWindowMessage message, tagWindowId, unsigned int)
+{
+    if (g_sGlobal.pWindowManager != nullptr)
+        g_sGlobal.pWindowManager->SendMessageToAllWindow(message, this);
+}
+
+void CBaseLayer::OnMessageReceived(CWindowManager*, tagWindowMessage, CWindowManagerListener*) {}
+
+void CBaseLayer::UpdateAllControls(bool redraw, bool)
+{
+    for (CHfcControl* control : std::vector<CHfcControl*>(GetControls()))
+        control->Update(redraw, false);
+    flushUpdateRect();
+}
+
+void CBaseLayer::OnCommandMidiReceive()
+{
+    OnCommandMidiReceiveCurrent();
+}
+
+void CBaseLayer::OnCommandMidiTransmit()
+{
+    OnCommandMidiTransmitCurrent();
+}
+
+void CBaseLayer::OnCommandMidiReceiveCurrent()
+{
+    CMidiManager* midi = g_sGlobal.pMidiManager;
+    if (midi == nullptr || m_iProgramIndex == -1 || m_iBank != CBank::kTypeProgram)
+        return;
+    const tagCurrentProgramInfo info{1, m_sWindowId.windowNumber, m_iProgramIndex, m_pBankList};
+    if (!midi->ReceiveProgramFromCurrent(info, m_pProgram))
+        return;
+    SendChangeParameterMessage(true);
+    tagWindowMessage entry;
+    entry.id = kWmProgramEntryChanged;
+    entry.p1 = m_iProgramIndex;
+    entry.p2 = -1;
+    if (g_sGlobal.pWindowManager != nullptr)
+        g_sGlobal.pWindowManager->SendMessageToAllWindow(entry, this);
+}
+
+void CBaseLayer::OnCommandMidiTransmitCurrent()
+{
+    CMidiManager* midi = g_sGlobal.pMidiManager;
+    if (midi == nullptr || m_iProgramIndex == -1 || m_iBank != CBank::kTypeProgram)
+        return;
+    const tagCurrentProgramInfo info{1, m_sWindowId.windowNumber, m_iProgramIndex, m_pBankList};
+    midi->SendProgramToCurrent(info, m_pProgram, true);
+}
+
+bool CBaseLayer::hasMouseCapture()
+{
+    CHfcMouse* mouse = CHfcMouse::sm_pInstance;
+    if (mouse == nullptr || mouse->GetCapture() == nullptr)
+        return false;
+    for (CHfcControl* control : GetControls())
+        if (mouse->GetCapture() == static_cast<CHfcMouseListener*>(control))
+            return true;
+    return false;
+}
+
+bool CBaseLayer::GetCategoryName(char* buffer, int size, int)
+{
+    if (buffer != nullptr && size > 0)
+        std::memset(buffer, 0, static_cast<size_t>(size));
+    return false;
+}
+
+int CBaseLayer::SetParameter(int group, int index, int value)
+{
+    if (m_pProgram == nullptr || !m_bWritable)
+        return -1;
+    return SetProgramParameter(m_pProgram, static_cast<int32_t>(group), static_cast<int32_t>(index), value);
+}
+
+int CBaseLayer::GetParameter(int group, int index)
+{
+    if (m_pProgram == nullptr)
+        return -1;
+    return GetProgramParameter(m_pProgram, static_cast<int32_t>(group), static_cast<int32_t>(index));
+}
+
+bool CBaseLayer::PreCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int flags)
+{
+    // Modifier 8 is the Control key: a Control-click is the right button.
+    if ((flags & 8) == 0)
+        return false;
+    return OnHfcCtrlMouseRButtonDown(control, x, y, flags);
+}
+
+bool CBaseLayer::OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*)
+{
+    m_bDragOver = true;
+    m_iHoverCount = 0;
+    m_iDragX = x;
+    m_iDragY = y;
+    return false;
+}
+
+bool CBaseLayer::OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*)
+{
+    if (x != m_iDragX || y != m_iDragY) {
+        m_iHoverCount = 0;
+        m_iDragX = x;
+        m_iDragY = y;
+    }
+    return false;
+}
+
+bool CBaseLayer::OnHfcDragTrackingLeaveWindow(CHfcDrag*)
+{
+    m_bDragOver = false;
+    return false;
+}
+
+bool CBaseLayer::OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor*, int, int, int, int*)
+{
+    m_bDragOver = false;
+    return false;
+}
+
+void CBaseLayer::Modified()
+{
+    if (m_bNotifyModified && m_pWindow != nullptr)
+        m_pWindow->SetModified(true);
+}
+
+bool CBaseLayer::AddCustomControl(CCustomControl* control)
+{
+    if (control == nullptr)
+        return false;
+    m_apCustomControl.push_back(control);
+    return true;
+}
+
+bool CBaseLayer::RemoveCustomControl(CCustomControl* control)
+{
+    auto it = std::find(m_apCustomControl.begin(), m_apCustomControl.end(), control);
+    if (it == m_apCustomControl.end())
+        return false;
+    m_apCustomControl.erase(it);
+    if (m_apCustomControl.empty()) {
+        // The array is freed with its last control.
+        m_apCustomControl.shrink_to_fit();
+        return false;
+    }
+    return true;
+}
+
+void CBaseLayer::RemoveAllCustomControls()
+{
+    m_apCustomControl.clear();
+    m_apCustomControl.shrink_to_fit();
+}
+
+CHfcControl* CBaseLayer::GetControl(int index) const
+{
+    const std::vector<CHfcControl*>& controls = GetControls();
+    return index >= 0 && index < static_cast<int>(controls.size()) ? controls[static_cast<size_t>(index)] : nullptr;
+}
+
+CCustomControl* CBaseLayer::GetCustomControl(int index) const
+{
+    return index >= 0 && index < GetCustomControlCount() ? m_apCustomControl[static_cast<size_t>(index)] : nullptr;
+}
+
+tagVxCommonParamId CBaseLayer::GetControlCommonId(CCustomControl* control) const
+{
+    if (control == nullptr)
+        return tagVxCommonParamId{0, 0, 0};
+    tagVxCommonParamId id = control->GetControlInfo().id;
+    if (m_iTimbre != -1)
+        id.sub = static_cast<uint32_t>(m_iTimbre);
+    return id;
+}
+
+void CBaseLayer::SendParameterChange(const tagVxCommonParamId& id, int value)
+{
+    CVxIdConverter* converter = VxGetIdConverter();
+    CMidiManager* midi = g_sGlobal.pMidiManager;
+    if (converter == nullptr || midi == nullptr)
+        return;
+    tagVxDeviceParamId address{0, 0};
+    if (!converter->CommonToDevice(id, address))
+        return;
+    midi->SendParameterChange(address.a, address.b, value);
+}
+
+bool CBaseLayer::TransmitCurrentProgram()
+{
+    CMidiManager* midi = g_sGlobal.pMidiManager;
+    if (midi == nullptr || !midi->IsMidiEnabled())
+        return false;
+    const tagCurrentProgramInfo info{1, m_sWindowId.windowNumber, m_iProgramIndex, m_pBankList};
+    const bool sent = midi->SendProgramToCurrent(info, m_pProgram, true);
+    if (m_pWindow != nullptr)
+        m_pWindow->Activate();
+    return sent;
+}
+
+void CBaseLayer::OnReceiveChangeTargetProgram(int program)
+{
+    const int type = GetEditType();
+    if (type != 2 && type != 5)
+        return;
+    m_iProgramIndex = program;
+    m_sWindowId.program = program;
+    TakeProgram();
+}
+
+bool CBaseLayer::RegistToWindowManager()
+{
+    CWindowManager* registry = g_sGlobal.pWindowManager;
+    if (registry == nullptr || m_pRegistry != nullptr)
+        return false;
+    if (!registry->AddWindow(m_pWindow, this, m_sWindowId))
+        return false;
+    m_pRegistry = registry;
+    return true;
+}
+
+void CBaseLayer::DeleteFromWindowManager()
+{
+    if (m_pRegistry != nullptr && m_pRegistry == g_sGlobal.pWindowManager)
+        m_pRegistry->DeleteWindow(this);
+    m_pRegistry = nullptr;
+}
+
+bool CBaseLayer::WaitInitializing()
+{
+    return WaitInitializing(CBaseWindow::kInitializeTimeoutMs);
+}
+
+bool CBaseLayer::WaitInitializing(uint32_t timeoutMs)
+{
+    const uint32_t start = HfcGetSystemTimeMs();
+    while (!m_bInitialized) {
+        if (HfcGetSystemTimeMs() - start >= timeoutMs) {
+            LogPrintf("A page of window %d did not finish opening.", static_cast<int>(m_sWindowId.windowNumber));
+            return false;
+        }
+        ProcessMessage();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void CBaseLayer::SetWindowMessage(const char* line1, const char* line2, CHfcControl* control)
+{
+    if (m_pWindow == nullptr)
+        return;
+    m_pWindow->SetWindowControl(control);
+    m_pWindow->SetMessage(line1, line2);
+}
+
+void CBaseLayer::flushUpdateRect()
+{
+    if (GetParentWindow() != nullptr)
+        GetParentWindow()->FlushUpdateRect();
+}
+
+bool CBaseLayer::GetProgramName(char* buffer, int size)
+{
+    if (buffer == nullptr || size < CProgram::kNameLength + 1 || m_pProgram == nullptr)
+        return false;
+    // The name is the record's first eight characters.
+    std::memcpy(buffer, m_pProgram->GetDataPtr(), CProgram::kNameLength);
+    buffer[CProgram::kNameLength] = '\0';
+    return true;
+}
+
+CHfcBmp* CBaseLayer::LoadBackground(const char* pageName)
+{
+    const int scheme = g_sGlobal.iBackgroundColourInUse;
+    if (pageName == nullptr || scheme < 0 || scheme > 2)
+        return m_pBackground;
+    const std::string name = std::string("BG_") + pageName + kSchemeSuffix[scheme];
+    if (CHfcBmp* background = GetBitmap(name.c_str()))
+        m_pBackground = background;
+    return m_pBackground;
+}
+
+void CBaseLayer::DrawBackground(bool logo)
+{
+    CHfcOffscreenContext* ctx = GetBackBuffer();
+    if (ctx == nullptr)
+        return;
+    if (m_pBackground != nullptr && !m_pBackground->IsEmpty())
+        ctx->CopyBmp(0, 0, m_pBackground->GetWidth(), m_pBackground->GetHeight(), m_pBackground, 0, 0);
+    if (logo)
+        DrawLogo(ctx, GetWidth());
+}
+
+void CBaseLayer::RedrawPage(bool whole, bool logo)
+{
+    if (whole) {
+        DrawBackground(logo);
+        SetControlsDirty(true);
+        // Marked, not painted: the flush after the controls paints it once.
+        CopyToWindow(false);
+    }
+    UpdateAllControls(false, false);
+}

@@ -1,0 +1,145 @@
+// The MIDI monitor window: opening, the echo from the MIDI manager, the
+// saved position and show flag.
+#include "shell/CMidiMonitorWindow.h"
+
+#include <algorithm>
+
+#include "shell/AppGlobal.h"
+#include "shell/CAppMidiHost.h"
+#include "shell/CMdiFrameWindow.h"
+#include "shell/CMidiMonitorLayer.h"
+#include "shell/CSemaphoreLock.h"
+#include "shell/ShellUtility.h"
+#include "shell/ToolWindowLayout.h"
+
+namespace {
+
+// The host calls this with "MidiMonitorSemaphore" held and the window open.
+void EchoToMonitor(CMidiMonitorWindow* window, bool sent, int32_t length, const uint8_t* bytes)
+{
+    if (sent)
+        window->SetMidiOutMessage(length, bytes);
+    else
+        window->SetMidiInMessage(length, bytes);
+}
+
+}  // namespace
+
+CMidiMonitorWindow::CMidiMonitorWindow()
+{
+    CAppMidiHost::SetMonitorEchoProc(&EchoToMonitor);
+}
+
+CMidiMonitorWindow::~CMidiMonitorWindow() = default;
+
+void CMidiMonitorWindow::CalcOpenPosition(const tagHfcRect& client, int savedX, int savedY, int* x, int* y)
+{
+    const int right = client.right - kMidiMonitorWidth;
+    const int bottom = client.bottom - kDefaultY;
+    *x = std::max(savedX == -1 ? right : std::min(savedX, right), 0);
+    *y = std::max(savedY == -1 ? kDefaultY : std::min(savedY, bottom), 0);
+}
+
+CMidiMonitorWindow* CMidiMonitorWindow::Open(CMdiFrameWindow* frame)
+{
+    if (CMidiMonitorWindow* open = g_sGlobal.pMidiMonitorWindow) {
+        open->Show();
+        open->Activate();
+        return open;
+    }
+    tagHfcRect client{0, 0, 0, 0};
+    GetFrameClientRect(&client);
+    tagToolWindowSetting& setting = g_sGlobal.sMidiMonitorWindow;
+    CalcOpenPosition(client, setting.iX, setting.iY, &setting.iX, &setting.iY);
+    setting.iShow = 1;
+    // The MIDI thread sees the window only once it is whole.
+    CSemaphoreLock lock(g_sGlobal.pMidiMonitorSemaphore);
+    auto* window = new CMidiMonitorWindow;
+    const tagWindowParam param{frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (!window->Create("MIDI Monitor", setting.iX, setting.iY, param)) {
+        delete window;
+        return nullptr;
+    }
+    g_sGlobal.pMidiMonitorWindow = window;
+    window->Show();
+    window->Activate();
+    return window;
+}
+
+bool CMidiMonitorWindow::Create(const char* title, int x, int y, const tagWindowParam& param)
+{
+    const bool created = CreateToolWindow(title, x, y, param, kWindowKindMidiMonitor, kMidiMonitorWidth,
+                                          kMidiMonitorHeight, kDocumentAttributes, true);
+    if (created)
+        g_sGlobal.sMidiMonitorWindow.iShow = 1;
+    return created;
+}
+
+bool CMidiMonitorWindow::OnCreate()
+{
+    if (!CBaseWindow::OnCreate())
+        return false;
+    auto* page = new CMidiMonitorLayer;
+    if (!page->Create(0, 0, kMidiMonitorWidth, kMidiMonitorHeight, this)) {
+        page->Destroy(false);
+        delete page;
+        return false;
+    }
+    SetMainLayer(page);
+    page->Show(false);
+    return true;
+}
+
+void CMidiMonitorWindow::OnDestroy()
+{
+    WaitInitializing();
+    SetTimerActive(false);
+    {
+        // A message arriving now must not reach the page being destroyed.
+        const CSemaphoreLock lock(g_sGlobal.pMidiMonitorSemaphore);
+        if (g_sGlobal.pMidiMonitorWindow == this)
+            g_sGlobal.pMidiMonitorWindow = nullptr;
+    }
+    g_sGlobal.sMidiMonitorWindow.iShow = 0;
+    CBaseWindow::OnDestroy();
+}
+
+void CMidiMonitorWindow::OnMoved(int x, int y)
+{
+    CBaseWindow::OnMoved(x, y);
+    GetWindowPosition(&g_sGlobal.sMidiMonitorWindow.iX, &g_sGlobal.sMidiMonitorWindow.iY);
+}
+
+void CMidiMonitorWindow::SetWindowTitle()
+{
+    SetTitle("MIDI Monitor");
+}
+
+CMidiMonitorLayer* CMidiMonitorWindow::GetMonitorLayer() const
+{
+    return static_cast<CMidiMonitorLayer*>(GetMainLayer());
+}
+
+void CMidiMonitorWindow::SetMidiInMessage(int length, const unsigned char* bytes)
+{
+    if (CMidiMonitorLayer* page = GetMonitorLayer())
+        page->SetMidiInMessage(length, bytes);
+}
+
+void CMidiMonitorWindow::SetMidiOutMessage(int length, const unsigned char* bytes)
+{
+    if (CMidiMonitorLayer* page = GetMonitorLayer())
+        page->SetMidiOutMessage(length, bytes);
+}
+
+void CMidiMonitorWindow::ClearMidiInMessage()
+{
+    if (CMidiMonitorLayer* page = GetMonitorLayer())
+        page->ClearMidiInMessage();
+}
+
+void CMidiMonitorWindow::ClearMidiOutMessage()
+{
+    if (CMidiMonitorLayer* page = GetMonitorLayer())
+        page->ClearMidiOutMessage();
+}

@@ -1,0 +1,139 @@
+// The version window and its page.
+#include "shell/CVersionInfoWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/hfc/CHfcOffscreenContext.h"
+#include "shell/AppGlobal.h"
+#include "shell/CSemaphoreLock.h"
+#include "shell/ShellUtility.h"
+#include "shell/ToolWindowLayout.h"
+
+namespace {
+
+constexpr int kGlyphWidth = 6;
+constexpr int kGlyphHeight = 9;
+
+}  // namespace
+
+CVersionInfoLayer::CVersionInfoLayer()
+{
+    SetWindowSubId(kWindowSubMainPage);
+}
+
+void CVersionInfoLayer::GetVersionText(char* text, int size)
+{
+    if (text != nullptr && size > 0)
+        std::snprintf(text, static_cast<size_t>(size), "Version %s", kEditorVersion);
+}
+
+bool CVersionInfoLayer::OnCreate()
+{
+    LoadBackground("VersionInfo");
+    // Drawn now as well, so the window never shows an empty page.
+    DrawPage();
+    SetInitialized(true);
+    if (GetBaseWindow() != nullptr)
+        GetBaseWindow()->SetOpen(true);
+    return true;
+}
+
+bool CVersionInfoLayer::OnDestroy()
+{
+    if (GetBaseWindow() != nullptr)
+        GetBaseWindow()->SetOpen(false);
+    return CBaseLayer::OnDestroy();
+}
+
+void CVersionInfoLayer::OnTimer()
+{
+    const CSemaphoreLock redraw(g_sGlobal.pSemaphore);
+    if (m_bFirstDraw) {
+        DrawPage();
+        CopyToWindow(true);
+        m_bFirstDraw = false;
+        return;
+    }
+    UpdateAllControls(false, false);
+}
+
+void CVersionInfoLayer::DrawPage()
+{
+    DrawBackground(false);
+    CHfcOffscreenContext* ctx = GetBackBuffer();
+    CHfcBmp* font = GetFontLcdCharWhite();
+    if (ctx == nullptr || font == nullptr)
+        return;
+    char version[64];
+    GetVersionText(version, sizeof(version));
+    const tagToolTextRow& v = kVersionInfoLines[0];
+    const tagToolTextRow& p = kVersionInfoLines[1];
+    ctx->DrawBmpText(v.iX, v.iY, version, static_cast<int>(std::min<size_t>(std::strlen(version), v.iChars)), font,
+                     kGlyphWidth, kGlyphHeight);
+    ctx->DrawBmpText(p.iX, p.iY, kPublisherNotice,
+                     static_cast<int>(std::min<size_t>(std::strlen(kPublisherNotice), p.iChars)), font, kGlyphWidth,
+                     kGlyphHeight);
+}
+
+void CVersionInfoWindow::CalcOpenPosition(const tagHfcRect& client, int* x, int* y)
+{
+    *x = std::max(std::min((client.right - client.left) / 2 - kVersionInfoWidth / 2, client.right - kVersionInfoWidth),
+                  0);
+    *y = std::max(std::min((client.bottom - client.top) / 2 - 139, client.bottom - 301), 0);
+}
+
+CVersionInfoWindow* CVersionInfoWindow::Open(CMdiFrameWindow* frame)
+{
+    if (CVersionInfoWindow* open = g_sGlobal.pVersionInfoWindow) {
+        open->Show();
+        open->Activate();
+        return open;
+    }
+    tagHfcRect client{0, 0, 0, 0};
+    GetFrameClientRect(&client);
+    int x = 0, y = 0;
+    CalcOpenPosition(client, &x, &y);
+    auto* window = new CVersionInfoWindow;
+    const tagWindowParam param{frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (!window->Create("Version", x, y, param)) {
+        delete window;
+        return nullptr;
+    }
+    g_sGlobal.pVersionInfoWindow = window;
+    window->Show();
+    window->Activate();
+    return window;
+}
+
+bool CVersionInfoWindow::Create(const char* title, int x, int y, const tagWindowParam& param)
+{
+    return CreateToolWindow(title, x, y, param, kWindowKindVersion, kVersionInfoWidth, kVersionInfoHeight,
+                            kCloseBoxAttributes, false);
+}
+
+bool CVersionInfoWindow::OnCreate()
+{
+    if (!CBaseWindow::OnCreate())
+        return false;
+    auto* page = new CVersionInfoLayer;
+    page->Create(0, 0, kVersionInfoWidth, kVersionInfoHeight, this);
+    SetMainLayer(page);
+    page->Show(false);
+    return true;
+}
+
+void CVersionInfoWindow::OnDestroy()
+{
+    WaitInitializing();
+    SetTimerActive(false);
+    if (g_sGlobal.pVersionInfoWindow == this)
+        g_sGlobal.pVersionInfoWindow = nullptr;
+    CBaseWindow::OnDestroy();
+}
+
+void CVersionInfoWindow::SetWindowTitle()
+{
+    SetTitle("Version");
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The small helpers of the shell that need its process-wide state: the
+// editor logo every page draws over its background (its colour follows the
+// colour scheme in use) and the frame window's client area, in which every
+// window is placed.
+//
+// Threads: main thread only.
+
+#include "framework/hfc/HfcRect.h"
+
+class CHfcDrawContext;
+
+// The logo's margin from the page's top and right edges.
+constexpr int kLogoMargin = 5;
+
+// Draws "LogoTl2EditorBlack" when the colour scheme in use is 2 (the white
+// background), else "LogoTl2Editor", at its own size, its right edge 5
+// pixels from `width` and its top 5 pixels down. Nothing without a context
+// or a bitmap.
+void DrawLogo(CHfcDrawContext* ctx, int width);
+
+// The frame window's client rectangle: the main display, where the frame
+// has no window of its own. Without a frame (start-up, tests), the main
+// display as well.
+void GetFrameClientRect(tagHfcRect* rect);
