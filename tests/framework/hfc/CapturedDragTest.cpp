@@ -161,9 +161,7 @@ TEST_F(CapturedDrag, AKnobHearsEachMoveOnceAndReportsOnlyWhatItChanges)
     p.iMax = 1778;
     p.iDragStep = 7;
     ASSERT_TRUE(knob.Create(&p, 1, 0));
-    knob.SetListener(&m_mListener);
-    m_mLayer.AddControl(&knob, false);
-    knob.Show(true);
+    Place(knob);
     knob.SetIntValue(700, true);
     CHfcControl::SetGlobalKnobMode(2);  // linear: 7 per pixel, 1 with Shift
     Press(kLeft + 20, kTop + 20);
