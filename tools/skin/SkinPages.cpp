@@ -259,10 +259,10 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
     Screen(img, s, 22, 220, 298, 40);
 }
 
-// A page's panel marks plug in here, from the page's own header of
-// constants (see shell/PanelMark.h), e.g.
-//   #include "pages/CArpEditLayerTable.h"
-//   {"ArpEdit", 342, 226, ArpEdit, kArpPanelMarks.data(), kArpPanelMarks.size()},
+// A page's panel marks plug in here, from the page's own control table
+// (shell/EditControlTable.h: MakeEditPanelMarks of the table), e.g.
+//   #include "pages/ArpEditTable.h"
+//   {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
 const tagSkinPage kPages[] = {
     {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
     {"ArpEdit", 342, 226, ArpEdit, nullptr, 0},
