@@ -28,18 +28,6 @@ using namespace shelltest;
 
 namespace {
 
-// A bound control without a widget of its own (the page keeps only the
-// mix-in) beside a widget that records nothing.
-class CBoundTestControl : public hfctest::TestControl, public CCustomControl {
-public:
-    CBoundTestControl(int x, int y, tagVxCommonParamId id)
-        : hfctest::TestControl("bound", x, y, 20, 20)
-    {
-        SetControlInfo(tagCustomControlInfo{id, 1, 4});
-    }
-    int GetControlType() override { return kCustomTypeKnob; }
-};
-
 class BaseLayerTest : public ShellWindowEnv {
 protected:
     void SetUp() override

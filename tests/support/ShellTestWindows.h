@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "shell/AppGlobal.h"
 #include "shell/CBaseLayer.h"
 #include "shell/CBaseWindow.h"
 #include "shell/CMdiFrameWindow.h"
+#include "tests/framework/hfc/WindowTestSupport.h"
 
 namespace shelltest {
 
@@ -21,6 +23,19 @@ inline std::vector<std::string>& Calls()
     static std::vector<std::string> calls;
     return calls;
 }
+
+// A bound control: a widget that records its input, bound to a parameter
+// whose value the overlay prints below it (position 4) unless told not to.
+class CBoundTestControl : public hfctest::TestControl, public CCustomControl {
+public:
+    CBoundTestControl(int x, int y, tagVxCommonParamId id, int width = 20, int height = 20, int valueDisplay = 1,
+                      int position = 4)
+        : hfctest::TestControl("bound", x, y, width, height)
+    {
+        SetControlInfo(tagCustomControlInfo{id, valueDisplay, position});
+    }
+    int GetControlType() override { return kCustomTypeKnob; }
+};
 
 // A page that counts its ticks and, when told to, records the commands and
 // notices that reach it instead of acting on them.
@@ -154,9 +169,16 @@ public:
     }
     int GetEditType() override { return m_sSpec.iEditType; }
     int GetWindowX5520Mode() override { return m_sSpec.iMode; }
+    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
+    {
+        asUpdates.push_back(*rect);
+        CBaseWindow::OnUpdate(ctx, rect);
+    }
     CTestPage* Page() const { return static_cast<CTestPage*>(GetMainLayer()); }
 
     bool bAllowClose = true;
+    // Every area painted, in order.
+    std::vector<tagHfcRect> asUpdates;
 
 private:
     tagTestWindowSpec m_sSpec;
