@@ -1,11 +1,16 @@
 # Shared warning and sanitizer flags, and the one-library-per-folder rule.
+# Warnings apply to our own targets (everything that links tl2_options),
+# never to JUCE's sources or the system's headers.
 add_library(tl2_options INTERFACE)
 target_compile_options(tl2_options INTERFACE -Wall -Wextra)
+if(TL2_WERROR)
+  target_compile_options(tl2_options INTERFACE -Werror)
+endif()
 target_include_directories(tl2_options INTERFACE ${CMAKE_SOURCE_DIR})
+# The sanitizers cover every target of the build (JUCE's sources too), so
+# they are set once for the whole project.
 if(TL2_SANITIZE)
   set(TL2_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(tl2_options INTERFACE ${TL2_SAN_FLAGS})
-  target_link_options(tl2_options INTERFACE ${TL2_SAN_FLAGS})
   add_compile_options(${TL2_SAN_FLAGS})
   add_link_options(${TL2_SAN_FLAGS})
 endif()

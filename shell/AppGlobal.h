@@ -2,14 +2,17 @@
 // The process-wide state record: the service objects, the run-time flags and
 // every setting read from the preferences, in one plain record that every
 // subsystem reads and writes on the main thread. Beside it, the guard that
-// counts open modal dialogs.
+// counts open modal dialogs, and the hooks through which the framework's
+// services reach the record (framework/services/ServiceHooks.h): the layers
+// below the shell never include this header.
 //
-// Header-only on purpose: the framework's alerts count modal dialogs too,
-// and the framework library must not depend on the shell library to link.
+// Header-only: plain data and a few inline lines, so that the tests of the
+// framework's services can check the record without linking the shell.
 
 #include <cstdint>
 
 #include "framework/hfc/HfcUtility.h"
+#include "framework/services/ServiceHooks.h"
 
 class CHfcMidi;
 class CAppMain;
@@ -133,3 +136,27 @@ public:
     }
     static bool IsDialogShown() { return g_sGlobal.iDialogCount != 0; }
 };
+
+// Hands the framework's services their part of the record: alerts count in
+// iDialogCount through CDialogFlag and take their texts from pResource, the
+// status log is pLogManager and announces its lines through pWindowManager,
+// CheckProgressSemaphore tries pProgressSemaphore. Each hook reads the field
+// when it is called, so a service stored later is found. The application
+// calls this at start-up, before any other thread starts.
+inline void InstallAppGlobalServiceHooks()
+{
+    tagServiceHooks hooks;
+    hooks.pfnModalDialogShown = [] { CDialogFlag::Show(); };
+    hooks.pfnModalDialogHidden = [] { CDialogFlag::Hide(); };
+    hooks.pfnGetResource = [] { return g_sGlobal.pResource; };
+    hooks.pfnGetWindowManager = [] { return g_sGlobal.pWindowManager; };
+    hooks.pfnGetLogManager = [] { return g_sGlobal.pLogManager; };
+    hooks.pfnGetProgressSemaphore = [] { return g_sGlobal.pProgressSemaphore; };
+    SetServiceHooks(&hooks);
+}
+
+// The framework's services do without the record again (at shut-down).
+inline void RemoveAppGlobalServiceHooks()
+{
+    SetServiceHooks(nullptr);
+}

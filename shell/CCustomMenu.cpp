@@ -3,7 +3,6 @@
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CTNWResource.h"
-#include "platform/qt/PlatMenu.h"
 #include "shell/AppGlobal.h"
 
 namespace {
@@ -129,7 +128,7 @@ bool CCustomMenu::EnableItem(uint32_t command, int32_t /*item*/, bool enable)
         HfcDebugPrintf("CCustomMenu::EnableItem() - Not created (%4.4s)", id);
         return false;
     }
-    if (!PlatMenuBarEnableCommand(m_hMenu, command, enable)) {
+    if (!CHfcMenuBar::EnableCommand(m_hMenu, command, enable)) {
         HfcDebugPrintf("Failed to get item index (%4.4s)", id);
         return false;
     }
@@ -144,7 +143,7 @@ bool CCustomMenu::CheckItem(uint32_t command, int32_t /*item*/, bool checked)
         HfcDebugPrintf("CCustomMenu::CheckItem() - Not created (%4.4s)", id);
         return false;
     }
-    if (!PlatMenuBarMarkCommand(m_hMenu, command, checked)) {
+    if (!CHfcMenuBar::CheckCommand(m_hMenu, command, checked)) {
         HfcDebugPrintf("Failed to get item index (%4.4s)", id);
         return false;
     }
@@ -159,7 +158,7 @@ bool CCustomMenu::RenameItem(uint32_t command, int32_t /*item*/, const juce::Str
         HfcDebugPrintf("CCustomMenu::RenameItem() - Not created (%4.4s)", id);
         return false;
     }
-    if (!PlatMenuBarSetCommandText(m_hMenu, command, text.toStdString())) {
+    if (!CHfcMenuBar::SetCommandText(m_hMenu, command, text.toStdString())) {
         HfcDebugPrintf("Failed to get item index (%4.4s)", id);
         return false;
     }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/files/VxNativeFile.h"
 #include "data/files/X3970LibraryImport.h"
 #include "data/model/CBankList.h"

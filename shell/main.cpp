@@ -3,7 +3,8 @@
 // MIDI system is no error: the program runs without ports and says so), the
 // event loop runs, the frame and an empty library window made of layers
 // appear, and Quit (Ctrl+Q), SIGTERM or closing a window stops the
-// application in order.
+// application in order. "--version" prints the name and version and exits
+// before anything starts.
 #include <cstdio>
 #include <string>
 
@@ -12,20 +13,18 @@
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcMidi.h"
+#include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
-#include "platform/core/PlatProcess.h"
-#include "platform/qt/PlatApplication.h"
-#include "platform/qt/PlatEventLoop.h"
+#include "framework/hfc/HfcUtility.h"
 #include "framework/services/CLogManager.h"
-#include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
 
 namespace
 {
 constexpr unsigned int kDocumentWindowAttributes = 0x1 | 0x8;  // close and collapse boxes
 
-// A layer filled with one colour and a frame line, standing in for a page.
+// A layer filled with one colour and a frame line, where a page will be.
 class CPlainLayer : public CHfcWindowLayer
 {
 public:
@@ -68,7 +67,7 @@ public:
     // Closing the only document window quits, as there is nothing else yet.
     bool OnClose() override
     {
-        PlatRequestQuit();
+        CHfcAppBase::RequestQuit();
         return false;
     }
 
@@ -84,6 +83,7 @@ public:
     {
         if (!CHfcApp::InitInstance())
             return false;
+        InstallAppGlobalServiceHooks();
         StartServices();
         // Without the interface file the windows simply have no menu bar.
         m_mEmptyMenuBar.LoadFromNib("main", "EmptyMenuBar");
@@ -116,7 +116,7 @@ public:
             // Deletes itself from the loop after its OnDestroy: let it.
             m_pLibrary->Destroy();
             m_pLibrary = nullptr;
-            PlatProcessPendingEvents();
+            ProcessMessage();
         }
         delete m_pFrame;
         m_pFrame = nullptr;
@@ -126,6 +126,7 @@ public:
         m_mMainMenuBar.Destroy();
         m_mEmptyMenuBar.Destroy();
         StopServices();
+        RemoveAppGlobalServiceHooks();
         CHfcApp::ExitInstance();
         std::printf("Tolvane 2 Sound Editor stopped\n");
         std::fflush(stdout);
@@ -133,9 +134,10 @@ public:
 
     int32_t OnMacEventKeyboardRawKeyDown(PlatEvent& e) override
     {
-        // Ctrl+Q is the Quit command's key equivalent.
-        if ((e.modifiers & kPlatModCommand) != 0 && (e.charCode == 'q' || e.charCode == 'Q'))
-            return PlatSendCommand(PlatFourCC("quit"));
+        // Ctrl+Q (Command+Q) is the Quit command's key equivalent.
+        const bool command = (CHfcMouse::MacConvertKeyModifiers(e.modifiers) & 2) != 0;
+        if (command && (e.charCode == 'q' || e.charCode == 'Q'))
+            return CHfcAppBase::SendCommand(HfcMakeCommandId("quit"));
         return CHfcApp::OnMacEventKeyboardRawKeyDown(e);
     }
 
@@ -180,6 +182,9 @@ CMinimalApp g_mApp;
 
 int main()
 {
-    PlatStartProcess();
+    if (CHfcAppBase::HasCommandLineOption("--version")) {
+        std::printf("Tolvane 2 Sound Editor %s\n", TL2_VERSION);
+        return 0;
+    }
     return g_mApp.Run();
 }

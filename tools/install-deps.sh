@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
+# After a check that found everything, a stamp in build/ records it: while
+# the stamp is newer than this script and than dpkg's database (which any
+# install or removal rewrites), the check is known to pass and is skipped.
 set -euo pipefail
+script=${BASH_SOURCE[0]}
+case $script in
+  */*) stamp=${script%/*}/../build/.install-deps.stamp ;;
+  *) stamp=../build/.install-deps.stamp ;;
+esac
+dpkg_db=/var/lib/dpkg/status
+if [ -f "$stamp" ] && [ "$stamp" -nt "$script" ] && [ "$stamp" -nt "$dpkg_db" ]; then
+  exit 0
+fi
 
 # JACK's development files go first so that librtmidi-dev takes the jackd2 flavour.
 first=(libjack-jackd2-dev jackd2)
@@ -9,17 +21,27 @@ rest=(build-essential cmake pkg-config ninja-build
       libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev)
 
+# One query for every package (a held package counts as installed).
 missing() {
-  local out=()
+  local -A have=()
+  local name status out=()
+  while read -r name status; do
+    case $status in *" ok installed") have[$name]=1 ;; esac
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true)
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || out+=("$p")
+    [ -n "${have[$p]:-}" ] || out+=("$p")
   done
   echo "${out[@]:-}"
+}
+
+stamp_ok() {
+  mkdir -p "$(dirname "$stamp")" && touch "$stamp" || true
 }
 
 need_first=$(missing "${first[@]}")
 need_rest=$(missing "${rest[@]}")
 if [ -z "$need_first$need_rest" ]; then
+  stamp_ok
   exit 0
 fi
 
@@ -36,4 +58,7 @@ fi
 if [ -n "$need_rest" ]; then
   # shellcheck disable=SC2086
   $SUDO apt-get install -y -q --no-install-recommends $need_rest
+fi
+if [ -z "$(missing "${first[@]}" "${rest[@]}")" ]; then
+  stamp_ok
 fi

@@ -13,11 +13,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 gen=()
 if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
 
-cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors here (only here: a plain build keeps working with a
+# newer compiler).
+cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL2_WERROR=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure --timeout 300 -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
-  -DTL2_SANITIZE=ON -DTL2_BUILD_FUZZ=ON -DTL2_BUILD_BENCH=OFF
+  -DTL2_SANITIZE=ON -DTL2_BUILD_FUZZ=ON -DTL2_BUILD_BENCH=OFF -DTL2_WERROR=ON
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$jobs"

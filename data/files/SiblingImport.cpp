@@ -4,28 +4,32 @@
 
 #include "data/model/CProgram.h"
 #include "data/model/CProgramParameterConverter.h"
+#include "data/params/X8830Record.h"
 #include "framework/services/CLogManager.h"
 
 void ApplySiblingProgramPatches(uint8_t* record)
 {
-    for (int32_t timbre = 0; timbre < 2; ++timbre) {
-        uint8_t* block = record + 16 + 96 * timbre;
-        block[89] = 12;   // "Patch 6 Source"
-        block[90] = 7;    // "Patch 6 Destination"
-        block[91] = 127;  // "Long Ribbon (Filter) Intensity"
+    for (int32_t timbre = 0; timbre < kX8830NumTimbres; ++timbre) {
+        uint8_t* block = record + kX8830TimbreBase + kX8830TimbreSize * timbre;
+        block[kX8830TimbrePatch6Source] = 12;
+        block[kX8830TimbrePatch6Destination] = 7;
+        block[kX8830TimbreRibbonFilterIntensity] = 127;
     }
-    record[8] = static_cast<uint8_t>(record[8] | (record[15] >> 4));
-    record[348] = 1;
-    record[349] = 67;
-    record[350] = 67;
-    record[347] = 160;
-    for (int32_t effect = 0; effect < 2; ++effect) {
-        uint8_t* block = record + 286 + 24 * effect;
+    // The last common byte holds the siblings' octave bits in its high nibble.
+    const int32_t lastCommon = kX8830CommonBase + kX8830CommonSize - 1;
+    record[kX8830VoiceByte] = static_cast<uint8_t>(record[kX8830VoiceByte] | (record[lastCommon] >> 4));
+    uint8_t* ribbon = record + kX8830RibbonBase;
+    ribbon[2] = 1;    // long ribbon timbre select and scale type
+    ribbon[3] = 67;   // "Long Ribbon Scale Range"
+    ribbon[4] = 67;   // "Long Ribbon (Pitch) Range"
+    ribbon[1] = 160;  // long ribbon scale switch and key, short ribbon setting
+    for (int32_t effect = 0; effect < kX8830NumMfx; ++effect) {
+        uint8_t* block = record + kX8830MfxBase + kX8830MfxSize * effect;
         block[2] = 31;  // "Long Ribbon" assignment
         block[3] = 0;   // "Long Ribbon Polarity"
     }
-    record[346] = 1;
-    record[351] = 0;
+    ribbon[0] = 1;  // short ribbon lock and assignment
+    record[kX8830CategoryByte] = 0;
 }
 
 void StoreSiblingProgram(CProgram& program, const tagSiblingProgram& source)

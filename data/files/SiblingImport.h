@@ -12,7 +12,7 @@ class CProgram;
 // timbres, the octave bits completed from byte 15, this instrument's
 // long- and short-ribbon settings, the master effects' long-ribbon
 // assignment, category 0.
-void ApplySiblingProgramPatches(uint8_t* record /*352 bytes*/);
+void ApplySiblingProgramPatches(uint8_t* record /*kVxProgramRecordSize bytes*/);
 
 struct tagSiblingProgram {
     const uint8_t* pRecord = nullptr;  // 352 bytes, patched already

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/files/SiblingImport.h"
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/files/X3970ProgramConvert.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
@@ -66,8 +66,8 @@ void SkipChunk(CHfcInputStream& in, uint64_t limit)
 // is stored into a program.
 struct tagX3970ReadProgram {
     X8830_COMB_PARAM record;
-    char programmer[24];
-    char comment[64];
+    char programmer[kVxProgrammerNameSize];
+    char comment[kVxCommentSize];
     int32_t priority = 0;
     int32_t category = 0;
     int32_t parameterVersion = 0;
@@ -112,7 +112,7 @@ void ParseX3970Program(tagX3970ReadProgram& read, CHfcInputStream& in, uint64_t 
 
     X3970_COMB_PARAM intermediate;
     tagX8830ConvertResult result;
-    std::memcpy(read.record.aData, source.aData, X8830_COMB_PARAM::kSize);
+    std::memcpy(read.record.aData, source.aData, sizeof read.record.aData);
     cnv_paramall_x4490kai_2_x3970(&source, &intermediate);
     ConvertProgram_x3970_to_x8830(&intermediate, &read.record, &result);
     ApplySiblingProgramPatches(read.record.aData);
@@ -238,4 +238,22 @@ bool ImportX3970Program(CProgram* program, CHfcFile* file)
         return false;
     VxReadFromFile(file, [program](CHfcInputStream& in, uint64_t limit) { ReadX3970Program(*program, in, limit); });
     return true;
+}
+
+// The model's import members: the library, program set and program take a
+// Fenn file through the readers above.
+
+bool CBankList::ImportX3970Library(CHfcFile* file)
+{
+    return ::ImportX3970Library(this, file);
+}
+
+bool CProgramList::ImportX3970ProgramSet(CHfcFile* file)
+{
+    return ::ImportX3970ProgramSet(this, file);
+}
+
+bool CProgram::ImportX3970Program(CHfcFile* file)
+{
+    return ::ImportX3970Program(this, file);
 }

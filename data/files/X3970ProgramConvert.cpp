@@ -8,11 +8,13 @@
 namespace {
 
 // Fenn knob-assign numbers to ours; 0 is "no assignment".
+// clang-format off
 const uint8_t s_aiKnobAssignConvertTable[52] = {
     0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
     18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
     36, 0,  0,  0,  0,  38, 37, 43, 44, 45, 0,  0,  0,  0,  0,  0,
 };
+// clang-format on
 
 // Modulation-sequence destination codes; 0 is "off".
 const uint8_t cnb_fcmodseq[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11, 0, 0};
@@ -168,7 +170,7 @@ void ConvertTimbre(uint32_t timbre, const X3970_COMB_PARAM* src, X8830_COMB_PARA
     if (timbre > 1 || src == nullptr || dst == nullptr || result == nullptr)
         return;
     const uint8_t* T = src->aData + X3970_COMB_PARAM::kTimbreStride * timbre;
-    uint8_t* B = dst->aData + X8830_COMB_PARAM::kTimbreBase + X8830_COMB_PARAM::kTimbreStride * timbre;
+    uint8_t* B = dst->aData + kX8830TimbreBase + kX8830TimbreSize * timbre;
 
     std::memcpy(B, T + 16, 92);
     for (int32_t k = 0; k < 3; ++k) {
@@ -207,11 +209,11 @@ void ConvertProgram_x3970_to_x8830(const X3970_COMB_PARAM* src, X8830_COMB_PARAM
 
     std::memcpy(R, I, 16);
     std::memset(R + 9, 0, 4);
-    for (uint32_t timbre = 0; timbre < 2; ++timbre)
+    for (uint32_t timbre = 0; timbre < kX8830NumTimbres; ++timbre)
         ConvertTimbre(timbre, src, dst, result);
 
-    std::memcpy(R + 208, I + 344, 78);
-    R[208] &= 0xA3;
+    std::memcpy(R + kX8830VocoderBase, I + 344, kX8830VocoderSize);
+    R[kX8830VocoderBase] &= 0xA3;
     R[249] = 0;
     if (I[344] >= 192)
         result->bVocoder = true;
@@ -219,10 +221,10 @@ void ConvertProgram_x3970_to_x8830(const X3970_COMB_PARAM* src, X8830_COMB_PARAM
     for (int32_t n : {286, 288, 289, 290, 310, 312, 313, 315})
         R[n] = 0;
 
-    R[334] = I[444];
-    R[335] = I[445];
-    R[336] = I[446];
-    std::memcpy(R + 338, I + 448, 8);
+    R[kX8830ArpTempoByte] = I[444];
+    R[kX8830ArpTempoByte + 1] = I[445];
+    R[kX8830ArpCommonBase] = I[446];
+    std::memcpy(R + kX8830ArpBase, I + 448, kX8830ArpSize);
 
     if (result->bFilter || result->bWaveShaper || result->bVocoder || result->bPcm) {
         std::memset(R, '*', 8);

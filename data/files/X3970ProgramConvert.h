@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "data/params/X8830Record.h"
+
 struct X4490KAI_COMB_PARAM {
     enum : int32_t { kSize = 1820, kTimbreStride = 228 };
     uint8_t aData[kSize];
@@ -21,9 +23,10 @@ struct X3970_COMB_PARAM {
     uint8_t aData[kSize];
 };
 
+// This instrument's program record (X8830Record.h), as the conversion
+// writes it.
 struct X8830_COMB_PARAM {
-    enum : int32_t { kSize = 352, kTimbreBase = 16, kTimbreStride = 96 };
-    uint8_t aData[kSize];
+    uint8_t aData[kVxProgramRecordSize];
 };
 
 struct tagX8830ConvertResult {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "data/files/SiblingImport.h"
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
@@ -273,4 +273,11 @@ juce::String X8830FileImporter::importGlobalData()
     global->CalcMd5();
     VxSeek(in, end, m_iLimit);
     return juce::String();
+}
+
+// The library's import member for Quorin files.
+juce::String CBankList::ImportX8830Library(CHfcFile* file)
+{
+    X8830FileImporter importer(this, file);
+    return importer.import();
 }

@@ -15,6 +15,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "data/params/VxChunk.h"
+
 class CBankList;
 class CHfcFile;
 class CHfcInputStream;
@@ -23,16 +25,15 @@ class X8830FileImporter {
 public:
     enum : int32_t {
         kProgramCount = 128,
-        kIdSize = 8,
-        // Identifier, header size and data size.
-        kSizeFieldsEnd = 14,
-        // The header fields a library or program-set header is read to.
-        kHeaderFieldsEnd = 28,
+        // The native chunk header's layout.
+        kIdSize = kVxChunkIdSize,
+        kSizeFieldsEnd = kVxChunkSizeFieldsEnd,
+        kHeaderFieldsEnd = kVxChunkHeaderFieldsEnd,
         // Record, unused bytes, digest, programmer name, comment, priority
         // and category.
-        kProgramReadSize = 352 + 16 + 16 + 24 + 64 + 2,
+        kProgramReadSize = kVxProgramRecordSize + 16 + 16 + kVxProgrammerNameSize + kVxCommentSize + 2,
         // Record, unused bytes and digest.
-        kGlobalReadSize = 164 + 22 + 16,
+        kGlobalReadSize = kVxGlobalRecordSize + 22 + 16,
     };
 
     // Neither is owned.

@@ -23,6 +23,7 @@ const uint8_t CVxMidiProtocol::sm_pMessage[kVxMsgNumTemplates][32] = {
     {0xF0, 0x42, 0x30, 0x00, 0x01, 0x22, 0x22, 0xF7},
 };
 
+// clang-format off
 const int32_t CVxMidiProtocol::sm_mMessageInfo[kVxMsgNumTemplates][4] = {
     {6, 6, 0, 0},
     {8, 8, 0, 0},
@@ -41,6 +42,7 @@ const int32_t CVxMidiProtocol::sm_mMessageInfo[kVxMsgNumTemplates][4] = {
     {8, 8, 0, 0},
     {8, 8, 0, 0},
 };
+// clang-format on
 
 const uint8_t CVxMidiProtocol::s_aiParameterChange[kVxParameterChangeSize] = {
     0xF0, 0x42, 0x30, 0x00, 0x01, 0x22, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/params/X8830Record.h"
+
 // Indices into the template table.
 enum : int32_t
 {
@@ -57,22 +59,18 @@ enum : uint8_t
     kVxFuncRefused = 0x24,
 };
 
-// Sizes of the records and of their dumps.
+// Sizes of the dumps (the records and their packed sizes: X8830Record.h)
+// and of the other messages.
 enum : int32_t
 {
-    kVxProgramRecordSize = 352,
-    kVxGlobalRecordSize = 164,
-    kVxProgramPackedSize = 403,
-    kVxGlobalPackedSize = 188,
-    kVxCurrentProgramDumpSize = 411,   // 7 + 403 + F7
-    kVxProgramDumpSize = 413,          // 9 + 403 + F7
-    kVxGlobalDumpSize = 196,           // 7 + 188 + F7
+    kVxCurrentProgramDumpSize = 7 + kVxProgramPackedSize + 1,  // 411
+    kVxProgramDumpSize = 9 + kVxProgramPackedSize + 1,         // 413
+    kVxGlobalDumpSize = 7 + kVxGlobalPackedSize + 1,           // 196
     kVxParameterChangeSize = 14,
     kVxIdentityRequestSize = 6,
     kVxIdentityReplySize = 15,
     kVxSearchRequestSize = 6,
     kVxSearchReplySize = 15,
-    kVxNumPrograms = 200,
     kVxIdentityFamily = 0xA2,          // Identity Reply family code (bytes 22 01)
     kVxSearchFamily = 0x0122,          // device-search family word (bytes 22 01)
     kVxSearchMember = 0x0001,

@@ -5,10 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "data/files/VxChunk.h"
-#include "data/files/X3970LibraryImport.h"
-#include "data/files/X8830FileImporter.h"
-#include "data/files/X8831FileImporter.h"
+#include "data/params/VxChunk.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
@@ -303,21 +300,4 @@ bool CBankList::SaveToFile(CHfcFile* file)
         });
     }
     return true;
-}
-
-bool CBankList::ImportX3970Library(CHfcFile* file)
-{
-    return ::ImportX3970Library(this, file);
-}
-
-juce::String CBankList::ImportX8830Library(CHfcFile* file)
-{
-    X8830FileImporter importer(this, file);
-    return importer.import();
-}
-
-juce::String CBankList::ImportX8831Library(CHfcFile* file)
-{
-    X8831FileImporter importer(this, file);
-    return importer.import();
 }

@@ -93,7 +93,8 @@ public:
     // Imports of the sibling products' libraries into this library; each
     // reads into a new library and takes it over only on success. The Fenn
     // import throws CVxFileException; the Quorin and Quorin+ imports return
-    // "" or the message key of the failure.
+    // "" or the message key of the failure. Defined with the importers in
+    // data/files, which build on the model, not the other way round.
     bool ImportX3970Library(CHfcFile* file);
     juce::String ImportX8830Library(CHfcFile* file);
     juce::String ImportX8831Library(CHfcFile* file);

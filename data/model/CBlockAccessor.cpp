@@ -20,24 +20,15 @@ namespace {
 
 CBlockAccessor* s_pInstance = nullptr;
 
-// Record offsets.
-enum : int32_t {
-    kTimbreBase = 16,
-    kTimbreStride = 96,
-    kFilterIntensity = 91,  // in the timbre block, common to both timbres
-    kVocoderBase = 208,
-    kMfxBase = 286,
-    kTempo = 334,
-    kArpCommon = 336,
-    kArpBlock = 338,
-    kArpBlockSize = 8,
-    kRibbonBase = 346,
-    kCommonByte8 = 8,
-};
+// The arpeggiator block's data begins with the tempo and the switches.
+constexpr int32_t kArpHeadSize = kX8830ArpBase - kX8830ArpTempoByte;
+// The long-ribbon filter intensity, in the timbre block, common to both
+// timbres.
+constexpr int32_t kFilterIntensity = kX8830TimbreRibbonFilterIntensity;
 
 uint8_t* TimbreBlock(uint8_t* record, uint32_t timbre)
 {
-    return record + kTimbreBase + kTimbreStride * timbre;
+    return record + kX8830TimbreBase + kX8830TimbreSize * timbre;
 }
 
 bool CarriesProgram(uint32_t type)
@@ -100,6 +91,11 @@ int32_t CBlockAccessor::GetBlockDataSizeOfType(uint32_t type)
     return type < kNumBlockTypes ? kSizes[type] : -1;
 }
 
+CBlockAccessor* GetBlockAccessor()
+{
+    return s_pInstance;
+}
+
 bool CBlockAccessor::IsBlockType(const CBlockData& block, uint32_t type)
 {
     return type < kNumBlockTypes && block.GetBlockType() == type;
@@ -160,26 +156,27 @@ CBlockData CBlockAccessor::GetBlockData(CBankList* library, uint32_t type, uint3
         block.Append(TimbreBlock(record, timbre), kTimbreSize);
         break;
     case CBlockData::kTypeMfx:
-        block.Append(record + kMfxBase + kMfxSize * timbre, kMfxSize);
+        block.Append(record + kX8830MfxBase + kMfxSize * timbre, kMfxSize);
         break;
     case CBlockData::kTypeMfxSet:
-        block.Append(record + kMfxBase, kMfxSetSize);
+        block.Append(record + kX8830MfxBase, kMfxSetSize);
         break;
     case CBlockData::kTypeVocoder:
-        block.Append(record + kVocoderBase, kVocoderSize);
+        block.Append(record + kX8830VocoderBase, kVocoderSize);
         break;
     case CBlockData::kTypeArpeggiator: {
         uint8_t arp[kArpeggiatorSize];
-        std::memcpy(arp, record + kTempo, 4);
-        std::memcpy(arp + 4, record + kArpBlock, kArpBlockSize);
-        arp[12] = static_cast<uint8_t>((record[kCommonByte8] >> 4) & 3);  // "Arpeggiator Timbre Assign"
+        std::memcpy(arp, record + kX8830ArpTempoByte, kArpHeadSize);
+        std::memcpy(arp + kArpHeadSize, record + kX8830ArpBase, kX8830ArpSize);
+        arp[kArpHeadSize + kX8830ArpSize] =
+            static_cast<uint8_t>((record[kX8830VoiceByte] >> 4) & 3);  // "Arpeggiator Timbre Assign"
         block.Append(arp, kArpeggiatorSize);
         break;
     }
     case CBlockData::kTypeRibbon: {
         uint8_t ribbon[kRibbonSize];
-        std::memcpy(ribbon, record + kRibbonBase, 5);
-        ribbon[5] = TimbreBlock(record, timbre)[kFilterIntensity];
+        std::memcpy(ribbon, record + kX8830RibbonBase, kX8830RibbonSize);
+        ribbon[kX8830RibbonSize] = TimbreBlock(record, timbre)[kFilterIntensity];
         block.Append(ribbon, kRibbonSize);
         break;
     }
@@ -236,23 +233,24 @@ bool CBlockAccessor::SetBlockData(CBankList* library, CBlockData& block, uint32_
         break;
     }
     case CBlockData::kTypeMfx:
-        std::memcpy(record + kMfxBase + kMfxSize * timbre, data, kMfxSize);
+        std::memcpy(record + kX8830MfxBase + kMfxSize * timbre, data, kMfxSize);
         break;
     case CBlockData::kTypeMfxSet:
-        std::memcpy(record + kMfxBase, data, kMfxSetSize);
+        std::memcpy(record + kX8830MfxBase, data, kMfxSetSize);
         break;
     case CBlockData::kTypeVocoder:
-        std::memcpy(record + kVocoderBase, data, kVocoderSize);
+        std::memcpy(record + kX8830VocoderBase, data, kVocoderSize);
         break;
     case CBlockData::kTypeArpeggiator:
-        record[kArpCommon] = data[2];
-        std::memcpy(record + kArpBlock, data + 4, kArpBlockSize);
-        record[kCommonByte8] = static_cast<uint8_t>((record[kCommonByte8] & ~0x30) | ((data[12] & 3) << 4));
+        record[kX8830ArpCommonBase] = data[kX8830ArpCommonBase - kX8830ArpTempoByte];
+        std::memcpy(record + kX8830ArpBase, data + kArpHeadSize, kX8830ArpSize);
+        record[kX8830VoiceByte] = static_cast<uint8_t>((record[kX8830VoiceByte] & ~0x30) |
+                                                       ((data[kArpHeadSize + kX8830ArpSize] & 3) << 4));
         break;
     case CBlockData::kTypeRibbon:
-        std::memcpy(record + kRibbonBase, data, 5);
-        TimbreBlock(record, 0)[kFilterIntensity] = data[5];
-        TimbreBlock(record, 1)[kFilterIntensity] = data[5];
+        std::memcpy(record + kX8830RibbonBase, data, kX8830RibbonSize);
+        TimbreBlock(record, 0)[kFilterIntensity] = data[kX8830RibbonSize];
+        TimbreBlock(record, 1)[kFilterIntensity] = data[kX8830RibbonSize];
         break;
     default:
         return false;

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "data/model/CBlockData.h"
+#include "data/model/CProgram.h"
+#include "data/params/X8830Record.h"
 
 class CBankList;
 
@@ -21,20 +23,22 @@ public:
     enum : int32_t {
         kNumBlockTypes = 10,
         kTypeNameSize = 16,
-        kNumPrograms = 200,
-        kNumTimbres = 2,
+        kNumPrograms = kVxNumPrograms,
+        kNumTimbres = kX8830NumTimbres,
     };
     // Data sizes by type.
     enum : int32_t {
-        kProgramItemSize = 644,
+        kProgramItemSize = CProgram::kProgramBlockSize,
         kProgramSetSize = kNumPrograms * kProgramItemSize,
-        kTimbreSize = 96,
-        kMfxSize = 24,
-        kMfxSetSize = 48,
-        kVocoderSize = 78,
-        kArpeggiatorSize = 13,
-        kGlobalSize = 164,
-        kRibbonSize = 6,
+        kTimbreSize = kX8830TimbreSize,
+        kMfxSize = kX8830MfxSize,
+        kMfxSetSize = kX8830NumMfx * kX8830MfxSize,
+        kVocoderSize = kX8830VocoderSize,
+        // Tempo and switches, the arpeggiator block, the timbre assignment.
+        kArpeggiatorSize = kX8830ArpBase - kX8830ArpTempoByte + kX8830ArpSize + 1,
+        kGlobalSize = kVxGlobalRecordSize,
+        // The ribbon settings and the long-ribbon filter intensity.
+        kRibbonSize = kX8830RibbonSize + 1,
     };
 
     // Gives a clipboard type identifier for a type name, the same one for
@@ -80,3 +84,7 @@ private:
     static const char m_asClipboardTypes[kNumBlockTypes][kTypeNameSize];
     uint32_t m_aiClipboardTypes[kNumBlockTypes];
 };
+
+// The application's block accessor: the one that exists (the first made,
+// while it lives); null before.
+CBlockAccessor* GetBlockAccessor();

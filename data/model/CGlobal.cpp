@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/services/CLogManager.h"
 

@@ -12,7 +12,7 @@ class CHfcOutputStream;
 
 class CGlobal : public CX8830GlobalData {
 public:
-    enum : int32_t { kFileSize = 224 };
+    enum : int32_t { kFileSize = kVxGlobalChunkSize };
 
     // The initial global record; versions 0, 0, 0.
     CGlobal();

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "data/files/VxChunk.h"
-#include "data/files/VxReportWriter.h"
-#include "data/files/X3970LibraryImport.h"
+#include "data/params/VxChunk.h"
+#include "data/model/VxReportWriter.h"
 #include "data/model/CProgramParameterConverter.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/CX8830ProgramAccessor.h"
@@ -357,9 +356,4 @@ bool CProgram::SaveReport(CHfcFile* file, int32_t index, CGlobal* /*global*/)
     WriteReportLine(out, index);
     FileWriteStream(file, out);
     return true;
-}
-
-bool CProgram::ImportX3970Program(CHfcFile* file)
-{
-    return ::ImportX3970Program(this, file);
 }

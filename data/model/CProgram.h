@@ -26,10 +26,10 @@ class CHfcOutputStream;
 class CProgram : public CX8830ProgramData {
 public:
     enum : int32_t {
-        kRecordSize = 352,
-        kNameLength = 8,
+        kRecordSize = kVxProgramRecordSize,
+        kNameLength = kVxProgramNameSize,
         kProgramBlockSize = 644,
-        kFileSize = 528,
+        kFileSize = kVxProgramChunkSize,
         kMaxPriority = 5,
         kMaxCategory = 15,
     };
@@ -122,7 +122,8 @@ public:
     void WriteProgramChunk(CHfcOutputStream& out);
 
     // One Fenn program chunk, converted; the program is unchanged when this
-    // throws CVxFileException.
+    // throws CVxFileException. Defined with the Fenn importer
+    // (data/files/X3970LibraryImport.cpp): the model does not depend on it.
     bool ImportX3970Program(CHfcFile* file);
 
     // The report line of the program at index (the third argument is not

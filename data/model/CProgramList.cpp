@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "data/files/VxChunk.h"
-#include "data/files/VxReportWriter.h"
-#include "data/files/X3970LibraryImport.h"
+#include "data/params/VxChunk.h"
+#include "data/model/VxReportWriter.h"
 #include "data/params/CVxFileException.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
@@ -113,9 +112,4 @@ bool CProgramList::SaveReport(CHfcFile* file, CBankList* /*library*/)
     WriteReport(out);
     FileWriteStream(file, out);
     return true;
-}
-
-bool CProgramList::ImportX3970ProgramSet(CHfcFile* file)
-{
-    return ::ImportX3970ProgramSet(this, file);
 }

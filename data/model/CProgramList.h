@@ -15,7 +15,7 @@ struct tagBankHeader;
 
 class CProgramList {
 public:
-    enum : int32_t { kNumPrograms = 200, kFileSize = 105632 };
+    enum : int32_t { kNumPrograms = kVxNumPrograms, kFileSize = kVxProgramSetChunkSize };
 
     // 200 cleared programs.
     CProgramList();
@@ -42,7 +42,7 @@ public:
     // Writes the 105632 bytes; does not touch the backups.
     void WriteProgramSetChunk(CHfcOutputStream& out);
     // One Fenn program-set chunk into programs 0 to count - 1; when it
-    // throws, every program is as it was.
+    // throws, every program is as it was. Defined with the Fenn importer.
     bool ImportX3970ProgramSet(CHfcFile* file);
     // Backup := program block, for every program.
     void UpdateBackups();

@@ -26,7 +26,7 @@ bool IsApproximate(int32_t number)
     }
 }
 
-enum : uint32_t { kGroupTimbreSynth = 2, kRowOscWave = 19, kRowOscPcmWave = 24 };
+enum : uint32_t { kRowOscWave = 19, kRowOscPcmWave = 24 };
 enum : int32_t { kWavePcm = 6 };
 
 // Through the accessor when it exists (clipped, as every edit), else the
@@ -81,9 +81,9 @@ bool CProgramParameterConverter::Convert1To2()
     if (m_pProgram == nullptr || m_pProgram->GetParameterVersion() > 1)
         return false;
     for (uint32_t t = 0; t < 2; ++t) {
-        if (GetParam(m_pProgram, {kGroupTimbreSynth, kRowOscWave, t}) != kWavePcm)
+        if (GetParam(m_pProgram, {kX8830GroupTimbreSynth, kRowOscWave, t}) != kWavePcm)
             continue;
-        const tagVxCommonParamId pcm = {kGroupTimbreSynth, kRowOscPcmWave, t};
+        const tagVxCommonParamId pcm = {kX8830GroupTimbreSynth, kRowOscPcmWave, t};
         bool approximate = false;
         const int32_t converted = ConvertPcmWave1To2(GetParam(m_pProgram, pcm), &approximate);
         if (approximate)
@@ -98,13 +98,16 @@ bool CProgramParameterConverter::Convert2To3()
 {
     if (m_pProgram == nullptr || m_pProgram->GetParameterVersion() > 2)
         return false;
+    // Version 2 kept the long-ribbon settings in program-common bytes 9 to
+    // 11 and 15; version 3 keeps them with the ribbon settings.
     uint8_t* record = m_pProgram->GetDataPtr();
-    record[348] = record[9];
-    record[349] = record[10];
-    record[350] = record[11];
-    record[347] = record[15];
-    record[346] = 1;  // short-ribbon lock off, assign 1
-    record[351] = 0;  // category 0
+    uint8_t* ribbon = record + kX8830RibbonBase;
+    ribbon[2] = record[9];
+    ribbon[3] = record[10];
+    ribbon[4] = record[11];
+    ribbon[1] = record[15];
+    ribbon[0] = 1;  // short-ribbon lock off, assign 1
+    record[kX8830CategoryByte] = 0;  // category 0
     m_bConverted = true;
     m_pProgram->SetParameterVersion(3);
     return true;

@@ -2,18 +2,13 @@
 
 #include "data/params/CVxProgramAccessor.h"
 #include "data/params/CX8830ProgramAccessor.h"
+#include "data/params/X8830Record.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cmath>
 
 namespace {
-
-enum : uint32_t
-{
-    kGroupTimbreCommon = 1,
-    kGroupTimbreSynth = 2,
-};
 
 // Group-2 rows written by name below.
 enum : uint32_t
@@ -111,11 +106,13 @@ const uint32_t CProgramRandomizer::sm_aiPlainList[27] = {
     21, 22, 23, 24, 26, 33, 35, 36, 37, 41, 42, 43, 48, 50, 51, 72, 73, 79, 81, 82, 83, 85, 86, 88, 89, 90, 92,
 };
 
+// clang-format off
 const uint32_t CProgramRandomizer::sm_aiShiftList[70] = {
     19, 21, 22, 23, 24, 26, 27, 28, 29, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 48,
     50, 51, 54, 30, 31, 32, 55, 56, 57, 58, 60, 63, 64, 65, 66, 68, 71, 72, 73, 74, 76, 79, 81, 82,
     83, 85, 86, 88, 89, 90, 92, 93, 94, 95, 96, 97, 99, 100, 101, 102, 103, 105, 106, 107, 108, 109,
 };
+// clang-format on
 
 CProgramRandomizer::CProgramRandomizer(CVxRandomSource* random) : m_pRandom(random)
 {
@@ -229,7 +226,7 @@ void CProgramRandomizer::SimpleSynthRandomize(const uint32_t* list, size_t count
     // parameters are drawn.
     for (size_t i = 0; i < count; ++i)
     {
-        const tagVxCommonParamId id{kGroupTimbreSynth, list[i], m_iTimbre};
+        const tagVxCommonParamId id{kX8830GroupTimbreSynth, list[i], m_iTimbre};
         const int32_t mn = acc->GetParameterMin(m_pProgram, id);
         const int32_t mx = acc->GetParameterMax(m_pProgram, id);
         if (acc->IsEnable(m_pProgram, id) && mx > mn)
@@ -277,20 +274,20 @@ int32_t CProgramRandomizer::FilterEgIntensity(int32_t row, int32_t cutoff, bool 
 
 void CProgramRandomizer::EnvelopeCorrection(uint32_t decay, uint32_t sustain)
 {
-    if (GetParameter(kGroupTimbreSynth, decay) + GetParameter(kGroupTimbreSynth, sustain) <= 64 && Chance(0.5f))
+    if (GetParameter(kX8830GroupTimbreSynth, decay) + GetParameter(kX8830GroupTimbreSynth, sustain) <= 64 && Chance(0.5f))
     {
         if (Chance(0.5f))
-            SetParameter(kGroupTimbreSynth, decay, GetRandomValue(64, 72, 0.7f, 73, 127));
+            SetParameter(kX8830GroupTimbreSynth, decay, GetRandomValue(64, 72, 0.7f, 73, 127));
         else
-            SetParameter(kGroupTimbreSynth, sustain, GetRandomValue(96, 127, 0.7f, 64, 95));
+            SetParameter(kX8830GroupTimbreSynth, sustain, GetRandomValue(96, 127, 0.7f, 64, 95));
     }
 }
 
 void CProgramRandomizer::ExecuteSynthRandomize(uint32_t timbre)
 {
     m_iTimbre = timbre;
-    const uint32_t S = kGroupTimbreSynth;
-    const uint32_t C = kGroupTimbreCommon;
+    const uint32_t S = kX8830GroupTimbreSynth;
+    const uint32_t C = kX8830GroupTimbreCommon;
 
     // 1. Uniform pass.
     SimpleSynthRandomize(sm_aiPlainList, sizeof(sm_aiPlainList) / sizeof(sm_aiPlainList[0]));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/params/VxChunk.h"
 #include "framework/ef/CEfData.h"
 
 class CEfMemoryBlock;
@@ -16,7 +17,7 @@ void VxCalcMd5(unsigned char* digest, const unsigned char* data, uint32_t length
 
 class CVxData : public CEfData {
 public:
-    enum { kMd5Size = 16, kChunkHeaderSize = 32 };
+    enum { kMd5Size = 16, kChunkHeaderSize = kVxChunkHeaderSize };
 
     CVxData();
     ~CVxData() override;

@@ -1,11 +1,13 @@
 #include "data/params/CVxMidiException.h"
 
+// clang-format off
 const char* const CVxMidiException::sm_asMidiErrorString[CVxMidiException::kNumCodes] = {
     "MidiErrorDeviceNotFound",    "MidiErrorNotTargetDevice", "MidiErrorDeviceNotSpecified",
     "MidiErrorOpenDeviceFailed",  "MidiErrorOpenMidiInFailed", "MidiErrorOpenMidiOutFailed",
     "MidiErrorDeviceInquiry",     "MidiErrorTimeout",          "MidiErrorMessageBroken",
     "MidiErrorSendMessageFailed", "MidiErrorReceiveError",     "MidiErrorInternalError",
 };
+// clang-format on
 
 const char* CVxMidiException::GetErrorString() const
 {

@@ -14,11 +14,13 @@ void CopyField(char* field, int32_t length, const char* text)
 }
 
 // Slots of (wave, mod) as {control 1, control 2}; waves 4 to 7 run with mod 0.
+// clang-format off
 const int8_t kOscSlots[8][4][2] = {
     {{0, 1}, {2, 3}, {4, 5}, {6, 7}},      {{0, 1}, {2, 3}, {4, 5}, {6, 7}},  {{0, 1}, {2, 3}, {4, 5}, {6, 7}},
     {{0, 1}, {2, 3}, {4, 5}, {6, 7}},      {{8, 9}, {0, 0}, {0, 0}, {0, 0}},  {{10, 11}, {0, 0}, {0, 0}, {0, 0}},
     {{-1, 12}, {0, 0}, {0, 0}, {0, 0}},    {{13, 14}, {0, 0}, {0, 0}, {0, 0}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "data/params/CVxData.h"
+#include "data/params/X8830Record.h"
 
 class CVxProgramData : public CVxData {
 public:
     enum {
-        kProgrammerNameLength = 24,
-        kCommentLength = 64,
-        kNumTimbres = 2,
+        kProgrammerNameLength = kVxProgrammerNameSize,
+        kCommentLength = kVxCommentSize,
+        kNumTimbres = kX8830NumTimbres,
         kNumOscSlots = 15,
     };
 

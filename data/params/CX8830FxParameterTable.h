@@ -11,6 +11,7 @@
 
 #include "data/params/CVxFxParameterTable.h"
 #include "data/params/CVxParameterTable.h"
+#include "data/params/X8830Record.h"
 
 #include <cstdint>
 
@@ -34,7 +35,6 @@ public:
 
 enum : uint32_t
 {
-    kX8830MfxBase = 286,       // group 6 block base in the program record
     kX8830MfxTypeRow1 = 1,
     kX8830MfxTypeRow2 = 25,
     kX8830MfxAssignRow1 = 2,

@@ -11,7 +11,7 @@ namespace
 // another size must not be read with these offsets.
 uint8_t* GlobalRecordOf(CVxGlobalData* data)
 {
-    if (!data || data->GetDataSize() != static_cast<int32_t>(kX8830GlobalRecordSize))
+    if (!data || data->GetDataSize() != kVxGlobalRecordSize)
         return nullptr;
     return data->GetDataPtr();
 }

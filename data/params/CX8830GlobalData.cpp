@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/params/CVxFileException.h"
 #include "framework/hfc/CHfcInputStream.h"
 #include "framework/hfc/CHfcOutputStream.h"

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "data/params/CVxGlobalData.h"
+#include "data/params/X8830Record.h"
 
 class CX8830GlobalData : public CVxGlobalData {
 public:
     enum : int32_t {
-        kDataSize = 164,
-        kChunkSize = 224,
-        kChunkDataSize = 192,
+        kDataSize = kVxGlobalRecordSize,
+        kChunkSize = kVxGlobalChunkSize,
+        kChunkDataSize = kVxGlobalChunkDataSize,
     };
     static const char* const kBlockId;  // "48200GbD"
     // The record every new global data object starts with.

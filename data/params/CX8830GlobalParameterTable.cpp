@@ -13,13 +13,13 @@ const tagVxParameterDescriptor* RowsOfGroup(uint32_t group)
     using T = CX8830GlobalParameterTable;
     switch (group)
     {
-    case 0: return T::sm_amTableGlobal;
-    case 1: return T::sm_amTableMidi;
-    case 2: return T::sm_amTableMidiFilter;
-    case 3: return T::sm_amTableUserScale;
-    case 4: return T::sm_amTableLongRibbon;
-    case 5: return T::sm_amTableCcMap;
-    case 6: return T::sm_amTableFavoriteProgram;
+    case kX8830GlobalGroupGlobal: return T::sm_amTableGlobal;
+    case kX8830GlobalGroupMidi: return T::sm_amTableMidi;
+    case kX8830GlobalGroupMidiFilter: return T::sm_amTableMidiFilter;
+    case kX8830GlobalGroupUserScale: return T::sm_amTableUserScale;
+    case kX8830GlobalGroupLongRibbon: return T::sm_amTableLongRibbon;
+    case kX8830GlobalGroupCcMap: return T::sm_amTableCcMap;
+    case kX8830GlobalGroupFavoriteProgram: return T::sm_amTableFavoriteProgram;
     default: return nullptr;
     }
 }

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "data/params/CVxParameterTable.h"
+#include "data/params/X8830Record.h"
 
 class CX8830GlobalParameterTable : public CVxParameterTable
 {
 public:
     enum : int32_t
     {
-        kNumGlobalGroups = 7,
+        kNumGlobalGroups = kX8830NumGlobalGroups,
         kNumGlobal = 10,
         kNumMidi = 7,
         kNumMidiFilter = 4,
@@ -22,7 +23,8 @@ public:
     // Addressed with ComId(group, index, 0); sub is not looked at.
     const tagVxParameterDescriptor* GetDescriptor(const tagVxCommonParamId& id) const override;
     int32_t GetNumDescriptorsInGroup(uint32_t group) const override;
-    int32_t GetNumParameterGroups() const override { return 10; }
+    // As many as the program table reports.
+    int32_t GetNumParameterGroups() const override { return kX8830NumProgramGroups; }
 
     // The row of (group, index), or null outside the tables.
     static const tagVxParameterDescriptor* Lookup(uint32_t group, uint32_t index);

@@ -1,5 +1,6 @@
 #include "data/params/CX8830IdConverter.h"
 
+#include "data/params/X8830Record.h"
 #include "framework/hfc/HfcUtility.h"
 
 namespace
@@ -8,7 +9,7 @@ constexpr tagVxDeviceParamId kNone = CX8830IdConverter::kNoDeviceId;
 
 bool IsTimbreGroup(uint32_t group)
 {
-    return group >= 1 && group <= 4;
+    return group >= kX8830GroupTimbreCommon && group <= kX8830GroupTimbreIfx;
 }
 }
 
@@ -16,6 +17,7 @@ constexpr tagVxDeviceParamId CX8830IdConverter::kNoDeviceId;
 
 // One entry per descriptor row, in row order. For the per-timbre groups a's
 // high nibble is left clear; the timbre goes in on conversion.
+// clang-format off
 const tagVxDeviceParamId CX8830IdConverter::sm_amProgCommonId[CX8830ParameterTable::kNumProgCommon] = {
     {0, 0},      //   0 "Program Name 1"
     {0, 1},      //   1 "Program Name 2"
@@ -581,6 +583,7 @@ const tagVxDeviceParamId CX8830IdConverter::sm_amArpParamId[CX8830ParameterTable
 const tagVxCommonParamId CX8830IdConverter::sm_amVstIndexConvertTable[CX8830IdConverter::kNumAutomationIndexes] = {
     {0, 18, 0}, {0, 19, 0}, {0, 20, 0}, {0, 21, 0}, {0, 22, 0}, {1, 0, 0}, {2, 15, 0}, {2, 36, 0},
 };
+// clang-format on
 
 const tagVxDeviceParamId* CX8830IdConverter::GetGroupTable(uint32_t group)
 {

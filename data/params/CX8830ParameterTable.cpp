@@ -1,5 +1,7 @@
 #include "data/params/CX8830ParameterTable.h"
 
+#include "data/params/X8830Record.h"
+
 namespace {
 
 // Trace hook for lookups of groups that have no rows; prints nothing in
@@ -21,24 +23,24 @@ GroupRows RowsOfGroup(uint32_t group)
     using T = CX8830ParameterTable;
     switch (group)
     {
-    case 0: return {T::sm_amTableProgCommon, T::kNumProgCommon};
-    case 1: return {T::sm_amTableTimbreCommon, T::kNumTimbreCommon};
-    case 2: return {T::sm_amTableTimbreSynth, T::kNumTimbreSynth};
-    case 3: return {T::sm_amTableTimbreModSeq, T::kNumTimbreModSeq};
-    case 4: return {T::sm_amTableTimbreIfx, T::kNumTimbreIfx};
-    case 5: return {T::sm_amTableVocoder, T::kNumVocoder};
-    case 6: return {T::sm_amTableMfx, T::kNumMfx};
-    case 7: return {T::sm_amTableArpCommon, T::kNumArpCommon};
-    case 8: return {T::sm_amTableArpParam, T::kNumArpParam};
+    case kX8830GroupProgCommon: return {T::sm_amTableProgCommon, T::kNumProgCommon};
+    case kX8830GroupTimbreCommon: return {T::sm_amTableTimbreCommon, T::kNumTimbreCommon};
+    case kX8830GroupTimbreSynth: return {T::sm_amTableTimbreSynth, T::kNumTimbreSynth};
+    case kX8830GroupTimbreModSeq: return {T::sm_amTableTimbreModSeq, T::kNumTimbreModSeq};
+    case kX8830GroupTimbreIfx: return {T::sm_amTableTimbreIfx, T::kNumTimbreIfx};
+    case kX8830GroupVocoder: return {T::sm_amTableVocoder, T::kNumVocoder};
+    case kX8830GroupMfx: return {T::sm_amTableMfx, T::kNumMfx};
+    case kX8830GroupArpCommon: return {T::sm_amTableArpCommon, T::kNumArpCommon};
+    case kX8830GroupArpParam: return {T::sm_amTableArpParam, T::kNumArpParam};
     default: return {nullptr, 0};
     }
 }
 
 void TraceMissingGroup(uint32_t group)
 {
-    if (group == 9)
+    if (group == kX8830GroupReserved)
         DebugLine("now under construction...");
-    else if (group > 9)
+    else if (group > kX8830GroupReserved)
         DebugLine("unknow parameter group...");
 }
 

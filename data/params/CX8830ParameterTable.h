@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/params/CVxParameterTable.h"
+#include "data/params/X8830Record.h"
 
 class CX8830ParameterTable : public CVxParameterTable
 {
@@ -21,7 +22,7 @@ public:
 
     const tagVxParameterDescriptor* GetDescriptor(const tagVxCommonParamId& id) const override;
     int32_t GetNumDescriptorsInGroup(uint32_t group) const override;
-    int32_t GetNumParameterGroups() const override { return 10; }
+    int32_t GetNumParameterGroups() const override { return kX8830NumProgramGroups; }
 
     // The row of (group, index) without needing a table object; null when the
     // group has no rows or the index is past its end. Quiet: no debug lines.

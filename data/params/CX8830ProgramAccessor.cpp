@@ -4,6 +4,7 @@
 #include "data/params/CX8830FxParameterTable.h"
 #include "data/params/CX8830ParameterTable.h"
 #include "data/params/X8830ProgramDirect.h"
+#include "data/params/X8830Record.h"
 #include "framework/ef/CEfStringTable.h"
 
 #include <cstdarg>
@@ -11,20 +12,6 @@
 #include <cstring>
 
 namespace {
-
-enum : uint32_t
-{
-    kGroupProgCommon = 0,
-    kGroupTimbreCommon = 1,
-    kGroupTimbreSynth = 2,
-    kGroupTimbreModSeq = 3,
-    kGroupTimbreIfx = 4,
-    kGroupVocoder = 5,
-    kGroupMfx = 6,
-    kGroupArpCommon = 7,
-    kGroupArpParam = 8,
-    kNumGroups = 10,
-};
 
 // Rows named by the rules below.
 enum : uint32_t
@@ -67,22 +54,22 @@ enum : uint32_t
 
 bool IsPerTimbre(uint32_t group)
 {
-    return group >= kGroupTimbreCommon && group <= kGroupTimbreIfx;
+    return group >= kX8830GroupTimbreCommon && group <= kX8830GroupTimbreIfx;
 }
 
 bool IsOsc(const tagVxCommonParamId& id, uint32_t index)
 {
-    return id.group == kGroupTimbreSynth && id.index == index;
+    return id.group == kX8830GroupTimbreSynth && id.index == index;
 }
 
 bool IsFxTypeRow(const tagVxCommonParamId& id)
 {
-    return id.group == kGroupMfx && (id.index == kX8830MfxTypeRow1 || id.index == kX8830MfxTypeRow2);
+    return id.group == kX8830GroupMfx && (id.index == kX8830MfxTypeRow1 || id.index == kX8830MfxTypeRow2);
 }
 
 bool IsFxParamRow(const tagVxCommonParamId& id)
 {
-    return id.group == kGroupMfx && X8830MfxParamIndex(id.index) >= 0;
+    return id.group == kX8830GroupMfx && X8830MfxParamIndex(id.index) >= 0;
 }
 
 // The tab that keeps the phase and spread texts apart in columns: only when
@@ -155,12 +142,12 @@ unsigned char* CX8830ProgramAccessor::WritableRecord(CVxProgramData* data, const
 
 int32_t CX8830ProgramAccessor::OscWave(CVxProgramData* data, uint32_t t)
 {
-    return Direct(data, kGroupTimbreSynth, kOscWave, t);
+    return Direct(data, kX8830GroupTimbreSynth, kOscWave, t);
 }
 
 int32_t CX8830ProgramAccessor::OscMod(CVxProgramData* data, uint32_t t)
 {
-    return Direct(data, kGroupTimbreSynth, kOscMod, t);
+    return Direct(data, kX8830GroupTimbreSynth, kOscMod, t);
 }
 
 int32_t CX8830ProgramAccessor::OscCtrlStored(CVxProgramData* data, const tagVxCommonParamId& id)
@@ -199,7 +186,7 @@ int32_t CX8830ProgramAccessor::GetParameter(CVxProgramData* data, const tagVxCom
     if (WritableRecord(data, id) == nullptr)
         return 0;
     int32_t value = 0;
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         value = GetFxParameter(data, id);
     else if (IsOsc(id, kOscCtrl1) || IsOsc(id, kOscCtrl2))
         value = OscCtrlFromStored(data, id, OscCtrlStored(data, id));
@@ -222,7 +209,7 @@ void CX8830ProgramAccessor::SetParameter(CVxProgramData* data, const tagVxCommon
         SetParameterDirect(data, id, value);
         if (value >= 4)
         {
-            tagVxCommonParamId mod{kGroupTimbreSynth, kOscMod, id.sub};
+            tagVxCommonParamId mod{kX8830GroupTimbreSynth, kOscMod, id.sub};
             SetParameterDirect(data, mod, 0);
         }
         data->OnStoreOscCtrlValue(t);
@@ -243,7 +230,7 @@ void CX8830ProgramAccessor::SetParameter(CVxProgramData* data, const tagVxCommon
         // One ribbon drives both filters, so both timbres hold the same value.
         for (uint32_t sub = 0; sub < 2; ++sub)
         {
-            tagVxCommonParamId both{kGroupTimbreSynth, kLongRibbonFilterInt, sub};
+            tagVxCommonParamId both{kX8830GroupTimbreSynth, kLongRibbonFilterInt, sub};
             SetParameterDirect(data, both, value);
         }
     }
@@ -252,7 +239,7 @@ void CX8830ProgramAccessor::SetParameter(CVxProgramData* data, const tagVxCommon
         SetParameterDirect(data, id, value);
         InitializeFxParameters(data, id);
     }
-    else if (id.group == kGroupMfx)
+    else if (id.group == kX8830GroupMfx)
     {
         SetFxParameter(data, id, value);
     }
@@ -266,7 +253,7 @@ void CX8830ProgramAccessor::SetParameter(CVxProgramData* data, const tagVxCommon
 
 int32_t CX8830ProgramAccessor::GetParameterMin(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetMin(RecordOf(data), id.index);
     if (IsOsc(id, kOscCtrl1))
     {
@@ -289,7 +276,7 @@ int32_t CX8830ProgramAccessor::GetParameterMin(CVxProgramData* data, const tagVx
 
 int32_t CX8830ProgramAccessor::GetParameterMax(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetMax(RecordOf(data), id.index);
     if (IsOsc(id, kOscMod))
         return OscWave(data, id.sub) > 3 ? 0 : 3;
@@ -325,21 +312,21 @@ int32_t CX8830ProgramAccessor::GetParameterMax(CVxProgramData* data, const tagVx
 
 int32_t CX8830ProgramAccessor::GetParameterCenter(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetCenter(RecordOf(data), id.index);
     return CVxProgramAccessor::GetParameterCenter(data, id);
 }
 
 int32_t CX8830ProgramAccessor::GetParameterType(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetKind(RecordOf(data), id.index);
     return CVxProgramAccessor::GetParameterType(data, id);
 }
 
 const char* CX8830ProgramAccessor::GetParameterName(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetName(RecordOf(data), id.index);
     if (IsOsc(id, kOscCtrl1) || IsOsc(id, kOscCtrl2))
     {
@@ -375,7 +362,7 @@ const char* CX8830ProgramAccessor::GetParameterName(CVxProgramData* data, const 
 
 const char* CX8830ProgramAccessor::GetStringTableKey(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetKey(RecordOf(data), id.index);
     if (IsOsc(id, kOscCtrl2))
     {
@@ -390,14 +377,14 @@ const char* CX8830ProgramAccessor::GetStringTableKey(CVxProgramData* data, const
 
 bool CX8830ProgramAccessor::IsVisible(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxIsVisible(RecordOf(data), id.index);
     return CVxProgramAccessor::IsVisible(data, id);
 }
 
 bool CX8830ProgramAccessor::GetFxParamKnobAssignable(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxIsKnobAssignable(RecordOf(data), id.index);
     return CVxProgramAccessor::GetFxParamKnobAssignable(data, id);
 }
@@ -426,9 +413,9 @@ void CX8830ProgramAccessor::GetParameterValueString(CVxProgramData* data, const 
         if (std::strcmp(key, "KnobAssign") == 0)
         {
             int32_t entry = -1;
-            if (value == 27 && Direct(data, kGroupTimbreSynth, kLfo1BpmSync, id.sub) != 0)
+            if (value == 27 && Direct(data, kX8830GroupTimbreSynth, kLfo1BpmSync, id.sub) != 0)
                 entry = 0;
-            else if (value == 28 && Direct(data, kGroupTimbreSynth, kLfo2BpmSync, id.sub) != 0)
+            else if (value == 28 && Direct(data, kX8830GroupTimbreSynth, kLfo2BpmSync, id.sub) != 0)
                 entry = 1;
             CEfStringTable* table = GetStringTable();
             const char* text = (entry >= 0 && table != nullptr) ? table->GetString("KnobAssignLfoSync", entry) : nullptr;
@@ -475,21 +462,21 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
     bool enabled = true;
     switch (id.group)
     {
-    case kGroupProgCommon:
+    case kX8830GroupProgCommon:
     {
         if (i == kTimbre2MidiCh)
-            enabled = Direct(data, kGroupProgCommon, kVoiceMode, 0) == 3;
+            enabled = Direct(data, kX8830GroupProgCommon, kVoiceMode, 0) == 3;
         else if (i == kSplitKey)
-            enabled = Direct(data, kGroupProgCommon, kVoiceMode, 0) == 2;
+            enabled = Direct(data, kX8830GroupProgCommon, kVoiceMode, 0) == 2;
         else if (i == 44 || i == 45 || i == 46 || i == 49)
-            enabled = Direct(data, kGroupProgCommon, kLongRibbonScaleSw, 0) == 1;
+            enabled = Direct(data, kX8830GroupProgCommon, kLongRibbonScaleSw, 0) == 1;
         break;
     }
-    case kGroupTimbreCommon:
+    case kX8830GroupTimbreCommon:
         if (i == kUnisonDetune || i == kUnisonSpread)
-            enabled = Direct(data, kGroupTimbreCommon, kUnisonSw, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreCommon, kUnisonSw, t) != 0;
         break;
-    case kGroupTimbreSynth:
+    case kX8830GroupTimbreSynth:
     {
         const int32_t w = OscWave(data, t);
         if (i == kOscCtrl1)
@@ -499,33 +486,33 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
         else if (i == kOscPcmWave)
             enabled = w == 6;
         else if (i >= 41 && i <= 46)
-            enabled = Direct(data, kGroupTimbreSynth, kFilterRouting, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kFilterRouting, t) != 0;
         else if (i == kDrivePosition || i == kDriveDepth)
-            enabled = Direct(data, kGroupTimbreSynth, kDriveType, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kDriveType, t) != 0;
         else if (i == kLfo1Freq)
-            enabled = Direct(data, kGroupTimbreSynth, kLfo1BpmSync, t) != 1;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kLfo1BpmSync, t) != 1;
         else if (i == kLfo1SyncNote)
-            enabled = Direct(data, kGroupTimbreSynth, kLfo1BpmSync, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kLfo1BpmSync, t) != 0;
         else if (i == kLfo1InitPhase)
-            enabled = Direct(data, kGroupTimbreSynth, kLfo1KeySync, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kLfo1KeySync, t) != 0;
         else if (i == kLfo2Freq)
-            enabled = Direct(data, kGroupTimbreSynth, kLfo2BpmSync, t) != 1;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kLfo2BpmSync, t) != 1;
         else if (i == kLfo2SyncNote)
-            enabled = Direct(data, kGroupTimbreSynth, kLfo2BpmSync, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kLfo2BpmSync, t) != 0;
         else if (i == kLfo2InitPhase)
-            enabled = Direct(data, kGroupTimbreSynth, kLfo2KeySync, t) != 0;
+            enabled = Direct(data, kX8830GroupTimbreSynth, kLfo2KeySync, t) != 0;
         break;
     }
-    case kGroupVocoder:
+    case kX8830GroupVocoder:
         if (i >= kBandHoldFirst && i <= kBandHoldLast)
-            enabled = Direct(data, kGroupVocoder, kEfSens, 0) == 127;
+            enabled = Direct(data, kX8830GroupVocoder, kEfSens, 0) == 127;
         break;
-    case kGroupMfx:
+    case kX8830GroupMfx:
         enabled = IsFxParameterEnable(data, id);
         break;
-    case kGroupArpParam:
+    case kX8830GroupArpParam:
         if (i >= kStepSwFirst && i <= kStepSwLast)
-            enabled = static_cast<int32_t>(i - kStepSwFirst) <= Direct(data, kGroupArpParam, kLastStep, 0);
+            enabled = static_cast<int32_t>(i - kStepSwFirst) <= Direct(data, kX8830GroupArpParam, kLastStep, 0);
         else
             enabled = supported;
         break;
@@ -535,9 +522,9 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
     }
     // Timbre 2 only sounds in the layer, split and multi voice modes; there is
     // no third timbre.
-    if (IsPerTimbre(id.group) && id.group != kGroupTimbreModSeq && t >= 1)
+    if (IsPerTimbre(id.group) && id.group != kX8830GroupTimbreModSeq && t >= 1)
     {
-        if (t > 1 || Direct(data, kGroupProgCommon, kVoiceMode, 0) == 0)
+        if (t > 1 || Direct(data, kX8830GroupProgCommon, kVoiceMode, 0) == 0)
             enabled = false;
     }
     return enabled;
@@ -548,7 +535,7 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
 int32_t CX8830ProgramAccessor::CalcNumAllParameters()
 {
     int32_t total = 0;
-    for (uint32_t g = 0; g < kNumGroups; ++g)
+    for (uint32_t g = 0; g < kX8830NumProgramGroups; ++g)
     {
         if (g == 9)
             continue;   // reserved: no rows
@@ -561,7 +548,7 @@ int32_t CX8830ProgramAccessor::CalcNumAllParameters()
 int32_t CX8830ProgramAccessor::CalcNumAllAutomationParameters()
 {
     int32_t total = 0;
-    for (uint32_t g = 0; g < kNumGroups; ++g)
+    for (uint32_t g = 0; g < kX8830NumProgramGroups; ++g)
     {
         if (g == 9)
             continue;
@@ -582,28 +569,28 @@ int32_t CX8830ProgramAccessor::CalcNumAllAutomationParameters()
 
 int32_t CX8830ProgramAccessor::GetCommonParameter(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group != kGroupArpCommon || id.index != kTempo)
+    if (id.group != kX8830GroupArpCommon || id.index != kTempo)
         return 0;
     return GetParameterDirect(data, id);
 }
 
 void CX8830ProgramAccessor::SetCommonParameter(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value)
 {
-    if (id.group != kGroupArpCommon || id.index != kTempo)
+    if (id.group != kX8830GroupArpCommon || id.index != kTempo)
         return;
     SetParameterDirect(data, id, value);
 }
 
 int32_t CX8830ProgramAccessor::GetVocoderParameter(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group != kGroupVocoder || id.index < kBandHoldFirst || id.index > kBandHoldLast)
+    if (id.group != kX8830GroupVocoder || id.index < kBandHoldFirst || id.index > kBandHoldLast)
         return 0;
     return GetParameterDirect(data, id);
 }
 
 void CX8830ProgramAccessor::SetVocoderParameter(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value)
 {
-    if (id.group != kGroupVocoder || id.index < kBandHoldFirst || id.index > kBandHoldLast)
+    if (id.group != kX8830GroupVocoder || id.index < kBandHoldFirst || id.index > kBandHoldLast)
         return;
     SetParameterDirect(data, id, value);
 }
@@ -612,28 +599,28 @@ void CX8830ProgramAccessor::SetVocoderParameter(CVxProgramData* data, const tagV
 
 void CX8830ProgramAccessor::InitializeFxParameters(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
         return;
     X8830MfxInitializeParameters(RecordOf(data), id.index);
 }
 
 int32_t CX8830ProgramAccessor::GetFxParameter(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
         return 0;
     return X8830MfxGetDirect(RecordOf(data), id.index);
 }
 
 void CX8830ProgramAccessor::SetFxParameter(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
         return;
     X8830MfxSetParameter(RecordOf(data), id.index, value);
 }
 
 int32_t CX8830ProgramAccessor::FxCommonIdToParamIndex(const tagVxCommonParamId& id, int32_t& effect, bool& flag)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
         return -1;
     effect = id.index > 23 ? 1 : 0;
     flag = true;
@@ -643,7 +630,7 @@ int32_t CX8830ProgramAccessor::FxCommonIdToParamIndex(const tagVxCommonParamId& 
 const tagVxFxTypeDescriptor* CX8830ProgramAccessor::FxGetFxTypeDescriptor(CVxProgramData* data, const tagVxCommonParamId& id,
                                                                          int32_t& type)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
         return nullptr;
     return X8830MfxGetTypeDescriptor(RecordOf(data), id.index, &type);
 }
@@ -652,14 +639,14 @@ void CX8830ProgramAccessor::FxSwapKnobAssign(CVxProgramData* data, const tagVxCo
                                              int32_t paramOn, bool on)
 {
     unsigned char* record = RecordOf(data);
-    if (id.group != kGroupMfx || record == nullptr)
+    if (id.group != kX8830GroupMfx || record == nullptr)
         return;
     X8830MfxSwapKnobAssign(record, id.index, paramOff, paramOn, on);
 }
 
 void CX8830ProgramAccessor::FxParamIndexToCommonId(tagVxCommonParamId& id, int32_t param)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
     {
         id.index = 0;
         return;
@@ -669,7 +656,7 @@ void CX8830ProgramAccessor::FxParamIndexToCommonId(tagVxCommonParamId& id, int32
 
 bool CX8830ProgramAccessor::IsFxParameterEnable(CVxProgramData* data, const tagVxCommonParamId& id)
 {
-    if (id.group != kGroupMfx)
+    if (id.group != kX8830GroupMfx)
         return false;
     return X8830MfxIsEnable(RecordOf(data), id.index);
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/X8830ProgramDirect.h"
 #include "framework/hfc/CHfcInputStream.h"
@@ -12,11 +12,11 @@
 namespace {
 
 // Oscillator rows of group 2 (per timbre).
-enum : uint32_t { kGroupTimbreSynth = 2, kRowOscWave = 19, kRowOscMod = 21, kRowOscControl1 = 22, kRowOscControl2 = 23 };
+enum : uint32_t { kRowOscWave = 19, kRowOscMod = 21, kRowOscControl1 = 22, kRowOscControl2 = 23 };
 
 tagVxCommonParamId SynthId(uint32_t row, int32_t timbre)
 {
-    return tagVxCommonParamId{kGroupTimbreSynth, row, static_cast<uint32_t>(timbre)};
+    return tagVxCommonParamId{kX8830GroupTimbreSynth, row, static_cast<uint32_t>(timbre)};
 }
 
 // Slot defaults: the stored centre (64) of "Formant Shift", "LPF/HPF
@@ -32,7 +32,7 @@ const char* const CX8830ProgramData::kBlockId = "48200PgD";
 
 CX8830ProgramData::CX8830ProgramData()
 {
-    std::memset(m_aRecord, 0, sizeof(m_aRecord));
+    std::memset(&m_sRecord, 0, sizeof(m_sRecord));
     std::memset(m_szName, 0, sizeof(m_szName));
 }
 
@@ -41,7 +41,7 @@ CX8830ProgramData::~CX8830ProgramData() = default;
 void CX8830ProgramData::Initialize()
 {
     CVxProgramData::Initialize();
-    std::memset(m_aRecord, 0, sizeof(m_aRecord));
+    std::memset(&m_sRecord, 0, sizeof(m_sRecord));
     CalcMd5();
 }
 
@@ -51,7 +51,7 @@ bool CX8830ProgramData::Assign(CVxProgramData* other)
     if (program == nullptr || !CVxProgramData::Assign(other))
         return false;
     if (program != this) {
-        std::memcpy(m_aRecord, program->GetDataPtr(), kDataSize);
+        std::memcpy(RecordBytes(), program->GetDataPtr(), kDataSize);
         OnInitializeOscCtrlValue();
     }
     return true;
@@ -74,7 +74,7 @@ void CX8830ProgramData::WriteChunk(CHfcOutputStream& stream, int32_t fileFormatV
 {
     VxWriteChunkHeader(stream, kBlockId, kChunkDataSize, fileFormatVersion, parameterVersion, minorVersion, 1,
                        kChunkDataSize);
-    VxWriteBytes(stream, m_aRecord, kDataSize);
+    VxWriteBytes(stream, RecordBytes(), kDataSize);
     VxWriteFill(stream, 0xFF, 16);
     VxWriteBytes(stream, GetMd5(), kMd5Size);
     // The texts: their characters, then NUL bytes up to the field's end.
@@ -117,7 +117,7 @@ void CX8830ProgramData::ReadChunkWithin(CHfcInputStream& stream, uint64_t limit)
     VxSeek(stream, end, limit);
 
     // Everything was read: only now does the object change.
-    std::memcpy(m_aRecord, record, kDataSize);
+    std::memcpy(RecordBytes(), record, kDataSize);
     SetProgrammerName(programmer);
     SetComment(comment);
     m_iPriority = priority;
@@ -129,7 +129,7 @@ void CX8830ProgramData::ReadChunkWithin(CHfcInputStream& stream, uint64_t limit)
 
 bool CX8830ProgramData::ExportChunk(CHfcOutputStream& stream)
 {
-    VxWriteBytes(stream, m_aRecord, kDataSize);
+    VxWriteBytes(stream, RecordBytes(), kDataSize);
     return true;
 }
 
@@ -137,7 +137,7 @@ bool CX8830ProgramData::ImportChunk(CHfcInputStream& stream)
 {
     uint8_t record[kDataSize];
     VxReadExact(stream, stream.GetTotalLength(), record, kDataSize);
-    std::memcpy(m_aRecord, record, kDataSize);
+    std::memcpy(RecordBytes(), record, kDataSize);
     SetProgrammerName("");
     SetComment("");
     OnInitializeOscCtrlValue();
@@ -147,21 +147,21 @@ bool CX8830ProgramData::ImportChunk(CHfcInputStream& stream)
 
 const char* CX8830ProgramData::GetProgramNamePtr()
 {
-    std::memcpy(m_szName, m_aRecord, kNameLength);
+    std::memcpy(m_szName, RecordBytes(), kNameLength);
     m_szName[kNameLength] = '\0';
     return m_szName;
 }
 
 int32_t CX8830ProgramData::ReadOscWave(int32_t timbre)
 {
-    return ClipInt(X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscWave, timbre)), 0, 7);
+    return ClipInt(X8830GetProgramParameterDirect(RecordBytes(), SynthId(kRowOscWave, timbre)), 0, 7);
 }
 
 int32_t CX8830ProgramData::ReadOscMod(int32_t timbre)
 {
     if (ReadOscWave(timbre) > 3)
         return 0;
-    return ClipInt(X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscMod, timbre)), 0, 3);
+    return ClipInt(X8830GetProgramParameterDirect(RecordBytes(), SynthId(kRowOscMod, timbre)), 0, 3);
 }
 
 void CX8830ProgramData::OnSetOscCtrlValue(int32_t timbre, int32_t control, int32_t stored)
@@ -184,9 +184,9 @@ void CX8830ProgramData::OnStoreOscCtrlValue(int32_t timbre)
     const int32_t slot1 = GetOscControlValueTableIndex(wave, mod, 0);
     const int32_t slot2 = GetOscControlValueTableIndex(wave, mod, 1);
     if (slot1 >= 0)
-        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl1, timbre), m_aiOscCtrlValue[timbre][slot1]);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl1, timbre), m_aiOscCtrlValue[timbre][slot1]);
     if (slot2 >= 0)
-        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl2, timbre), m_aiOscCtrlValue[timbre][slot2]);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl2, timbre), m_aiOscCtrlValue[timbre][slot2]);
 }
 
 void CX8830ProgramData::OnBeforeSetOscWaveType(int32_t timbre, int32_t newWave)
@@ -198,10 +198,10 @@ void CX8830ProgramData::OnBeforeSetOscWaveType(int32_t timbre, int32_t newWave)
     if (ReadOscWave(timbre) <= 3)
         m_aiOscMod[timbre] = ReadOscMod(timbre);
     if (newWave > 3) {
-        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscMod, timbre), 0);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscMod, timbre), 0);
     } else {
-        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscWave, timbre), newWave);
-        X8830SetProgramParameterDirect(m_aRecord, SynthId(kRowOscMod, timbre), m_aiOscMod[timbre]);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscWave, timbre), newWave);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscMod, timbre), m_aiOscMod[timbre]);
     }
 }
 
@@ -210,8 +210,8 @@ void CX8830ProgramData::OnInitializeOscCtrlValue()
     for (int32_t timbre = 0; timbre < kNumTimbres; ++timbre) {
         const int32_t wave = ReadOscWave(timbre);
         const int32_t mod = ReadOscMod(timbre);
-        const int32_t control1 = X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl1, timbre));
-        const int32_t control2 = X8830GetProgramParameterDirect(m_aRecord, SynthId(kRowOscControl2, timbre));
+        const int32_t control1 = X8830GetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl1, timbre));
+        const int32_t control2 = X8830GetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl2, timbre));
         for (int32_t slot = 0; slot < kNumOscSlots; ++slot)
             m_aiOscCtrlValue[timbre][slot] = DefaultSlotValue(slot);
         const int32_t slot1 = GetOscControlValueTableIndex(wave, mod, 0);

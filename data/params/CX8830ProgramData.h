@@ -1,7 +1,8 @@
 #pragma once
-// This instrument's program data: the 352-byte program record and its
-// name, the "48200PgD" chunk (528 bytes) and the bare record as export
-// chunk, and the oscillator-control memory over the record's fields.
+// This instrument's program data: the 352-byte program record
+// (tagX8830ProgramData) and its name, the "48200PgD" chunk (528 bytes) and
+// the bare record as export chunk, and the oscillator-control memory over
+// the record's fields.
 
 #include <cstdint>
 
@@ -10,10 +11,10 @@
 class CX8830ProgramData : public CVxProgramData {
 public:
     enum : int32_t {
-        kDataSize = 352,
-        kChunkSize = 528,
-        kChunkDataSize = 496,
-        kNameLength = 8,
+        kDataSize = kVxProgramRecordSize,
+        kChunkSize = kVxProgramChunkSize,
+        kChunkDataSize = kVxProgramChunkDataSize,
+        kNameLength = kVxProgramNameSize,
     };
     static const char* const kBlockId;  // "48200PgD"
 
@@ -32,7 +33,7 @@ public:
     bool SaveChunk(CHfcOutputStream& stream) override;
     int32_t GetChunkSize() override { return kChunkSize; }
     const char* GetBlockId() override { return kBlockId; }
-    uint8_t* GetDataPtr() override { return m_aRecord; }
+    uint8_t* GetDataPtr() override { return RecordBytes(); }
     int32_t GetDataSize() override { return kDataSize; }
 
     bool ImportChunk(CHfcInputStream& stream) override;
@@ -64,6 +65,8 @@ private:
     int32_t ReadOscWave(int32_t timbre);
     int32_t ReadOscMod(int32_t timbre);
 
-    uint8_t m_aRecord[kDataSize];
+    uint8_t* RecordBytes() { return reinterpret_cast<uint8_t*>(&m_sRecord); }
+
+    tagX8830ProgramData m_sRecord;
     char m_szName[kNameLength + 1];
 };

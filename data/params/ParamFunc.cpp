@@ -5,8 +5,6 @@
 #include "data/params/CX8830FxParameterTable.h"
 #include "data/params/CX8830ParameterTable.h"
 #include "data/params/CX8830ProgramAccessor.h"
-#include "data/model/CGlobal.h"
-#include "data/model/CProgram.h"
 #include "framework/ef/CX8830StringTable.h"
 #include "framework/hfc/HfcUtility.h"
 
@@ -15,8 +13,6 @@ namespace
 CX8830ParameterTable* sg_pParameterTable = nullptr;
 CX8830FxParameterTable* sg_pFxParameterTable = nullptr;
 CVxIdConverter* sg_pIdConverter = nullptr;
-CProgram* sg_pInitProgram = nullptr;
-CGlobal* sg_pInitGlobal = nullptr;
 CVxHost* s_pHost = nullptr;
 // Which singletons this layer holds a reference of, so that the end releases
 // exactly those.
@@ -25,7 +21,6 @@ bool s_bIdConverter = false;
 bool s_bProgramAccessor = false;
 bool s_bGlobalAccessor = false;
 int32_t s_iInitCount = 0;
-int32_t s_iStructCount = 0;
 
 // The common identifier of an address pair, through the layer's converter.
 bool PairToCommon(int32_t a, int32_t b, tagVxCommonParamId& common)
@@ -37,7 +32,7 @@ bool PairToCommon(int32_t a, int32_t b, tagVxCommonParamId& common)
 // Name INITPROG; voice mode 0, timbre-2 channel 16, split key 72; long ribbon
 // scale on; both timbres alike; vocoder off; both master effects off; tempo
 // 120; arpeggiator off with eight steps on.
-const uint8_t s_aiInitProgramData[kX8830ProgramRecordBytes] = {
+const uint8_t s_aiInitProgramData[kVxProgramRecordSize] = {
     0x49, 0x4E, 0x49, 0x54, 0x50, 0x52, 0x4F, 0x47, 0x08, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x48, 0xFF,  // 0
     0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x40, 0x80, 0xFF, 0x05, 0x40, 0x40, 0x4C, 0x42, 0x00, 0xFF,  // 16
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x40, 0x7F, 0x00, 0x00, 0xFF, 0x00, 0x20, 0x7F, 0x00,  // 32
@@ -93,40 +88,6 @@ void ParamFuncUninitialize()
     sg_pFxParameterTable = nullptr;
     delete sg_pParameterTable;
     sg_pParameterTable = nullptr;
-}
-
-void StructInitialize()
-{
-    if (s_iStructCount++ > 0)
-        return;
-    sg_pInitProgram = new CProgram();
-    sg_pInitProgram->SetFileFormatVersion(1);
-    sg_pInitProgram->SetParameterVersion(3);
-    sg_pInitProgram->SetParameterMinorVersion(0);
-    sg_pInitProgram->SetKeepBackup(true);
-    sg_pInitProgram->Clear();
-    sg_pInitGlobal = new CGlobal();
-    sg_pInitGlobal->Clear();
-}
-
-void StructUninitialize()
-{
-    if (s_iStructCount <= 0 || --s_iStructCount > 0)
-        return;
-    delete sg_pInitGlobal;
-    sg_pInitGlobal = nullptr;
-    delete sg_pInitProgram;
-    sg_pInitProgram = nullptr;
-}
-
-CProgram* VxGetInitProgram()
-{
-    return sg_pInitProgram;
-}
-
-CGlobal* VxGetInitGlobal()
-{
-    return sg_pInitGlobal;
 }
 
 void VxSetHost(CVxHost* pHost)

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-class CGlobal;
-class CProgram;
 class CVxHost;
 class CVxProgramData;
 
@@ -22,14 +20,6 @@ void ParamFuncInitialize();
 // Global accessor, program accessor, converter, string table, master-effect
 // table, program table. Without a matching ParamFuncInitialize it does nothing.
 void ParamFuncUninitialize();
-
-// The initial program (versions 1, 3, 0, keeping its backup) and the
-// initial global data, each cleared; counted like ParamFuncInitialize.
-void StructInitialize();
-void StructUninitialize();
-// Null outside StructInitialize .. StructUninitialize.
-CProgram* VxGetInitProgram();
-CGlobal* VxGetInitGlobal();
 
 // Host of an embedding application; this program keeps none.
 void VxSetHost(CVxHost* pHost);
@@ -54,4 +44,4 @@ int32_t SetProgramParameterDirect(CVxProgramData* program, int32_t a, int32_t b,
 const tagVxParameterDescriptor* GetParameterDescriptor(int32_t a, int32_t b);
 
 // The record of an initialised program ("INITPROG"); programs are cleared to it.
-extern const uint8_t s_aiInitProgramData[kX8830ProgramRecordBytes];
+extern const uint8_t s_aiInitProgramData[kVxProgramRecordSize];

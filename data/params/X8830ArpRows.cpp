@@ -2,6 +2,7 @@
 
 // Group 7: arpeggiator tempo and switches, absolute offsets. Row 0 (BPM) is a
 // 16-bit little-endian field; rows 3 and 4 are placeholders outside the record.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableArpCommon[CX8830ParameterTable::kNumArpCommon] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"BPM", 1, 334, 0, 0xFF, 20, 300, 0, 1, kVxKindValue, -1, "Value"},
@@ -121,3 +122,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableArpParam[CX8830Pa
     {"Step 31 Velocity", 0, 68, 0, 0xFF, 0, 128, 0, 0, kVxKindValue, -1, "ArpStepVelo"},
     {"Step 32 Velocity", 0, 69, 0, 0xFF, 0, 128, 0, 0, kVxKindValue, -1, "ArpStepVelo"},
 };
+// clang-format on

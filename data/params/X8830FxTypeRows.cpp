@@ -4,6 +4,7 @@
 // polarity, reserved, delay sync (flag, ratio off, ratio on, switch), LFO sync
 // (flag, switch, frequency, sync note), mod source (flag, param), key sync
 // (flag, param).
+// clang-format off
 const tagVxFxTypeDescriptor CX8830FxParameterTable::sm_amFxTypes[CX8830FxParameterTable::kNumFxTypes] = {
     {"Effect Off", 0, 0, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, 0, -1},
     {"Compressor", 0, 255, 0, 0, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, 0, -1},
@@ -445,5 +446,6 @@ const tagVxFxParamDescriptor CX8830FxParameterTable::sm_amFxParams[CX8830FxParam
         FX_EMPTY_ROW,
     },
 };
+// clang-format on
 
 #undef FX_EMPTY_ROW

@@ -9,7 +9,7 @@ namespace
 const tagVxParameterDescriptor* StoredRow(const tagVxGlobalParamId& id)
 {
     const tagVxParameterDescriptor* d = CX8830GlobalParameterTable::Lookup(id.group, id.index);
-    if (!d || !d->bSupported || d->iByte < 0 || d->iByte >= static_cast<int32_t>(kX8830GlobalRecordSize))
+    if (!d || !d->bSupported || d->iByte < 0 || d->iByte >= kVxGlobalRecordSize)
         return nullptr;
     return d;
 }

@@ -4,13 +4,9 @@
 #pragma once
 
 #include "data/params/CVxParameterTable.h"
+#include "data/params/X8830Record.h"
 
 #include <cstdint>
-
-enum : uint32_t
-{
-    kX8830GlobalRecordSize = 164,
-};
 
 int32_t X8830GetGlobalParameterDirect(const uint8_t* pRecord164, const tagVxGlobalParamId& id);
 void X8830SetGlobalParameterDirect(uint8_t* pRecord164, const tagVxGlobalParamId& id, int32_t value);

@@ -5,6 +5,7 @@
 // kind, knob, key.
 
 // Group 0
+// clang-format off
 const tagVxParameterDescriptor CX8830GlobalParameterTable::sm_amTableGlobal[CX8830GlobalParameterTable::kNumGlobal] = {
     {"Master Tune", 1, 0, 0, 0xFF, -100, 100, 0, 0, kVxKindValue, -1, "MasterTune"},
     {"Transpose", 1, 1, 0, 0xFF, -12, 12, 0, 0, kVxKindValue, -1, "Value"},
@@ -170,3 +171,4 @@ const tagVxParameterDescriptor CX8830GlobalParameterTable::sm_amTableFavoritePro
     {"Bank#5 Fav\"G\" Prog#", 1, 138, 0, 0xFF, 0, 199, 0, 0, kVxKindList, -1, "FavoriteProgramNumber"},
     {"Bank#5 Fav\"H\" Prog#", 1, 139, 0, 0xFF, 0, 199, 0, 0, kVxKindList, -1, "FavoriteProgramNumber"},
 };
+// clang-format on

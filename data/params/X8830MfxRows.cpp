@@ -4,6 +4,7 @@
 // For the effect parameters (rows 4-23 and 28-47) range, centre, kind and
 // key come from the selected effect type; the columns here apply only to the
 // other rows.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableMfx[CX8830ParameterTable::kNumMfx] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"MFX SW", 0, 0, 7, 0x01, 0, 1, 0, 1, kVxKindOnOff, -1, "OnOff"},
@@ -59,3 +60,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableMfx[CX8830Paramet
     {"High Freq", 0, 50, 0, 0xFF, 0, 25, 0, 0, kVxKindValue, -1, "EqHighFreq"},
     {"High Gain", 0, 51, 0, 0xFF, -30, 30, 64, 0, kVxKindValue, -1, "EqHighGain"},
 };
+// clang-format on

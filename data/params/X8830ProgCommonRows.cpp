@@ -2,6 +2,7 @@
 
 // Group 0: program name and common settings, ribbons and category.
 // Byte offsets are absolute in the program record.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableProgCommon[CX8830ParameterTable::kNumProgCommon] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"Program Name 1", 1, 0, 0, 0xFF, 0, 127, 0, 0, kVxKindNameChar, -1, "Value"},
@@ -59,3 +60,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableProgCommon[CX8830
     {"Short Ribbon (Modulation) Assign", 1, 346, 0, 0x7F, 0, 127, 0, 0, kVxKindList, -1, "ShortRibbonAssign"},
     {"CategoryNumber", 1, 351, 0, 0xFF, 0, 15, 0, 0, kVxKindList, -1, "Category"},
 };
+// clang-format on

@@ -11,12 +11,17 @@ void DebugLine(const char* text)
     (void)text;
 }
 
-constexpr uint32_t kGroupMfx = 6;
-
 // Tempo and the vocoder band holds are little-endian 16-bit fields.
 bool IsSixteenBit(const tagVxCommonParamId& id)
 {
-    return (id.group == 7 && id.index == 0) || (id.group == 5 && id.index >= 53 && id.index <= 68);
+    return (id.group == kX8830GroupArpCommon && id.index == 0) ||
+           (id.group == kX8830GroupVocoder && id.index >= 53 && id.index <= 68);
+}
+
+bool IsPerTimbre(uint32_t group)
+{
+    return group == kX8830GroupTimbreCommon || group == kX8830GroupTimbreSynth ||
+           group == kX8830GroupTimbreModSeq || group == kX8830GroupTimbreIfx;
 }
 
 // The supported row of the identifier, or null. The identifier may come from a
@@ -24,7 +29,7 @@ bool IsSixteenBit(const tagVxCommonParamId& id)
 // would address the vocoder block or run past the record.
 const tagVxParameterDescriptor* SupportedRow(const tagVxCommonParamId& id)
 {
-    if (id.group >= 1 && id.group <= 4 && id.sub > 1)
+    if (IsPerTimbre(id.group) && id.sub >= kX8830NumTimbres)
         return nullptr;
     const tagVxParameterDescriptor* d = CX8830ParameterTable::Lookup(id.group, id.index);
     if (d == nullptr || !d->bSupported)
@@ -38,13 +43,13 @@ bool FieldBlock(const tagVxCommonParamId& id, const tagVxParameterDescriptor* d,
 {
     if (!X8830GetProgramBlockBase(id, pBase))
     {
-        if (id.group == 3 || id.group == 9)
+        if (id.group == kX8830GroupTimbreModSeq || id.group == kX8830GroupReserved)
             DebugLine("unsupported parameter...");
         return false;
     }
     const int32_t width = IsSixteenBit(id) ? 2 : 1;
     const int64_t first = static_cast<int64_t>(*pBase) + d->iByte;
-    if (first < 0 || first + width > kX8830ProgramRecordBytes)
+    if (first < 0 || first + width > kVxProgramRecordSize)
         return false;
     if (d->iShift < 0 || d->iShift > 7)
         return false;
@@ -57,25 +62,25 @@ bool X8830GetProgramBlockBase(const tagVxCommonParamId& id, int32_t* pBase)
 {
     switch (id.group)
     {
-    case 0:
-    case 7:
+    case kX8830GroupProgCommon:
+    case kX8830GroupArpCommon:
         *pBase = 0;
         return true;
-    case 1:
-    case 2:
-    case 4:
-        if (id.sub > 1)
+    case kX8830GroupTimbreCommon:
+    case kX8830GroupTimbreSynth:
+    case kX8830GroupTimbreIfx:
+        if (id.sub >= kX8830NumTimbres)
             return false;
-        *pBase = 16 + 96 * static_cast<int32_t>(id.sub);
+        *pBase = kX8830TimbreBase + kX8830TimbreSize * static_cast<int32_t>(id.sub);
         return true;
-    case 5:
-        *pBase = 208;
+    case kX8830GroupVocoder:
+        *pBase = kX8830VocoderBase;
         return true;
-    case 6:
-        *pBase = 286;
+    case kX8830GroupMfx:
+        *pBase = kX8830MfxBase;
         return true;
-    case 8:
-        *pBase = 338;
+    case kX8830GroupArpParam:
+        *pBase = kX8830ArpBase;
         return true;
     default:
         return false;
@@ -92,7 +97,7 @@ int32_t X8830GetProgramParameterDirect(const uint8_t* pRecord, const tagVxCommon
     int32_t base = 0;
     if (!FieldBlock(id, d, &base))
         return 0;
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         return X8830MfxGetDirect(pRecord, id.index);
     if (IsSixteenBit(id))
         return VxReadPacked16(pRecord + base, d);
@@ -118,7 +123,7 @@ void X8830SetProgramParameterDirect(uint8_t* pRecord, const tagVxCommonParamId& 
     // the low byte of the value: the same field, and no overflow for the
     // extreme values an unclipped caller may hand in.
     const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFu);
-    if (id.group == kGroupMfx)
+    if (id.group == kX8830GroupMfx)
         X8830MfxSetDirect(pRecord, id.index, low);
     else
         VxWritePackedField(pRecord + base, d, low);

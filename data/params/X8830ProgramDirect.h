@@ -6,10 +6,9 @@
 #pragma once
 
 #include "data/params/CVxParameterTable.h"
+#include "data/params/X8830Record.h"
 
 #include <cstdint>
-
-constexpr int32_t kX8830ProgramRecordBytes = 352;
 
 // Byte offset in the record of the block that the identifier's group (and, for
 // the per-timbre groups 1, 2 and 4, its timbre) addresses. False for groups

@@ -1,6 +1,7 @@
 #include "data/params/CX8830ParameterTable.h"
 
 // Group 1: per-timbre common settings. Offsets are within the timbre block.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreCommon[CX8830ParameterTable::kNumTimbreCommon] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"Timbre SW", 0, 0, 7, 0x01, 0, 1, 0, 1, kVxKindOnOff, -1, "OnOff"},
@@ -30,3 +31,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreCommon[CX88
     {"Knob 3 Assign", 0, 2, 0, 0xFF, 0, 54, 0, 0, kVxKindList, -1, "KnobAssign"},
     {"Knob 4 Assign", 0, 3, 0, 0xFF, 0, 55, 0, 0, kVxKindList, -1, "KnobAssign"},
 };
+// clang-format on

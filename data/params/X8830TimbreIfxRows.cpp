@@ -2,6 +2,7 @@
 
 // Group 4: insert effect (placeholders, not stored) and the stored timbre EQ
 // (rows 48 to 51). Offsets are within the timbre block.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreIfx[CX8830ParameterTable::kNumTimbreIfx] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"IFX SW", 0, 0, 7, 0x01, 0, 1, 0, 1, kVxKindOnOff, -1, "OnOff"},
@@ -57,3 +58,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreIfx[CX8830P
     {"High Frequency", 1, 94, 0, 0xFF, 0, 25, 0, 1, kVxKindValue, -1, "EqHighFreq"},
     {"High Gain", 1, 95, 0, 0xFF, -30, 30, 64, 1, kVxKindValue, 35, "EqHighGain"},
 };
+// clang-format on

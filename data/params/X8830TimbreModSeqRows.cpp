@@ -2,6 +2,7 @@
 
 // Group 3: mod sequencer. This instrument stores none of it; every row is a
 // placeholder kept so identifiers and parameter numbering stay stable.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreModSeq[CX8830ParameterTable::kNumTimbreModSeq] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"ModSeq SW", 0, 0, 7, 0x01, 0, 1, 0, 1, kVxKindOnOff, -1, "OnOff"},
@@ -65,3 +66,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreModSeq[CX88
     {"ModSeq 3 Step 15 Value", 0, 54, 0, 0xFF, -63, 63, 64, 0, kVxKindValue, -1, "Value"},
     {"ModSeq 3 Step 16 Value", 0, 55, 0, 0xFF, -63, 63, 64, 0, kVxKindValue, -1, "Value"},
 };
+// clang-format on

@@ -1,6 +1,7 @@
 #include "data/params/CX8830ParameterTable.h"
 
 // Group 2: per-timbre synthesis parameters. Offsets are within the timbre block.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreSynth[CX8830ParameterTable::kNumTimbreSynth] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"Synth Name 1", 0, 0, 0, 0xFF, 0, 127, 0, 0, kVxKindNameChar, -1, "Value"},
@@ -115,3 +116,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableTimbreSynth[CX883
     {"Patch 5 Intensity", 1, 88, 0, 0xFF, -63, 63, 64, 1, kVxKindValue, 33, "Value"},
     {"Long Ribbon (Filter) Intensity", 1, 91, 0, 0xFF, -63, 63, 64, 1, kVxKindValue, 34, "Value"},
 };
+// clang-format on

@@ -2,6 +2,7 @@
 
 // Group 5: vocoder. Offsets are within the vocoder block; rows 53 to 68 are
 // 16-bit little-endian hold values that bypass the mask.
+// clang-format off
 const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableVocoder[CX8830ParameterTable::kNumVocoder] = {
     // name, supported, byte, shift, mask, min, max, centre, automation, kind, knob, key
     {"Vocoder SW", 1, 0, 7, 0x01, 0, 1, 0, 1, kVxKindOnOff, -1, "OnOff"},
@@ -74,3 +75,4 @@ const tagVxParameterDescriptor CX8830ParameterTable::sm_amTableVocoder[CX8830Par
     {"Band 15 Hold Data", 1, 74, 0, 0xFF, 0, 32767, 0, 0, kVxKindValue, -1, "Value"},
     {"Band 16 Hold Data", 1, 76, 0, 0xFF, 0, 32767, 0, 0, kVxKindValue, -1, "Value"},
 };
+// clang-format on

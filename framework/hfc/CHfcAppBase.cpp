@@ -6,6 +6,8 @@
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
+#include "platform/core/PlatCommandLine.h"
+#include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"
@@ -39,6 +41,9 @@ void CHfcAppBase::ExitInstance()
 
 int CHfcAppBase::Run()
 {
+    // Before anything can save: a save over the file-size limit then fails
+    // with an error instead of ending the process.
+    PlatStartProcess();
     if (!PlatEventLoopInitialise())
         std::_Exit(1);
     PlatSetQuitHandler([this] { return OnMacQuitApplication(this); });
@@ -62,6 +67,16 @@ int CHfcAppBase::Run()
     PlatRemoveApplicationHandler(m_pEventHandler);
     m_pEventHandler = nullptr;
     return 0;
+}
+
+int32_t CHfcAppBase::SendCommand(uint32_t commandId)
+{
+    return PlatSendCommand(commandId);
+}
+
+int32_t CHfcAppBase::RequestQuit()
+{
+    return PlatRequestQuit();
 }
 
 void CHfcAppBase::OnCommandFileQuit()
@@ -218,4 +233,14 @@ int32_t CHfcAppBase::OnMacEvent(PlatEvent& e, CHfcAppBase* app)
     if (e.eventClass == kPlatClassCommand)
         return app->OnMacEventCommand(e, e.kind);
     return kPlatEventNotHandled;
+}
+
+std::vector<std::string> CHfcAppBase::GetCommandLineFiles()
+{
+    return PlatGetCommandLineFiles();
+}
+
+bool CHfcAppBase::HasCommandLineOption(const char* option)
+{
+    return option != nullptr && PlatCommandLineHasOption(PlatGetCommandLineArguments(), option);
 }

@@ -4,9 +4,12 @@
 // request) into virtual operations. Results: 0 handled, -9874 not handled.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
-struct PlatEvent;
 class CHfcWindow;
 
 class CHfcAppBase
@@ -48,6 +51,18 @@ public:
     virtual int32_t OnMacEventKeyboardRawKeyModifiersChanged(PlatEvent& event);
     virtual int32_t OnMacEventKeyboardHotKeyPressed(PlatEvent& event);
     virtual int32_t OnMacEventKeyboardHotKeyReleased(PlatEvent& event);
+
+    // A menu command as if its item had been chosen: the application's
+    // command event (a 'quit' that nothing handles becomes a quit request).
+    static int32_t SendCommand(uint32_t commandId);
+    // The quit request, as the platform's quit event.
+    static int32_t RequestQuit();
+
+    // What the program was started with: the files to open (absolute paths,
+    // in order; a desktop's file manager hands them over this way) and
+    // whether an option such as "--version" stands before any "--".
+    static std::vector<std::string> GetCommandLineFiles();
+    static bool HasCommandLineOption(const char* option);
 
     // The quit request handler and the application event handler.
     static int32_t OnMacQuitApplication(CHfcAppBase* app);

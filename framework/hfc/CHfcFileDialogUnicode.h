@@ -35,8 +35,9 @@ public:
     bool SetMessage(const juce::String& message);
     // The default file name of a save dialog; returns false in every case.
     bool SetFilePath(const juce::String& name);
-    // A Mac file type the original restricted the list to; kept for the
-    // writers, the listener's filter decides what is listed.
+    // A four-character file type of the list (the native files' '883A' and
+    // the like); kept for the writers, the listener's filter decides what is
+    // listed.
     void AddFilterType(uint32_t type, const juce::String& name);
     // A name for the popup of file types.
     void AddFileType(const juce::String& name, const juce::String& extension);

@@ -1,6 +1,6 @@
 #pragma once
 // Hears the results of a file dialog and decides which items it lists.
-// Paths (UTF-8) stand in for the original's file references.
+// Files are named by their paths (UTF-8).
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@ const uint32_t CHfcKeyFocus::sm_amMacEventList[4][2] = {
 
 namespace
 {
-// Virtual key codes of the original's keyboard to the framework's key codes.
+// The events' virtual key codes (PlatInput.h) to the framework's key codes.
 int ConvertKeyCode(uint32_t virtualKey)
 {
     switch (virtualKey)

@@ -161,3 +161,18 @@ bool CHfcMenuBar::IsWindowWidget(void* widget) const
 {
     return m_hMenuBar != nullptr && PlatMenuBarHasWidget(m_hMenuBar, widget);
 }
+
+bool CHfcMenuBar::EnableCommand(PlatMenuBar* bar, uint32_t command, bool enable)
+{
+    return bar != nullptr && PlatMenuBarEnableCommand(bar, command, enable);
+}
+
+bool CHfcMenuBar::CheckCommand(PlatMenuBar* bar, uint32_t command, bool checked)
+{
+    return bar != nullptr && PlatMenuBarMarkCommand(bar, command, checked);
+}
+
+bool CHfcMenuBar::SetCommandText(PlatMenuBar* bar, uint32_t command, const std::string& text)
+{
+    return bar != nullptr && PlatMenuBarSetCommandText(bar, command, text);
+}

@@ -21,7 +21,7 @@ public:
     CHfcMenuBar(const CHfcMenuBar&) = delete;
     CHfcMenuBar& operator=(const CHfcMenuBar&) = delete;
 
-    // Classic menu-bar resources do not exist here: always false.
+    // Menu bars come only from the interface file: always false.
     virtual bool Load(int32_t resourceId);
     // False when a bar is already loaded, the interface file is missing or
     // malformed, or it has no menu bar of that name.
@@ -43,10 +43,15 @@ public:
     // True when widget is one this bar made and is still alive.
     bool IsWindowWidget(void* widget) const;
 
+    // Act on the item carrying the command anywhere in a bar (its submenus
+    // included); false without a bar or when no item carries the command.
+    static bool EnableCommand(PlatMenuBar* bar, uint32_t command, bool enable);
+    static bool CheckCommand(PlatMenuBar* bar, uint32_t command, bool checked);
+    static bool SetCommandText(PlatMenuBar* bar, uint32_t command, const std::string& text);
+
     // Parses an interface document (for tests and tools).
     bool LoadFromText(const std::string& document, const char* menuBarName);
 
 private:
     PlatMenuBar* m_hMenuBar = nullptr;
-    [[maybe_unused]] bool m_bExamined = false; // never set: the examination runs at every install
 };

@@ -46,6 +46,7 @@ struct DepthGuard
 };
 }  // namespace
 
+// clang-format off
 #define W(k) {kPlatClassWindow, k}
 const uint32_t CHfcWindow::sm_aMacWindowEventType[75][2] = {
     W(1),    W(2),    W(4),    W(5),    W(6),    W(7),    W(8),    W(1),    W(2),    W(22),   W(23),   W(24),
@@ -56,6 +57,7 @@ const uint32_t CHfcWindow::sm_aMacWindowEventType[75][2] = {
     W(1010), W(1011), W(1012), W(1013), {kPlatClassMouse, 1}, {kPlatClassMouse, 2}, {kPlatClassMouse, 5},
     {kPlatClassMouse, 6}, {kPlatClassMouse, 10}, {kPlatClassKeyboard, 1}, {kPlatClassKeyboard, 2},
     {kPlatClassKeyboard, 3}, {kPlatClassKeyboard, 4}, {kPlatClassKeyboard, 5}, {kPlatClassKeyboard, 6}};
+// clang-format on
 #undef W
 
 

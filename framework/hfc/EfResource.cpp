@@ -170,17 +170,6 @@ int32_t GetTimerInterval()
     return 50;
 }
 
-tagWindowMessage EfMakeMessage(int id, int p1, int p2, int p3, int p4)
-{
-    tagWindowMessage m;
-    m.id = id;
-    m.p1 = p1;
-    m.p2 = p2;
-    m.p3 = p3;
-    m.p4 = p4;
-    return m;
-}
-
 uint32_t EfGetMacSignature()
 {
     return s_uSignature;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "framework/hfc/CHfcDrawContext.h"  // tagHfcBmpFontInfo
-#include "framework/services/tagWindowMessage.h"
 
 class CEfApplication;
 class CEfVst;
@@ -73,8 +72,6 @@ CEfDataManager* GetDataManager();
 CEfTimerManager* GetTimerManager();
 // The host timer manager's interval in milliseconds, 50 without one.
 int32_t GetTimerInterval();
-
-tagWindowMessage EfMakeMessage(int id, int p1, int p2, int p3, int p4);
 
 // A stored creator code and a stored interface-file name (at most 256
 // characters; longer names are cut).

@@ -257,7 +257,7 @@ void ProcessMessage()
 
 int32_t GetKeyModifiers()
 {
-    // The original reports no Control bit here.
+    // No Control bit here: callers test Shift, Command and Option only.
     return PlatGetKeyModifiers() & 7;
 }
 

@@ -2,8 +2,8 @@
 
 #include "framework/hfc/HfcMessageBox.h"
 #include "framework/services/CTNWResource.h"
+#include "framework/services/ServiceHooks.h"
 #include "platform/qt/PlatAlert.h"
-#include "shell/AppGlobal.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,9 +12,10 @@ namespace {
 
 juce::String Localized(const char* key)
 {
-    if (g_sGlobal.pResource == nullptr)
+    CTNWResource* resource = ServiceResource();
+    if (resource == nullptr)
         return {};
-    return g_sGlobal.pResource->GetLocalizedString(key);
+    return resource->GetLocalizedString(key);
 }
 
 std::string ToUtf8(const juce::String& s)
@@ -26,7 +27,7 @@ std::string ToUtf8(const juce::String& s)
 
 int32_t CAlert::ShowNativeDialogBox(const juce::String& title, const juce::String& message, int32_t style)
 {
-    CDialogFlag dialog;
+    CServiceModalDialog dialog;
 
     PlatAlertSpec spec;
     spec.sTitle = ToUtf8(title);
@@ -108,7 +109,7 @@ int32_t CAlert::ShowYesNoCancelBox(const juce::String& title, const juce::String
 
 int32_t MessageAlert(const char* text, const char* title)
 {
-    CDialogFlag dialog;
+    CServiceModalDialog dialog;
     HfcMessageBox(text != nullptr ? text : "", title != nullptr ? title : "", 0, 1);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "framework/hfc/CHfcSemaphore.h"
 #include "framework/hfc/HfcUtility.h"
-#include "shell/AppGlobal.h"
+#include "framework/services/ServiceHooks.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -70,10 +70,10 @@ void CLogManager::AddLog(const char* text)
     m_iWriteIndex = (m_iWriteIndex + 1) % kLineCount;
     m_pLock->Signal();
 
-    if (g_sGlobal.pWindowManager != nullptr) {
+    if (CWindowManager* windows = ServiceWindowManager()) {
         tagWindowMessage message;
         message.id = kWmLogLineAdded;
-        g_sGlobal.pWindowManager->SendMessageToAllWindow(message, this);
+        windows->SendMessageToAllWindow(message, this);
     }
 }
 
@@ -111,7 +111,7 @@ bool CLogManager::GetLog(char* buffer, int32_t size, int32_t n)
 
 void LogPrintf(const char* format, ...)
 {
-    CLogManager* log = g_sGlobal.pLogManager;
+    CLogManager* log = ServiceLogManager();
     if (log == nullptr || format == nullptr)
         return;
     char text[1024];

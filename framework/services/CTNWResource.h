@@ -11,7 +11,7 @@
 
 #include <juce_core/juce_core.h>
 
-// The base of the original's resource singleton; it adds nothing.
+// The base of the resource singleton; it adds nothing of its own.
 template <class T>
 class CTNWSingleton {
 public:

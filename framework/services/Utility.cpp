@@ -2,13 +2,13 @@
 
 #include "framework/ef/CEfSemaphore.h"
 #include "framework/hfc/CHfcSemaphore.h"
-#include "shell/AppGlobal.h"
+#include "framework/services/ServiceHooks.h"
 
 #include <cstdio>
 
 bool CheckProgressSemaphore()
 {
-    CEfSemaphore* s = g_sGlobal.pProgressSemaphore;
+    CEfSemaphore* s = ServiceProgressSemaphore();
     if (s == nullptr)
         return false;
     if (s->Wait(50u) != 0)
@@ -59,11 +59,6 @@ int32_t AdjustDragParameterWeight(int32_t minimum, int32_t maximum)
 bool ContainInt(int32_t value, int32_t low, int32_t high)
 {
     return low <= value && value < high;
-}
-
-CBlockAccessor* GetBlockAccessor()
-{
-    return g_sGlobal.pBlockAccessor;
 }
 
 void forceUpdateWindow(CHfcWindow* /*window*/) {}

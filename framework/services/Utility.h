@@ -1,12 +1,13 @@
 #pragma once
 // Small helpers several parts of the program share: the progress-semaphore
 // test, integers read and written under a semaphore, the three-digit
-// program number, the drag weight of a parameter range and a clamp.
+// program number, the drag weight of a parameter range and a clamp. (The
+// application's block accessor is GetBlockAccessor of
+// data/model/CBlockAccessor.h.)
 
 #include <cstdint>
 
 class CHfcSemaphore;
-class CBlockAccessor;
 class CHfcWindow;
 
 // Tries "ProgressSemaphore" for 50 ms; when taken, releases it at once and
@@ -28,9 +29,6 @@ int32_t AdjustDragParameterWeight(int32_t minimum, int32_t maximum);
 
 // low <= value < high.
 bool ContainInt(int32_t value, int32_t low, int32_t high);
-
-// The application's block accessor (null before it exists).
-CBlockAccessor* GetBlockAccessor();
 
 // Does nothing.
 void forceUpdateWindow(CHfcWindow* window);

@@ -1,4 +1,6 @@
 #pragma once
+// Window messages and window ids: what the window registry passes between
+// windows and pages, the window kinds, and the dispatch-engine message ids.
 #include <cstdint>
 
 // A window message, passed by value: an id and four parameters.
@@ -10,6 +12,18 @@ struct tagWindowMessage {
     int32_t p4 = 0;
 };
 static_assert(sizeof(tagWindowMessage) == 20, "a window message is five 32-bit words");
+
+// A window message of the id and parameters given.
+inline tagWindowMessage EfMakeMessage(int id, int p1, int p2, int p3, int p4)
+{
+    tagWindowMessage m;
+    m.id = id;
+    m.p1 = p1;
+    m.p2 = p2;
+    m.p3 = p3;
+    m.p4 = p4;
+    return m;
+}
 
 // Names a window or a page. A window starts as {-1, -1, -1, -1, 0, 0}.
 struct tagWindowId {

@@ -1,6 +1,6 @@
 #pragma once
-// Files by UTF-8 path, standing in for the original's file-system
-// references. Two ways of writing:
+// Files by UTF-8 path: the framework names every file by its path. Two ways
+// of writing:
 //  - in place: an existing file opened for writing is changed where it is;
 //    a write-only file is cut, when closed, to the furthest byte written,
 //    so a shorter new content leaves no stale tail;

@@ -1,7 +1,7 @@
 #pragma once
-// Thread primitives standing in for the original's POSIX mutexes and Mach
-// semaphores: a recursive mutex, a mutex that knows its owning thread, and
-// a counting semaphore whose timed wait runs on the monotonic clock (a
+// The thread primitives under the framework's locks and semaphores: a
+// recursive mutex, a mutex that knows its owning thread, and a counting
+// semaphore whose timed wait runs on the monotonic clock (a
 // change of the wall clock never stretches or cuts a time-out short).
 
 #include <condition_variable>

@@ -21,11 +21,11 @@ void PlatRemoveApplicationHandler(PlatAppHandlerRef handler);
 int32_t PlatDispatchApplicationEvent(PlatEvent& event);
 
 // A menu command (class 'cmds', kind 1). A 'quit' command that nobody
-// handles becomes a quit request, as the original's standard handler did.
+// handles becomes a quit request: quitting needs no handler of its own.
 int32_t PlatSendCommand(uint32_t commandId);
 
-// The quit request (the original's quit Apple event). The last handler set
-// wins; without one a request ends the event loop.
+// The quit request: the Quit command, SIGTERM and SIGINT all arrive here.
+// The last handler set wins; without one a request ends the event loop.
 using PlatQuitHandler = std::function<int32_t()>;
 void PlatSetQuitHandler(PlatQuitHandler handler);
 int32_t PlatRequestQuit();

@@ -30,8 +30,8 @@ enum class CanvasFill
 void CanvasRect(const CanvasTarget& t, const CanvasState& s, CanvasFill mode, float x, float y, float w, float h,
                 uint32_t colour);
 void CanvasLine(const CanvasTarget& t, const CanvasState& s, float x0, float y0, float x1, float y1, uint32_t colour);
-// Angles in radians, counter-clockwise as seen on screen (y up), like the
-// original's bottom-up drawing space.
+// Angles in radians, counter-clockwise as seen on screen (y up), as the
+// framework's arcs are given.
 void CanvasArc(const CanvasTarget& t, const CanvasState& s, CanvasFill mode, bool pie, float cx, float cy, float r,
                float start, float end, bool clockwise, uint32_t colour);
 // Text bytes are MacRoman; baseline at y.

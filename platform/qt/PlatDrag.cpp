@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/qt/PlatClipboard.h"
+#include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatScript.h"
 
 struct PlatDragSession
@@ -338,14 +339,6 @@ void PlatDragDestroySession(PlatDragSession* session)
     delete session;
 }
 
-void PlatDragSessionAddFormat(PlatDragSession* session, const std::string& mimeType, const std::vector<uint8_t>& bytes)
-{
-    if (session == nullptr || !session->mime)
-        return;
-    session->mime->setData(QString::fromStdString(mimeType),
-                           QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-}
-
 bool PlatDragSessionData(PlatDragSession* session, PlatDragData* data)
 {
     if (session == nullptr || !session->mime || data == nullptr)
@@ -407,46 +400,28 @@ void PlatDragSetTracker(PlatDragTracker tracker)
     s_tracker = std::move(tracker);
 }
 
-uint32_t PlatDragSimulate(PlatDragSession* session, PlatWindow* window, PlatDragStep step, int32_t x, int32_t y,
-                          uint32_t qtModifiers, uint32_t allowed)
+
+QMimeData* PlatDragSessionMime(PlatDragSession* session)
 {
-    if (session == nullptr || !session->mime || window == nullptr || !HaveApplication())
-        return 0;
-    QWidget* widget = WidgetOf(window);
-    if (widget == nullptr)
-        return 0;
-    const QPoint point(x, y + PlatGetWindowMenuBarHeight(window));
-    const Qt::KeyboardModifiers modifiers = Qt::KeyboardModifiers::fromInt(static_cast<int>(qtModifiers));
-    const Qt::DropActions actions = ToQt(allowed);
-    const QMimeData* mime = session->mime.get();
-    switch (step)
-    {
-    case PlatDragStep::Enter:
-    {
-        QDragEnterEvent enter(point, actions, mime, Qt::LeftButton, modifiers);
-        QApplication::sendEvent(widget, &enter);
-        if (!enter.isAccepted())
-            return 0;
-        [[fallthrough]];
-    }
-    case PlatDragStep::Move:
-    {
-        QDragMoveEvent move(point, actions, mime, Qt::LeftButton, modifiers);
-        QApplication::sendEvent(widget, &move);
-        return move.isAccepted() ? FromQt(move.dropAction()) : 0;
-    }
-    case PlatDragStep::Leave:
-    {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(widget, &leave);
-        return 0;
-    }
-    case PlatDragStep::Drop:
-    {
-        QDropEvent drop(QPointF(point), actions, mime, Qt::LeftButton, modifiers);
-        QApplication::sendEvent(widget, &drop);
-        return drop.isAccepted() ? FromQt(drop.dropAction()) : 0;
-    }
-    }
-    return 0;
+    return session != nullptr ? session->mime.get() : nullptr;
+}
+
+QWidget* PlatDragTargetWidget(PlatWindow* window)
+{
+    return WidgetOf(window);
+}
+
+Qt::DropActions PlatDropActionsToQt(uint32_t actions)
+{
+    return ToQt(actions);
+}
+
+uint32_t PlatDropActionsFromQt(Qt::DropActions actions)
+{
+    return FromQt(actions);
+}
+
+bool PlatHaveWidgetApplication()
+{
+    return HaveApplication();
 }

@@ -82,7 +82,7 @@ struct PlatDragSession;
 PlatDragSession* PlatDragCreateSession(const std::vector<PlatDragOutEntry>& entries, PlatDragStatus* status);
 void PlatDragDestroySession(PlatDragSession* session);
 // Adds a format as another program could offer it (for tests of damaged or
-// foreign data).
+// foreign data; defined in the test support library, tl2_platform_testing).
 void PlatDragSessionAddFormat(PlatDragSession* session, const std::string& mimeType, const std::vector<uint8_t>& bytes);
 
 // Runs a drag of the entries with the image until the user drops or
@@ -134,7 +134,8 @@ enum class PlatDragStep : int32_t {
     Drop = 4
 };
 // Delivers one step of a drag of the session over a window at a content
-// point, through the window's real drag event path. Returns the action the
+// point, through the window's real drag event path (defined in the test
+// support library, tl2_platform_testing). Returns the action the
 // window accepted (0 when it refused). `qtModifiers` are Qt's bits;
 // `allowed` are the actions the source allows (kPlatDrop* bits).
 uint32_t PlatDragSimulate(PlatDragSession* session, PlatWindow* window, PlatDragStep step, int32_t x, int32_t y,

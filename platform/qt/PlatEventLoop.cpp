@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/PlatQtInternal.h"
+
 struct PlatTimer {
     bool idle = false;
     int32_t first = 0;     // loop timer: first delay; idle timer: idle delay
@@ -452,13 +454,8 @@ void PlatNoteUserInput()
     }
 }
 
-void PlatSimulateKeyInput()
+QObject* PlatEventLoopReceiver()
 {
     LoopState& s = State();
-    if (!OnMainWithLoop() || !s.receiver)
-        return;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.receiver, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.receiver, &release);
+    return OnMainWithLoop() ? s.receiver : nullptr;
 }

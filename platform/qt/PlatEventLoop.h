@@ -77,5 +77,6 @@ void PlatRemoveTimer(PlatTimerRef timer);
 void PlatNoteUserInput();
 
 // Sends one synthetic key press and release through the application's event
-// delivery, so that it passes the input filter like real input. For tests.
+// delivery, so that it passes the input filter like real input. For tests:
+// defined in the test support library (tl2_platform_testing).
 void PlatSimulateKeyInput();

@@ -10,6 +10,7 @@
 namespace
 {
 // MacRoman 0x80-0xFF.
+// clang-format off
 const char16_t kMacRomanHigh[128] = {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7,
     0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4, 0x00F6, 0x00F5,
@@ -21,6 +22,7 @@ const char16_t kMacRomanHigh[128] = {
     0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
     0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD,
     0x02DB, 0x02C7};
+// clang-format on
 
 // Keys that are not characters: Qt key, character code, virtual key code.
 struct SpecialKey
@@ -30,6 +32,7 @@ struct SpecialKey
     uint8_t keyCode;
 };
 
+// clang-format off
 const SpecialKey kSpecialKeys[] = {
     {Qt::Key_Return, 13, 36},    {Qt::Key_Enter, 3, 76},      {Qt::Key_Backspace, 8, 51},
     {Qt::Key_Escape, 27, 53},    {Qt::Key_Tab, 9, 48},        {Qt::Key_Backtab, 9, 48},
@@ -45,6 +48,7 @@ const SpecialKey kSpecialKeys[] = {
     {Qt::Key_F15, 16, 113},      {Qt::Key_Shift, 0, 56},      {Qt::Key_Control, 0, 55},
     {Qt::Key_Alt, 0, 58},        {Qt::Key_Meta, 0, 59},       {Qt::Key_CapsLock, 0, 57},
 };
+// clang-format on
 
 // Printable keys by their unshifted and shifted characters on a US layout,
 // to the virtual key code of that position.
@@ -55,26 +59,31 @@ struct CharKey
     uint8_t keyCode;
 };
 
+// clang-format off
 const CharKey kCharKeys[] = {
     {'a', 'A', 0},   {'s', 'S', 1},   {'d', 'D', 2},   {'f', 'F', 3},   {'h', 'H', 4},   {'g', 'G', 5},
     {'z', 'Z', 6},   {'x', 'X', 7},   {'c', 'C', 8},   {'v', 'V', 9},   {'b', 'B', 11},  {'q', 'Q', 12},
     {'w', 'W', 13},  {'e', 'E', 14},  {'r', 'R', 15},  {'y', 'Y', 16},  {'t', 'T', 17},  {'1', '!', 18},
     {'2', '@', 19},  {'3', '#', 20},  {'4', '$', 21},  {'6', '^', 22},  {'5', '%', 23},  {'=', '+', 24},
     {'9', '(', 25},  {'7', '&', 26},  {'-', '_', 27},  {'8', '*', 28},  {'0', ')', 29},  {']', '}', 30},
+// clang-format on
     {'o', 'O', 31},  {'u', 'U', 32},  {'[', '{', 33},  {'i', 'I', 34},  {'p', 'P', 35},  {'l', 'L', 37},
     {'j', 'J', 38},  {'\'', '"', 39}, {'k', 'K', 40},  {';', ':', 41},  {'\\', '|', 42}, {',', '<', 43},
     {'/', '?', 44},  {'n', 'N', 45},  {'m', 'M', 46},  {'.', '>', 47},  {'`', '~', 50},  {' ', ' ', 49},
 };
 
 // Keypad characters to their virtual key codes.
+// clang-format off
 const CharKey kKeypadKeys[] = {
     {'0', 0, 82}, {'1', 0, 83}, {'2', 0, 84}, {'3', 0, 85}, {'4', 0, 86}, {'5', 0, 87}, {'6', 0, 88},
     {'7', 0, 89}, {'8', 0, 91}, {'9', 0, 92}, {'.', 0, 65}, {'*', 0, 67}, {'+', 0, 69}, {'/', 0, 75},
     {'-', 0, 78}, {'=', 0, 81},
 };
+// clang-format on
 
 Qt::CursorShape ThemeCursorShape(int id)
 {
+    // clang-format off
     static const Qt::CursorShape kShapes[kPlatThemeCursorCount] = {
         Qt::ArrowCursor,        // 0 arrow
         Qt::DragCopyCursor,     // 1 copy arrow
@@ -95,6 +104,7 @@ Qt::CursorShape ThemeCursorShape(int id)
         Qt::SizeHorCursor,      // 16 resize right
         Qt::SizeHorCursor,      // 17 resize left and right
     };
+    // clang-format on
     return kShapes[id];
 }
 

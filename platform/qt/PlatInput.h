@@ -1,17 +1,18 @@
-// Keyboard, modifier and cursor mapping between Qt and the original's codes.
+// Keyboard, modifier and cursor mapping between Qt and the framework's codes.
 // Qt-free header; the tables are in PlatInput.cpp.
 //
 // Modifiers: Shift -> Shift, Ctrl -> Command, Alt -> Option, Meta -> Control.
 #pragma once
 #include <cstdint>
 
-// Qt modifier bits to the original's modifier word (kPlatMod* of PlatWindow.h).
+// Qt modifier bits to the events' modifier word (kPlatMod* of PlatWindow.h).
 uint32_t PlatModifiersFromQt(uint32_t qtModifiers);
-// Current state of the modifier keys as the original's modifier word.
+// Current state of the modifier keys as the events' modifier word.
 uint32_t PlatQueryKeyModifiers();
 
 // A Qt key, its text (UTF-32 first character, 0 when none) and whether it
-// came from the keypad, to the original's character and virtual key codes.
+// came from the keypad, to the character and virtual key codes the
+// framework's key handling uses.
 struct PlatKeyCodes
 {
     uint8_t charCode;
@@ -24,7 +25,7 @@ PlatKeyCodes PlatTranslateKey(int32_t qtKey, uint32_t textChar, bool keypad);
 uint8_t PlatUnicodeToMacRoman(uint32_t unicode);
 uint32_t PlatMacRomanToUnicode(uint8_t c);
 
-// Theme cursors by the original's numbers (0 arrow, 1 copy arrow, 2 alias
+// Theme cursors by the framework's numbers (0 arrow, 1 copy arrow, 2 alias
 // arrow, 4 I-beam, 7 watch, 10 pointing hand, ... 17); others are ignored.
 constexpr int32_t kPlatThemeCursorCount = 18;
 void PlatSetThemeCursor(int32_t id);

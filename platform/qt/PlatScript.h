@@ -7,6 +7,13 @@
 // by default it prints the prompt and aborts), so no test ever hangs on a
 // dialog nobody will close.
 //
+// Two halves. The editor's platform code holds only the question a modal
+// call asks first (PlatScriptIsEnabled, PlatScriptTake): without a script
+// source they answer "not scripted", and the call shows its dialog. The
+// script queue itself, everything below "The script queue", lives in the
+// test support library (tl2_platform_testing, platform/testing), which only
+// the tests and their tools link; it installs itself as the source.
+//
 // Qt-free; the queue is guarded by a mutex, but modal calls happen on the
 // main thread only.
 
@@ -49,10 +56,39 @@ struct PlatScriptPrompt {
     std::string sDefaultName;           // save dialog: the file name proposed
 };
 
+// ---- What a modal call asks (the editor's platform code)
+
+// Where the answers come from: the test support's queue, or nothing.
+struct PlatScriptSource {
+    bool (*pfnIsEnabled)();
+    bool (*pfnTake)(PlatScriptKind kind, const PlatScriptPrompt& prompt, PlatScriptAnswer* answer);
+    bool (*pfnTakeProgressPress)(int32_t progress, PlatScriptAnswer* answer);
+};
+// Sets the source (null: none, the editor's case). Set before the modal
+// calls it answers; the source lives for the rest of the process.
+void PlatScriptSetSource(const PlatScriptSource* source);
+
+// True while a source is set and its scripted mode is on.
+bool PlatScriptIsEnabled();
+
+// Takes the next answer for a modal call of the given kind. False when the
+// queue is empty or its head is of another kind: the failure handler has run
+// then (with a description of the prompt), and the caller answers as if
+// nothing could be shown. The prompt is recorded either way. False, and
+// nothing recorded, without a source.
+bool PlatScriptTake(PlatScriptKind kind, const PlatScriptPrompt& prompt,
+                    PlatScriptAnswer* answer);
+
+// The queued press for a dialog that stays up, when the queue's head is one
+// and progress has gone past its step; false (and nothing recorded, no
+// failure) otherwise, and always without a source.
+bool PlatScriptTakeProgressPress(int32_t progress, PlatScriptAnswer* answer);
+
+// ---- The script queue (tl2_platform_testing)
+
 // Scripted mode on or off. Also on when the environment variable
 // TL2_SCRIPTED_UI is set to a value other than "0" at the first query.
 void PlatScriptSetEnabled(bool enabled);
-bool PlatScriptIsEnabled();
 
 // Queue an answer (kept in order of pushing).
 void PlatScriptPush(const PlatScriptAnswer& answer);
@@ -67,18 +103,6 @@ void PlatScriptPushPopup(int32_t index, int32_t subIndex = -1);
 // (taken when the progress goes past it; the press reaches the owner at the
 // next event pump, as a click made meanwhile would).
 void PlatScriptPushPressAtProgress(int32_t itemId, int32_t step);
-
-// Takes the next answer for a modal call of the given kind. False when the
-// queue is empty or its head is of another kind: the failure handler has run
-// then (with a description of the prompt), and the caller answers as if
-// nothing could be shown. The prompt is recorded either way.
-bool PlatScriptTake(PlatScriptKind kind, const PlatScriptPrompt& prompt,
-                    PlatScriptAnswer* answer);
-
-// The queued press for a dialog that stays up, when the queue's head is one
-// and progress has gone past its step; false (and nothing recorded, no
-// failure) otherwise.
-bool PlatScriptTakeProgressPress(int32_t progress, PlatScriptAnswer* answer);
 
 // Number of answers still queued; clears queue, prompts and failure count.
 size_t PlatScriptPending();

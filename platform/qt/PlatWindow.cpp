@@ -27,6 +27,7 @@
 #include "platform/core/PlatDesktop.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatInput.h"
+#include "platform/qt/PlatQtInternal.h"
 
 namespace
 {
@@ -930,119 +931,9 @@ void PlatInstallWindowingDesktopProviders()
     PlatSetDesktopProviders(providers);
 }
 
-void PlatSimulateMouse(PlatWindow* w, int32_t type, int32_t button, int32_t x, int32_t y, uint32_t qtModifiers)
+QWidget* PlatWindowWidget(PlatWindow* w)
 {
-    if (w == nullptr || w->disposed)
-        return;
-    const QPointF local(x, y + w->menuBarHeight);
-    const QPointF global(w->left + x, w->top + y);
-    Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 2 ? Qt::RightButton : button == 3 ? Qt::MiddleButton
-                                                                                                   : Qt::NoButton;
-    QEvent::Type t = type == 1 ? QEvent::MouseButtonPress
-                     : type == 2 ? QEvent::MouseButtonRelease
-                     : type == 4 ? QEvent::MouseButtonDblClick
-                                 : QEvent::MouseMove;
-    Qt::MouseButtons held = (t == QEvent::MouseButtonRelease) ? Qt::NoButton : Qt::MouseButtons(b);
-    if (t == QEvent::MouseMove)
-        b = Qt::NoButton;
-    QMouseEvent ev(t, local, local, global, b, held, Qt::KeyboardModifiers(static_cast<int>(qtModifiers)));
-    QCoreApplication::sendEvent(w->widget, &ev);
-}
-
-void PlatSimulateWheel(PlatWindow* w, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers)
-{
-    if (w == nullptr || w->disposed)
-        return;
-    const QPointF local(x, y + w->menuBarHeight);
-    const QPointF global(w->left + x, w->top + y);
-    QWheelEvent ev(local, global, QPoint(), QPoint(0, angleDeltaY), Qt::NoButton,
-                   Qt::KeyboardModifiers(static_cast<int>(qtModifiers)), Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w->widget, &ev);
-}
-
-void PlatSimulateKey(PlatWindow* w, bool press, int32_t qtKey, uint32_t qtModifiers, const char* textUtf8,
-                     bool autoRepeat)
-{
-    if (w == nullptr || w->disposed)
-        return;
-    QKeyEvent ev(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey,
-                 Qt::KeyboardModifiers(static_cast<int>(qtModifiers)),
-                 textUtf8 != nullptr ? QString::fromUtf8(textUtf8) : QString(), autoRepeat);
-    QCoreApplication::sendEvent(w->widget, &ev);
-}
-
-int32_t PlatSimulateDrag(PlatWindow* w, int32_t message, int32_t x, int32_t y, uint32_t qtModifiers)
-{
-    if (w == nullptr || w->disposed)
-        return 0;
-    QMimeData data;
-    const QPoint local(x, y + w->menuBarHeight);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    const auto mods = Qt::KeyboardModifiers(static_cast<int>(qtModifiers));
-    Qt::DropAction result = Qt::IgnoreAction;
-    if (message == 2 || message == 3)
-    {
-        QDragMoveEvent probe(local, actions, &data, Qt::LeftButton, mods);
-        if (message == 2)
-        {
-            QDragEnterEvent ev(local, actions, &data, Qt::LeftButton, mods);
-            QCoreApplication::sendEvent(w->widget, &ev);
-            result = ev.isAccepted() ? ev.dropAction() : Qt::IgnoreAction;
-        }
-        else
-        {
-            QCoreApplication::sendEvent(w->widget, &probe);
-            result = probe.isAccepted() ? probe.dropAction() : Qt::IgnoreAction;
-        }
-    }
-    else if (message == 4)
-    {
-        QDragLeaveEvent ev;
-        QCoreApplication::sendEvent(w->widget, &ev);
-    }
-    else
-    {
-        QDropEvent ev(QPointF(local), actions, &data, Qt::LeftButton, mods);
-        QCoreApplication::sendEvent(w->widget, &ev);
-        result = ev.isAccepted() ? ev.dropAction() : Qt::IgnoreAction;
-    }
-    switch (result)
-    {
-    case Qt::MoveAction:
-        return 1;
-    case Qt::CopyAction:
-        return 2;
-    case Qt::LinkAction:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-void PlatSimulateUserResize(PlatWindow* w, int32_t width, int32_t height)
-{
-    if (w == nullptr || w->disposed)
-        return;
-    w->widget->setMinimumSize(0, 0);
-    w->widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w->widget->resize(width, height + w->menuBarHeight);
-    QCoreApplication::processEvents();
-}
-
-void PlatSimulateUserMove(PlatWindow* w, int32_t left, int32_t top)
-{
-    if (w == nullptr || w->disposed)
-        return;
-    w->widget->setGeometry(QRect(QPoint(left, top - w->menuBarHeight), w->widget->size()));
-    QCoreApplication::processEvents();
-}
-
-void PlatSimulateCloseBox(PlatWindow* w)
-{
-    if (w == nullptr || w->disposed)
-        return;
-    QCloseEvent ev;
-    QCoreApplication::sendEvent(w->widget, &ev);
+    return w != nullptr && !w->disposed ? w->widget : nullptr;
 }
 
 bool PlatGetLastPaintedRect(PlatWindow* w, int32_t* x, int32_t* y, int32_t* width, int32_t* height)

@@ -1,8 +1,8 @@
 // Top-level windows for the framework, one per framework window. The
 // framework owns the window's composed image (0xAARRGGBB, straight alpha) and
 // the platform copies it to the screen inside paint events only. Events reach
-// the framework as records shaped like the original's: a class, a kind and
-// the event's parameters, answered 0 (handled) or kPlatEventNotHandled.
+// the framework as one record each: a class, a kind and the event's
+// parameters, answered 0 (handled) or kPlatEventNotHandled.
 // Qt-free on purpose: the framework includes this.
 #pragma once
 #include <cstdint>
@@ -26,7 +26,7 @@ constexpr uint32_t kPlatClassKeyboard = PlatFourCC("keyb");
 constexpr uint32_t kPlatClassCommand = PlatFourCC("cmds");
 constexpr uint32_t kPlatClassControl = PlatFourCC("cntl");
 
-// The original's modifier word (what the framework converts to 1/2/4/8).
+// The events' modifier word (what the framework converts to 1/2/4/8).
 constexpr uint32_t kPlatModCommand = 0x0100;  // bit 8: Ctrl on Linux
 constexpr uint32_t kPlatModShift = 0x0200;    // bit 9
 constexpr uint32_t kPlatModOption = 0x0800;   // bit 11: Alt
@@ -54,7 +54,7 @@ struct PlatEvent
     int32_t wheelAxis = 0;
     int32_t wheelDelta = 0;
     bool inContent = true;
-    // Keyboard: the original's character code and virtual key code.
+    // Keyboard: the character code and virtual key code (PlatInput.h).
     uint8_t charCode = 0;
     uint32_t keyCode = 0;
     // Bounds (kinds 26, 27: content rectangle in screen coordinates) and
@@ -82,10 +82,10 @@ public:
 
 struct PlatWindow;
 
-// Attribute of our own, outside the original's window attribute bits: the
-// window gets no title bar from the window manager (the frame's strip, which
-// stands where the original's global menu bar was: a title bar above it
-// would lie outside the screen).
+// Attribute of our own, outside the window attribute bits the framework
+// passes: the window gets no title bar from the window manager (the frame's
+// strip at the top edge of the screen: a title bar above it would lie
+// outside the screen).
 constexpr uint32_t kPlatWindowAttrNoTitleBar = 1u << 31;
 
 // Creates a hidden window whose content (below its menu bar) is the given
@@ -142,7 +142,7 @@ int32_t PlatGetWindowMenuBarHeight(PlatWindow* window);
 // Incoming drags. The drag service installs one handler (null removes it);
 // while one is installed every window accepts drags and reports enter (2),
 // in window (3), leave (4) and the drop (0) with the screen point, the
-// original's modifier word and the platform's drag data (an opaque handle the
+// events' modifier word and the platform's drag data (an opaque handle the
 // drag service reads). The handler answers the effect: 0 none, 1 move, 2 copy,
 // 3 alias.
 struct PlatDragEvent
@@ -170,8 +170,9 @@ bool PlatGetMousePosition(int32_t* x, int32_t* y);
 // of platform/core (done by the first window; safe to call again).
 void PlatInstallWindowingDesktopProviders();
 
-// Synthetic input through the window's real event path, for tests. Mouse
-// points are content coordinates; type 1 press, 2 release, 3 move, 4 double
+// Synthetic input through the window's real event path, for tests: defined
+// in the test support library (tl2_platform_testing), which the editor does
+// not link. Mouse points are content coordinates; type 1 press, 2 release, 3 move, 4 double
 // click; button 1 left, 2 right, 3 middle. `qtModifiers` are Qt's bits.
 void PlatSimulateMouse(PlatWindow* window, int32_t type, int32_t button, int32_t x, int32_t y, uint32_t qtModifiers);
 void PlatSimulateWheel(PlatWindow* window, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers);

@@ -1,13 +1,14 @@
-#pragma once
 // What the fuzz targets share: the one-time start of the parameter tables,
 // writing a model object to bytes, the check that what was written reads
 // back and writes again to the same bytes, and the run of an import of
 // outside bytes into a library.
+#pragma once
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcMemoryInputStream.h"

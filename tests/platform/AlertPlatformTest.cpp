@@ -1,3 +1,5 @@
+// The platform's alerts: scripted buttons and the prompt recorded, and
+// nothing shown without an application or with a bad description.
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatScript.h"
 

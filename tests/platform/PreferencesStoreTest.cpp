@@ -1,3 +1,6 @@
+// The preferences files: round trips that keep kinds and order, closed
+// stores, refused domain names, hand-edited and unknown values, corrupt and
+// malformed files, failed writes that keep the old file, and the folder.
 #include "platform/core/PlatPreferences.h"
 
 #include <gtest/gtest.h>

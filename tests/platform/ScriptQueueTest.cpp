@@ -1,4 +1,8 @@
+// The script queue: answers in order with their prompts recorded, and an
+// empty queue or an answer of the wrong kind failing at once (by default
+// aborting the test program).
 #include "platform/qt/PlatScript.h"
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +10,7 @@
 
 namespace {
 
-class ScriptQueueTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string& d) { m_asFailures.push_back(d); });
-    }
-    void TearDown() override
-    {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
-    }
-    std::vector<std::string> m_asFailures;
+class ScriptQueueTest : public plattest::ScriptQueueTest {
 };
 
 PlatScriptPrompt Prompt(const char* title)

@@ -1,4 +1,9 @@
+// The process-wide record: zero at load, the modal-dialog count of nested
+// and unbalanced dialogs, and the hooks that hand the framework's services
+// their part of the record.
 #include "shell/AppGlobal.h"
+
+#include "framework/services/CLogManager.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,28 @@ TEST_F(AppGlobalTest, CountNeverGoesBelowZero)
     CDialogFlag::Hide();
     EXPECT_EQ(g_sGlobal.iDialogCount, 0);
     EXPECT_EQ(s_asDebug.size(), 2u);
+}
+
+TEST_F(AppGlobalTest, TheFrameworkServicesReachTheRecordThroughTheHooks)
+{
+    InstallAppGlobalServiceHooks();
+    {
+        CServiceModalDialog alert; // what an alert holds while it is up
+        EXPECT_EQ(g_sGlobal.iDialogCount, 1);
+        EXPECT_TRUE(CDialogFlag::IsDialogShown());
+    }
+    EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+    EXPECT_EQ(ServiceLogManager(), nullptr);
+    CLogManager log;
+    g_sGlobal.pLogManager = &log;
+    EXPECT_EQ(ServiceLogManager(), &log);
+    g_sGlobal.pLogManager = nullptr;
+    RemoveAppGlobalServiceHooks();
+    {
+        CServiceModalDialog alert;
+        EXPECT_EQ(g_sGlobal.iDialogCount, 0) << "no hooks, no count";
+    }
+    EXPECT_TRUE(s_asDebug.empty());
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// The settings: every key read in table order, written in its fixed order,
+// defaults of an empty store, round trips, and the two settings with rules
+// of their own.
 #include "shell/CAppSettings.h"
 
 #include "framework/hfc/CHfcPreferences.h"

@@ -1,3 +1,5 @@
+// The menu-state manager: enabled items for every status, renames that
+// follow the status, and items found by their command only.
 #include "shell/CCustomMenu.h"
 
 #include "framework/hfc/CHfcMenuBar.h"

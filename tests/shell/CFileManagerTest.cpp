@@ -133,6 +133,7 @@ protected:
         g_sGlobal.pResource = m_pResource.get();
         m_pLog = std::make_unique<CLogManager>();
         g_sGlobal.pLogManager = m_pLog.get();
+        InstallAppGlobalServiceHooks();
         g_sGlobal.iDialogCount = 0;
         s_asDebug.clear();
         CFileManager::SetDebugSink(&DebugSink);
@@ -150,6 +151,7 @@ protected:
         CFileManager::SetDebugSink(nullptr);
         HfcSetResourceFolder(nullptr);
         g_sGlobal.pLogManager = nullptr;
+        RemoveAppGlobalServiceHooks();
         g_sGlobal.pResource = nullptr;
         g_sGlobal.iDialogCount = 0;
         const std::string cmd = "rm -rf '" + m_sDir + "'";

@@ -1,6 +1,6 @@
 // The program as a user starts it: the status log and the MIDI port come up
 // whether or not a MIDI system exists, and SIGTERM stops it in order with
-// exit code 0.
+// exit code 0; "--version" prints the name and version and nothing starts.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -37,7 +38,8 @@ public:
             close(m_fd);
     }
 
-    bool Start(const std::string& path, const std::vector<std::string>& env)
+    bool Start(const std::string& path, const std::vector<std::string>& env,
+               const std::vector<std::string>& args = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -55,9 +57,13 @@ public:
         for (std::string& v : vars)
             envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string arg0 = path;
-        char* argv[] = {arg0.data(), nullptr};
-        const int rc = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        std::vector<std::string> words{path};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         m_fd = fds[0];
@@ -101,6 +107,12 @@ public:
     int Terminate()
     {
         kill(m_pid, SIGTERM);
+        return Wait();
+    }
+
+    // The exit status once it ended by itself (-1 unless it exited normally).
+    int Wait()
+    {
         int status = 0;
         const pid_t pid = m_pid;
         m_pid = -1;
@@ -150,6 +162,31 @@ TEST_P(MinimalStart, ReportsTheMidiSystemAndStopsInOrderOnSigterm)
     ASSERT_TRUE(p.WaitFor("Tolvane 2 Sound Editor started")) << p.Output();
     EXPECT_EQ(p.Terminate(), 0) << p.Output();
     EXPECT_TRUE(p.WaitFor("Tolvane 2 Sound Editor stopped")) << p.Output();
+}
+
+TEST(MinimalStartVersion, PrintsNameAndVersionAndExits)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    struct Case
+    {
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {{{"--version"}}, {{"Lib.tolvane2_all", "--version"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.size());
+        EditorProcess p;
+        ASSERT_TRUE(p.Start(editor, {"TL2_MIDI_BACKEND=none"}, c.args));
+        ASSERT_TRUE(p.WaitFor("Tolvane 2 Sound Editor ")) << p.Output();
+        EXPECT_EQ(p.Wait(), 0) << p.Output();
+        EXPECT_FALSE(p.WaitFor("started")) << p.Output();
+        const std::string out = p.Output();
+        const std::string version = out.substr(out.find("Editor ") + 7);
+        EXPECT_EQ(version.find_first_not_of("0123456789.\n"), std::string::npos) << out;
+        EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,4 @@
+// The SysEx inbox of the MIDI tests (CMidiInbox.h).
 #include "tests/support/CMidiInbox.h"
 
 #include "framework/hfc/CHfcMidiMessage.h"

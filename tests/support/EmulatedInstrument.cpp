@@ -1,3 +1,4 @@
+// The emulated instrument of the MIDI tests (EmulatedInstrument.h).
 #include "tests/support/EmulatedInstrument.h"
 
 #include "platform/midi/PlatMidiLoopback.h"

@@ -1,3 +1,5 @@
+// What a failed load or import must leave alone (LibrarySnapshot.h).
+#include "data/model/InitialData.h"
 #include "tests/support/LibrarySnapshot.h"
 
 #include "data/model/CBank.h"
@@ -6,15 +8,6 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/ParamFunc.h"
-
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
 
 std::vector<uint8_t> Everything(CBankList& library)
 {

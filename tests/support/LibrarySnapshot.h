@@ -1,4 +1,5 @@
-// Library helpers shared by the import and file tests.
+// Library helpers shared by the import and file tests: what a failed load
+// or import must leave alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,10 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-class CBankList;
+#include "tests/support/TestLibrary.h"
 
-// Empties a library and gives it the two banks of a library window.
-void NewLibrary(CBankList& library);
+class CBankList;
 
 // Everything a failed load or import must leave alone: bank types, every
 // program block, the global record and the list information.

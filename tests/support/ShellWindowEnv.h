@@ -73,6 +73,7 @@ protected:
         g_sGlobal.pWindowManager = m_pRegistry.get();
         g_sGlobal.pTimer = m_pTimer.get();
         g_sGlobal.pLogManager = m_pLog.get();
+        InstallAppGlobalServiceHooks();
         g_sGlobal.pSemaphore = &m_mSemaphore;
         g_sGlobal.pTimerSemaphore = &m_mTimerSemaphore;
         g_sGlobal.pMidiMonitorSemaphore = &m_mMonitorSemaphore;
@@ -115,6 +116,7 @@ protected:
         delete m_pFrame;
         m_pFrame = nullptr;
         g_sGlobal = m_sSaved;
+        RemoveAppGlobalServiceHooks();
         m_pLog.reset();
         m_pTimer.reset();
         m_pRegistry.reset();

@@ -1,3 +1,4 @@
+// Programs started by the tests (TestProcess.h).
 #include "tests/support/TestProcess.h"
 
 #include <cerrno>
@@ -56,6 +57,9 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         bool replaced = false;
         for (const auto& kv : env)
             if (entry.compare(0, kv.first.size() + 1, kv.first + "=") == 0)
+                replaced = true;
+        for (const std::string& name : m_asUnset)
+            if (entry.compare(0, name.size() + 1, name + "=") == 0)
                 replaced = true;
         if (!replaced)
             envStore.push_back(entry);
@@ -154,6 +158,30 @@ bool CTestProcess::WaitForLine(const std::string& text, int32_t timeoutMs)
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+int32_t CTestProcess::WaitForExit(int32_t timeoutMs)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_fd >= 0 && RemainingMs(until) > 0)
+        FillBuffer(RemainingMs(until));
+    if (m_pid <= 0 || m_reaped)
+        return -1;
+    int status = 0;
+    for (;;)
+    {
+        const pid_t r = waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid)
+            break;
+        if (r < 0 || RemainingMs(until) == 0)
+        {
+            Stop(0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_reaped = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool CTestProcess::IsRunning()

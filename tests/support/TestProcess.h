@@ -24,6 +24,15 @@ public:
     bool Start(const std::string& path, const std::vector<std::string>& args,
                const std::vector<std::pair<std::string, std::string>>& env = {});
 
+    // A variable of this process that the program is not to see (before
+    // Start).
+    void Unset(const std::string& name) { m_asUnset.push_back(name); }
+
+    // Reads all the output and waits, up to timeoutMs in all, for the
+    // program to end by itself; its exit status, or -1 when it ended by a
+    // signal or had to be stopped at the limit.
+    int32_t WaitForExit(int32_t timeoutMs);
+
     // The next line of output, without its newline; false on time-out or
     // when the output ended.
     bool ReadLine(std::string& line, int32_t timeoutMs);
@@ -47,6 +56,7 @@ private:
     std::string m_buffer;
     std::string m_output;
     std::string m_error;
+    std::vector<std::string> m_asUnset;
 };
 
 // The path of a program built beside the tests (env TL2_BIN_DIR, else the

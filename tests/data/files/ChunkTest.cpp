@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
@@ -17,46 +17,12 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/TestLibrary.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Append(Bytes& b, const void* data, size_t n)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    b.insert(b.end(), p, p + n);
-}
-void Append16(Bytes& b, int32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v & 0xFF));
-    b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-void Append32(Bytes& b, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
-}
-void Fill(Bytes& b, uint8_t value, size_t n)
-{
-    b.insert(b.end(), n, value);
-}
-void Put16(Bytes& b, size_t at, int32_t v)
-{
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-void Put32(Bytes& b, size_t at, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
-}
-int32_t Get32(const Bytes& b, size_t at)
-{
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
-}
 
 Bytes Header(const char* id, int32_t dataSize, int32_t v1, int32_t v2, int32_t v3, int32_t count, int32_t itemSize)
 {
@@ -69,7 +35,7 @@ Bytes Header(const char* id, int32_t dataSize, int32_t v1, int32_t v2, int32_t v
     Append16(b, v3);
     Append32(b, count);
     Append32(b, itemSize);
-    Fill(b, 0xFF, 4);
+    AppendFill(b, 0xFF, 4);
     return b;
 }
 
@@ -105,13 +71,6 @@ int32_t ReadCode(const Bytes& bytes, F&& read)
     return -1;
 }
 
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-}
-
 class ChunkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ParamFuncInitialize(); }
@@ -140,15 +99,15 @@ TEST_F(ChunkTest, ProgramChunkIsTheHandBuiltLayout)
                                 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF0, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     ASSERT_EQ(Bytes(header, header + 32), expected);
     Append(expected, record.data(), 352);
-    Fill(expected, 0xFF, 16);
+    AppendFill(expected, 0xFF, 16);
     Append(expected, digest, 16);
     Append(expected, "Ann", 3);
-    Fill(expected, 0, 21);
+    AppendFill(expected, 0, 21);
     Append(expected, "Warm pad", 8);
-    Fill(expected, 0, 56);
+    AppendFill(expected, 0, 56);
     expected.push_back(3);
     expected.push_back(5);
-    Fill(expected, 0xFF, 22);
+    AppendFill(expected, 0xFF, 22);
     ASSERT_EQ(expected.size(), 528u);
 
     const Bytes written = ProgramChunk(program);
@@ -164,7 +123,7 @@ TEST_F(ChunkTest, GlobalAndSettingsChunksAreTheHandBuiltLayout)
     CGlobal global;
     Bytes expected = Header("48200GbD", 192, 0, 0, 0, 1, 192);
     Append(expected, CX8830GlobalData::sm_mInitGlobalData, 164);
-    Fill(expected, 0xFF, 12);
+    AppendFill(expected, 0xFF, 12);
     unsigned char digest[16];
     HfcMd5Calc(CX8830GlobalData::sm_mInitGlobalData, 164, digest, nullptr);
     Append(expected, digest, 16);
@@ -178,7 +137,7 @@ TEST_F(ChunkTest, GlobalAndSettingsChunksAreTheHandBuiltLayout)
     Bytes settings = Header("48200LbP", 128, 1, 3, 0, 1, 128);
     for (int32_t i = 0; i < 4; ++i)
         Append32(settings, 10 + i);
-    Fill(settings, 0xFF, 112);
+    AppendFill(settings, 0xFF, 112);
     EXPECT_EQ(Written([&](CHfcOutputStream& out) { library.WriteLibrarySettings(out); }), settings);
 }
 
@@ -360,7 +319,7 @@ TEST_F(ChunkTest, GlobalReaderChecksAndRecomputesTheDigest)
     CGlobal source;
     source.GetDataPtr()[3] = 1;
     Bytes bytes = Written([&](CHfcOutputStream& out) { source.WriteGlobalChunk(out); });
-    Fill(bytes, 0, 0);
+    AppendFill(bytes, 0, 0);
     for (int i = 0; i < 16; ++i)
         bytes[208 + i] = 0xAA;  // a wrong stored digest
     CGlobal global;
@@ -438,7 +397,7 @@ TEST_F(ChunkTest, ProgramSetCountChecks)
         Put32(b, 20, 2);
         Put32(b, 32 + 528 + 10, 496 + 528);
         Bytes longer = b;
-        Fill(longer, 0, 2000);  // bytes after the set that the program must not reach
+        AppendFill(longer, 0, 2000);  // bytes after the set that the program must not reach
         CProgramList list;
         EXPECT_EQ(readSet(longer, list), 8);
     }
@@ -484,6 +443,7 @@ TEST_F(ChunkTest, LibraryReaderPassesOverUnknownChunksAndChecksSizes)
         int32_t dataSize;
         int32_t code;
     };
+    // clang-format off
     const Case cases[] = {
         {"size 0 would not advance", 0, 0, 8},
         {"size inside its own size fields", 4, 4, 8},
@@ -491,6 +451,7 @@ TEST_F(ChunkTest, LibraryReaderPassesOverUnknownChunksAndChecksSizes)
         {"negative header size", -32, 100, 8},
         {"beyond the library", 32, 0x7FFFFF00, 8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CBankList loaded;
         EXPECT_EQ(read(withUnknown(c.headerSize, c.dataSize, 40), loaded), c.code) << c.what;

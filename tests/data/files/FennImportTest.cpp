@@ -19,42 +19,18 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/CX8830GlobalData.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ImportFileTest.h"
 #include "tests/support/LibrarySnapshot.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, int32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& b, int64_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
-}
-
-void PutText(Bytes& b, const char* text, size_t size)
-{
-    const size_t n = std::strlen(text);
-    for (size_t i = 0; i < size; ++i)
-        b.push_back(i < n ? static_cast<uint8_t>(text[i]) : 0);
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 void SetSizes(Bytes& chunk, int64_t headerSize, int64_t dataSize)
 {
@@ -93,17 +69,17 @@ struct FennSource {
     {
         const size_t dataOffset = static_cast<size_t>(headerSize & 0xFFFF);
         Bytes b;
-        PutText(b, "397p", 4);
-        Put32(b, headerSize);
-        Put32(b, dataSize);
-        Put32(b, 0);
-        Put16(b, aiVersions[0]);
-        Put16(b, aiVersions[1]);
-        Put16(b, aiVersions[2]);
+        AppendText(b, "397p", 4);
+        Append32(b, headerSize);
+        Append32(b, dataSize);
+        Append32(b, 0);
+        Append16(b, aiVersions[0]);
+        Append16(b, aiVersions[1]);
+        Append16(b, aiVersions[2]);
         Bytes data(aRecord, aRecord + 1820);
         data.insert(data.end(), 72, 0xAB);
-        PutText(data, sProgrammer.c_str(), 24);
-        PutText(data, sComment.c_str(), 64);
+        AppendText(data, sProgrammer.c_str(), 24);
+        AppendText(data, sComment.c_str(), 64);
         data.push_back(iPriority);
         data.push_back(iCategory);
         data.resize(2304, 0xCD);
@@ -120,11 +96,11 @@ Bytes ProgramSet(const std::vector<Bytes>& programs, int64_t count = -1)
     for (const Bytes& p : programs)
         body.insert(body.end(), p.begin(), p.end());
     Bytes b;
-    PutText(b, "397P", 4);
-    Put32(b, 128);
-    Put32(b, static_cast<int64_t>(body.size()));
+    AppendText(b, "397P", 4);
+    Append32(b, 128);
+    Append32(b, static_cast<int64_t>(body.size()));
     b.insert(b.end(), 32, 0);
-    Put32(b, count < 0 ? static_cast<int64_t>(programs.size()) : count);
+    Append32(b, count < 0 ? static_cast<int64_t>(programs.size()) : count);
     b.resize(128, 0);
     return Cat({b, body});
 }
@@ -132,9 +108,9 @@ Bytes ProgramSet(const std::vector<Bytes>& programs, int64_t count = -1)
 Bytes OtherChunk(const char* id, int32_t dataSize)
 {
     Bytes b;
-    PutText(b, id, 4);
-    Put32(b, 16);
-    Put32(b, dataSize);
+    AppendText(b, id, 4);
+    Append32(b, 16);
+    Append32(b, dataSize);
     b.resize(16 + static_cast<size_t>(dataSize), 0x5A);
     return b;
 }
@@ -143,44 +119,18 @@ Bytes Library(std::initializer_list<Bytes> chunks, int64_t count = -1)
 {
     const Bytes body = Cat(chunks);
     Bytes b;
-    PutText(b, "397L", 4);
-    Put32(b, 64);
-    Put32(b, static_cast<int64_t>(body.size()));
-    Put16(b, 1);
-    Put16(b, 0);
-    Put32(b, count < 0 ? static_cast<int64_t>(chunks.size()) : count);
+    AppendText(b, "397L", 4);
+    Append32(b, 64);
+    Append32(b, static_cast<int64_t>(body.size()));
+    Append16(b, 1);
+    Append16(b, 0);
+    Append32(b, count < 0 ? static_cast<int64_t>(chunks.size()) : count);
     b.resize(64, 0);
     return Cat({b, body});
 }
 
-class FennImportTest : public ::testing::Test {
+class FennImportTest : public ImportFileTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ParamFuncInitialize();
-        StructInitialize();
-    }
-    static void TearDownTestSuite()
-    {
-        StructUninitialize();
-        ParamFuncUninitialize();
-    }
-    void SetUp() override
-    {
-        char path[] = "/tmp/tl2-fenn-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        m_sPath = path;
-    }
-    void TearDown() override { std::remove(m_sPath.c_str()); }
-
-    void Write(const Bytes& bytes)
-    {
-        FILE* f = std::fopen(m_sPath.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
     // -1 on success, else the thrown code.
     template <typename Import>
     int32_t ImportFile(const Bytes& bytes, Import import)
@@ -210,8 +160,6 @@ protected:
     {
         return ImportFile(bytes, [&](CHfcFile* f) { return programs.ImportX3970ProgramSet(f); });
     }
-
-    std::string m_sPath;
 };
 
 // Every program's block and backup.

@@ -29,6 +29,7 @@
 #include "framework/hfc/CHfcFile.h"
 #include "platform/core/PlatProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TestLibrary.h"
 
 namespace {
 
@@ -91,15 +92,6 @@ private:
 
     EFault m_eFault;
 };
-
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
 
 class LibraryFileTest : public ::testing::Test {
 protected:

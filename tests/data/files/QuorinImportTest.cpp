@@ -18,9 +18,12 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ImportFileTest.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "framework/hfc/CHfcFile.h"
 
@@ -28,44 +31,17 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, int32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& b, int64_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
-}
-
-void PutText(Bytes& b, const char* text, size_t size)
-{
-    const size_t n = std::strlen(text);
-    for (size_t i = 0; i < size; ++i)
-        b.push_back(i < n ? static_cast<uint8_t>(text[i]) : 0);
-}
-
 void Header(Bytes& b, const char* id, int32_t headerSize, int64_t dataSize, int64_t count, int32_t itemSize)
 {
-    PutText(b, id, 8);
-    Put16(b, headerSize);
-    Put32(b, dataSize);
-    Put16(b, 1);
-    Put16(b, 3);
-    Put16(b, 0);
-    Put32(b, count);
-    Put32(b, itemSize);
+    AppendText(b, id, 8);
+    Append16(b, headerSize);
+    Append32(b, dataSize);
+    Append16(b, 1);
+    Append16(b, 3);
+    Append16(b, 0);
+    Append32(b, count);
+    Append32(b, itemSize);
     b.insert(b.end(), 4, 0xFF);
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 // The bytes of a Quorin library, chunk by chunk.
@@ -88,9 +64,9 @@ struct QuorinFile {
         b.insert(b.end(), 16, 0xEE);  // a digest nothing checks
         char text[65];
         std::snprintf(text, sizeof text, "Programmer %d with a long name", index);
-        PutText(b, text, 24);
+        AppendText(b, text, 24);
         std::snprintf(text, sizeof text, "Comment of program %d", index);
-        PutText(b, text, 64);
+        AppendText(b, text, 64);
         b.push_back(index == 1 ? 0xFF : 3);     // priority
         b.push_back(index == 2 ? 0x90 : 0x05);  // category
         if (dataSize > 474)
@@ -128,37 +104,14 @@ struct QuorinFile {
     Bytes Whole() const { return Library({ProgramSet(), Global()}); }
 };
 
-
-class QuorinImportTest : public ::testing::Test {
+class QuorinImportTest : public ImportFileTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ParamFuncInitialize();
-        StructInitialize();
-    }
-    static void TearDownTestSuite()
-    {
-        StructUninitialize();
-        ParamFuncUninitialize();
-    }
-    void SetUp() override
-    {
-        char path[] = "/tmp/tl2-quorin-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        m_sPath = path;
-    }
-    void TearDown() override { std::remove(m_sPath.c_str()); }
-
     // Runs the importer of the kind (0 Quorin, 1 Quorin+, 2 and 3 the same
     // through the library) on bytes; the
     // result text, or "code N" for a thrown file error.
     std::string Import(const Bytes& bytes, CBankList& library, int32_t kind = 0)
     {
-        FILE* f = std::fopen(m_sPath.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        Write(bytes);
         CHfcFile file;
         if (!file.Open(m_sPath.c_str(), CHfcFile::kModeRead))
             return "not opened";
@@ -178,8 +131,6 @@ protected:
         file.Close();
         return result;
     }
-
-    std::string m_sPath;
 };
 
 }  // namespace
@@ -336,6 +287,7 @@ TEST_F(QuorinImportTest, BadFilesLeaveTheLibraryAsItWas)
         Bytes file;
         const char* result;
     };
+    // clang-format off
     const Case cases[] = {
         {"another identifier", Cat({Bytes{'4', '8', '2', '0', '0', 'A', 'l', 'D'}, Bytes(whole.begin() + 8, whole.end())}),
          "FileErrorInvalidId"},
@@ -366,6 +318,7 @@ TEST_F(QuorinImportTest, BadFilesLeaveTheLibraryAsItWas)
         {"file of five bytes", Bytes{'8', '8', '3', '0', 'A'}, "code 2"},
         {"empty file", Bytes{}, "code 2"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CBankList library;
         NewLibrary(library);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/files/VxReportWriter.h"
+#include "data/model/VxReportWriter.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"

@@ -86,11 +86,13 @@ TEST_F(VersionConverterTest, VersionOnePcmWaves)
         int32_t expected2;
         bool approximate;
     };
+    // clang-format off
     const Case cases[] = {
         {0, -1, 28, -1, false},  {28, -1, 56, -1, false}, {29, 30, 3, 4, false}, {-1, 31, -1, 2, true},
         {33, 32, 11, 9, true},   {47, 48, 59, 57, false}, {63, 62, 63, 62, false}, {61, -1, 62, -1, true},
         {55, 56, 26, 60, true},  {70, -1, 70, -1, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         m_mProgram.SetParameterVersion(1);
@@ -145,6 +147,7 @@ TEST_F(VersionConverterTest, TableAgainstItsDefinition)
 TEST_F(VersionConverterTest, ReadingAnOldProgramConvertsItAndLogsThePcmError)
 {
     CLogManager log;
+    InstallAppGlobalServiceHooks();
     CLogManager* previous = g_sGlobal.pLogManager;
     g_sGlobal.pLogManager = &log;
 
@@ -173,4 +176,5 @@ TEST_F(VersionConverterTest, ReadingAnOldProgramConvertsItAndLogsThePcmError)
     EXPECT_STREQ(read.GetProgramName(), "OLDONE");
     EXPECT_FALSE(log.GetLog(line, sizeof(line)));
     g_sGlobal.pLogManager = previous;
+    RemoveAppGlobalServiceHooks();
 }

@@ -75,6 +75,7 @@ protected:
     {
         g_sGlobal.pResource = &res;
         g_sGlobal.pLogManager = &log;
+        InstallAppGlobalServiceHooks();
         engine = std::make_unique<CPslMessageDispatchEngine>();
         windows = std::make_unique<CWindowManager>(engine.get());
         ASSERT_TRUE(windows->Create());
@@ -95,6 +96,7 @@ protected:
         engine.reset();
         g_sGlobal.pResource = nullptr;
         g_sGlobal.pLogManager = nullptr;
+        RemoveAppGlobalServiceHooks();
     }
 
     CScriptedUi ui;

@@ -56,6 +56,7 @@ protected:
     {
         g_sGlobal.pResource = &res;
         g_sGlobal.pLogManager = &log;
+        InstallAppGlobalServiceHooks();
         ASSERT_TRUE(rig.IsReady());
         programs = library.GetProgramList();
         for (int32_t k = 0; k < kVxNumPrograms; ++k) {
@@ -69,6 +70,7 @@ protected:
     {
         g_sGlobal.pResource = nullptr;
         g_sGlobal.pLogManager = nullptr;
+        RemoveAppGlobalServiceHooks();
     }
 
     // The alert shown last (title, message, icon).

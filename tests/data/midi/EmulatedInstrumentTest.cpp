@@ -1,3 +1,7 @@
+// The emulated instrument the MIDI tests talk to: device search and
+// identity on any channel, dump requests on its own, dumps taken and
+// acknowledged, refusals, faulty answers, split SysEx with clocks inside,
+// malformed input dropped, and parameter changes both ways.
 #include "tests/support/EmulatedInstrument.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The instrument's System Exclusive messages: every template built on a
+// channel, numbers and data in place, dumps packed and read back, and the
+// recognisers of acknowledgements, parameter changes, identity and
+// device-search replies refusing what is short, malformed or foreign.
 #include "data/midi/CVxMidiProtocol.h"
 #include "framework/hfc/CHfcMidi.h"
 

@@ -17,19 +17,11 @@
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcClipboard.h"
 #include "framework/hfc/CHfcDrag.h"
+#include "tests/support/TestLibrary.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void NewLibrary(CBankList& library)
-{
-    library.Clear();
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-}
 
 // Every record byte of every program and of the global data distinct
 // from its neighbours and from the other library's.

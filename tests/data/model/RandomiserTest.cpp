@@ -78,6 +78,7 @@ TEST_F(RandomiserTest, AlwaysZeroGenerator)
         int32_t v;
         const char* name;
     };
+    // clang-format off
     const Expect expected[] = {
         {2, 12, 2, "Voice Assign"}, {1, 16, 1, "Unison SW"},   {1, 17, 10, "Unison Detune"},
         {1, 18, 64, "Unison Spread"}, {1, 20, 0, "Portamento"}, {2, 19, 0, "OSC 1 Wave"},
@@ -85,6 +86,7 @@ TEST_F(RandomiserTest, AlwaysZeroGenerator)
         {2, 35, 0, "Filter 1 Balance"}, {2, 47, 100, "Level"}, {2, 53, 0, "Key Track"},
         {2, 50, 0, "Drive/WS Type"}, {2, 51, 0, "Drive/WS Depth"},
     };
+    // clang-format on
     for (const Expect& e : expected)
         EXPECT_EQ(Get(e.g, e.i), e.v) << e.name;
     EXPECT_EQ(zero.m_iBadCalls, 0);

@@ -1,3 +1,6 @@
+// The global data class: its initial record, the chunk's layout and round
+// trip, the checks of a chunk read, assignment and blocks of the right kind
+// only, and the file error keys.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,16 +15,9 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
+#include "tests/support/SavedChunk.h"
 
 namespace {
-
-std::vector<uint8_t> Chunk(CVxData& data)
-{
-    CHfcMemoryOutputStream out(0, 256);
-    EXPECT_TRUE(data.SaveChunk(out));
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(out.GetData());
-    return std::vector<uint8_t>(p, p + out.GetDataSize());
-}
 
 int32_t Load(CX8830GlobalData& g, const std::vector<uint8_t>& bytes)
 {
@@ -64,7 +60,7 @@ TEST(DataClassGlobalTest, ChunkLayoutAndRoundTrip)
     CX8830GlobalData g;
     g.GetDataPtr()[10] = 0x33;
     g.ClearMd5();
-    const std::vector<uint8_t> b = Chunk(g);
+    const std::vector<uint8_t> b = SavedChunk(g);
     ASSERT_EQ(224u, b.size());
     EXPECT_EQ(0, std::memcmp(b.data(), "48200GbD", 8));
     EXPECT_EQ(32, b[8] | (b[9] << 8));
@@ -90,7 +86,7 @@ TEST(DataClassGlobalTest, ChunkLayoutAndRoundTrip)
     EXPECT_EQ(3, h.GetParameterVersion());
     EXPECT_EQ(0, std::memcmp(md5, h.GetMd5(), 16));
     // A global read from a file writes back the versions it read.
-    const std::vector<uint8_t> again = Chunk(h);
+    const std::vector<uint8_t> again = SavedChunk(h);
     EXPECT_EQ(1, again[14]);
     EXPECT_EQ(3, again[16]);
 
@@ -104,7 +100,7 @@ TEST(DataClassGlobalTest, ChunkLayoutAndRoundTrip)
 
 TEST(DataClassGlobalTest, ChunkReadChecks)
 {
-    const std::vector<uint8_t> good = Chunk(*std::make_unique<CX8830GlobalData>());
+    const std::vector<uint8_t> good = SavedChunk(*std::make_unique<CX8830GlobalData>());
     struct Case {
         const char* what;
         const char* id;

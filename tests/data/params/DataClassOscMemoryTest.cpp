@@ -1,3 +1,7 @@
+// The oscillator-control memory of the program data class: which controls
+// each wave and modulation remembers, what a change of either restores, the
+// defaults, separate timbres, and the memory rebuilt by a load or an
+// assignment.
 #include <gtest/gtest.h>
 
 #include "data/params/CX8830ParameterTable.h"
@@ -67,12 +71,14 @@ TEST(DataClassOscMemoryTest, SlotTable)
     struct Case {
         int32_t wave, mod, control, slot;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 0, 0},  {0, 0, 1, 1},  {1, 1, 0, 2},  {2, 2, 1, 5},  {3, 3, 0, 6}, {3, 3, 1, 7},
         {4, 0, 0, 8},  {4, 0, 1, 9},  {5, 0, 0, 10}, {5, 0, 1, 11}, {6, 0, 0, -1}, {6, 0, 1, 12},
         {7, 0, 0, 13}, {7, 0, 1, 14}, {4, 1, 0, 0},  {8, 0, 0, -1}, {0, 4, 0, -1}, {0, 0, 2, -1},
         {-1, 0, 0, -1},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.slot, CVxProgramData::GetOscControlValueTableIndex(c.wave, c.mod, c.control))
             << c.wave << "/" << c.mod << "/" << c.control;

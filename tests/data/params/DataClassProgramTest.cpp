@@ -1,3 +1,6 @@
+// The program data class: the chunk's layout, its round trip through blocks,
+// the checks and fields of a chunk read, export and import, the texts, the
+// kind check of an assignment and the zeroed record of Initialize.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,16 +18,9 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
+#include "tests/support/SavedChunk.h"
 
 namespace {
-
-std::vector<uint8_t> Chunk(CVxData& data)
-{
-    CHfcMemoryOutputStream out(0, 256);
-    EXPECT_TRUE(data.SaveChunk(out));
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(out.GetData());
-    return std::vector<uint8_t>(p, p + out.GetDataSize());
-}
 
 int32_t Le16(const std::vector<uint8_t>& b, size_t at)
 {
@@ -77,7 +73,7 @@ void ExpectLoadFails(const std::vector<uint8_t>& bytes, int32_t code, const char
 {
     CX8830ProgramData p;
     Fill(p);
-    const std::vector<uint8_t> before = Chunk(p);
+    const std::vector<uint8_t> before = SavedChunk(p);
     CHfcMemoryInputStream in(bytes.data(), bytes.size());
     try {
         p.LoadChunk(in);
@@ -85,7 +81,7 @@ void ExpectLoadFails(const std::vector<uint8_t>& bytes, int32_t code, const char
     } catch (const CVxFileException& e) {
         EXPECT_EQ(code, e.GetErrorCode()) << what;
     }
-    EXPECT_EQ(before, Chunk(p)) << what << ": changed by a failed load";
+    EXPECT_EQ(before, SavedChunk(p)) << what << ": changed by a failed load";
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ TEST(DataClassProgramTest, ChunkLayout)
     p.SetParameterMinorVersion(1);
     const unsigned char md5[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     p.SetMd5(md5);  // written as held, not recomputed
-    const std::vector<uint8_t> b = Chunk(p);
+    const std::vector<uint8_t> b = SavedChunk(p);
     ASSERT_EQ(528u, b.size());
     EXPECT_EQ(528, p.GetChunkSize());
     EXPECT_EQ(0, std::memcmp(b.data(), "48200PgD", 8));
@@ -124,7 +120,7 @@ TEST(DataClassProgramTest, ChunkLayout)
 
     // A new program's texts are blanks.
     CX8830ProgramData fresh;
-    const std::vector<uint8_t> f = Chunk(fresh);
+    const std::vector<uint8_t> f = SavedChunk(fresh);
     EXPECT_EQ(std::string(24, ' '), std::string(f.begin() + 416, f.begin() + 440));
     EXPECT_EQ(std::string(64, ' '), std::string(f.begin() + 440, f.begin() + 504));
 }
@@ -149,19 +145,19 @@ TEST(DataClassProgramTest, ChunkRoundTripThroughBlocks)
     EXPECT_EQ(3, b.GetParameterVersion());
     EXPECT_EQ(0, std::memcmp(a.GetMd5(), b.GetMd5(), 16));
     EXPECT_STREQ("LEAD SAW", b.GetProgramNamePtr());
-    EXPECT_EQ(Chunk(a), Chunk(b));
+    EXPECT_EQ(SavedChunk(a), SavedChunk(b));
 
     // A block of another kind, null, and a damaged block change nothing.
     CX8830GlobalData global;
     std::unique_ptr<CEfMemoryBlock> globalBlock(global.GetBlockData());
     CX8830ProgramData c;
     Fill(c);
-    const std::vector<uint8_t> before = Chunk(c);
+    const std::vector<uint8_t> before = SavedChunk(c);
     EXPECT_FALSE(c.SetBlockData(globalBlock.get()));
     EXPECT_FALSE(c.SetBlockData(nullptr));
     CEfMemoryBlock truncated("48200PgD", block->GetData(), 300);
     EXPECT_FALSE(c.SetBlockData(&truncated));
-    EXPECT_EQ(before, Chunk(c));
+    EXPECT_EQ(before, SavedChunk(c));
     EXPECT_FALSE(global.SetBlockData(block.get()));
 }
 
@@ -169,7 +165,7 @@ TEST(DataClassProgramTest, ChunkReadChecks)
 {
     CX8830ProgramData source;
     Fill(source);
-    const std::vector<uint8_t> good = Chunk(source);
+    const std::vector<uint8_t> good = SavedChunk(source);
 
     struct Case {
         const char* what;
@@ -210,7 +206,7 @@ TEST(DataClassProgramTest, ChunkReadFields)
 {
     CX8830ProgramData source;
     Fill(source);
-    std::vector<uint8_t> bytes = Chunk(source);
+    std::vector<uint8_t> bytes = SavedChunk(source);
     bytes[504] = 0xFF;  // priority -1
     bytes[505] = 0x90;  // category of 128 or more reads 0
     std::memset(bytes.data() + 400, 0xAA, 16);  // a wrong digest is not compared
@@ -321,23 +317,23 @@ TEST(DataClassProgramTest, AssignChecksTheKind)
     a.SetModified(true);
     CX8830ProgramData b;
     EXPECT_TRUE(b.Assign(&a));
-    EXPECT_EQ(Chunk(a), Chunk(b));
+    EXPECT_EQ(SavedChunk(a), SavedChunk(b));
     EXPECT_TRUE(b.IsModified());
     CX8830ProgramData c;
     c = a;
-    EXPECT_EQ(Chunk(a), Chunk(c));
+    EXPECT_EQ(SavedChunk(a), SavedChunk(c));
     EXPECT_TRUE(c.Assign(&c));  // itself
 
     CX8830GlobalData g;
     CX8830ProgramData d;
-    const std::vector<uint8_t> before = Chunk(d);
+    const std::vector<uint8_t> before = SavedChunk(d);
     EXPECT_FALSE(d.Assign(static_cast<CEfData*>(&g)));
     EXPECT_FALSE(d.Assign(static_cast<CVxProgramData*>(nullptr)));
     CVxProgramData bare;  // a program object without a record
     EXPECT_FALSE(d.Assign(&bare));
-    EXPECT_EQ(before, Chunk(d));
+    EXPECT_EQ(before, SavedChunk(d));
     EXPECT_TRUE(d.Assign(static_cast<CEfData*>(&a)));
-    EXPECT_EQ(Chunk(a), Chunk(d));
+    EXPECT_EQ(SavedChunk(a), SavedChunk(d));
 }
 
 TEST(DataClassProgramTest, InitializeZeroesTheRecord)

@@ -1,3 +1,8 @@
+// The global accessor: reads and writes clipped to each row's range over
+// every global identifier, rows outside the tables, other kinds of data
+// left alone, the enable rule, value texts from formatters and from the
+// string table, bounded and independent of the user's locale, and the
+// singleton's references.
 #include "data/params/CX8830GlobalAccessor.h"
 #include "data/params/CX8830GlobalData.h"
 #include "data/params/CX8830GlobalParameterTable.h"
@@ -94,8 +99,8 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
             EXPECT_STREQ(d->pszName, acc.GetParameterName(&data, G(g, i)));
             for (uint8_t fill : {0x00, 0xFF, 0x5A})
             {
-                std::memset(Rec(), fill, kX8830GlobalRecordSize);
-                std::vector<uint8_t> before(Rec(), Rec() + kX8830GlobalRecordSize);
+                std::memset(Rec(), fill, kVxGlobalRecordSize);
+                std::vector<uint8_t> before(Rec(), Rec() + kVxGlobalRecordSize);
                 const int32_t tries[] = {d->iMin - 1, d->iMin, d->iMax, d->iMax + 1, INT32_MIN, INT32_MAX};
                 for (int32_t v : tries)
                 {
@@ -105,7 +110,7 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
                         EXPECT_EQ(want, acc.GetParameter(&data, G(g, i))) << "wrote " << v;
                     else
                         EXPECT_EQ(0, acc.GetParameter(&data, G(g, i)));
-                    for (uint32_t b = 0; b < kX8830GlobalRecordSize; ++b)
+                    for (uint32_t b = 0; b < kVxGlobalRecordSize; ++b)
                     {
                         const uint8_t keep = (d->bSupported && static_cast<int32_t>(b) == d->iByte)
                                                  ? static_cast<uint8_t>(~(d->iMask << d->iShift)) : 0xFF;
@@ -118,8 +123,8 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
 
 TEST_F(GlobalAccessor, RowsOutsideTheTables)
 {
-    std::memset(Rec(), 0xFF, kX8830GlobalRecordSize);
-    const std::vector<uint8_t> before(Rec(), Rec() + kX8830GlobalRecordSize);
+    std::memset(Rec(), 0xFF, kVxGlobalRecordSize);
+    const std::vector<uint8_t> before(Rec(), Rec() + kVxGlobalRecordSize);
     for (tagVxGlobalParamId id : {G(5, 64), G(6, 40), G(7, 0), G(0, 10), G(0xFFFFFFFFu, 0)})
     {
         EXPECT_EQ(nullptr, acc.GetParameterDescriptor(id));
@@ -136,7 +141,7 @@ TEST_F(GlobalAccessor, RowsOutsideTheTables)
     // "Knob Mode" is a placeholder.
     acc.SetParameter(&data, G(0, 4), 0);
     EXPECT_EQ(0, acc.GetParameter(&data, G(0, 4)));
-    EXPECT_EQ(before, std::vector<uint8_t>(Rec(), Rec() + kX8830GlobalRecordSize));
+    EXPECT_EQ(before, std::vector<uint8_t>(Rec(), Rec() + kVxGlobalRecordSize));
 }
 
 // Only a data object that holds this instrument's global record is read or
@@ -185,6 +190,7 @@ TEST_F(GlobalAccessor, FormatterTexts)
         int32_t value;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         // "MidiCtrlSource" skips controllers 96 to 101.
         {1, 4, 0, "Pitch Bend"}, {1, 4, 1, "After Touch"}, {1, 4, 2, "CC#00"}, {1, 5, 11, "CC#09"},
@@ -202,6 +208,7 @@ TEST_F(GlobalAccessor, FormatterTexts)
         // "Value" with a negative minimum ("Transpose")
         {0, 1, 0, "+0"}, {0, 1, -5, "-5"}, {0, 1, 12, "+12"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.text, Text(c.group, c.index, c.value)) << "(" << c.group << "," << c.index << ") " << c.value;
 

@@ -1,5 +1,9 @@
+// The global parameter tables and field access of the global record: group
+// counts and bounds, names with inner quotes, the favourites' layout, worked
+// cases, missing rows, and writes that touch only their own bits.
 #include "data/params/CX8830GlobalParameterTable.h"
 #include "data/params/X8830GlobalDirect.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +20,7 @@ using T = CX8830GlobalParameterTable;
 // access past its end.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r(kX8830GlobalRecordSize);
-    uint32_t x = seed * 2654435761u + 1u;
-    for (uint8_t& b : r)
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return r;
+    return PatternBytes(kVxGlobalRecordSize, seed);
 }
 
 tagVxCommonParamId Com(uint32_t group, uint32_t index)
@@ -174,7 +169,7 @@ TEST(GlobalDirect, SweepTouchesOnlyOwnBits)
                     continue;
                 }
                 ASSERT_GE(d->iByte, 0);
-                ASSERT_LT(d->iByte, static_cast<int32_t>(kX8830GlobalRecordSize));
+                ASSERT_LT(d->iByte, static_cast<int32_t>(kVxGlobalRecordSize));
                 const uint8_t own = static_cast<uint8_t>(d->iMask << d->iShift);
                 for (int32_t v = d->iMin; v <= d->iMax; ++v)
                 {

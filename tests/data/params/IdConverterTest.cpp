@@ -1,3 +1,7 @@
+// The identifier converter between program identifiers and the
+// instrument's address pairs: every identifier both ways, addressed rows
+// supported and unique, worked cases, the timbre nibble, the automation
+// indexes and the singleton's references.
 #include "data/params/CX8830IdConverter.h"
 #include "data/params/CX8830ParameterTable.h"
 
@@ -28,6 +32,7 @@ struct Run
 
 std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> ExpectedAddresses()
 {
+    // clang-format off
     std::vector<Run> runs = {
         {0, 0, 7, 0, 0, 1}, {0, 14, 14, 0, 30, 1}, {0, 15, 15, 0, 23, 1}, {0, 35, 35, 0, 25, 1},
         {0, 36, 36, 0, 24, 1}, {0, 37, 39, 0, 20, 1}, {0, 41, 41, 0, 26, 1}, {0, 42, 42, 0, 27, 1},
@@ -52,6 +57,7 @@ std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> ExpectedAddresses()
         {7, 0, 2, 96, 0, 1},
         {8, 0, 0, 97, 1, 1}, {8, 1, 1, 97, 0, 1}, {8, 2, 2, 97, 6, 1}, {8, 3, 6, 97, 2, 1}, {8, 9, 16, 97, 16, 1},
     };
+    // clang-format on
     std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> m;
     for (const Run& r : runs)
         for (uint32_t row = r.firstRow; row <= r.lastRow; ++row)
@@ -132,8 +138,9 @@ TEST_F(IdConverter, AddressedRowsAreSupportedAndUnique)
                 continue;
             SCOPED_TRACE(testing::Message() << "(" << g << "," << row << ")");
             EXPECT_TRUE(seen.insert({d.a, d.b}).second) << "pair used twice";
-            if (TimbreGroup(g))
+            if (TimbreGroup(g)) {
                 EXPECT_EQ(0, d.a & 0xF0) << "timbre nibble in the table";
+            }
             const bool knobAssignPlaceholder = (g == 0 && row >= 37 && row <= 39) || (g == 1 && row >= 22 && row <= 25);
             tagVxCommonParamId id{g, row, 0};
             EXPECT_EQ(!knobAssignPlaceholder, table.GetDescriptor(id)->bSupported != 0);
@@ -149,6 +156,7 @@ TEST_F(IdConverter, WorkedCases)
         bool ok;
         tagVxDeviceParamId device;
     };
+    // clang-format off
     const Case toDevice[] = {
         {Com(2, 36, 1), true, {0x21, 50}},    // "Filter 1 Cutoff" of timbre 2
         {Com(2, 36, 0), true, {0x11, 50}},
@@ -164,6 +172,7 @@ TEST_F(IdConverter, WorkedCases)
         {Com(1, 16, 2), false, {}},           // no third timbre
         {Com(2, 36, 0xFFFFFFFFu), false, {}},
     };
+    // clang-format on
     for (const Case& c : toDevice)
     {
         SCOPED_TRACE(testing::Message() << c.common.group << "," << c.common.index << "," << c.common.sub);
@@ -174,6 +183,7 @@ TEST_F(IdConverter, WorkedCases)
         EXPECT_EQ(want.b, dev.b);
     }
 
+    // clang-format off
     const Case toCommon[] = {
         {Com(2, 36, 1), true, {0x21, 50}},
         {Com(6, 28, 0), true, {80, 64}},
@@ -187,6 +197,7 @@ TEST_F(IdConverter, WorkedCases)
         {{}, false, {-1, 0}},
         {{}, false, {0x7FFFFFFF, 0x7FFFFFFF}},
     };
+    // clang-format on
     for (const Case& c : toCommon)
     {
         SCOPED_TRACE(testing::Message() << c.device.a << ":" << c.device.b);
@@ -213,8 +224,9 @@ TEST_F(IdConverter, DerivedTimbreOnlyForTimbreGroupsAndCallerPairUntouched)
     {
         const tagVxDeviceParamId before = d;
         tagVxCommonParamId c{};
-        if (conv.DeviceToCommon(d, c))
+        if (conv.DeviceToCommon(d, c)) {
             EXPECT_TRUE(TimbreGroup(c.group) || c.sub == 0) << d.a << ":" << d.b;
+        }
         EXPECT_EQ(before.a, d.a);
         EXPECT_EQ(before.b, d.b);
     }

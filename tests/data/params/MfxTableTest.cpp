@@ -1,5 +1,10 @@
+// The master-effect tables and the group-6 rules: look-ups, the row mapping,
+// choosing a type and what it initialises, the centre of the effect type,
+// tempo-sync assignment rewrites, enable and knob-assign rules, unknown
+// stored types and writes that touch only their own bits.
 #include "data/params/CX8830FxParameterTable.h"
 #include "data/params/CX8830ParameterTable.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +21,7 @@ constexpr uint32_t kFx1 = 0;   // any row of effect 1
 // access past its end.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r(kRecordBytes);
-    uint32_t x = seed * 2654435761u + 1u;
-    for (uint8_t& b : r)
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return r;
+    return PatternBytes(kRecordBytes, seed);
 }
 
 uint32_t P1(int32_t p) { return static_cast<uint32_t>(4 + p); }    // row of effect 1 parameter p
@@ -246,6 +242,7 @@ TEST(MfxTable, EnableRules)
         int32_t param;
         bool enabled;
     };
+    // clang-format off
     const Case cases[] = {
         // LFO sync switch
         {2, 8, 0, 9, true}, {2, 8, 0, 10, false}, {2, 8, 1, 9, false}, {2, 8, 1, 10, true},
@@ -264,6 +261,7 @@ TEST(MfxTable, EnableRules)
         // 4 Band EQ band types
         {3, 2, 1, 4, false}, {3, 2, 0, 4, true}, {3, 12, 1, 14, false}, {3, 12, 1, 13, true},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         std::vector<uint8_t> rec = WithType(c.type);

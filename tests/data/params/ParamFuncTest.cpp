@@ -1,7 +1,12 @@
+// The start and end of the parameter layer and the initial data: the
+// initial program and global records byte for byte and decoded, the
+// singletons' lifetimes, the functions without the layer, and one parameter
+// by address pair.
 #include "data/params/ParamFunc.h"
 
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
+#include "data/model/InitialData.h"
 #include "data/params/CVxGlobalAccessor.h"
 #include "data/params/CVxIdConverter.h"
 #include "data/params/CVxProgramAccessor.h"
@@ -26,6 +31,7 @@
 namespace {
 
 // The records as the instrument's documentation lists them, 16 bytes a line.
+// clang-format off
 const char* const kInitProgramHex[] = {
         "49 4E 49 54 50 52 4F 47 08 FF FF FF 00 10 48 FF",
         "00 00 00 00 00 0A 40 80 FF 05 40 40 4C 42 00 FF",
@@ -50,7 +56,9 @@ const char* const kInitProgramHex[] = {
         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 78 00",
         "00 FF 20 07 50 40 FF FF FF FF 01 A0 01 43 43 00",
 };
+// clang-format on
 
+// clang-format off
 const char* const kInitGlobalHex[] = {
         "00 00 04 03 00 80 12 04 01 39 00 00 00 00 00 00",
         "00 00 00 00 00 00 00 00 00 00 00 00 10 64 00 00",
@@ -64,6 +72,7 @@ const char* const kInitGlobalHex[] = {
         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
         "00 00 00 00",
 };
+// clang-format on
 
 template <size_t N>
 std::vector<uint8_t> FromHex(const char* const (&lines)[N])
@@ -138,6 +147,7 @@ TEST(InitialData, ProgramDecodes)
         const char* name;
         int32_t value;
     };
+    // clang-format off
     const Expect expects[] = {
         {0, "Voice Mode", 0}, {0, "Octave", 0}, {0, "Scale", 0}, {0, "Scale Key", 0},
         {0, "Timbre 2 MIDI Ch", 16}, {0, "Split Key", 72}, {0, "Long Ribbon Scale SW", 1},
@@ -153,6 +163,7 @@ TEST(InitialData, ProgramDecodes)
         {7, "BPM", 120}, {7, "Arpeggiator SW", 0},
         {8, "Resolution", 2}, {8, "Last Step", 7}, {8, "GateTime", 80},
     };
+    // clang-format on
     for (const Expect& e : expects)
         for (uint32_t sub = 0; sub < ((e.group >= 1 && e.group <= 4) ? 2u : 1u); ++sub)
         {
@@ -202,6 +213,7 @@ TEST(InitialData, GlobalDecodes)
         uint32_t group, index;
         int32_t value;
     };
+    // clang-format off
     const Expect expects[] = {
         {0, 0, 0}, {0, 1, 0}, {0, 5, 1}, {0, 7, 3}, {0, 8, 0}, {0, 9, 1},
         {1, 0, 0}, {1, 1, 1}, {1, 4, 18}, {1, 5, 4}, {1, 6, 1},
@@ -211,6 +223,7 @@ TEST(InitialData, GlobalDecodes)
         {6, 0, 0}, {6, 1, 40}, {6, 2, 65}, {6, 3, 90}, {6, 4, 115}, {6, 5, 130}, {6, 6, 145}, {6, 7, 175},
         {6, 8, 0}, {6, 39, 0},
     };
+    // clang-format on
     for (const Expect& e : expects)
         EXPECT_EQ(e.value, acc.GetParameter(&data, GlobalId(e.group, e.index))) << e.group << "," << e.index;
     for (uint32_t i = 0; i < 12; ++i)

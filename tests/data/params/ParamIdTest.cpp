@@ -1,3 +1,4 @@
+// The order of parameter identifiers used as map keys.
 #include "data/params/CVxParameterTable.h"
 
 #include <gtest/gtest.h>

@@ -111,6 +111,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlStoredForms)
         int stored;
         int32_t readBack;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 3, 23, 31, 124, 31},  // value x 4
         {0, 3, 23, 40, 124, 31},  // clipped to 31 first
@@ -122,6 +123,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlStoredForms)
         {6, 0, 22, 50, 0, 0},     // range 0..0
         {7, 0, 23, 10, 64, 0},    // range 0..0, stored + 64
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE("wave " + std::to_string(c.wave) + " ctrl " + std::to_string(c.ctrl) + " value " + std::to_string(c.value));
@@ -140,6 +142,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlNamesAndKeys)
         const char* n1;
         const char* n2;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, "Waveform", "LFO 1 Mod Int"}, {2, 0, "Waveform", "LFO 1 Mod Int"},
         {1, 0, "Pulse Width", "LFO 1 Mod Int"}, {3, 0, "Wave Shape", "Wave Shape Mod Int"},
@@ -148,6 +151,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlNamesAndKeys)
         {5, 0, "Resonance", "LPF/HPF Balance"}, {6, 0, "---", "---"},
         {7, 0, "Gain", "---"}, {9, 0, nullptr, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         Osc(0, c.wave, c.mod);
@@ -377,6 +381,7 @@ TEST_F(ProgramAccessorTest, EnableRules)
     };
     const tagVxCommonParamId none = Id(99, 0);
     // Voice mode 1 (layer) unless the case sets it, so timbre 2 is live.
+    // clang-format off
     const Case cases[] = {
         {Id(0, 41), Id(0, 35), 3, true},   {Id(0, 41), Id(0, 35), 2, false},
         {Id(0, 42), Id(0, 35), 2, true},   {Id(0, 42), Id(0, 35), 3, false},
@@ -403,6 +408,7 @@ TEST_F(ProgramAccessorTest, EnableRules)
         {Id(7, 0), none, 0, true},         {Id(8, 0), none, 0, true},
         {Id(9, 0), none, 0, false},        {Id(0, 8), none, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         CX8830ProgramData data;
@@ -479,6 +485,7 @@ TEST_F(ProgramAccessorTest, FormatterTexts)
         int32_t min, value;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {"Value", -63, 0, "+0"},          {"Value", -63, -5, "-5"},          {"Value", 0, 0, "0"},
         {"PanValue", 1, 64, "CNT"},       {"PanValue", 1, 0, "L64"},         {"PanValue", 1, 127, "R63"},
@@ -500,6 +507,7 @@ TEST_F(ProgramAccessorTest, FormatterTexts)
         {"VpmHarmonics", 0, 0, "1"},
         {"NoSuchKey", 0, 7, "7"},         {"NoSuchKey", -63, 0, "63"},       {nullptr, 0, 3, "3"},
     };
+    // clang-format on
     KeyedAccessor acc;
     for (const Case& c : cases)
     {

@@ -1,6 +1,10 @@
+// Raw field access of the program record by identifier: worked reads and
+// writes, refused identifiers, a null record, the block bases, every row
+// touching only its own bits, and effect rows taking their type's centre.
 #include "data/params/X8830ProgramDirect.h"
 
 #include "data/params/CX8830ParameterTable.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +26,13 @@ tagVxCommonParamId Id(uint32_t group, uint32_t index, uint32_t sub = 0)
 // access past its end.
 std::vector<uint8_t> Record(uint8_t fill = 0)
 {
-    return std::vector<uint8_t>(kX8830ProgramRecordBytes, fill);
+    return std::vector<uint8_t>(kVxProgramRecordSize, fill);
 }
 
 // Deterministic junk so that neighbouring bits are never all zero.
 std::vector<uint8_t> PatternRecord(uint32_t seed)
 {
-    std::vector<uint8_t> r = Record();
-    uint32_t x = seed * 2654435761u + 1u;
-    for (uint8_t& b : r)
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return r;
+    return PatternBytes(kVxProgramRecordSize, seed);
 }
 
 using Bytes = std::initializer_list<std::pair<int, uint8_t>>;
@@ -111,6 +106,7 @@ TEST(ProgramDirect, ReadsWorkedCases)
 
 TEST(ProgramDirect, WritesWorkedCases)
 {
+    // clang-format off
     const WriteCase cases[] = {
         {"octave -3 stored as 5, upper bits kept", Id(0, 43), {{8, 0xF0}}, -3, {{8, 0xF5}}},
         {"octave -3 over 0xC5 changes nothing", Id(0, 43), {{8, 0xC5}}, -3, {{8, 0xC5}}},
@@ -130,6 +126,7 @@ TEST(ProgramDirect, WritesWorkedCases)
         {"swing -50", Id(8, 6), {}, -50, {{341, 0x0E}}},
         {"long ribbon filter intensity of one timbre only", Id(2, 110, 1), {}, 63, {{16 + 96 + 91, 127}}},
     };
+    // clang-format on
     for (const WriteCase& c : cases)
     {
         std::vector<uint8_t> rec = PatternRecord(7);
@@ -147,6 +144,7 @@ TEST(ProgramDirect, WritesWorkedCases)
 // the record or read anything but 0.
 TEST(ProgramDirect, RejectedIdentifiersReadZeroAndWriteNothing)
 {
+    // clang-format off
     const tagVxCommonParamId ids[] = {
         Id(1, 19, 2),            // timbre 3 would be the vocoder block
         Id(2, 110, 2),
@@ -166,6 +164,7 @@ TEST(ProgramDirect, RejectedIdentifiersReadZeroAndWriteNothing)
         Id(10, 0),
         Id(0xFFFFFFFFu, 0),
     };
+    // clang-format on
     for (const tagVxCommonParamId& id : ids)
     {
         SCOPED_TRACE(testing::Message() << "(" << id.group << "," << id.index << "," << id.sub << ")");

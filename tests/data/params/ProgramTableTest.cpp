@@ -1,3 +1,6 @@
+// The program parameter tables: row counts per group, look-up bounds, the
+// rows that matter verbatim, well-formed rows, supported fields that never
+// overlap, and the automation flags.
 #include "data/params/CX8830ParameterTable.h"
 
 #include <gtest/gtest.h>

@@ -20,14 +20,17 @@
 namespace {
 
 // Keys the formatters answer themselves; everything else is a list.
+// clang-format off
 const std::set<std::string> kProgramFormatters = {
     "Value",          "PanValue",     "PercentValue", "Bpm",       "FxWetDry",  "FxLfoSpread",
     "FxGainAdjust",   "FxFineValue",  "FxRotorBalance", "FxRotorRatio", "FxVoiceCtrl", "FxdBValue",
     "FxEqQ",          "KHzValue",     "ArpSwing",     "VpmHarmonics",
 };
+// clang-format on
 const std::set<std::string> kGlobalFormatters = {"Value", "UserScaleValue", "MasterTune", "MidiCtrlSource", "CcMapNumber"};
 
 // Every key the program looks up, by name.
+// clang-format off
 const char* const kLookedUp[] = {
     "ArpLastStep", "ArpOctRange", "ArpResolution", "ArpTimbreSel", "ArpType", "AssignMode", "AutoPowerOff",
     "BatteryType", "Category", "EnaDis", "EqHighFreq", "EqHighGain", "EqLowFreq", "EqLowGain",
@@ -44,6 +47,7 @@ const char* const kLookedUp[] = {
     "ShortRibbonAssign", "ShortRibbonLockSW", "ShortRibbonSetting", "SynthPcm", "SystemRouting", "UnisonVoice",
     "VcdAudioSrc", "VcdEfSens", "VelocityCurve", "VoiceMode", "WsPosition", "WsType",
 };
+// clang-format on
 
 // Entries a range needs: index = value - min for a negative minimum, else value.
 int32_t Needed(int32_t min, int32_t max)
@@ -154,13 +158,15 @@ TEST_F(StringTableResourceTest, EveryListRangeFitsItsList)
         for (const Use& u : entry.second)
         {
             widest = std::max(widest, u.needed);
-            if (u.supported)
+            if (u.supported) {
                 EXPECT_GE(count, u.needed) << key << " for " << u.where;
+            }
         }
         // Placeholder rows may keep a key without texts; a list longer than
         // any range using it means texts out of step with values.
-        if (count > 0)
+        if (count > 0) {
             EXPECT_LE(count, widest) << key << " has more texts than any of its parameters has values";
+        }
     }
 }
 
@@ -170,9 +176,11 @@ TEST_F(StringTableResourceTest, EveryKeyInTheFileIsUsed)
     std::ifstream in(ResourcePath(), std::ios::binary);
     ASSERT_TRUE(in.good());
     std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] == '*')
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '*') {
             EXPECT_TRUE(uses.count(line.substr(1))) << "unused key " << line;
+        }
+    }
 }
 
 TEST_F(StringTableResourceTest, TextsKeepTheFormatRules)

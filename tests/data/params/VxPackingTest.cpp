@@ -1,3 +1,5 @@
+// The packing rule of a parameter field: a centred nibble beside other
+// bits, a signed full byte, and a 16-bit field clipped both ways.
 #include "data/params/VxPacking.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The message-dispatch engine: timer ids and ticks, direct and posted
+// messages in order from any thread, sends from inside a handler, re-entered
+// flushes, destroyed engines, cancelled messages, and posting that never
+// waits for a delivery.
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
 
 #include <gtest/gtest.h>

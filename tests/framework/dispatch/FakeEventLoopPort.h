@@ -1,6 +1,6 @@
-#pragma once
 // A main loop the tests turn by hand: posted calls wait until RunOne/RunAll,
 // timers tick only when a test fires them.
+#pragma once
 #include <algorithm>
 #include <cstdint>
 #include <deque>

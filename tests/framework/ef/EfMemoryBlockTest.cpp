@@ -1,3 +1,5 @@
+// Identified memory blocks (copy, assignment and comparison include the
+// identifier) and the versions and modified flag of a data object.
 #include <gtest/gtest.h>
 
 #include <cstring>

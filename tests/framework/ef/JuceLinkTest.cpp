@@ -1,3 +1,4 @@
+// JUCE's core module links into our programs and works.
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The keyword string table: its syntax, the lines of a key, look-ups and
+// locales, files that end in a lone CR or are read from a position, and the
+// singleton's lifetime.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +46,7 @@ TEST(StringTableTest, Syntax)
         const char* table;
         int32_t numKeys;
     };
+    // clang-format off
     const Case cases[] = {
         {"worked case", "*Osc1Wave\nSaw\nPulse\n", true, {"Osc1Wave"}, "Osc1Wave=Saw|Pulse", 1},
         {"CR LF", "*Osc1Wave\r\nSaw\r\nPulse\r\n", true, {"Osc1Wave"}, "Osc1Wave=Saw|Pulse", 1},
@@ -67,6 +71,7 @@ TEST(StringTableTest, Syntax)
         {"empty later keyword keeps what was read", "*A\nx\n*\ny\n", false, {"A"}, "A=x", 1},
         {"lone star at the end", "*A\nx\n*", false, {"A"}, "A=x", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CEfStringTable t;
         EXPECT_EQ(c.ok, Load(t, c.text)) << c.name;

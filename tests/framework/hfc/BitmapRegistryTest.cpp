@@ -18,6 +18,7 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/hfc/EfResource.h"
+#include "framework/services/tagWindowMessage.h"
 
 namespace
 {

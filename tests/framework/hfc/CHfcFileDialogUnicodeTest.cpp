@@ -1,7 +1,11 @@
+// The Unicode file dialogs in scripted mode: chosen and cancelled opens,
+// filtered items that cannot be chosen, the folder flag of the filter, the
+// typed extension of a save, default termination and modal runs.
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 
 #include "platform/qt/PlatFileDialog.h"
 #include "platform/qt/PlatScript.h"
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +50,7 @@ public:
     int m_iUser = 0;
 };
 
-class CHfcFileDialogUnicodeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string&) { ++m_iFailures; });
-    }
-    void TearDown() override
-    {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
-    }
-    int m_iFailures = 0;
+class CHfcFileDialogUnicodeTest : public plattest::ScriptQueueTest {
 };
 
 TEST_F(CHfcFileDialogUnicodeTest, OpenChosenThenCancelled)

@@ -1,3 +1,6 @@
+// Menu bars from the interface file: command ids, the shipped file's two
+// bars, structure and submenus, chosen items as commands, and scripted
+// popup tracking.
 #include "framework/hfc/CHfcMenuBar.h"
 
 #include "platform/qt/PlatEventLoop.h"

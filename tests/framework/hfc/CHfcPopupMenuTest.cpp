@@ -1,3 +1,5 @@
+// The framework's popup menu: insertion order and item state, tracking
+// results, and the mouse capture released before the menu opens.
 #include "framework/hfc/CHfcPopupMenu.h"
 
 #include "framework/hfc/CHfcMouse.h"

@@ -1,3 +1,6 @@
+// The preferences store of the framework: defaults when closed, absent or of
+// another kind, bounded string buffers, values kept across close and open,
+// and null arguments.
 #include "framework/hfc/CHfcPreferences.h"
 
 #include <gtest/gtest.h>

@@ -160,6 +160,7 @@ TEST(DrawClip, CasesOfTheSharedRule)
         bool any;
         int ex, ey, ew, eh, esx, esy;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 10, 10, 0, 0, true, 0, 0, 10, 10, 0, 0},
         {5, 5, 10, 10, -3, -2, true, 8, 7, 7, 8, 0, 0},
@@ -170,6 +171,7 @@ TEST(DrawClip, CasesOfTheSharedRule)
         {15, 18, 10, 10, 0, 0, true, 15, 18, 5, 2, 0, 0},
         {20, 0, 10, 10, 0, 0, false, 0, 0, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         int x = c.x, y = c.y, w = c.w, h = c.h, sx = c.sx, sy = c.sy;

@@ -1,3 +1,7 @@
+// Files and bundle resources: reads and positions, closed files, creation
+// and in-place writes, saves that replace the old file only when complete
+// (and keep it after a failure), names, links, resource look-ups and the
+// resource folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -447,6 +451,7 @@ TEST(FileNameTest, Extensions)
         bool ok;
         const char* extension;
     };
+    // clang-format off
     const Case cases[] = {
         {"library.tl2lib", true, ".tl2lib"},
         {"a.b.c", true, ".c"},
@@ -458,6 +463,7 @@ TEST(FileNameTest, Extensions)
         {"dir/", false, ""},
         {"trailing.", true, "."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char ext[32] = "unchanged";
         EXPECT_EQ(c.ok, CHfcFile::GetExtension(c.path, ext, sizeof(ext))) << c.path;
@@ -475,6 +481,7 @@ TEST(FileNameTest, Extensions)
         bool ok;
         const char* after;
     };
+    // clang-format off
     const RemoveCase removes[] = {
         {"name.txt", true, "name"},
         {"name", false, "name"},
@@ -483,6 +490,7 @@ TEST(FileNameTest, Extensions)
         {"/x.y/.rc", false, "/x.y/.rc"},
         {"/x/n.e", true, "/x/n"},
     };
+    // clang-format on
     for (const RemoveCase& c : removes) {
         char buf[64];
         std::strcpy(buf, c.path);

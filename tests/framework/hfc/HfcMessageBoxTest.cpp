@@ -1,3 +1,5 @@
+// The framework's message box: buttons, icons and results through the
+// script queue.
 #include "framework/hfc/HfcMessageBox.h"
 
 #include "platform/qt/PlatAlert.h"

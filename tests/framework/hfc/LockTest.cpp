@@ -1,3 +1,6 @@
+// Semaphores, guards and critical sections: timed and untimed waits,
+// signals from other threads, waiters served in arrival order, named
+// semaphores, a guard's re-entry and owner rule, and the recursive UI lock.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// MD5: the RFC 1321 suite, block boundaries, the start state and null
+// arguments.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +52,7 @@ TEST(Md5Test, BlockBoundaries)
         size_t length;
         const char* digest;
     };
+    // clang-format off
     const Case cases[] = {
         {55, "ef1772b6dff9a122358552954ad0df65"},
         {56, "3b0c8ac703f828b04c6c197006d17218"},
@@ -59,6 +62,7 @@ TEST(Md5Test, BlockBoundaries)
         {65, "c743a45e0d2e6a95cb859adae0248435"},
         {128, "e510683b3f5ffe4093d021808bc6ff70"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.digest, Hex(std::string(c.length, 'a'))) << c.length;
 }

@@ -1,3 +1,5 @@
+// Memory blocks: construction, assignment and comparison, sizes and
+// appends, copies in and out, removed sections and byte swaps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,12 +91,14 @@ TEST(MemoryBlockTest, RemoveSection)
         int32_t offset, count;
         const char* after;
     };
+    // clang-format off
     const Case cases[] = {
         {2, 3, "0156789"},  {0, 3, "3456789"},  // a leading section too
         {7, 3, "0123456"},  {7, 50, "0123456"}, {0, 10, ""},       {0, 99, ""},
         {9, 1, "012345678"}, {10, 1, "0123456789"}, {-1, 2, "0123456789"}, {3, 0, "0123456789"},
         {3, -2, "0123456789"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CHfcMemoryBlock b("0123456789", 10);
         b.RemoveSection(c.offset, c.count);

@@ -1,3 +1,5 @@
+// The 7-in-8 packing of SysEx data: packed sizes, worked cases, and round
+// trips of every length and every byte.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,6 @@
+// The MIDI port's input parser: short messages by the length rule, SysEx
+// over several packets with real-time bytes inside, oversized SysEx dropped
+// and counted, the listeners' order, and the message class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +76,7 @@ TEST_F(MidiParserTest, ShortMessagesByTheLengthRule)
         Bytes packet;
         std::vector<std::string> log;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         // Clock first, then the note-on, in one packet.
         {{0xF8, 0x90, 0x3C, 0x64},
@@ -87,6 +91,7 @@ TEST_F(MidiParserTest, ShortMessagesByTheLengthRule)
         {{0x90, 0x3C}, {}},
         {{0xFE}, {"short FE", "short-bytes FE"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         rec.log.clear();
         Feed(c.packet);

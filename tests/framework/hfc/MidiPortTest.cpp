@@ -1,3 +1,6 @@
+// The MIDI port over the loopback: creation and names, opening by index and
+// by name, short messages and asynchronous SysEx out, split and paced
+// input, set-up changes, and running without ports.
 #include <gtest/gtest.h>
 
 #include <atomic>

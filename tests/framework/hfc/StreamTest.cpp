@@ -1,3 +1,6 @@
+// Typed streams over memory and files: little- and big-endian reads, short
+// reads, bools and floating point, positions and skips, growth and
+// overwrites of memory output, and file streams.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The framework's small utilities: fixed-width strings, geometry, numbers,
+// strings, the clock and local time, and the memory wrappers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +14,7 @@ TEST(UtilTest, ExtractString)
         int32_t n;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"ABC     ", 8, "ABC"},
         {"        ", 8, ""},
@@ -21,6 +24,7 @@ TEST(UtilTest, ExtractString)
         {" LEAD   ", 8, " LEAD"},
         {"ABCDEFGHIJ", 8, "ABCDEFGH"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char dst[16];
         std::memset(dst, 'x', sizeof(dst));

@@ -1,9 +1,13 @@
+// Alerts: results by style and button, the OK/Cancel and message boxes, the
+// save-changes question, alerts that cannot be shown, the modal-dialog count
+// while one is up, missing strings, and texts never taken as a format.
 #include "framework/services/CAlert.h"
 
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+#include "tests/platform/qt/ScriptedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +20,11 @@
 namespace {
 
 // Scripted alerts over a small strings document of our own.
-class CAlertTest : public ::testing::Test {
+class CAlertTest : public plattest::ScriptQueueTest {
 protected:
     void SetUp() override
     {
+        plattest::ScriptQueueTest::SetUp();
         char tmpl[] = "/tmp/tl2alertXXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         m_sDir = tmpl;
@@ -29,18 +34,15 @@ protected:
                "<ConfirmSaveChangesBefore Text=\"Save &quot;\"/>"
                "<ConfirmSaveChangesAfter Text=\"&quot; first?\"/></S>";
         m_pResource = std::make_unique<CTNWResource>(m_sDir);
+        InstallAppGlobalServiceHooks();
         g_sGlobal.pResource = m_pResource.get();
         g_sGlobal.iDialogCount = 0;
-        PlatScriptReset();
-        PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string& d) { m_asFailures.push_back(d); });
     }
     void TearDown() override
     {
-        PlatScriptSetFailureHandler(nullptr);
-        PlatScriptReset();
-        PlatScriptSetEnabled(false);
+        plattest::ScriptQueueTest::TearDown();
         g_sGlobal.pResource = nullptr;
+        RemoveAppGlobalServiceHooks();
         std::string cmd = "rm -rf '" + m_sDir + "'";
         (void)std::system(cmd.c_str());
     }
@@ -52,7 +54,6 @@ protected:
 
     std::string m_sDir;
     std::unique_ptr<CTNWResource> m_pResource;
-    std::vector<std::string> m_asFailures;
 };
 
 TEST_F(CAlertTest, ResultsByStyleAndButton)

@@ -1,3 +1,5 @@
+// The status log: a ring of the last fifty lines, indexes kept inside it,
+// lines cut and buffers bounded, and window message 15 for every line.
 #include "framework/services/CLogManager.h"
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
@@ -118,6 +120,7 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     Listener window;
     ASSERT_TRUE(manager.AddWindow(nullptr, &window, tagWindowId()));
     CLogManager log;
+    InstallAppGlobalServiceHooks();
     g_sGlobal.pWindowManager = &manager;
     g_sGlobal.pLogManager = &log;
 
@@ -139,6 +142,7 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     g_sGlobal.pLogManager = nullptr;
     manager.DeleteWindow(&window);
     LogPrintf("nothing happens without a log manager");
+    RemoveAppGlobalServiceHooks();
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// The 60 ms tick: its two timer ids, its listeners in registration order,
+// listeners removed or added while it ticks, its destruction, and ticks on
+// the main loop.
 #include "framework/services/CMMTimer.h"
 
 #include <gtest/gtest.h>

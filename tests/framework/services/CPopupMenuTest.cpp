@@ -1,3 +1,5 @@
+// The popup menu of the services: its id conventions, bounded texts and the
+// message a failure shows.
 #include "framework/services/CPopupMenu.h"
 
 #include "platform/qt/PlatScript.h"
@@ -13,7 +15,19 @@
 
 namespace {
 
+// Alerts count in the application's record, as in the editor.
 class CPopupMenuTest : public plattest::ScriptedTest {
+protected:
+    void SetUp() override
+    {
+        plattest::ScriptedTest::SetUp();
+        InstallAppGlobalServiceHooks();
+    }
+    void TearDown() override
+    {
+        RemoveAppGlobalServiceHooks();
+        plattest::ScriptedTest::TearDown();
+    }
 };
 
 TEST_F(CPopupMenuTest, IdConventions)

@@ -1,3 +1,6 @@
+// The localised strings: look-ups of the first exactly matching entry,
+// missing or malformed documents, bounded loads, the default folder, and a
+// text for every key the code uses.
 #include "framework/services/CTNWResource.h"
 
 #include <gtest/gtest.h>

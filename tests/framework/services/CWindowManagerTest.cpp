@@ -1,3 +1,6 @@
+// The window registry and window messages: the records' layout, creation,
+// registration, broadcasts newest first after the send returns, order,
+// targeted messages, and receivers removed during a delivery.
 #include "framework/services/CWindowManager.h"
 
 #include <gtest/gtest.h>

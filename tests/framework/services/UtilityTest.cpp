@@ -1,3 +1,6 @@
+// The services' small helpers: the drag weight of a range, the program
+// number text, the half-open range test, the progress-semaphore test, and
+// values under a lock.
 #include "framework/services/Utility.h"
 
 #include "framework/ef/CEfSemaphore.h"
@@ -46,6 +49,7 @@ TEST(ServiceUtility, ContainIntIsHalfOpen)
 
 TEST(ServiceUtility, ProgressSemaphoreTest)
 {
+    InstallAppGlobalServiceHooks();
     EXPECT_FALSE(CheckProgressSemaphore()) << "no semaphore yet";
     CEfSemaphore progress(0, 1, "ProgressSemaphore");
     g_sGlobal.pProgressSemaphore = &progress;
@@ -55,6 +59,7 @@ TEST(ServiceUtility, ProgressSemaphoreTest)
     EXPECT_FALSE(CheckProgressSemaphore()) << "busy";
     progress.Signal();
     g_sGlobal.pProgressSemaphore = nullptr;
+    RemoveAppGlobalServiceHooks();
 }
 
 TEST(ServiceUtility, SafetyValuesUnderALock)

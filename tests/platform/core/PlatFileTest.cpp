@@ -1,3 +1,5 @@
+// Files by path: safe names and joins, descriptor 0 as an open file,
+// refused descriptors, and the replace life cycle.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,11 +35,13 @@ TEST(PlatPathTest, SafeNamesAndJoins)
         const char* name;
         bool safe;
     };
+    // clang-format off
     const Case cases[] = {
         {"Library 1.tl2", true}, {".hidden", true},  {"a..b", true},   {"\xC3\xA9t\xC3\xA9", true},
         {"", false},             {".", false},       {"..", false},    {"a/b", false},
         {"/", false},            {"../x", false},    {"tab\there", false}, {"del\x7F", false},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.safe, PlatIsSafeFileName(c.name)) << c.name;
     EXPECT_EQ("/a/b", PlatJoinPath("/a", "b"));

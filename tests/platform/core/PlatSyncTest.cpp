@@ -1,3 +1,5 @@
+// The thread primitives: a semaphore that never goes negative, many
+// producers and consumers, and the owner-aware mutex.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,6 @@
+// The in-process MIDI loopback: devices and their names, echoes on a thread
+// of their own, opening, packets, wire-rate pacing, asynchronous SysEx,
+// detached devices and closed inputs, and the choice of the backend.
 #include <gtest/gtest.h>
 
 #include <atomic>

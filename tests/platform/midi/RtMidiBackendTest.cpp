@@ -1,3 +1,5 @@
+// The RtMidi backends: ALSA and JACK without their systems list nothing and
+// say so; SysEx through a real JACK server.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>

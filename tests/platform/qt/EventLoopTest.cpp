@@ -1,3 +1,6 @@
+// The event loop: initialisation, posts from several threads in order,
+// nested pumps, loop and idle timers and their removal, and synthetic input
+// pausing the idle timers.
 #include "platform/qt/PlatEventLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The two key tables (Qt keys to the original's character codes and virtual
+// The two key tables (Qt keys to the framework's character codes and virtual
 // key codes) and the modifier mapping.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ struct KeyCase
 
 TEST(InputKeyTable, SpecialKeysGiveTheOriginalCodes)
 {
+    // clang-format off
     const KeyCase cases[] = {
         {kReturn, '\r', false, 13, 36},  {kEnter, '\r', true, 3, 76},     {kReturn, '\r', true, 3, 76},
         {kBackspace, 8, false, 8, 51},   {kEscape, 27, false, 27, 53},    {kTab, '\t', false, 9, 48},
@@ -35,6 +36,7 @@ TEST(InputKeyTable, SpecialKeysGiveTheOriginalCodes)
         {kF1, 0, false, 16, 122},        {kF12, 0, false, 16, 111},       {kSpace, ' ', false, 32, 49},
         {kShiftKey, 0, false, 0, 56},
     };
+    // clang-format on
     for (const KeyCase& c : cases)
     {
         const PlatKeyCodes codes = PlatTranslateKey(c.qtKey, c.text, c.keypad);
@@ -45,6 +47,7 @@ TEST(InputKeyTable, SpecialKeysGiveTheOriginalCodes)
 
 TEST(InputKeyTable, CharacterKeysGiveTheirCharacterAndPosition)
 {
+    // clang-format off
     const KeyCase cases[] = {
         {'A', 'a', false, 'a', 0},  {'A', 'A', false, 'A', 0},  {'S', 's', false, 's', 1},
         {'Z', 'z', false, 'z', 6},  {'Q', 'q', false, 'q', 12}, {'M', 'm', false, 'm', 46},
@@ -58,6 +61,7 @@ TEST(InputKeyTable, CharacterKeysGiveTheirCharacterAndPosition)
         // MacRoman characters keep their one-byte codes.
         {0, 0x00E9, false, 0x8E, 0xFF},
     };
+    // clang-format on
     for (const KeyCase& c : cases)
     {
         const PlatKeyCodes codes = PlatTranslateKey(c.qtKey, c.text, c.keypad);
@@ -81,6 +85,7 @@ TEST(InputKeyTable, ModifiersFollowTheLinuxConvention)
         uint32_t qt;
         uint32_t mac;
     };
+    // clang-format off
     const Case cases[] = {
         {0x02000000, kPlatModShift},   // Shift
         {0x04000000, kPlatModCommand}, // Ctrl is Command
@@ -89,6 +94,7 @@ TEST(InputKeyTable, ModifiersFollowTheLinuxConvention)
         {0x20000000, 0},               // the keypad bit is no modifier
         {0x1E000000, kPlatModShift | kPlatModCommand | kPlatModOption | kPlatModControl},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(PlatModifiersFromQt(c.qt), c.mac) << std::hex << c.qt;
 }

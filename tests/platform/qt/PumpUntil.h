@@ -1,6 +1,6 @@
-#pragma once
 // Runs the application's event loop until a condition holds, for tests that
 // wait on work a timer or another thread hands to the main loop.
+#pragma once
 #include <chrono>
 #include <thread>
 

@@ -1,8 +1,10 @@
+// Test fixtures for code that opens menus, dialogs or alerts: the platform
+// takes its answers from the script queue, and each prompt the script could
+// not answer is counted in m_iFailures and described in m_asFailures.
+// ScriptedTest also starts the main loop, for menus and windows.
 #pragma once
-// A test fixture for code that opens menus, dialogs or alerts: the main loop
-// runs, the platform takes its answers from the script queue, and each
-// prompt the script could not answer is counted in m_iFailures.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,14 +13,16 @@
 
 namespace plattest {
 
-class ScriptedTest : public ::testing::Test {
+class ScriptQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PlatEventLoopInitialise());
         PlatScriptReset();
         PlatScriptSetEnabled(true);
-        PlatScriptSetFailureHandler([this](const std::string&) { ++m_iFailures; });
+        PlatScriptSetFailureHandler([this](const std::string& description) {
+            ++m_iFailures;
+            m_asFailures.push_back(description);
+        });
     }
     void TearDown() override
     {
@@ -27,6 +31,16 @@ protected:
         PlatScriptSetEnabled(false);
     }
     int m_iFailures = 0;
+    std::vector<std::string> m_asFailures;
+};
+
+class ScriptedTest : public ScriptQueueTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PlatEventLoopInitialise());
+        ScriptQueueTest::SetUp();
+    }
 };
 
 }  // namespace plattest

@@ -1,4 +1,4 @@
-#include "data/files/VxChunk.h"
+#include "data/params/VxChunk.h"
 
 #include <cstring>
 

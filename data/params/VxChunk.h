@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "data/params/X8830Record.h"
+
 class CHfcInputStream;
 class CHfcOutputStream;
 
@@ -32,23 +34,18 @@ enum : int32_t {
     // Identifier to item size: every header field a reader uses.
     kVxChunkHeaderFieldsEnd = 28,
 
-    kVxProgramRecordSize = 352,
-    kVxProgramChunkDataSize = 496,
-    kVxProgramChunkSize = 528,
-    kVxProgramSetCount = 200,
+    // The chunks of a library file (the program and global chunks are the
+    // records' own, X8830Record.h).
+    kVxProgramSetCount = kVxNumPrograms,
     kVxProgramSetDataSize = kVxProgramSetCount * kVxProgramChunkSize,  // 105600
     kVxProgramSetChunkSize = kVxChunkHeaderSize + kVxProgramSetDataSize,  // 105632
-    kVxGlobalRecordSize = 164,
-    kVxGlobalChunkDataSize = 192,
-    kVxGlobalChunkSize = 224,
     kVxLibrarySettingsDataSize = 128,
-    kVxLibrarySettingsChunkSize = 160,
+    kVxLibrarySettingsChunkSize = kVxChunkHeaderSize + kVxLibrarySettingsDataSize,  // 160
     kVxLibraryChunkCount = 3,
     kVxListInformationCount = 4,
-
-    kVxProgrammerNameSize = 24,
-    kVxCommentSize = 64,
 };
+static_assert(kVxProgramChunkSize == kVxChunkHeaderSize + kVxProgramChunkDataSize, "program chunk");
+static_assert(kVxGlobalChunkSize == kVxChunkHeaderSize + kVxGlobalChunkDataSize, "global chunk");
 
 // The versions written into every program, program-set and library header.
 enum : int32_t { kVxFileFormatVersion = 1, kVxParameterVersion = 3, kVxParameterMinorVersion = 0 };

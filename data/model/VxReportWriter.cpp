@@ -1,4 +1,4 @@
-#include "data/files/VxReportWriter.h"
+#include "data/model/VxReportWriter.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,0 +1,7 @@
+// The bound multi-frame LED.
+#include "controls/CCustomAnalogLed.h"
+
+void CCustomAnalogLed::Erase(CHfcDrawContext* ctx)
+{
+    DrawBackOrClear(ctx, GetParam().pBmpBack, GetParam().iBackX, GetParam().iBackY);
+}

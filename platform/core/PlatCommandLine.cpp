@@ -1,0 +1,170 @@
+// The command line from /proc/self/cmdline, and the files it names.
+#include "platform/core/PlatCommandLine.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+std::string ReadAll(const char* path)
+{
+    std::string bytes;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string WorkingFolder()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return s.size() >= n && ::strncasecmp(s.c_str(), prefix, n) == 0;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The local path of a "file:" URI; false when it names no local file.
+bool FileUriPath(const std::string& uri, std::string* path)
+{
+    std::string rest = uri.substr(5);  // after "file:"
+    if (rest.compare(0, 2, "//") == 0) {
+        const size_t slash = rest.find('/', 2);
+        const std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!host.empty() && ::strcasecmp(host.c_str(), "localhost") != 0)
+            return false;
+        if (slash == std::string::npos)
+            return false;
+        rest = rest.substr(slash);
+    }
+    if (rest.empty() || rest[0] != '/')
+        return false;
+    // A raw "?" or "#" begins the query or the fragment; in a name they come
+    // encoded.
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string decoded;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const int hi = (rest[i] == '%' && i + 2 < rest.size()) ? HexValue(rest[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexValue(rest[i + 2]) : -1;
+        if (lo >= 0) {
+            decoded.push_back(static_cast<char>(hi * 16 + lo));
+            i += 2;
+        } else {
+            decoded.push_back(rest[i]);
+        }
+    }
+    if (decoded.find('\0') != std::string::npos)
+        return false;
+    *path = decoded;
+    return true;
+}
+
+// Absolute from the working folder, without "." components or doubled
+// slashes; ".." stays, as through a link it is not the folder above.
+std::string Normalised(const std::string& path, const std::string& workingFolder)
+{
+    const bool absolute = !path.empty() && path[0] == '/';
+    const std::string whole = absolute || workingFolder.empty() ? path : workingFolder + "/" + path;
+    std::string out;
+    size_t i = 0;
+    while (i <= whole.size()) {
+        const size_t end = std::min(whole.find('/', i), whole.size());
+        const std::string part = whole.substr(i, end - i);
+        if (!part.empty() && part != ".") {
+            if (!out.empty() || whole[0] == '/')
+                out += '/';
+            out += part;
+        }
+        i = end + 1;
+    }
+    if (out.empty())
+        out = !whole.empty() && whole[0] == '/' ? "/" : ".";
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> PlatGetCommandLineArguments()
+{
+    const std::string bytes = ReadAll("/proc/self/cmdline");
+    std::vector<std::string> args;
+    // Each argument ends with a NUL; the first is the program's name.
+    size_t start = 0;
+    bool first = true;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (!first)
+            args.push_back(bytes.substr(start, end - start));
+        first = false;
+        start = end + 1;
+    }
+    return args;
+}
+
+std::vector<std::string> PlatGetCommandLineFiles()
+{
+    return PlatCommandLineFiles(PlatGetCommandLineArguments(), WorkingFolder());
+}
+
+std::vector<std::string> PlatCommandLineFiles(const std::vector<std::string>& args, const std::string& workingFolder)
+{
+    std::vector<std::string> files;
+    bool options = true;
+    for (const std::string& arg : args) {
+        if (arg.empty())
+            continue;
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        if (options && arg[0] == '-')
+            continue;
+        std::string path = arg;
+        if (StartsWithNoCase(arg, "file:/") && !FileUriPath(arg, &path))
+            continue;
+        files.push_back(Normalised(path, workingFolder));
+    }
+    return files;
+}
+
+bool PlatCommandLineHasOption(const std::vector<std::string>& args, const std::string& option)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == option)
+            return true;
+    }
+    return false;
+}

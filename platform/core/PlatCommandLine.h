@@ -1,0 +1,37 @@
+#pragma once
+// The program's command line, and the files named on it: what a file
+// manager or a shell hands the editor to open (the desktop entry starts it
+// with every chosen file as an argument).
+//
+// The arguments are read from the kernel's record of this process
+// (/proc/self/cmdline), so no caller has to pass main's argv along.
+// Paths stay the bytes the file system holds (UTF-8 on every desktop we run
+// on): converting them would stop a name in another encoding from naming
+// its file.
+//
+// Threads: any; nothing is cached. Nothing here throws.
+
+#include <string>
+#include <vector>
+
+// The arguments after the program's name, as given; empty when unreadable.
+std::vector<std::string> PlatGetCommandLineArguments();
+
+// The files named by the arguments, as absolute paths, in order:
+//  - options ("-x", "--name", "--name=value") are not files, and neither is
+//    "-" alone or an empty argument; "--" ends the options, so every later
+//    argument is a file, whatever it begins with;
+//  - a "file:/" URI (host empty or "localhost") is its decoded local path,
+//    up to a "?" or "#"; a URI of another host, or one that decodes to a
+//    NUL, is skipped;
+//  - a relative path is taken from the working folder; "." components and
+//    doubled slashes are dropped (".." is kept: through a link it is not the
+//    folder above).
+// Whether a file exists is for the caller to find out.
+std::vector<std::string> PlatGetCommandLineFiles();
+
+// The same over given arguments and working folder.
+std::vector<std::string> PlatCommandLineFiles(const std::vector<std::string>& args, const std::string& workingFolder);
+
+// True when an option stands among the arguments before any "--".
+bool PlatCommandLineHasOption(const std::vector<std::string>& args, const std::string& option);

@@ -1,0 +1,33 @@
+#pragma once
+// The Qt objects behind the platform's opaque handles, for the platform's
+// own Qt code and for its test support (platform/testing), which drives
+// windows, drags and the event loop through them. Includes Qt: nothing
+// outside platform/ includes this header.
+
+#include <cstdint>
+
+#include <QtCore/qnamespace.h>
+
+class QMimeData;
+class QObject;
+class QWidget;
+struct PlatDragSession;
+struct PlatWindow;
+
+// The window's widget; null once the window is disposed of (or for null).
+QWidget* PlatWindowWidget(PlatWindow* window);
+
+// The object that receives the loop's posted events, on the main thread
+// while the loop is initialised; null otherwise.
+QObject* PlatEventLoopReceiver();
+
+// A drag session's data; null for a session without data (or for null).
+QMimeData* PlatDragSessionMime(PlatDragSession* session);
+// The visible framework widget that shows the window, as a drop target
+// finds it; null when there is none.
+QWidget* PlatDragTargetWidget(PlatWindow* window);
+// Drop actions: our kPlatDrop* bits and Qt's, both ways.
+Qt::DropActions PlatDropActionsToQt(uint32_t actions);
+uint32_t PlatDropActionsFromQt(Qt::DropActions actions);
+// A QApplication (not only a core application) exists.
+bool PlatHaveWidgetApplication();

@@ -1,0 +1,159 @@
+// The files named on the command line: options passed over, "--", file
+// URIs, relative paths made absolute, names kept byte for byte; and the
+// arguments read from the process itself by a program started with them.
+#include "platform/core/PlatCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string Joined(const Strings& list)
+{
+    std::string s;
+    for (const std::string& item : list)
+        s += "[" + item + "]";
+    return s;
+}
+
+// Arguments and the files they name.
+struct FilesCase {
+    const char* what;
+    Strings args;
+    Strings files;
+};
+
+TEST(PlatCommandLineTest, FilesFromArguments)
+{
+    const FilesCase cases[] = {
+        {"nothing", {}, {}},
+        {"relative", {"Lib.tolvane2_all"}, {"/home/me/Lib.tolvane2_all"}},
+        {"absolute", {"/data/Lib.tolvane2_all"}, {"/data/Lib.tolvane2_all"}},
+        {"dots and slashes", {"./a//b/./c.tolvane2_prog", "/x/./y//"}, {"/home/me/a/b/c.tolvane2_prog", "/x/y"}},
+        {"parent kept", {"../up.tolvane2_all"}, {"/home/me/../up.tolvane2_all"}},
+        {"order kept", {"b", "a", "b"}, {"/home/me/b", "/home/me/a", "/home/me/b"}},
+        {"options passed over", {"--version", "-x", "--style=dark", "A"}, {"/home/me/A"}},
+        {"dash and empty", {"-", "", "B"}, {"/home/me/B"}},
+        {"double dash ends the options", {"--", "-named", "--"}, {"/home/me/-named", "/home/me/--"}},
+        {"spaces and UTF-8", {"My Caf\xC3\xA9 1.tolvane2_all"}, {"/home/me/My Caf\xC3\xA9 1.tolvane2_all"}},
+        {"other bytes kept", {"lat\xE9.tolvane2_all"}, {"/home/me/lat\xE9.tolvane2_all"}},
+        {"file URI", {"file:///srv/My%20Sounds/Caf%C3%A9.tolvane2_all"}, {"/srv/My Sounds/Caf\xC3\xA9.tolvane2_all"}},
+        {"localhost URI", {"FILE://localhost/srv/a%2fb"}, {"/srv/a/b"}},
+        {"short URI", {"file:/srv/x"}, {"/srv/x"}},
+        {"URI query and fragment", {"file:///srv/x%23y#top", "file:///srv/z?q=1"}, {"/srv/x#y", "/srv/z"}},
+        {"bad escapes stay", {"file:///srv/100%zz%4"}, {"/srv/100%zz%4"}},
+        {"remote URI skipped", {"file://host/srv/x", "file://host"}, {}},
+        {"NUL URI skipped", {"file:///srv/a%00b"}, {}},
+        {"not a URI", {"file:notes"}, {"/home/me/file:notes"}},
+        {"URI after double dash", {"--", "file:///srv/x"}, {"/srv/x"}},
+    };
+    for (const FilesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Joined(PlatCommandLineFiles(c.args, "/home/me")), Joined(c.files));
+    }
+    EXPECT_EQ(Joined(PlatCommandLineFiles({"a/b"}, "")), Joined({"a/b"})) << "no working folder: stays relative";
+    EXPECT_EQ(Joined(PlatCommandLineFiles({"a"}, "/")), Joined({"/a"}));
+}
+
+TEST(PlatCommandLineTest, Options)
+{
+    struct Case {
+        Strings args;
+        bool version;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"--version"}, true},
+        {{"Lib.tolvane2_all", "--version"}, true},
+        {{"--", "--version"}, false},
+        {{"--versions"}, false},
+        {{"-version"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlatCommandLineHasOption(c.args, "--version"), c.version) << Joined(c.args);
+}
+
+// Starts the helper program in a folder with the arguments and returns what
+// it printed: the files it found, each ended by a NUL.
+bool RunHelper(const std::string& folder, const Strings& args, Strings* files)
+{
+    const char* bin = std::getenv("TL2_BIN_DIR");
+    if (bin == nullptr)
+        return false;
+    const std::string path = std::string(bin) + "/tl2cmdline";
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(path.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (::chdir(folder.c_str()) == 0)
+            ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        return false;
+    }
+    std::string out;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    files->clear();
+    size_t start = 0;
+    for (size_t end; (end = out.find('\0', start)) != std::string::npos; start = end + 1)
+        files->push_back(out.substr(start, end - start));
+    return start == out.size();
+}
+
+TEST(PlatCommandLineTest, ProgramReadsItsOwnArguments)
+{
+    char tmpl[] = "/tmp/tl2-cmdline-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    char resolved[PATH_MAX];
+    ASSERT_NE(::realpath(tmpl, resolved), nullptr);
+    const std::string here = resolved;
+
+    const FilesCase cases[] = {
+        {"no arguments", {}, {}},
+        {"a relative library", {"Lib 1.tolvane2_all"}, {here + "/Lib 1.tolvane2_all"}},
+        {"what a file manager gives",
+         {"/srv/Caf\xC3\xA9.tolvane2_all", "sub/./p.tolvane2_prog", "file:///srv/g%20x.tolvane2_glob"},
+         {"/srv/Caf\xC3\xA9.tolvane2_all", here + "/sub/p.tolvane2_prog", "/srv/g x.tolvane2_glob"}},
+        {"options, an empty argument, a line break",
+         {"--version", "", "two\nlines", "--", "-d"},
+         {here + "/two\nlines", here + "/-d"}},
+        {"other bytes", {"lat\xE9"}, {here + "/lat\xE9"}},
+    };
+    for (const FilesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Strings files;
+        ASSERT_TRUE(RunHelper(here, c.args, &files));
+        EXPECT_EQ(Joined(files), Joined(c.files));
+    }
+    ::rmdir(tmpl);
+}
+
+} // namespace
