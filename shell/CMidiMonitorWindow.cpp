@@ -2,8 +2,6 @@
 // saved position and show flag.
 #include "shell/CMidiMonitorWindow.h"
 
-#include <algorithm>
-
 #include "shell/AppGlobal.h"
 #include "shell/CAppMidiHost.h"
 #include "shell/CMdiFrameWindow.h"
@@ -34,10 +32,7 @@ CMidiMonitorWindow::~CMidiMonitorWindow() = default;
 
 void CMidiMonitorWindow::CalcOpenPosition(const tagHfcRect& client, int savedX, int savedY, int* x, int* y)
 {
-    const int right = client.right - kMidiMonitorWidth;
-    const int bottom = client.bottom - kDefaultY;
-    *x = std::max(savedX == -1 ? right : std::min(savedX, right), 0);
-    *y = std::max(savedY == -1 ? kDefaultY : std::min(savedY, bottom), 0);
+    CalcToolWindowPosition(client, kMidiMonitorWidth, kDefaultY, savedX, savedY, x, y);
 }
 
 CMidiMonitorWindow* CMidiMonitorWindow::Open(CMdiFrameWindow* frame)

@@ -12,6 +12,7 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "shell/CAppSettings.h"
 #include "shell/CMidiMonitorWindow.h"
+#include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
@@ -123,11 +124,19 @@ TEST_F(FrameWindowTest, QuittingWithTheToolWindowsOpenClosesThemAndTheyOpenAgain
     CMidiMonitorWindow* monitor = CMidiMonitorWindow::Open(m_pFrame);
     ASSERT_NE(monitor, nullptr);
     ASSERT_NE(CVersionInfoWindow::Open(m_pFrame), nullptr);
+    g_sGlobal.sStatusLogWindow = tagToolWindowSetting{0, 60, 70};
+    ASSERT_NE(CStatusLogWindow::Open(m_pFrame), nullptr);
     const tagToolWindowSetting opened = g_sGlobal.sMidiMonitorWindow;
+    const tagToolWindowSetting log = g_sGlobal.sStatusLogWindow;
     EXPECT_EQ(opened.iShow, 1);
+    EXPECT_EQ(log.iShow, 1);
     ASSERT_TRUE(m_pFrame->OnClose());
     EXPECT_EQ(g_sGlobal.pMidiMonitorWindow, nullptr);
     EXPECT_EQ(g_sGlobal.pVersionInfoWindow, nullptr);
+    EXPECT_EQ(g_sGlobal.pStatusLogWindow, nullptr);
+    EXPECT_EQ(g_sGlobal.sStatusLogWindow.iShow, 1);
+    EXPECT_EQ(g_sGlobal.sStatusLogWindow.iX, log.iX);
+    EXPECT_EQ(g_sGlobal.sStatusLogWindow.iY, log.iY);
     EXPECT_EQ(m_pFrame->GetWindowCount(), 1) << "only the library window is left";
     EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iShow, 1);
     EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iX, opened.iX);

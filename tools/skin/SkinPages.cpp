@@ -233,8 +233,11 @@ void MidiMonitor(CSkinImage& img, const tagScheme& s, bool)
 void StatusLog(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, "STATUS LOG");
-    Legend(img, s, 566 - TextWidth("NEW", 1), 52, "NEW");
-    Screen(img, s, 13, 63, 576, 100);
+    // "NEW" beside the LED, and one screen behind the nine lines.
+    Legend(img, s, kStatusLogLed.iX - 5 - TextWidth("NEW", 1), kStatusLogLed.iY + 3, "NEW");
+    const tagToolTextRow& line = kStatusLogFirstLine;
+    Screen(img, s, line.iX - 6, line.iY - 2, line.iChars * kCellWidth + 24,
+           kStatusLogLineCount * kStatusLogLineSpacing + 10);
 }
 
 void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
@@ -272,7 +275,7 @@ const tagSkinPage kPages[] = {
     {"ProgramList", 982, 630, ProgramList, nullptr, 0},
     {"MidiMonitor", kMidiMonitorWidth, kMidiMonitorHeight, MidiMonitor, kMidiMonitorPanelMarks,
      sizeof(kMidiMonitorPanelMarks) / sizeof(kMidiMonitorPanelMarks[0])},
-    {"StatusLog", 600, 178, StatusLog, nullptr, 0},
+    {"StatusLog", kStatusLogWidth, kStatusLogHeight, StatusLog, nullptr, 0},
     {"PageSelect", 982, 37, PageSelect, nullptr, 0},
     {"GlobalEdit", 982, 630, GlobalEdit, nullptr, 0},
     {"VersionInfo", kVersionInfoWidth, kVersionInfoHeight, VersionInfo, nullptr, 0},
