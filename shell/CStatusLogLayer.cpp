@@ -30,10 +30,7 @@ const tagHfcCtrlLedParam CStatusLogLayer::sm_mLedParam = {
     kStatusLogLed.iX,     kStatusLogLed.iY, 0, 0, nullptr, nullptr, kStatusLogLed.iBackX,
     kStatusLogLed.iBackY, 0,                kStatusLogLed.iFrames};
 
-CStatusLogLayer::CStatusLogLayer()
-{
-    SetWindowSubId(kWindowSubMainPage);
-}
+CStatusLogLayer::CStatusLogLayer() = default;
 
 CStatusLogLayer::~CStatusLogLayer()
 {
@@ -80,32 +77,16 @@ bool CStatusLogLayer::OnCreate()
         m_pLed = nullptr;
     }
     UpdateLog();
-    // Drawn now, so the window never shows an empty page before its first
-    // tick; the first tick draws it again, whole.
-    RedrawPage(true);
-    SetInitialized(true);
-    if (GetBaseWindow() != nullptr)
-        GetBaseWindow()->SetOpen(true);
+    FinishCreate();
     return true;
 }
 
 bool CStatusLogLayer::OnDestroy()
 {
-    if (GetBaseWindow() != nullptr)
-        GetBaseWindow()->SetOpen(false);
-    DeleteFromWindowManager();
-    for (CCustomStaticText*& line : m_apLine) {
-        if (line == nullptr)
-            continue;
-        line->Destroy();
-        delete line;
-        line = nullptr;
-    }
-    if (m_pLed != nullptr) {
-        m_pLed->Destroy();
-        delete m_pLed;
-        m_pLed = nullptr;
-    }
+    BeginDestroy();
+    for (CCustomStaticText*& line : m_apLine)
+        DeleteControl(line);
+    DeleteControl(m_pLed);
     return CBaseLayer::OnDestroy();
 }
 
@@ -135,8 +116,7 @@ void CStatusLogLayer::OnTimer()
     ++m_iTicks;
     if (m_pLed != nullptr && m_pLed->GetIntValue() > 0)
         m_pLed->SetIntValue(m_pLed->GetIntValue() - 1, true);
-    RedrawPage(m_bFirstDraw);
-    m_bFirstDraw = false;
+    RedrawOnTick();
 }
 
 void CStatusLogLayer::OnMessageReceived(CWindowManager*, tagWindowMessage message, CWindowManagerListener*)

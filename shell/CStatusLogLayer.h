@@ -10,10 +10,10 @@
 
 #include "controls/CCustomAnalogLed.h"
 #include "controls/CCustomStaticText.h"
-#include "shell/CBaseLayer.h"
+#include "shell/CToolWindow.h"
 #include "shell/ToolWindowLayout.h"
 
-class CStatusLogLayer : public CBaseLayer {
+class CStatusLogLayer : public CToolPageLayer {
 public:
     enum : int32_t { kLineCount = kStatusLogLineCount, kReadSize = 256 };
     // The nine text lines and the LED; the page fills in its font, its
@@ -43,5 +43,4 @@ private:
     CCustomStaticText* m_apLine[kLineCount] = {};
     CCustomAnalogLed* m_pLed = nullptr;
     int m_iTicks = 0;
-    bool m_bFirstDraw = true;
 };

@@ -7,6 +7,8 @@
 #include "shell/ShellUtility.h"
 #include "shell/ToolWindowLayout.h"
 
+CStatusLogWindow::CStatusLogWindow() : CToolWindow(&g_sGlobal.sStatusLogWindow) {}
+
 void CStatusLogWindow::CalcOpenPosition(const tagHfcRect& client, int savedX, int savedY, int* x, int* y)
 {
     CalcToolWindowPosition(client, kStatusLogWidth, kDefaultY, savedX, savedY, x, y);
@@ -14,35 +16,17 @@ void CStatusLogWindow::CalcOpenPosition(const tagHfcRect& client, int savedX, in
 
 CStatusLogWindow* CStatusLogWindow::Open(CMdiFrameWindow* frame)
 {
-    if (CStatusLogWindow* open = g_sGlobal.pStatusLogWindow) {
-        open->Show();
-        open->Activate();
+    if (CStatusLogWindow* open = BringToFront(g_sGlobal.pStatusLogWindow))
         return open;
-    }
-    tagHfcRect client{0, 0, 0, 0};
-    GetFrameClientRect(&client);
     tagToolWindowSetting& setting = g_sGlobal.sStatusLogWindow;
-    CalcOpenPosition(client, setting.iX, setting.iY, &setting.iX, &setting.iY);
-    setting.iShow = 1;
-    auto* window = new CStatusLogWindow;
-    const tagWindowParam param{frame, nullptr, nullptr, nullptr, nullptr, nullptr};
-    if (!window->Create("Log", setting.iX, setting.iY, param)) {
-        delete window;
-        return nullptr;
-    }
-    g_sGlobal.pStatusLogWindow = window;
-    window->Show();
-    window->Activate();
-    return window;
+    PlaceFromSetting(setting, kStatusLogWidth, kDefaultY);
+    return OpenNew(g_sGlobal.pStatusLogWindow, frame, "Log", setting.iX, setting.iY);
 }
 
 bool CStatusLogWindow::Create(const char* title, int x, int y, const tagWindowParam& param)
 {
-    const bool created = CreateToolWindow(title, x, y, param, kWindowKindStatusLog, kStatusLogWidth,
-                                          kStatusLogHeight, kDocumentAttributes, true);
-    if (created)
-        g_sGlobal.sStatusLogWindow.iShow = 1;
-    return created;
+    return CreateTool(title, x, y, param, kWindowKindStatusLog, kStatusLogWidth, kStatusLogHeight,
+                      kDocumentAttributes, true);
 }
 
 bool CStatusLogWindow::OnCreate()
@@ -59,18 +43,10 @@ bool CStatusLogWindow::OnCreate()
 
 void CStatusLogWindow::OnDestroy()
 {
-    WaitInitializing();
-    SetTimerActive(false);
+    LeaveTool();
     if (g_sGlobal.pStatusLogWindow == this)
         g_sGlobal.pStatusLogWindow = nullptr;
-    g_sGlobal.sStatusLogWindow.iShow = 0;
     CBaseWindow::OnDestroy();
-}
-
-void CStatusLogWindow::OnMoved(int x, int y)
-{
-    CBaseWindow::OnMoved(x, y);
-    GetWindowPosition(&g_sGlobal.sStatusLogWindow.iX, &g_sGlobal.sStatusLogWindow.iY);
 }
 
 void CStatusLogWindow::SetWindowTitle()

@@ -11,16 +11,16 @@
 
 #include <cstdint>
 
-#include "shell/CBaseWindow.h"
+#include "shell/CToolWindow.h"
 
 class CStatusLogLayer;
 
-class CStatusLogWindow : public CBaseWindow {
+class CStatusLogWindow : public CToolWindow {
 public:
     // The saved y of a log without a saved place.
     static constexpr int32_t kDefaultY = 0;
 
-    CStatusLogWindow() = default;
+    CStatusLogWindow();
 
     // The status log, opened (placed by the saved position in the frame's
     // client area) or brought to the front; null when it could not be made.
@@ -33,11 +33,10 @@ public:
     // A new window number, the id {number, 0, 0, 0, 19, 0}, the window at
     // (x, y) with the main menu bar, the title, the registry, the show flag.
     bool Create(const char* title, int x, int y, const tagWindowParam& param);
-    using CBaseWindow::Create;
+    using CToolWindow::Create;
 
     bool OnCreate() override;
     void OnDestroy() override;
-    void OnMoved(int x, int y) override;
     void SetWindowTitle() override;
 
     CStatusLogLayer* GetLogLayer() const;

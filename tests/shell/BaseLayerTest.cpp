@@ -17,10 +17,7 @@
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
-#include "shell/CAppMidiHost.h"
 #include "shell/ShellUtility.h"
-#include "tests/support/CMidiTransactionRig.h"
-#include "tests/support/CScriptedUi.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
@@ -384,20 +381,16 @@ protected:
     void SetUp() override
     {
         BaseLayerTest::SetUp();
-        ASSERT_TRUE(m_mRig.IsReady());
-        g_sGlobal.pMidi = m_mRig.port.get();
-        g_sGlobal.pMidiManager = m_mRig.manager.get();
+        m_pMidi = std::make_unique<CShellMidi>();
     }
     void TearDown() override
     {
-        g_sGlobal.pMidiManager = nullptr;
-        g_sGlobal.pMidi = nullptr;
+        m_pMidi.reset();
         BaseLayerTest::TearDown();
     }
+    CEmulatedInstrument& Emu() { return m_pMidi->rig.emu; }
 
-    CScriptedUi m_mUi;
-    CAppMidiHost m_mHost;
-    CMidiTransactionRig m_mRig{&m_mHost, 0};
+    std::unique_ptr<CShellMidi> m_pMidi;
 };
 
 }  // namespace
@@ -405,12 +398,12 @@ protected:
 TEST_F(BaseLayerMidiTest, AnEditReachesTheInstrumentByItsAddressAndAnUnknownOneSendsNothing)
 {
     CTestWindow* w = OpenProgram(0);
-    m_mRig.emu.ClearLog();
+    Emu().ClearLog();
     // The unknown one first: had it gone out, it would be the first one in.
     w->Page()->SendParameterChange(tagVxCommonParamId{9, 0, 0}, 90);
     w->Page()->SendParameterChange(tagVxCommonParamId{2, 36, 1}, 90);
-    ASSERT_TRUE(m_mRig.emu.WaitForReceived(1, 5000));
-    const std::vector<tagVxParameterChange> changes = m_mRig.emu.GetParameterChanges();
+    ASSERT_TRUE(Emu().WaitForReceived(1, 5000));
+    const std::vector<tagVxParameterChange> changes = Emu().GetParameterChanges();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].a, 0x21);
     EXPECT_EQ(changes[0].b, 50);
@@ -421,7 +414,7 @@ TEST_F(BaseLayerMidiTest, ReceivingTheEditBufferReplacesTheProgramAndTellsTheWin
 {
     CMessageLog log;
     m_pRegistry->AddWindow(nullptr, &log, tagWindowId{});
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(11));
+    Emu().SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(11));
     CTestWindow* w = OpenProgram(6);
     w->Page()->OnCommandMidiReceive();
     Deliver();
@@ -437,9 +430,9 @@ TEST_F(BaseLayerMidiTest, ReceivingTheEditBufferReplacesTheProgramAndTellsTheWin
     EXPECT_EQ(g_sGlobal.sCurrent.iProgramIndex, 6);
 
     // Sending it back goes to the edit buffer too.
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(1));
+    Emu().SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(1));
     w->Page()->OnCommandMidiTransmit();
-    EXPECT_EQ(m_mRig.emu.GetProgram(CEmulatedInstrument::kTargetEditBuffer),
+    EXPECT_EQ(Emu().GetProgram(CEmulatedInstrument::kTargetEditBuffer),
               CEmulatedInstrument::MakeProgramPattern(11));
     EXPECT_TRUE(w->Page()->TransmitCurrentProgram());
     m_pRegistry->DeleteWindow(&log);

@@ -16,12 +16,9 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatWindow.h"
-#include "shell/CAppMidiHost.h"
 #include "shell/CCustomMenu.h"
 #include "shell/CMessageWindowLayer.h"
 #include "shell/CValueDisplayLayer.h"
-#include "tests/support/CMidiTransactionRig.h"
-#include "tests/support/CScriptedUi.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
@@ -245,43 +242,36 @@ TEST_F(BaseWindowTest, ActivationGivesTheKeysToThePageAndDeactivationTakesThemAn
 
 namespace {
 
-// The MIDI manager on the loopback with the emulated instrument, its host
-// the editor's own (the link to the current program in g_sGlobal).
+// The MIDI manager on the loopback with the emulated instrument.
 class BaseWindowMidiTest : public BaseWindowTest {
 protected:
     void SetUp() override
     {
         BaseWindowTest::SetUp();
-        ASSERT_TRUE(m_mRig.IsReady());
-        g_sGlobal.pMidi = m_mRig.port.get();
-        g_sGlobal.pMidiManager = m_mRig.manager.get();
-        CBankList& banks = m_mRig.library;
+        m_pMidi = std::make_unique<CShellMidi>();
         for (int i = 0; i < 3; ++i)
-            banks.GetProgramList()->GetProgram(i)->SetProgramName(("PROG " + std::to_string(i)).c_str());
+            Library().GetProgramList()->GetProgram(i)->SetProgramName(("PROG " + std::to_string(i)).c_str());
     }
     void TearDown() override
     {
-        g_sGlobal.pMidiManager = nullptr;
-        g_sGlobal.pMidi = nullptr;
+        m_pMidi.reset();
         BaseWindowTest::TearDown();
     }
+    CBankList& Library() { return m_pMidi->rig.library; }
     CTestWindow* OpenProgram(int program)
     {
         tagTestWindowSpec spec;
         spec.iProgram = program;
         spec.iLibraryNumber = 4;
-        return Open(spec, nullptr, nullptr, &m_mRig.library);
+        return Open(spec, nullptr, nullptr, &Library());
     }
-
-    std::vector<uint8_t> EditBuffer() { return m_mRig.emu.GetProgram(CEmulatedInstrument::kTargetEditBuffer); }
+    std::vector<uint8_t> EditBuffer() { return m_pMidi->EditBuffer(); }
     static std::vector<uint8_t> RecordOf(CTestWindow* w)
     {
         return std::vector<uint8_t>(w->Page()->GetRecord(), w->Page()->GetRecord() + CProgram::kRecordSize);
     }
 
-    CScriptedUi m_mUi;
-    CAppMidiHost m_mHost;
-    CMidiTransactionRig m_mRig{&m_mHost, 0};
+    std::unique_ptr<CShellMidi> m_pMidi;
 };
 
 }  // namespace
@@ -296,12 +286,12 @@ TEST_F(BaseWindowMidiTest, ActivatingAProgramWindowSendsItsProgramUnlessItIsOnTh
     EXPECT_EQ(g_sGlobal.sCurrent.bSet, 1);
     EXPECT_EQ(g_sGlobal.sCurrent.iWindowNumber, 4);
     EXPECT_EQ(g_sGlobal.sCurrent.iProgramIndex, 1);
-    EXPECT_EQ(g_sGlobal.sCurrent.pBankList, &m_mRig.library);
+    EXPECT_EQ(g_sGlobal.sCurrent.pBankList, &Library());
     EXPECT_EQ(g_sGlobal.pCurrentProgram, first->Page()->GetProgram());
     EXPECT_EQ(EditBuffer(), RecordOf(first));
 
     // Already on the instrument: nothing goes out.
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(7));
+    m_pMidi->rig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(7));
     const std::vector<uint8_t> untouched = EditBuffer();
     first->OnActivated();
     EXPECT_EQ(EditBuffer(), untouched);

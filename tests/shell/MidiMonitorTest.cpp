@@ -1,9 +1,9 @@
-// The MIDI monitor: the hexadecimal text of a message, where it opens and
-// what it stores, the last message out and in as the MIDI manager hands
-// them over (a received dump arrives on the MIDI thread), no redraw for a
-// repeated message or an idle tick, messages while it is closed dropped,
-// its position and show flag, and the window rendered in the three colour
-// schemes.
+// The MIDI monitor: the hexadecimal text of a message, where it (and the
+// status log) opens and what it stores, the last message out and in as the
+// MIDI manager hands them over (a received dump arrives on the MIDI
+// thread), no redraw for a repeated message or an idle tick, messages while
+// it is closed dropped, its position and show flag, and the window rendered
+// in the three colour schemes.
 #include "shell/CMidiMonitorWindow.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,9 @@
 #include "data/model/CBankList.h"
 #include "data/model/CProgramList.h"
 #include "platform/qt/PlatWindow.h"
-#include "shell/CAppMidiHost.h"
 #include "shell/CMidiMonitorLayer.h"
-#include "tests/support/CMidiTransactionRig.h"
-#include "tests/support/CScriptedUi.h"
+#include "shell/CStatusLogWindow.h"
+#include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
 using namespace shelltest;
@@ -43,16 +42,12 @@ protected:
     void SetUp() override
     {
         ShellWindowEnv::SetUp();
-        ASSERT_TRUE(m_mRig.IsReady());
-        g_sGlobal.pMidi = m_mRig.port.get();
-        g_sGlobal.pMidiManager = m_mRig.manager.get();
+        m_pMidi = std::make_unique<CShellMidi>();
     }
     void TearDown() override
     {
-        g_sGlobal.pMidiManager = nullptr;
-        g_sGlobal.pMidi = nullptr;
+        m_pMidi.reset();
         ShellWindowEnv::TearDown();
-        CAppMidiHost::SetMonitorEchoProc(nullptr);
     }
     CMidiMonitorWindow* OpenMonitor()
     {
@@ -68,20 +63,9 @@ protected:
         return text;
     }
 
-    CScriptedUi m_mUi;
-    CAppMidiHost m_mHost;
-    CMidiTransactionRig m_mRig{&m_mHost, 0};
-};
+    CMidiManager& Manager() { return *m_pMidi->rig.manager; }
 
-// A monitor that counts the areas it paints.
-class CCountingMonitor : public CMidiMonitorWindow {
-public:
-    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
-    {
-        asUpdates.push_back(*rect);
-        CMidiMonitorWindow::OnUpdate(ctx, rect);
-    }
-    std::vector<tagHfcRect> asUpdates;
+    std::unique_ptr<CShellMidi> m_pMidi;
 };
 
 }  // namespace
@@ -120,24 +104,31 @@ TEST_F(MidiMonitorTest, AMessageBecomesItsFirstTwentySixBytesInHexadecimal)
     EXPECT_EQ(std::string(text).substr(39), "F7 ");
 }
 
-TEST_F(MidiMonitorTest, ItOpensWhereItWasOrAtTheRightOfTheClientArea)
+TEST_F(MidiMonitorTest, TheMonitorAndTheLogOpenWhereTheyWereOrAtTheRightOfTheClientArea)
 {
     const tagHfcRect client{0, 0, 1280, 800};
+    using Place = void (*)(const tagHfcRect&, int, int, int*, int*);
+    const Place monitor = &CMidiMonitorWindow::CalcOpenPosition;
+    const Place log = &CStatusLogWindow::CalcOpenPosition;
     struct Case {
         const char* name;
+        Place place;
         int savedX, savedY;
         int x, y;
     };
     const Case cases[] = {
-        {"never placed", -1, -1, 680, 200},
-        {"placed", 100, 300, 100, 300},
-        {"beyond the area", 1200, 750, 680, 600},
-        {"left of and above it", -30, -7, 0, 0},
+        {"monitor never placed", monitor, -1, -1, 680, 200},
+        {"monitor placed", monitor, 100, 300, 100, 300},
+        {"monitor beyond the area", monitor, 1200, 750, 680, 600},
+        {"monitor left of and above it", monitor, -30, -7, 0, 0},
+        {"log never placed", log, -1, -1, 680, 0},
+        {"log placed", log, 100, 300, 100, 300},
+        {"log beyond the area", log, 1200, 750, 680, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int x = -9, y = -9;
-        CMidiMonitorWindow::CalcOpenPosition(client, c.savedX, c.savedY, &x, &y);
+        c.place(client, c.savedX, c.savedY, &x, &y);
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
     }
@@ -177,20 +168,20 @@ TEST_F(MidiMonitorTest, ItShowsTheLastMessageOutAndTheLastSystemExclusiveIn)
     EXPECT_EQ(Shown(w, 0), "");
     EXPECT_EQ(Shown(w, 1), "");
 
-    m_mRig.manager->SendParameterChange(0x21, 50, 90);
+    Manager().SendParameterChange(0x21, 50, 90);
     Tick();
     EXPECT_EQ(Shown(w, 1), Hex(CVxMidiProtocol::BuildParameterChange(0, 0x21, 50, 90), 26));
 
     // A program received from the edit buffer: its dump came in on the MIDI
     // thread; the request went out last.
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(3));
-    CProgram* program = m_mRig.library.GetProgramList()->GetProgram(0);
-    ASSERT_TRUE(m_mRig.manager->ReceiveProgram(program, CMidiManager::kEditBuffer));
+    m_pMidi->rig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(3));
+    CProgram* program = m_pMidi->rig.library.GetProgramList()->GetProgram(0);
+    ASSERT_TRUE(Manager().ReceiveProgram(program, CMidiManager::kEditBuffer));
     Tick();
     const std::string in = Shown(w, 0);
     EXPECT_EQ(in.size(), 78u) << "the first 26 bytes of the dump";
     EXPECT_EQ(in.substr(0, 3), "F0 ");
-    const std::vector<std::vector<uint8_t>> requests = m_mRig.emu.GetReceivedSysEx();
+    const std::vector<std::vector<uint8_t>> requests = m_pMidi->rig.emu.GetReceivedSysEx();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(Shown(w, 1), Hex(requests.back(), 26)) << "the request is the last message out";
     EXPECT_EQ(std::string(Page(w)->GetShownIn()), in);
@@ -198,7 +189,7 @@ TEST_F(MidiMonitorTest, ItShowsTheLastMessageOutAndTheLastSystemExclusiveIn)
 
 TEST_F(MidiMonitorTest, ARepeatedMessageAndAnIdleTickDrawNothing)
 {
-    auto* w = new CCountingMonitor;
+    auto* w = new CPaintCounting<CMidiMonitorWindow>;
     {
         const tagWindowParam param{m_pFrame, nullptr, nullptr, nullptr, nullptr, nullptr};
         ASSERT_TRUE(w->Create("MIDI Monitor", 10, 10, param));
@@ -206,15 +197,15 @@ TEST_F(MidiMonitorTest, ARepeatedMessageAndAnIdleTickDrawNothing)
         w->Show();
     }
     Tick();
-    m_mRig.manager->SendParameterChange(0x21, 50, 90);
+    Manager().SendParameterChange(0x21, 50, 90);
     Tick();
     w->asUpdates.clear();
     Tick();
     EXPECT_TRUE(w->asUpdates.empty()) << "idle";
-    m_mRig.manager->SendParameterChange(0x21, 50, 90);
+    Manager().SendParameterChange(0x21, 50, 90);
     Tick();
     EXPECT_TRUE(w->asUpdates.empty()) << "the same message again";
-    m_mRig.manager->SendParameterChange(0x21, 50, 91);
+    Manager().SendParameterChange(0x21, 50, 91);
     Tick();
     ASSERT_EQ(w->asUpdates.size(), 1u);
     const tagHfcRect& r = w->asUpdates[0];
@@ -224,16 +215,16 @@ TEST_F(MidiMonitorTest, ARepeatedMessageAndAnIdleTickDrawNothing)
 
 TEST_F(MidiMonitorTest, AMessageWhileItIsClosedIsDroppedAndItOpensEmpty)
 {
-    m_mRig.manager->SendParameterChange(0x21, 50, 90);
+    Manager().SendParameterChange(0x21, 50, 90);
     CMidiMonitorWindow* w = OpenMonitor();
     Tick();
     EXPECT_EQ(Shown(w, 1), "");
-    m_mRig.manager->SendParameterChange(0x21, 50, 90);
+    Manager().SendParameterChange(0x21, 50, 90);
     EXPECT_TRUE(w->Destroy(false));
     EXPECT_EQ(g_sGlobal.pMidiMonitorWindow, nullptr);
     EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iShow, 0);
     // The echo now reaches no window.
-    m_mRig.manager->SendParameterChange(0x21, 50, 92);
+    Manager().SendParameterChange(0x21, 50, 92);
     Deliver();
     CMidiMonitorWindow* again = OpenMonitor();
     Tick();
@@ -259,11 +250,11 @@ TEST_F(MidiMonitorTest, TheWindowInTheThreeColourSchemes)
         SCOPED_TRACE(scheme);
         g_sGlobal.iBackgroundColourInUse = scheme;
         CMidiMonitorWindow* w = OpenMonitor();
-        m_mRig.manager->SendParameterChange(0x21, 50, 90);
-        m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(3));
-        ASSERT_TRUE(m_mRig.manager->ReceiveProgram(m_mRig.library.GetProgramList()->GetProgram(0),
+        Manager().SendParameterChange(0x21, 50, 90);
+        m_pMidi->rig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(3));
+        ASSERT_TRUE(Manager().ReceiveProgram(m_pMidi->rig.library.GetProgramList()->GetProgram(0),
                                                    CMidiManager::kEditBuffer));
-        m_mRig.manager->SendParameterChange(0x21, 50, 90);
+        Manager().SendParameterChange(0x21, 50, 90);
         Tick();
         Tick();
         EXPECT_EQ(Shown(w, 1), Hex(change, 26));

@@ -1,4 +1,5 @@
-// The status log window: where it opens, its title and kind, the nine
+// The status log window: its title and kind (where it opens: the MIDI
+// monitor's test), the nine
 // newest of the log's 50 lines with the oldest at the top, the LED lit by a
 // new line and dark after its steps, nothing drawn once it is dark, its
 // position and show flag, and the window rendered in the three schemes.
@@ -9,22 +10,12 @@
 #include <string>
 
 #include "shell/CStatusLogLayer.h"
+#include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
 using namespace shelltest;
 
 namespace {
-
-// A status log that counts the areas it paints.
-class CCountingLog : public CStatusLogWindow {
-public:
-    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
-    {
-        asUpdates.push_back(*rect);
-        CStatusLogWindow::OnUpdate(ctx, rect);
-    }
-    std::vector<tagHfcRect> asUpdates;
-};
 
 class StatusLogTest : public ShellWindowEnv {
 protected:
@@ -52,28 +43,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(StatusLogTest, ItOpensWhereItWasOrAtTheTopRightOfTheClientArea)
-{
-    const tagHfcRect client{0, 0, 1280, 800};
-    struct Case {
-        const char* name;
-        int savedX, savedY;
-        int x, y;
-    };
-    const Case cases[] = {
-        {"never placed", -1, -1, 680, 0},
-        {"placed", 100, 300, 100, 300},
-        {"beyond the area", 1200, 750, 680, 600},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        int x = -9, y = -9;
-        CStatusLogWindow::CalcOpenPosition(client, c.savedX, c.savedY, &x, &y);
-        EXPECT_EQ(x, c.x);
-        EXPECT_EQ(y, c.y);
-    }
-}
 
 TEST_F(StatusLogTest, TheWindowIsTheStatusLogToolWindow)
 {
@@ -133,7 +102,7 @@ TEST_F(StatusLogTest, ANewLineMovesTheOthersUpAndRelightsTheLed)
 
 TEST_F(StatusLogTest, OnceTheLedIsDarkATickDrawsNothing)
 {
-    auto* w = new CCountingLog;
+    auto* w = new CPaintCounting<CStatusLogWindow>;
     ASSERT_TRUE(w->Create("Log", 10, 10, tagWindowParam{m_pFrame, nullptr, nullptr, nullptr, nullptr, nullptr}));
     w->Show();
     Tick();

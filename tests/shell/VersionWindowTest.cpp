@@ -9,22 +9,12 @@
 #include <string>
 
 #include "framework/hfc/CEfResourceManager.h"
+#include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
 using namespace shelltest;
 
 namespace {
-
-// A version window that counts the areas it paints.
-class CCountingVersion : public CVersionInfoWindow {
-public:
-    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
-    {
-        asUpdates.push_back(*rect);
-        CVersionInfoWindow::OnUpdate(ctx, rect);
-    }
-    std::vector<tagHfcRect> asUpdates;
-};
 
 class VersionWindowTest : public ShellWindowEnv {
 protected:
@@ -88,7 +78,7 @@ TEST_F(VersionWindowTest, TheWindowIsTheVersionToolWindowOutsideTheRegistry)
 
 TEST_F(VersionWindowTest, TheFirstTickDrawsTheTextAndLaterTicksNothing)
 {
-    auto* w = new CCountingVersion;
+    auto* w = new CPaintCounting<CVersionInfoWindow>;
     ASSERT_TRUE(w->Create("Version", 10, 10, tagWindowParam{m_pFrame, nullptr, nullptr, nullptr, nullptr, nullptr}));
     w->Show();
     EXPECT_GT(LitPixels(w->GetImage(), 30, 228, 15), 40) << "the version line";

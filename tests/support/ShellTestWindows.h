@@ -104,6 +104,18 @@ public:
     std::vector<bool> fromSelf;
 };
 
+// A window of any kind that records every area it paints.
+template <class Window>
+class CPaintCounting : public Window {
+public:
+    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
+    {
+        asUpdates.push_back(*rect);
+        Window::OnUpdate(ctx, rect);
+    }
+    std::vector<tagHfcRect> asUpdates;
+};
+
 // What a test window is: its kind, size, program and timbre, and the
 // answers of its virtual operations.
 struct tagTestWindowSpec {
