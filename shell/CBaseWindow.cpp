@@ -154,11 +154,11 @@ bool CBaseWindow::GetModified()
 }
 
 // The library window's operation of the same name, nothing without one.
-#define BASE_WINDOW_TO_OWNER(Name)                 \
-    void CBaseWindow::Name()                       \
-    {                                              \
-        if (CBaseWindow* owner = DataOwner())      \
-            owner->Name();                         \
+#define BASE_WINDOW_TO_OWNER(Name)            \
+    void CBaseWindow::Name()                  \
+    {                                         \
+        if (CBaseWindow* owner = DataOwner()) \
+            owner->Name();                    \
     }
 BASE_WINDOW_TO_OWNER(OnCommandSave)
 BASE_WINDOW_TO_OWNER(OnCommandLoad)
@@ -174,11 +174,11 @@ void CBaseWindow::OnCommandFileReport()
 }
 
 // The page's operation of the same name, nothing without a page.
-#define BASE_WINDOW_TO_PAGE(Name)      \
-    void CBaseWindow::Name()           \
-    {                                  \
-        if (m_pMainLayer != nullptr)   \
-            m_pMainLayer->Name();      \
+#define BASE_WINDOW_TO_PAGE(Name)    \
+    void CBaseWindow::Name()         \
+    {                                \
+        if (m_pMainLayer != nullptr) \
+            m_pMainLayer->Name();    \
     }
 BASE_WINDOW_TO_PAGE(OnCommandMidiReceive)
 BASE_WINDOW_TO_PAGE(OnCommandMidiTransmit)
@@ -308,12 +308,8 @@ void CBaseWindow::OnActivated()
             break;
         case kWindowKindMidiMonitor:
         case kWindowKindStatusLog:
-        case kWindowKindVersion:
-            menu->SetMenuStatus(kMenuToolWindow);
-            break;
-        default:
-            menu->SetMenuStatus(kMenuEditing);
-            break;
+        case kWindowKindVersion: menu->SetMenuStatus(kMenuToolWindow); break;
+        default: menu->SetMenuStatus(kMenuEditing); break;
         }
     }
     CMidiManager* midi = g_sGlobal.pMidiManager;

@@ -14,8 +14,8 @@ namespace {
 
 constexpr tagCustomEditTextParam TextParam(const tagToolTextRow& row)
 {
-    return tagCustomEditTextParam{row.iX,           row.iY, nullptr, nullptr, row.iChars, kMidiMonitorTextMin,
-                                  kMidiMonitorTextMax, nullptr, 0,       nullptr};
+    return tagCustomEditTextParam{
+        row.iX, row.iY, nullptr, nullptr, row.iChars, kMidiMonitorTextMin, kMidiMonitorTextMax, nullptr, 0, nullptr};
 }
 
 // The line shown differs from the pending one: take it.

@@ -13,8 +13,12 @@ namespace {
 
 constexpr tagCustomStaticTextParam LineParam(int i)
 {
-    return tagCustomStaticTextParam{kStatusLogFirstLine.iX, kStatusLogFirstLine.iY + i * kStatusLogLineSpacing,
-                                    kStatusLogFirstLine.iChars, nullptr, nullptr, nullptr};
+    return tagCustomStaticTextParam{kStatusLogFirstLine.iX,
+                                    kStatusLogFirstLine.iY + i * kStatusLogLineSpacing,
+                                    kStatusLogFirstLine.iChars,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr};
 }
 
 constexpr char kLedStrip[] = "LedStepRed";
@@ -27,8 +31,8 @@ const tagCustomStaticTextParam CStatusLogLayer::sm_amTextParam[kLineCount] = {
 };
 
 const tagHfcCtrlLedParam CStatusLogLayer::sm_mLedParam = {
-    kStatusLogLed.iX,     kStatusLogLed.iY, 0, 0, nullptr, nullptr, kStatusLogLed.iBackX,
-    kStatusLogLed.iBackY, 0,                kStatusLogLed.iFrames};
+    kStatusLogLed.iX,     kStatusLogLed.iY, 0, 0, nullptr, nullptr, kStatusLogLed.iBackX, kStatusLogLed.iBackY, 0,
+    kStatusLogLed.iFrames};
 
 CStatusLogLayer::CStatusLogLayer() = default;
 

@@ -29,8 +29,7 @@ public:
     // Holding "Semaphore": the LED one step darker; the first tick draws
     // the whole page, later ones only what changed.
     void OnTimer() override;
-    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message,
-                           CWindowManagerListener* sender) override;
+    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
     // The newest nine lines into the text lines (the newest the lowest one
     // filled), then the LED at its brightest.
     void UpdateLog();

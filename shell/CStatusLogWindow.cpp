@@ -25,8 +25,8 @@ CStatusLogWindow* CStatusLogWindow::Open(CMdiFrameWindow* frame)
 
 bool CStatusLogWindow::Create(const char* title, int x, int y, const tagWindowParam& param)
 {
-    return CreateTool(title, x, y, param, kWindowKindStatusLog, kStatusLogWidth, kStatusLogHeight,
-                      kDocumentAttributes, true);
+    return CreateTool(title, x, y, param, kWindowKindStatusLog, kStatusLogWidth, kStatusLogHeight, kDocumentAttributes,
+                      true);
 }
 
 bool CStatusLogWindow::OnCreate()

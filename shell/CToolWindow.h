@@ -50,8 +50,8 @@ protected:
     // into the setting with the show flag on.
     static void PlaceFromSetting(tagToolWindowSetting& setting, int width, int defaultY);
     // The creation, and the show flag on when it succeeded.
-    bool CreateTool(const char* title, int x, int y, const tagWindowParam& param, int32_t kind, int width,
-                    int height, unsigned int attributes, bool registry);
+    bool CreateTool(const char* title, int x, int y, const tagWindowParam& param, int32_t kind, int width, int height,
+                    unsigned int attributes, bool registry);
     // The first steps of OnDestroy: the creation ended, off the tick, the
     // show flag off.
     void LeaveTool();

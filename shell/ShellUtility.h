@@ -28,5 +28,4 @@ void GetFrameClientRect(tagHfcRect* rect);
 // saved position: x = right - width when the saved x is -1, else the saved
 // x limited to right - width; y = defaultY when the saved y is -1, else the
 // saved y limited to bottom - 200; each then at least 0.
-void CalcToolWindowPosition(const tagHfcRect& client, int width, int defaultY, int savedX, int savedY, int* x,
-                            int* y);
+void CalcToolWindowPosition(const tagHfcRect& client, int width, int defaultY, int savedX, int savedY, int* x, int* y);

@@ -232,9 +232,9 @@ TEST_F(BaseLayerTest, AnEditMarksTheLibraryModifiedUnlessThePageSaysNot)
     tagTestWindowSpec spec;
     spec.iProgram = 0;
     auto* editor = new CTestWindow;
-    ASSERT_TRUE(editor->Create("Edit", 10, 10, tagWindowParam{m_pFrame, library, library, library,
-                                                               m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
-                               spec));
+    ASSERT_TRUE(editor->Create(
+        "Edit", 10, 10,
+        tagWindowParam{m_pFrame, library, library, library, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks}, spec));
     Calls().clear();
     editor->Page()->Modified();
     EXPECT_EQ(Calls(), std::vector<std::string>{"library.SetModified 1"});
@@ -309,7 +309,7 @@ TEST_F(BaseLayerTest, EachColourSchemeHasItsBackgroundAndAnyOtherKeepsTheOneTheP
         const char* expect;
     };
     const Case cases[] = {
-        {0, "BG_ArpEdit"},      {1, "BG_ArpEditBlack"}, {2, "BG_ArpEditWhite"},
+        {0, "BG_ArpEdit"},      {1, "BG_ArpEditBlack"},  {2, "BG_ArpEditWhite"},
         {3, "BG_ArpEditWhite"}, {-1, "BG_ArpEditWhite"},
     };
     CTestPage page;
@@ -432,8 +432,7 @@ TEST_F(BaseLayerMidiTest, ReceivingTheEditBufferReplacesTheProgramAndTellsTheWin
     // Sending it back goes to the edit buffer too.
     Emu().SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(1));
     w->Page()->OnCommandMidiTransmit();
-    EXPECT_EQ(Emu().GetProgram(CEmulatedInstrument::kTargetEditBuffer),
-              CEmulatedInstrument::MakeProgramPattern(11));
+    EXPECT_EQ(Emu().GetProgram(CEmulatedInstrument::kTargetEditBuffer), CEmulatedInstrument::MakeProgramPattern(11));
     EXPECT_TRUE(w->Page()->TransmitCurrentProgram());
     m_pRegistry->DeleteWindow(&log);
 }

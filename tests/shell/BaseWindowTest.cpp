@@ -43,8 +43,8 @@ protected:
         CBank* bank = banks != nullptr ? banks->GetBank(CBank::kTypeProgram) : nullptr;
         return tagWindowParam{m_pFrame, parent, library, library, bank, banks};
     }
-    CTestWindow* Open(const tagTestWindowSpec& spec = {}, CBaseWindow* parent = nullptr,
-                      CBaseWindow* library = nullptr, CBankList* banks = nullptr, int x = 10, int y = 10)
+    CTestWindow* Open(const tagTestWindowSpec& spec = {}, CBaseWindow* parent = nullptr, CBaseWindow* library = nullptr,
+                      CBankList* banks = nullptr, int x = 10, int y = 10)
     {
         auto* w = new CTestWindow;
         EXPECT_TRUE(w->Create("Test", x, y, Param(parent, library, banks), spec));

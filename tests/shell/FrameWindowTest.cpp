@@ -36,8 +36,8 @@ protected:
         tagTestWindowSpec spec;
         spec.iEditType = editType;
         auto* w = new CTestWindow;
-        EXPECT_TRUE(w->Create("Edit", 20, 20, tagWindowParam{m_pFrame, library, library, library, nullptr, nullptr},
-                              spec));
+        EXPECT_TRUE(
+            w->Create("Edit", 20, 20, tagWindowParam{m_pFrame, library, library, library, nullptr, nullptr}, spec));
         w->Show();
         return w;
     }
@@ -58,8 +58,7 @@ public:
 };
 
 // An application with settings: the frame hands it its rectangle.
-class CSettingsApp : public CHfcApp, public CAppSettings {
-};
+class CSettingsApp : public CHfcApp, public CAppSettings {};
 
 }  // namespace
 
@@ -77,8 +76,8 @@ TEST_F(FrameWindowTest, QuitAsksEachLibraryInOrderAndTheFirstCancelStopsIt)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"first.asked", "second.asked"}));
     // Nothing was closed.
     EXPECT_EQ(m_pFrame->GetWindowCount(), 3);
-    for (CBaseWindow* w : {static_cast<CBaseWindow*>(first), static_cast<CBaseWindow*>(second),
-                           static_cast<CBaseWindow*>(third)})
+    for (CBaseWindow* w :
+         {static_cast<CBaseWindow*>(first), static_cast<CBaseWindow*>(second), static_cast<CBaseWindow*>(third)})
         EXPECT_NE(w->GetPlatWindow(), nullptr);
     EXPECT_FALSE(m_pFrame->IsQuitting());
     second->bAnswer = true;

@@ -252,8 +252,8 @@ TEST_F(MidiMonitorTest, TheWindowInTheThreeColourSchemes)
         CMidiMonitorWindow* w = OpenMonitor();
         Manager().SendParameterChange(0x21, 50, 90);
         m_pMidi->rig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(3));
-        ASSERT_TRUE(Manager().ReceiveProgram(m_pMidi->rig.library.GetProgramList()->GetProgram(0),
-                                                   CMidiManager::kEditBuffer));
+        ASSERT_TRUE(
+            Manager().ReceiveProgram(m_pMidi->rig.library.GetProgramList()->GetProgram(0), CMidiManager::kEditBuffer));
         Manager().SendParameterChange(0x21, 50, 90);
         Tick();
         Tick();

@@ -1,8 +1,8 @@
 // The status log window: its title and kind (where it opens: the MIDI
-// monitor's test), the nine
-// newest of the log's 50 lines with the oldest at the top, the LED lit by a
-// new line and dark after its steps, nothing drawn once it is dark, its
-// position and show flag, and the window rendered in the three schemes.
+// monitor's test), the nine newest of the log's 50 lines with the oldest at
+// the top, the LED lit by a new line and dark after its steps, nothing
+// drawn once it is dark, its position and show flag, and the window
+// rendered in the three schemes.
 #include "shell/CStatusLogWindow.h"
 
 #include <gtest/gtest.h>

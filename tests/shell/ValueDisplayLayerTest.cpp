@@ -52,10 +52,10 @@ protected:
         spec.iWidth = w;
         spec.iHeight = h;
         auto* window = new CTestWindow;
-        EXPECT_TRUE(window->Create("Arpeggiator", 10, 10,
-                                   tagWindowParam{m_pFrame, nullptr, nullptr, nullptr,
-                                                  m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
-                                   spec));
+        EXPECT_TRUE(window->Create(
+            "Arpeggiator", 10, 10,
+            tagWindowParam{m_pFrame, nullptr, nullptr, nullptr, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
+            spec));
         window->Show();
         return window;
     }
@@ -113,14 +113,13 @@ TEST_F(ValueDisplayLayerTest, EachPositionCodePutsTheLabelInItsPlace)
         int x, y;
     };
     const Case cases[] = {
-        {4, "64", 112, 90},       // centred below: (40 - 15) / 2 = 12
-        {5, "64", 112, 90},
-        {1, "12345", 67, 50},     // left of the control, 33 pixels
-        {3, "64", 100, 39},       // above its left edge
-        {6, "64", 100, 90},       // below its left edge
-        {7, "64", 112, 84},       // centred over its lower edge
-        {2, "64", 140, 79},       // at its lower right corner
-        {0, "64", 140, 79},       // any other code as 2
+        {4, "64", 112, 90},                        // centred below: (40 - 15) / 2 = 12
+        {5, "64", 112, 90}, {1, "12345", 67, 50},  // left of the control, 33 pixels
+        {3, "64", 100, 39},                        // above its left edge
+        {6, "64", 100, 90},                        // below its left edge
+        {7, "64", 112, 84},                        // centred over its lower edge
+        {2, "64", 140, 79},                        // at its lower right corner
+        {0, "64", 140, 79},                        // any other code as 2
         {9, "64", 140, 79},
     };
     for (const Case& c : cases) {
@@ -335,14 +334,14 @@ public:
             int position;
         };
         const Row rows[] = {
-            {30, 90, kType, 4}, {110, 90, kGateTime, 4}, {220, 90, kSwing, 4}, {280, 90, kBpm, 4},
-            {30, 180, kBpm, 2}, {150, 180, kSwing, 1},
+            {30, 90, kType, 4}, {110, 90, kGateTime, 4}, {220, 90, kSwing, 4},
+            {280, 90, kBpm, 4}, {30, 180, kBpm, 2},      {150, 180, kSwing, 1},
         };
         int index = 0;
         for (const Row& r : rows) {
             auto* knob = new CCustomKnob;
-            tagCustomKnobParam p{r.x, r.y, GetBitmap("Knob"), GetBackground(), 101, 0, 127, 1,
-                                 nullptr, nullptr, nullptr, -1};
+            tagCustomKnobParam p{r.x, r.y, GetBitmap("Knob"), GetBackground(), 101,     0,
+                                 127, 1,   nullptr,           nullptr,         nullptr, -1};
             if (!knob->Create(&p, index++, 0)) {
                 delete knob;
                 continue;
@@ -407,10 +406,10 @@ TEST_F(ValueDisplayLayerTest, APageOfKnobsWithTheirValuesInTheThreeColourSchemes
         spec.iKind = kWindowKindArpeggiator;
         spec.iWidth = 342;
         spec.iHeight = 226;
-        ASSERT_TRUE(window->Create("Arpeggiator", 10, 10,
-                                   tagWindowParam{m_pFrame, nullptr, nullptr, nullptr,
-                                                  m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
-                                   spec));
+        ASSERT_TRUE(window->Create(
+            "Arpeggiator", 10, 10,
+            tagWindowParam{m_pFrame, nullptr, nullptr, nullptr, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
+            spec));
         window->Show();
         CValueDisplayLayer* overlay = window->GetValueLayer(1);
         ASSERT_NE(overlay, nullptr);

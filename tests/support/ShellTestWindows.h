@@ -61,13 +61,13 @@ public:
     {
         Record("OnParameterChanged " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     }
-#define SHELLTEST_PAGE_COMMAND(Name)   \
-    void Name() override               \
-    {                                  \
-        if (bRecordCommands)           \
-            Record(#Name);             \
-        else                           \
-            CBaseLayer::Name();        \
+#define SHELLTEST_PAGE_COMMAND(Name) \
+    void Name() override             \
+    {                                \
+        if (bRecordCommands)         \
+            Record(#Name);           \
+        else                         \
+            CBaseLayer::Name();      \
     }
     SHELLTEST_PAGE_COMMAND(OnCommandFileReport)
     SHELLTEST_PAGE_COMMAND(OnCommandMidiReceive)
@@ -91,7 +91,10 @@ public:
         fromSelf.push_back(sender == static_cast<CWindowManagerListener*>(this));
     }
 
-    void Record(const std::string& call) { Calls().push_back("page." + call); }
+    void Record(const std::string& call)
+    {
+        Calls().push_back("page." + call);
+    }
 
     int iTicks = 0;
     int iIdles = 0;
