@@ -41,13 +41,13 @@ protected:
     }
     CTestWindow* OpenProgram(int program, int timbre = -1, int32_t library = 3)
     {
-        tagTestWindowSpec spec;
-        spec.iProgram = program;
-        spec.iTimbre = timbre;
-        spec.iLibraryNumber = library;
-        spec.iKind = kWindowKindTimbreSynth;
+        tagTestWindowSetup setup;
+        setup.iProgram = program;
+        setup.iTimbre = timbre;
+        setup.iLibraryNumber = library;
+        setup.iKind = kWindowKindTimbreSynth;
         auto* w = new CTestWindow;
-        EXPECT_TRUE(w->Create("Test", 10, 10, Param(), spec));
+        EXPECT_TRUE(w->Create("Test", 10, 10, Param(), setup));
         return w;
     }
     tagWindowParam Param()
@@ -229,12 +229,12 @@ TEST_F(BaseLayerTest, AnEditMarksTheLibraryModifiedUnlessThePageSaysNot)
 {
     auto* library = new CStubLibraryWindow;
     ASSERT_TRUE(library->Create("Untitled", 0, 0, m_pFrame, &m_mBanks));
-    tagTestWindowSpec spec;
-    spec.iProgram = 0;
+    tagTestWindowSetup setup;
+    setup.iProgram = 0;
     auto* editor = new CTestWindow;
     ASSERT_TRUE(editor->Create(
         "Edit", 10, 10,
-        tagWindowParam{m_pFrame, library, library, library, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks}, spec));
+        tagWindowParam{m_pFrame, library, library, library, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks}, setup));
     Calls().clear();
     editor->Page()->Modified();
     EXPECT_EQ(Calls(), std::vector<std::string>{"library.SetModified 1"});

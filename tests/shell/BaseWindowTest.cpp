@@ -43,11 +43,11 @@ protected:
         CBank* bank = banks != nullptr ? banks->GetBank(CBank::kTypeProgram) : nullptr;
         return tagWindowParam{m_pFrame, parent, library, library, bank, banks};
     }
-    CTestWindow* Open(const tagTestWindowSpec& spec = {}, CBaseWindow* parent = nullptr, CBaseWindow* library = nullptr,
-                      CBankList* banks = nullptr, int x = 10, int y = 10)
+    CTestWindow* Open(const tagTestWindowSetup& setup = {}, CBaseWindow* parent = nullptr,
+                      CBaseWindow* library = nullptr, CBankList* banks = nullptr, int x = 10, int y = 10)
     {
         auto* w = new CTestWindow;
-        EXPECT_TRUE(w->Create("Test", x, y, Param(parent, library, banks), spec));
+        EXPECT_TRUE(w->Create("Test", x, y, Param(parent, library, banks), setup));
         return w;
     }
 };
@@ -74,10 +74,10 @@ TEST_F(BaseWindowTest, AWindowThatWouldNotFitMovesInsideTheFrameClientArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Frame()->sClient = tagHfcRect{0, 0, c.clientWidth, c.clientHeight};
-        tagTestWindowSpec spec;
-        spec.iWidth = c.width;
-        spec.iHeight = c.height;
-        CTestWindow* w = Open(spec, nullptr, nullptr, nullptr, c.x, c.y);
+        tagTestWindowSetup setup;
+        setup.iWidth = c.width;
+        setup.iHeight = c.height;
+        CTestWindow* w = Open(setup, nullptr, nullptr, nullptr, c.x, c.y);
         int x = -1, y = -1;
         w->GetWindowPosition(&x, &y);
         EXPECT_EQ(x, c.expectX);
@@ -155,9 +155,9 @@ TEST_F(BaseWindowTest, AWindowWhoseCreateFailedAndIsDeletedLeavesEveryList)
 
 TEST_F(BaseWindowTest, TheTickReachesThePageOnlyWhileTheWindowIsOpenShownAndOnTheTick)
 {
-    tagTestWindowSpec closedPage;
-    closedPage.bOpenPage = false;
-    CTestWindow* w = Open(closedPage);
+    tagTestWindowSetup closedSetup;
+    closedSetup.bOpenPage = false;
+    CTestWindow* w = Open(closedSetup);
     CTestPage* page = w->Page();
     Tick();
     EXPECT_EQ(page->iTicks, 0) << "not open, not shown";
@@ -212,10 +212,10 @@ TEST_F(BaseWindowTest, ActivationSetsTheMenuStateOfTheKindOfWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tagTestWindowSpec spec;
-        spec.iKind = c.kind;
-        spec.iMode = -1;
-        CTestWindow* w = Open(spec);
+        tagTestWindowSetup setup;
+        setup.iKind = c.kind;
+        setup.iMode = -1;
+        CTestWindow* w = Open(setup);
         w->SetCurrentPage(c.page);
         menu.SetMenuStatus(kUnchanged);
         w->OnActivated();
@@ -260,10 +260,10 @@ protected:
     CBankList& Library() { return m_pMidi->rig.library; }
     CTestWindow* OpenProgram(int program)
     {
-        tagTestWindowSpec spec;
-        spec.iProgram = program;
-        spec.iLibraryNumber = 4;
-        return Open(spec, nullptr, nullptr, &Library());
+        tagTestWindowSetup setup;
+        setup.iProgram = program;
+        setup.iLibraryNumber = 4;
+        return Open(setup, nullptr, nullptr, &Library());
     }
     std::vector<uint8_t> EditBuffer() { return m_pMidi->EditBuffer(); }
     static std::vector<uint8_t> RecordOf(CTestWindow* w)
@@ -355,8 +355,8 @@ TEST_F(BaseWindowTest, CommandsGoToTheLibraryWindowOrToThePage)
     }
 
     // Without a library window or a page the same calls do nothing.
-    tagTestWindowSpec spec;
-    CTestWindow* alone = Open(spec);
+    tagTestWindowSetup setup;
+    CTestWindow* alone = Open(setup);
     CBaseLayer* page = alone->GetMainLayer();
     alone->SetMainLayer(nullptr);
     for (const Case& c : cases) {
@@ -487,10 +487,10 @@ TEST_F(BaseWindowTest, OnlyEditingWindowsFollowTheTargetProgram)
     const Case cases[] = {{2, 9}, {0, 3}, {5, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editType);
-        tagTestWindowSpec spec;
-        spec.iProgram = 3;
-        spec.iEditType = c.editType;
-        CTestWindow* w = Open(spec);
+        tagTestWindowSetup setup;
+        setup.iProgram = 3;
+        setup.iEditType = c.editType;
+        CTestWindow* w = Open(setup);
         w->OnReceiveChangeTargetProgram(9);
         EXPECT_EQ(w->GetProgramIndex(), c.expect);
         EXPECT_EQ(w->GetWindowId().program, c.expect);

@@ -33,11 +33,11 @@ protected:
     }
     CTestWindow* OpenEditor(CBaseWindow* library, int editType = 2)
     {
-        tagTestWindowSpec spec;
-        spec.iEditType = editType;
+        tagTestWindowSetup setup;
+        setup.iEditType = editType;
         auto* w = new CTestWindow;
         EXPECT_TRUE(
-            w->Create("Edit", 20, 20, tagWindowParam{m_pFrame, library, library, library, nullptr, nullptr}, spec));
+            w->Create("Edit", 20, 20, tagWindowParam{m_pFrame, library, library, library, nullptr, nullptr}, setup));
         w->Show();
         return w;
     }

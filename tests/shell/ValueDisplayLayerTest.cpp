@@ -45,17 +45,17 @@ protected:
     // A window on program 12 of library 2, its page of size w x h.
     CTestWindow* OpenWindow(int w = 342, int h = 226)
     {
-        tagTestWindowSpec spec;
-        spec.iProgram = kProgram;
-        spec.iLibraryNumber = kLibrary;
-        spec.iKind = kWindowKindArpeggiator;
-        spec.iWidth = w;
-        spec.iHeight = h;
+        tagTestWindowSetup setup;
+        setup.iProgram = kProgram;
+        setup.iLibraryNumber = kLibrary;
+        setup.iKind = kWindowKindArpeggiator;
+        setup.iWidth = w;
+        setup.iHeight = h;
         auto* window = new CTestWindow;
         EXPECT_TRUE(window->Create(
             "Arpeggiator", 10, 10,
             tagWindowParam{m_pFrame, nullptr, nullptr, nullptr, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
-            spec));
+            setup));
         window->Show();
         return window;
     }
@@ -400,16 +400,16 @@ TEST_F(ValueDisplayLayerTest, APageOfKnobsWithTheirValuesInTheThreeColourSchemes
         SCOPED_TRACE(scheme);
         g_sGlobal.iBackgroundColourInUse = scheme;
         auto* window = new CKnobWindow;
-        tagTestWindowSpec spec;
-        spec.iProgram = kProgram;
-        spec.iLibraryNumber = kLibrary;
-        spec.iKind = kWindowKindArpeggiator;
-        spec.iWidth = 342;
-        spec.iHeight = 226;
+        tagTestWindowSetup setup;
+        setup.iProgram = kProgram;
+        setup.iLibraryNumber = kLibrary;
+        setup.iKind = kWindowKindArpeggiator;
+        setup.iWidth = 342;
+        setup.iHeight = 226;
         ASSERT_TRUE(window->Create(
             "Arpeggiator", 10, 10,
             tagWindowParam{m_pFrame, nullptr, nullptr, nullptr, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
-            spec));
+            setup));
         window->Show();
         CValueDisplayLayer* overlay = window->GetValueLayer(1);
         ASSERT_NE(overlay, nullptr);

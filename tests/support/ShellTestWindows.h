@@ -121,7 +121,7 @@ public:
 
 // What a test window is: its kind, size, program and timbre, and the
 // answers of its virtual operations.
-struct tagTestWindowSpec {
+struct tagTestWindowSetup {
     int32_t iKind = kWindowKindProgram;
     int iWidth = 200;
     int iHeight = 100;
@@ -140,18 +140,18 @@ struct tagTestWindowSpec {
 // its size, then on the tick, in the registry and initialised.
 class CTestWindow : public CBaseWindow {
 public:
-    bool Create(const char* title, int x, int y, const tagWindowParam& param, const tagTestWindowSpec& spec = {})
+    bool Create(const char* title, int x, int y, const tagWindowParam& param, const tagTestWindowSetup& setup = {})
     {
-        m_sSpec = spec;
+        m_sSetup = setup;
         m_sWindowParam = param;
         m_iX = x;
         m_iY = y;
-        m_iProgramIndex = spec.iProgram;
-        m_iTimbre = spec.iTimbre;
+        m_iProgramIndex = setup.iProgram;
+        m_iTimbre = setup.iTimbre;
         const int32_t library =
-            param.pLibraryWindow != nullptr ? param.pLibraryWindow->GetWindowId().windowNumber : spec.iLibraryNumber;
-        SetWindowId(library, 1, spec.iProgram, spec.iTimbre, spec.iKind, 0);
-        const bool created = CBaseWindow::Create(title, x, y, spec.iWidth, spec.iHeight, kDocumentAttributes,
+            param.pLibraryWindow != nullptr ? param.pLibraryWindow->GetWindowId().windowNumber : setup.iLibraryNumber;
+        SetWindowId(library, 1, setup.iProgram, setup.iTimbre, setup.iKind, 0);
+        const bool created = CBaseWindow::Create(title, x, y, setup.iWidth, setup.iHeight, kDocumentAttributes,
                                                  g_sGlobal.apMenuBar[1], param.pFrame);
         SetTimerActive(true);
         RegistToWindowManager();
@@ -164,10 +164,10 @@ public:
         if (!CBaseWindow::OnCreate())
             return false;
         auto* page = new CTestPage;
-        page->iEditType = m_sSpec.iEditType;
-        page->bOpenOnCreate = m_sSpec.bOpenPage;
+        page->iEditType = m_sSetup.iEditType;
+        page->bOpenOnCreate = m_sSetup.bOpenPage;
         page->uFill = 0xFF30343Au;
-        page->Create(0, 0, m_sSpec.iWidth, m_sSpec.iHeight, this);
+        page->Create(0, 0, m_sSetup.iWidth, m_sSetup.iHeight, this);
         page->Show(false);
         SetMainLayer(page);
         return true;
@@ -182,8 +182,8 @@ public:
         Calls().push_back("close " + std::to_string(GetWindowId().kind));
         return bAllowClose && CBaseWindow::OnClose();
     }
-    int GetEditType() override { return m_sSpec.iEditType; }
-    int GetWindowX5520Mode() override { return m_sSpec.iMode; }
+    int GetEditType() override { return m_sSetup.iEditType; }
+    int GetWindowX5520Mode() override { return m_sSetup.iMode; }
     void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
     {
         asUpdates.push_back(*rect);
@@ -196,7 +196,7 @@ public:
     std::vector<tagHfcRect> asUpdates;
 
 private:
-    tagTestWindowSpec m_sSpec;
+    tagTestWindowSetup m_sSetup;
 };
 
 // A stand-in for the library window: it owns the data (parameter words 2
@@ -210,13 +210,13 @@ public:
     bool Create(const char* title, int x, int y, CMdiFrameWindow* frame, CBankList* bankList = nullptr)
     {
         tagWindowParam param{frame, nullptr, this, this, nullptr, bankList};
-        tagTestWindowSpec spec;
-        spec.iKind = kWindowKindLibrary;
-        spec.iEditType = 0;
-        spec.iMode = 5;
-        spec.iLibraryNumber =
+        tagTestWindowSetup setup;
+        setup.iKind = kWindowKindLibrary;
+        setup.iEditType = 0;
+        setup.iMode = 5;
+        setup.iLibraryNumber =
             g_sGlobal.pWindowManager != nullptr ? g_sGlobal.pWindowManager->TakeNextWindowNumber() : 0;
-        return CTestWindow::Create(title, x, y, param, spec);
+        return CTestWindow::Create(title, x, y, param, setup);
     }
     using CTestWindow::Create;
     bool OnCreate() override
