@@ -322,10 +322,7 @@ bool CCustomEqGraph::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
         return true;
     if (!HasMouseCapture())
         return false;
-    // The holder hears every captured move twice (from the window and from
-    // the application); a move that did not move reports nothing, so that the
-    // page does not send the same values to the instrument again.
-    if (m_iDragBand < 0 || (x == m_sLastPoint.x && y == m_sLastPoint.y))
+    if (m_iDragBand < 0)
         return true;
     float dx = static_cast<float>(x - m_sLastPoint.x);
     float dy = static_cast<float>(y - m_sLastPoint.y);

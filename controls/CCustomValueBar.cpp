@@ -200,9 +200,6 @@ bool CCustomValueBar::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
         return false;
     const int delta = m_sParam.bVertical ? m_sLastPoint.y - y : x - m_sLastPoint.x;
     m_sLastPoint = tagHfcPoint{x, y};
-    // Both input paths deliver a captured move: one without motion is no edit.
-    if (delta == 0)
-        return true;
     const int lo = m_iMinValue, hi = std::max(m_iMinValue, m_iMaxValue);
     const int length = m_sParam.bVertical ? GetHeight() : GetWidth();
     int dv = Scale(delta, hi - lo, length - 2);

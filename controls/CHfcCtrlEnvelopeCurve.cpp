@@ -48,10 +48,7 @@ const tagHfcCtrlEnvelopeCurveParam CHfcCtrlEnvelopeCurve::sm_mInitParam = {
     0xFF000000u, 0xFF000000u,  // other points
 };
 
-CHfcCtrlEnvelopeCurve::CHfcCtrlEnvelopeCurve()
-    : m_sParam(sm_mInitParam), m_iDragPoint(-2), m_sLastPoint{0, 0}, m_sReport{0, 0, 0, 0}
-{
-}
+CHfcCtrlEnvelopeCurve::CHfcCtrlEnvelopeCurve() : m_sParam(sm_mInitParam), m_iDragPoint(-2), m_sReport{0, 0, 0, 0} {}
 
 CHfcCtrlEnvelopeCurve::~CHfcCtrlEnvelopeCurve()
 {
@@ -250,7 +247,6 @@ bool CHfcCtrlEnvelopeCurve::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int 
     SetMouseCursorForMouseDown();
     ReleaseKeySingletonFocus();
     m_iDragPoint = hit;
-    m_sLastPoint = tagHfcPoint{x, y};
     m_sReport = m_asValues[static_cast<size_t>(hit)];
     m_sReport.iIndex = hit;
     ReportBeginEdit();
@@ -281,11 +277,6 @@ bool CHfcCtrlEnvelopeCurve::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifie
         return true;
     if (!HasMouseCapture() || m_iDragPoint < 0)
         return HasMouseCapture();
-    // Every captured move arrives twice (from the window and from the
-    // application): the second reports nothing.
-    if (x == m_sLastPoint.x && y == m_sLastPoint.y)
-        return true;
-    m_sLastPoint = tagHfcPoint{x, y};
     const int k = m_iDragPoint;
     const int s = m_sParam.iPointSize, min = GetMinIntValue(), max = GetMaxIntValue();
     const int hp = std::max(m_sParam.iHeight - s, 1);

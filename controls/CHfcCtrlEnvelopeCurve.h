@@ -108,7 +108,6 @@ private:
     std::vector<tagEnvelopeValue> m_asValues;
     std::vector<tagHfcPoint> m_asPoints;
     int m_iDragPoint;  // -2 none
-    tagHfcPoint m_sLastPoint;  // of the drag's last handled move
     tagEnvelopeValue m_sReport;
     CGraphCanvas m_mCanvas;
 };

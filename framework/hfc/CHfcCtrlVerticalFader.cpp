@@ -142,10 +142,6 @@ bool CHfcCtrlVerticalFader::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifie
         return true;
     if (!HasMouseCapture() || !m_bDragging)
         return true;
-    // The window and the application handler both deliver a captured move;
-    // a move without vertical motion changes nothing and sends nothing.
-    if (y == m_iPrevY)
-        return true;
     m_iAccum += (m_iPrevY - y) * ((modifiers & 1) ? m_sParam.iFineDragStep : m_sParam.iDragStep);
     // Reported on every move, also when the clamped value repeats.
     ReportIntValue(ClipInt(m_iAccum, GetMinIntValue(), GetMaxIntValue()));

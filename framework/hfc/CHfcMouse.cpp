@@ -173,6 +173,10 @@ int32_t CHfcMouse::OnMacEvent(PlatEvent& e)
         }
         return kPlatEventNotHandled;
     }
+    // A window already gave this event to the capture holder (or to its
+    // layers when there was none): one delivery per event.
+    if (e.routedByWindow)
+        return kPlatEventNotHandled;
     const int modifiers = MacConvertKeyModifiers(e.modifiers);
     switch (e.kind)
     {

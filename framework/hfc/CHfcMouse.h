@@ -53,7 +53,7 @@ public:
     void ForgetWindow(CHfcWindow* window);
 
     // Application-level handling of a mouse event (also called by the
-    // installed platform handler).
+    // installed platform handler); an event a window routed is left alone.
     int32_t OnMacEvent(PlatEvent& event);
 
 private:

@@ -889,6 +889,9 @@ int32_t CHfcWindow::OnMacMouseUp(PlatEvent& e)
         return kPlatEventNotHandled;
     const int modifiers = CHfcMouse::MacConvertKeyModifiers(e.modifiers);
     CHfcMouseListener* target = mouse->GetCapture() != nullptr ? mouse->GetCapture() : this;
+    // Left unhandled, the release goes on to the application handler, which
+    // must not hand it to the capture holder a second time.
+    e.routedByWindow = true;
     switch (e.button)
     {
     case 1:
@@ -912,6 +915,8 @@ int32_t CHfcWindow::OnMacMouseMoved(PlatEvent& e)
     if (mouse == nullptr)
         return kPlatEventNotHandled;
     CHfcMouseListener* target = mouse->GetCapture() != nullptr ? mouse->GetCapture() : this;
+    // The holder hears this move from here only (see OnMacMouseUp).
+    e.routedByWindow = true;
     target->OnHfcMouseMoveGlobal(mouse, e.x, e.y, CHfcMouse::MacConvertKeyModifiers(e.modifiers));
     return kPlatEventNotHandled;
 }

@@ -54,6 +54,9 @@ struct PlatEvent
     int32_t wheelAxis = 0;
     int32_t wheelDelta = 0;
     bool inContent = true;
+    // Set by a window handler that routed the mouse event itself; the
+    // application handlers then see it only to leave that delivery out.
+    bool routedByWindow = false;
     // Keyboard: the character code and virtual key code (PlatInput.h).
     uint8_t charCode = 0;
     uint32_t keyCode = 0;

@@ -122,6 +122,9 @@ TEST_F(CustomValueBar, APressJumpsAndADragMovesInTenths)
     MoveTo(kLeft + 5, kTop + 39, kQtShift);  // one pixel with Shift: one tenth
     EXPECT_EQ(m_mBar.GetDragValue(), 601);
     EXPECT_EQ(m_mListener.Take(), (Log{"value 60"}));
+    MoveTo(kLeft + 9, kTop + 39);  // sideways only: reported once, unchanged
+    EXPECT_EQ(m_mBar.GetDragValue(), 601);
+    EXPECT_EQ(m_mListener.Take(), (Log{"value 60"}));
     MoveTo(kLeft + 5, kTop - 100);
     EXPECT_EQ(m_mListener.Take(), (Log{"value 100"}));
     Release(kLeft + 5, kTop - 100);

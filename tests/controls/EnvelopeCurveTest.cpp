@@ -262,6 +262,8 @@ TEST_F(EnvelopeCurve, DraggingAPointReportsWhereItWouldGoWithoutMovingIt)
     MoveTo(p.x + 10, p.y - 5);
     EXPECT_EQ(m_mListener.Take(), (Log{"ptr 2 91 89 1"}));
     EXPECT_EQ(m_mCurve.GetPoint(2).x, 51);
+    MoveTo(p.x + 10, p.y - 5);  // the same point: reported once more
+    EXPECT_EQ(m_mListener.Take(), (Log{"ptr 2 91 89 1"}));
     // Far outside, both stop at the range.
     MoveTo(p.x + 300, p.y - 70);
     MoveTo(p.x - 100, p.y + 200);

@@ -362,14 +362,20 @@ TEST_F(EqGraph, DraggingAPointReportsItsNewPlaceWithoutMovingIt)
     EXPECT_EQ(m_mListener.Take(), (Log{"ptr 0 0"}));
     EXPECT_FLOAT_EQ(m_mListener.messages[1].afValue[0], m_mGraph.GetFrequency(x0 + 20));
     EXPECT_FLOAT_EQ(m_mListener.messages[1].afValue[1], m_mGraph.GetGainAt(y0 - 10));
+    // A move to the same point is a move too: reported once, at the same place.
+    MoveTo(p.x + 20, p.y - 10);
+    EXPECT_EQ(m_mListener.Take(), (Log{"ptr 0 0"}));
+    ASSERT_EQ(m_mListener.messages.size(), 3u);
+    EXPECT_FLOAT_EQ(m_mListener.messages[2].afValue[0], m_mGraph.GetFrequency(x0 + 20));
     // The point stays until the page sends the band back.
     EXPECT_FLOAT_EQ(m_mGraph.GetBand(0)->fFrequency, 200.0f);
     EXPECT_FLOAT_EQ(m_mGraph.GetBand(0)->fGain, 0.0f);
 
     // Far outside the graph the report stops at the drag range.
     MoveTo(p.x - 150, p.y - 100);
-    EXPECT_FLOAT_EQ(m_mListener.messages[2].afValue[0], 20.0f);
-    EXPECT_FLOAT_EQ(m_mListener.messages[2].afValue[1], 15.0f);
+    ASSERT_EQ(m_mListener.messages.size(), 4u);
+    EXPECT_FLOAT_EQ(m_mListener.messages[3].afValue[0], 20.0f);
+    EXPECT_FLOAT_EQ(m_mListener.messages[3].afValue[1], 15.0f);
     Release(p.x - 150, p.y - 100);
     EXPECT_FALSE(m_mGraph.HasMouseCapture());
     EXPECT_EQ(m_mGraph.GetDraggedBand(), -1);

@@ -261,6 +261,14 @@ protected:
             Key((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c), s);
         }
     }
+    // Puts a created control on the layer, reporting to the recording
+    // listener, and shows it.
+    void Place(CHfcControl& control)
+    {
+        control.SetListener(&m_mListener);
+        m_mLayer.AddControl(&control, false);
+        control.Show(true);
+    }
     // A pixel of the layer's back buffer.
     uint32_t At(int x, int y) { return m_mLayer.GetBackBuffer()->GetBmp()->GetPixel(x, y); }
 

@@ -149,8 +149,8 @@ TEST_F(Fader, DragsMoveByTheStepPerPixelAndReportAtTheClampToo)
     FMove(10, 0);  // far past the top: clamped, and reported again at the clamp
     FMove(10, -5);
     EXPECT_EQ(m_mListener.Take(), (Log{"value 1270", "value 1270"}));
-    FMove(30, -5);  // sideways only: nothing changes, nothing is sent
-    EXPECT_TRUE(m_mListener.Take().empty());
+    FMove(30, -5);  // sideways only: the value it has, reported once
+    EXPECT_EQ(m_mListener.Take(), (Log{"value 1270"}));
     FMove(10, 40);  // the overshoot comes back first: 674 + 708 - 540
     EXPECT_EQ(m_mListener.Take(), (Log{"value 842"}));
     FRelease(10, 40);

@@ -225,13 +225,23 @@ TEST_F(InputRouting, ApplicationLevelMouseHandlingFollowsTheCapture)
     EXPECT_EQ(mouse->OnMacEvent(moved), kPlatEventNotHandled);
     ASSERT_EQ(holder.moves.size(), 1u);
     EXPECT_EQ(holder.moves[0].x, 7);
+    // What a window has routed already is left alone.
+    moved.routedByWindow = true;
+    up.button = 1;
+    up.routedByWindow = true;
+    mouse->OnMacEvent(moved);
+    mouse->OnMacEvent(up);
+    EXPECT_EQ(holder.moves.size(), 1u);
+    EXPECT_EQ(holder.ups, 1);
     mouse->ReleaseCapture();
     EXPECT_EQ(holder.lost, 2);
-    // A release through the platform reaches a holder from the window and again
-    // from the application handler.
+    // A release and a move through the platform reach a holder once, from the
+    // window.
     mouse->SetCapture(&holder, nullptr);
+    PlatSimulateMouse(m_pWindow->GetPlatWindow(), 3, 1, 9, 5, 0);
     PlatSimulateMouse(m_pWindow->GetPlatWindow(), 2, 1, 5, 5, 0);
-    EXPECT_EQ(holder.ups, 3);
+    EXPECT_EQ(holder.moves.size(), 2u);
+    EXPECT_EQ(holder.ups, 2);
     mouse->ReleaseCapture();
 }
 
