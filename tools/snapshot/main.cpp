@@ -127,6 +127,9 @@ int main(int argc, char** argv)
                 PlatProcessPendingEvents();
                 if (CBaseLayer* page = w->GetMainLayer())
                     page->RedrawPage(true);
+                // The tool windows draw their texts on the 60 ms tick.
+                for (int tick = 0; tick < 2; ++tick)
+                    timer.OnPslTimer(timer.GetMainTimerId());
                 w->FlushUpdateRect();
                 PlatProcessPendingEvents();
                 if (WriteWindowImage(w, file)) {
