@@ -162,8 +162,8 @@ public:
 
     bool OnHfcMouseMove(CHfcMouse*, int x, int y, int) override
     {
-        // The capture holder hears a move from the window and again from the
-        // application's handler: only the first past the threshold drags.
+        // Only the first move past the threshold drags; the rest of the press
+        // is the drag loop's.
         if (!m_bPressed || m_bDragged)
             return true;
         if (std::abs(x - m_iPressX) + std::abs(y - m_iPressY) < kDragThreshold)
