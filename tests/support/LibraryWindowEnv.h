@@ -2,7 +2,7 @@
 // window, its page tabs and its program list: the shell's window services
 // (ShellWindowEnv), the parameter tables and initial data, the shipped
 // localised strings, the file manager, "ProgressSemaphore", the block
-// accessor, the modify gate open, scripted answers for everything modal and
+// accessor, drag and drop, the modify gate open, scripted answers for everything modal and
 // a temporary folder. Header only: the shell tests include it.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "data/model/InitialData.h"
 #include "data/params/ParamFunc.h"
 #include "framework/ef/CEfSemaphore.h"
+#include "framework/hfc/CHfcDrag.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/CFileManager.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override
     {
         ShellWindowEnv::SetUp();
+        CHfcDrag::Initialize();
         char folder[] = "/tmp/tl2-library-XXXXXX";
         ASSERT_NE(::mkdtemp(folder), nullptr);
         m_sDir = folder;
@@ -68,6 +70,7 @@ protected:
     void TearDown() override
     {
         ShellWindowEnv::TearDown();
+        CHfcDrag::Uninitialize();
         CLibraryWindow::SetDebugSink(nullptr);
         SetLibraryPageFactory(nullptr);
         m_pBlocks.reset();
@@ -79,11 +82,11 @@ protected:
     }
 
     // A new library window, filled as the application fills one ("Untitled",
-    // at (0, 0)), shown and brought to the front.
-    CLibraryWindow* OpenNew()
+    // at (0, 0) unless told), shown and brought to the front.
+    CLibraryWindow* OpenNew(int x = 0, int y = 0)
     {
         auto* window = new CLibraryWindow;
-        EXPECT_TRUE(window->Create("Untitled", 0, 0, Param(), false));
+        EXPECT_TRUE(window->Create("Untitled", x, y, Param(), false));
         window->CreateNewBankList();
         window->Show();
         window->Activate();
