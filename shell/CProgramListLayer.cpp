@@ -4,9 +4,12 @@
 // controls, the editor-window records, the window messages and the tick.
 #include "shell/CProgramListLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
@@ -78,17 +81,83 @@ void Text(CHfcOffscreenContext* ctx, int x, int y, const char* text, CHfcBmp* fo
     ctx->DrawBmpText(x, y, text, static_cast<int>(std::strlen(text)), font, font->GetWidth(), CharHeight(font));
 }
 
+// Plain fills of one colour, composited with the colour's alpha. A cell
+// takes a dozen of them and a page hundreds, so they are copies from a
+// solid picture of the colour (the draw context's own blend loop), not
+// shapes drawn by the window system one by one.
+class CSolidFills {
+public:
+    void Fill(CHfcOffscreenContext* ctx, int x, int y, int w, int h, uint32_t colour)
+    {
+        if (ctx == nullptr || w <= 0 || h <= 0)
+            return;
+        // An opaque colour replaces what is under it: the rows are set.
+        CHfcBmp* target = ctx->GetBmp();
+        if ((colour >> 24) == 0xFF && target != nullptr) {
+            const int left = std::max(x, 0);
+            const int right = std::min(x + w, target->GetWidth());
+            for (int row = std::max(y, 0); row < std::min(y + h, target->GetHeight()); ++row)
+                if (left < right)
+                    std::fill(target->Row(row) + left, target->Row(row) + right, colour);
+            return;
+        }
+        CHfcBmp* solid = Solid(colour);
+        // Wider than any cell, taller than any frame: one copy does.
+        for (int top = 0; top < h; top += kHeight)
+            ctx->CopyBmp(x, y + top, w, h - top < kHeight ? h - top : kHeight, solid, 0, 0);
+    }
+    void Frame(CHfcOffscreenContext* ctx, int x, int y, int w, int h, uint32_t colour)
+    {
+        if (w <= 0 || h <= 0)
+            return;
+        Fill(ctx, x, y, w, 1, colour);
+        if (h > 1)
+            Fill(ctx, x, y + h - 1, w, 1, colour);
+        if (h > 2) {
+            Fill(ctx, x, y + 1, 1, h - 2, colour);
+            if (w > 1)
+                Fill(ctx, x + w - 1, y + 1, 1, h - 2, colour);
+        }
+    }
+
+private:
+    static constexpr int kWidth = kProgramListWidth;
+    static constexpr int kHeight = 16;
+
+    CHfcBmp* Solid(uint32_t colour)
+    {
+        for (Entry& e : m_aEntries)
+            if (e.uColour == colour)
+                return e.pBmp.get();
+        Entry e{colour, std::make_unique<CHfcBmp>()};
+        e.pBmp->Create(kWidth, kHeight);
+        for (int row = 0; row < kHeight; ++row)
+            std::fill(e.pBmp->Row(row), e.pBmp->Row(row) + kWidth, colour);
+        m_aEntries.push_back(std::move(e));
+        return m_aEntries.back().pBmp.get();
+    }
+
+    struct Entry {
+        uint32_t uColour;
+        std::unique_ptr<CHfcBmp> pBmp;
+    };
+    std::vector<Entry> m_aEntries;
+};
+
+CSolidFills& Fills()
+{
+    static CSolidFills fills;
+    return fills;
+}
+
 void FillRect(CHfcOffscreenContext* ctx, int x, int y, int w, int h, uint32_t colour)
 {
-    ctx->SetBrushColor(colour);
-    ctx->FillRect(x, y, w, h);
+    Fills().Fill(ctx, x, y, w, h, colour);
 }
 
 void Frame(CHfcOffscreenContext* ctx, int x, int y, int w, int h, uint32_t colour)
 {
-    ctx->SetPenColor(colour);
-    ctx->SetPenWidth(1.0f);
-    ctx->FrameRect(x, y, w, h);
+    Fills().Frame(ctx, x, y, w, h, colour);
 }
 
 }  // namespace
@@ -149,6 +218,13 @@ bool CProgramListLayer::OnCreate()
     if (scheme >= 0 && scheme <= 2)
         if (CHfcBmp* background = GetBitmap(kBackgroundName[scheme]))
             m_pBackground = background;
+    m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
+    for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)
+        for (int x = 0; x < m_pBackground->GetWidth(); ++x)
+            if ((m_pBackground->Row(row)[x] >> 24) != 0xFF) {
+                m_bOpaqueBackground = false;
+                break;
+            }
     m_pLcdFont = GetBitmap("LcdChar");
     m_pLcdFontWhite = smallFont;
     m_uFrameColour = kProgramListFrameColour;
@@ -534,11 +610,23 @@ void CProgramListLayer::RestoreBackground(int x, int y, int width, int height)
     CHfcOffscreenContext* ctx = GetBackBuffer();
     if (ctx == nullptr)
         return;
-    if (m_pBackground != nullptr && !m_pBackground->IsEmpty()) {
-        ctx->CopyBmp(x, y, width, height, m_pBackground, x, y);
-    } else {
+    if (m_pBackground == nullptr || m_pBackground->IsEmpty()) {
         ctx->ClearRect(x, y, width, height);
+        return;
     }
+    CHfcBmp* target = ctx->GetBmp();
+    if (!m_bOpaqueBackground || target == nullptr) {
+        ctx->CopyBmp(x, y, width, height, m_pBackground, x, y);
+        return;
+    }
+    // An opaque background replaces what is under it: its rows are copied.
+    // A whole page is restored at every refresh, so this is the list's
+    // largest piece of drawing.
+    const int left = std::max(x, 0);
+    const int right = std::min({x + width, target->GetWidth(), m_pBackground->GetWidth()});
+    const int bottom = std::min({y + height, target->GetHeight(), m_pBackground->GetHeight()});
+    for (int row = std::max(y, 0); row < bottom && left < right; ++row)
+        std::copy(m_pBackground->Row(row) + left, m_pBackground->Row(row) + right, target->Row(row) + left);
 }
 
 void CProgramListLayer::DrawCell(CHfcOffscreenContext* ctx, int x, int y, int index, uint32_t flags, bool copy)

@@ -320,4 +320,6 @@ protected:
 
 private:
     CHfcBmp* m_pLcdFontWhite = nullptr;
+    // Every pixel of the background is opaque: restoring it is a copy.
+    bool m_bOpaqueBackground = false;
 };

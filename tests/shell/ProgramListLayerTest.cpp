@@ -420,9 +420,12 @@ TEST_F(ProgramListLayerTest, ACellIsDrawnWithItsFlagsFrameNumberBoxAndSeparators
     m_pList->SelectCell(0, 2);
     m_pList->DrawCell(true, false);
     EXPECT_TRUE(pixeltest::Colour(Pixel(x + 300, y6 + 6), Over(0x55B0B0B0u, background->GetPixel(x + 300, y6 + 6))));
+    // Into a picture of its own (a drag image is drawn over the background).
     CHfcOffscreenContext image(200, 13);
+    image.SetBrushColor(0xFF202020u);
+    image.FillRect(0, 0, 200, 13);
     m_pList->DrawCell(&image, 0, 0, 6, CProgramListLayer::kCellDropTarget, false);
-    EXPECT_TRUE(pixeltest::Colour(image.GetBmp()->GetPixel(60, 1), 0xAAFF0000u));
+    EXPECT_TRUE(pixeltest::Colour(image.GetBmp()->GetPixel(60, 1), Over(0xAAFF0000u, 0xFF202020u)));
     EXPECT_TRUE(pixeltest::Colour(image.GetBmp()->GetPixel(0, 6), 0xFF444444u));
 }
 
