@@ -669,7 +669,14 @@ void CProgramListLayer::DrawCell(CHfcOffscreenContext* ctx, int x, int y, int in
         if (item >= kInfoItemCount)
             continue;
         GetInfoText(index, item, text, sizeof(text));
-        Text(ctx, x + kProgramInfoTextX + kProgramInfoPitch * k, y + kProgramTextY, text, font);
+        // The last column ends at the cell's frame, a character short of
+        // the others: its text stops before the frame.
+        const int textX = kProgramInfoTextX + kProgramInfoPitch * k;
+        const int charWidth = font != nullptr && font->GetWidth() > 0 ? font->GetWidth() : 1;
+        const int room = (frameWidth - 1 - textX) / charWidth;
+        if (room >= 0 && static_cast<int>(std::strlen(text)) > room)
+            text[room] = '\0';
+        Text(ctx, x + textX, y + kProgramTextY, text, font);
         ++item;
     }
     if (copy && ctx == GetBackBuffer())

@@ -8,6 +8,7 @@
 #include "data/model/CBankList.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/params/CX8830ProgramAccessor.h"
 #include "tests/support/LibraryWindowEnv.h"
 #include "tests/support/PixelSupport.h"
 
@@ -67,6 +68,34 @@ TEST_F(LibraryWindowRenderTest, EveryViewModeAndTheGlobalTabInEveryScheme)
                 RenderDetail(window, "detail-top-mode" + std::to_string(mode), 0, 60, 330, 110);
                 RenderDetail(window, "detail-favorites-mode" + std::to_string(mode), 480, 50, 500, 120);
             }
+        }
+        // The information a musician adds: programmer and comment, the
+        // arpeggiator, reversed ranges; and the highlight of one voice mode
+        // with a drop target, as while a drag rests on a cell.
+        if (scheme == 0) {
+            CBankList* library = window->GetBankList();
+            CVxProgramAccessor* accessor = VxGetProgramAccessor();
+            for (int i = 0; i < 40; i += 3) {
+                CProgram* p = library->GetProgramList()->GetProgram(i);
+                p->SetProgrammerName("M. Okonkwo-Lindqvist");
+                p->SetComment("Mod wheel opens the filter");
+                accessor->SetParameter(p, {7, 1, 0}, 1);
+                accessor->SetParameter(p, {0, 46, 0}, -3);
+                accessor->SetParameter(p, {2, 110, 0}, -12);
+            }
+            library->SetListInformation(CBankList::kListInfoFlagsViewMode0, 0x1FD);
+            library->SetListInformation(CBankList::kListCategoryHoldMode, 2);
+            library->SetListInformation(CBankList::kListViewMode, 0);
+            list->ValueInitialize();
+            list->SelectCell(14, 0);
+            list->SetCategoryHoldFlag();
+            list->DrawCell(true, false);
+            Settle();
+            Render(window, "library-normal-information");
+            for (int part = 0; part < 3; ++part)
+                RenderDetail(window, "detail-information-" + std::to_string(part), 327 * part, 190, 327, 110);
+            library->SetListInformation(CBankList::kListCategoryHoldMode, 0);
+            list->ValueInitialize();
         }
         list->ChangeViewMode(0, true);
         window->GetPageSelectLayer()->ChangePage(1);
