@@ -122,15 +122,23 @@ tagShell& Shell()
     return shell;
 }
 
+// The library in a new window; null, and the benchmark skipped, when it
+// did not open.
+CLibraryWindow* OpenOrSkip(benchmark::State& state)
+{
+    CLibraryWindow* window = Shell().Open();
+    if (window == nullptr)
+        state.SkipWithError("the library did not open");
+    return window;
+}
+
 void BM_OpenLibraryIntoWindow(benchmark::State& state)
 {
     tagShell& shell = Shell();
     for (auto _ : state) {
-        CLibraryWindow* window = shell.Open();
-        if (window == nullptr) {
-            state.SkipWithError("the library did not open");
+        CLibraryWindow* window = OpenOrSkip(state);
+        if (window == nullptr)
             break;
-        }
         state.PauseTiming();
         shell.Close(window);
         state.ResumeTiming();
@@ -141,11 +149,9 @@ BENCHMARK(BM_OpenLibraryIntoWindow)->Unit(benchmark::kMillisecond);
 void BM_ProgramListRefresh(benchmark::State& state)
 {
     tagShell& shell = Shell();
-    CLibraryWindow* window = shell.Open();
-    if (window == nullptr) {
-        state.SkipWithError("the library did not open");
+    CLibraryWindow* window = OpenOrSkip(state);
+    if (window == nullptr)
         return;
-    }
     CProgramListLayer* list = window->GetProgramListLayer();
     list->ChangeViewMode(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
@@ -159,11 +165,9 @@ BENCHMARK(BM_ProgramListRefresh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicro
 void BM_IdleLibraryWindowTick(benchmark::State& state)
 {
     tagShell& shell = Shell();
-    CLibraryWindow* window = shell.Open();
-    if (window == nullptr) {
-        state.SkipWithError("the library did not open");
+    CLibraryWindow* window = OpenOrSkip(state);
+    if (window == nullptr)
         return;
-    }
     // The first tick after opening draws the controls once; then it is idle.
     window->OnMMTimer(shell.pTimer.get());
     for (auto _ : state)

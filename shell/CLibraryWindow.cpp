@@ -3,6 +3,7 @@
 // commands, the save question and closing.
 #include "shell/CLibraryWindow.h"
 
+#include <array>
 #include <cstdio>
 
 #include "data/midi/CMidiManager.h"
@@ -205,17 +206,18 @@ void CLibraryWindow::CreatePageSelectLayer()
     SetMenuStatus(kMenuStatePrograms);
 }
 
+std::array<CBaseLayer*, 3> CLibraryWindow::PageLayers(int page) const
+{
+    if (page == kPageGlobal)
+        return {m_pGlobalEditLayer, m_apGlobalPageLayer[0], m_apGlobalPageLayer[1]};
+    if (page == kPageProgramList)
+        return {m_pProgramListLayer, nullptr, nullptr};
+    return {nullptr, nullptr, nullptr};
+}
+
 void CLibraryWindow::HidePageLayers(int page)
 {
-    CBaseLayer* layers[3] = {nullptr, nullptr, nullptr};
-    if (page == kPageGlobal) {
-        layers[0] = m_apGlobalPageLayer[0];
-        layers[1] = m_apGlobalPageLayer[1];
-        layers[2] = m_pGlobalEditLayer;
-    } else if (page == kPageProgramList) {
-        layers[0] = m_pProgramListLayer;
-    }
-    for (CBaseLayer* layer : layers) {
+    for (CBaseLayer* layer : PageLayers(page)) {
         if (layer == nullptr)
             continue;
         layer->Hide(false);
@@ -386,6 +388,23 @@ CLibraryWindow* CLibraryWindow::FindWindowOfFile(const std::string& reference) c
     return nullptr;
 }
 
+void CLibraryWindow::TakeFile(const CFileManager& files)
+{
+    m_pBankList->SetFileReference(files.GetFileReference());
+    m_pBankList->SetFileName(files.GetFileName());
+    m_pBankList->SetModified(false);
+}
+
+bool CLibraryWindow::BringForwardOtherWindowOfFile()
+{
+    CLibraryWindow* other = FindWindowOfFile(m_pBankList->GetFileReference());
+    if (other == nullptr)
+        return false;
+    other->Show();
+    other->Activate();
+    return true;
+}
+
 void CLibraryWindow::FinishFilling()
 {
     SendToAll(kWmFileNameChanged, 0, 0, 0);
@@ -398,14 +417,9 @@ bool CLibraryWindow::LoadFromFile()
     CFileManager* files = g_sGlobal.pFileManager;
     if (files == nullptr || files->OpenLoadAllDataDialog(m_pBankList) != CFileManager::kStatusCompleted)
         return false;
-    m_pBankList->SetFileReference(files->GetFileReference());
-    m_pBankList->SetFileName(files->GetFileName());
-    m_pBankList->SetModified(false);
-    if (CLibraryWindow* other = FindWindowOfFile(m_pBankList->GetFileReference())) {
-        other->Show();
-        other->Activate();
+    TakeFile(*files);
+    if (BringForwardOtherWindowOfFile())
         return false;
-    }
     LogPrintf("File opened \"%s\"", m_pBankList->GetRawFileName().toRawUTF8());
     FinishFilling();
     return true;
@@ -416,14 +430,9 @@ bool CLibraryWindow::MacLoadFromFile(const std::string& path)
     CFileManager* files = g_sGlobal.pFileManager;
     if (files == nullptr || !files->OpenAllDataFile(path, m_pBankList))
         return false;
-    m_pBankList->SetFileReference(files->GetFileReference());
-    m_pBankList->SetFileName(files->GetFileName());
-    m_pBankList->SetModified(false);
-    if (CLibraryWindow* other = FindWindowOfFile(m_pBankList->GetFileReference())) {
-        other->Show();
-        other->Activate();
+    TakeFile(*files);
+    if (BringForwardOtherWindowOfFile())
         return false;
-    }
     FinishFilling();
     return true;
 }
@@ -445,37 +454,30 @@ bool CLibraryWindow::loadPresetData(int index)
     return true;
 }
 
-bool CLibraryWindow::ImportFromX3970Library()
+bool CLibraryWindow::Import(int32_t (CFileManager::*dialog)(CBankList*), const char* line)
 {
     CFileManager* files = g_sGlobal.pFileManager;
-    if (files == nullptr || files->OpenImportX3970LibraryDialog(m_pBankList) != CFileManager::kStatusCompleted)
+    if (files == nullptr || (files->*dialog)(m_pBankList) != CFileManager::kStatusCompleted)
         return false;
     m_pBankList->SetModified(false);
-    LogPrintf("%s", "Imported Fenn programs.");
+    LogPrintf("%s", line);
     FinishFilling();
     return true;
+}
+
+bool CLibraryWindow::ImportFromX3970Library()
+{
+    return Import(&CFileManager::OpenImportX3970LibraryDialog, "Imported Fenn programs.");
 }
 
 bool CLibraryWindow::ImportFromX8830Library()
 {
-    CFileManager* files = g_sGlobal.pFileManager;
-    if (files == nullptr || files->OpenImportX8830LibraryDialog(m_pBankList) != CFileManager::kStatusCompleted)
-        return false;
-    m_pBankList->SetModified(false);
-    LogPrintf("%s", "Imported Quorin library data.");
-    FinishFilling();
-    return true;
+    return Import(&CFileManager::OpenImportX8830LibraryDialog, "Imported Quorin library data.");
 }
 
 bool CLibraryWindow::ImportFromX8831Library()
 {
-    CFileManager* files = g_sGlobal.pFileManager;
-    if (files == nullptr || files->OpenImportX8831LibraryDialog(m_pBankList) != CFileManager::kStatusCompleted)
-        return false;
-    m_pBankList->SetModified(false);
-    LogPrintf("%s", "Imported Quorin+ library data.");
-    FinishFilling();
-    return true;
+    return Import(&CFileManager::OpenImportX8831LibraryDialog, "Imported Quorin+ library data.");
 }
 
 // ---- Saving
@@ -500,9 +502,7 @@ bool CLibraryWindow::SaveAs()
     CFileManager* files = g_sGlobal.pFileManager;
     if (files == nullptr || files->OpenSaveAllDataDialog(m_pBankList) != CFileManager::kStatusCompleted)
         return false;
-    m_pBankList->SetFileReference(files->GetFileReference());
-    m_pBankList->SetFileName(files->GetFileName());
-    m_pBankList->SetModified(false);
+    TakeFile(*files);
     SetWindowTitle();
     SendToAll(kWmFileNameChanged, 0, 0, 0);
     LogPrintf("Save to \"%s\" complete.", m_pBankList->GetRawFileName().toRawUTF8());
@@ -641,34 +641,21 @@ void CLibraryWindow::OnActivated()
         m_pPageSelectLayer->OnActivate();
     if (!m_bPagesCreated)
         return;
-    if (m_iCurrentPage == kPageGlobal) {
-        if (m_pGlobalEditLayer != nullptr)
-            m_pGlobalEditLayer->OnActivate();
-        for (CBaseLayer* sheet : m_apGlobalPageLayer)
-            if (sheet != nullptr)
-                sheet->OnActivate();
-    } else if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr) {
-        m_pProgramListLayer->OnActivate();
-        if (CHfcKey::sm_pInstance != nullptr)
-            CHfcKey::sm_pInstance->SetFocus(m_pProgramListLayer, GetPlatWindow());
-    }
+    for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
+        if (layer != nullptr)
+            layer->OnActivate();
+    if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr && CHfcKey::sm_pInstance != nullptr)
+        CHfcKey::sm_pInstance->SetFocus(m_pProgramListLayer, GetPlatWindow());
 }
 
 void CLibraryWindow::OnDeactivated()
 {
     if (m_pPageSelectLayer != nullptr)
         m_pPageSelectLayer->OnDeactivate();
-    if (m_bPagesCreated) {
-        if (m_iCurrentPage == kPageGlobal) {
-            if (m_pGlobalEditLayer != nullptr)
-                m_pGlobalEditLayer->OnDeactivate();
-            for (CBaseLayer* sheet : m_apGlobalPageLayer)
-                if (sheet != nullptr)
-                    sheet->OnDeactivate();
-        } else if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr) {
-            m_pProgramListLayer->OnDeactivate();
-        }
-    }
+    if (m_bPagesCreated)
+        for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
+            if (layer != nullptr)
+                layer->OnDeactivate();
     // The base's own deactivation tells the main layer (the tabs) again.
     CBaseLayer* main = m_pMainLayer;
     m_pMainLayer = nullptr;
@@ -676,40 +663,26 @@ void CLibraryWindow::OnDeactivated()
     m_pMainLayer = main;
 }
 
-void CLibraryWindow::OnMMTimer(CMMTimer*)
+void CLibraryWindow::TickPages(void (CBaseLayer::*tick)())
 {
     if (!IsTimerActive() || !IsShown() || !m_bPagesCreated)
         return;
     const CSemaphoreLock lock(g_sGlobal.pTimerSemaphore);
     if (m_pPageSelectLayer != nullptr)
-        m_pPageSelectLayer->OnTimer();
-    if (m_iCurrentPage == kPageGlobal) {
-        if (m_pGlobalEditLayer != nullptr)
-            m_pGlobalEditLayer->OnTimer();
-        for (CBaseLayer* sheet : m_apGlobalPageLayer)
-            if (sheet != nullptr)
-                sheet->OnTimer();
-    } else if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr) {
-        m_pProgramListLayer->OnTimer();
-    }
+        (m_pPageSelectLayer->*tick)();
+    for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
+        if (layer != nullptr)
+            (layer->*tick)();
+}
+
+void CLibraryWindow::OnMMTimer(CMMTimer*)
+{
+    TickPages(&CBaseLayer::OnTimer);
 }
 
 void CLibraryWindow::OnMMTimerIdle(CMMTimer*)
 {
-    if (!IsTimerActive() || !IsShown() || !m_bPagesCreated)
-        return;
-    const CSemaphoreLock lock(g_sGlobal.pTimerSemaphore);
-    if (m_pPageSelectLayer != nullptr)
-        m_pPageSelectLayer->OnIdle();
-    if (m_iCurrentPage == kPageGlobal) {
-        if (m_pGlobalEditLayer != nullptr)
-            m_pGlobalEditLayer->OnIdle();
-        for (CBaseLayer* sheet : m_apGlobalPageLayer)
-            if (sheet != nullptr)
-                sheet->OnIdle();
-    } else if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr) {
-        m_pProgramListLayer->OnIdle();
-    }
+    TickPages(&CBaseLayer::OnIdle);
 }
 
 bool CLibraryWindow::hasMouseCapture()

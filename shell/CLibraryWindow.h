@@ -29,6 +29,7 @@
 //
 // Threads: main thread only.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,7 @@
 #include "shell/CBaseWindow.h"
 
 class CBankList;
+class CFileManager;
 class CPageSelectLayer;
 class CProgramListLayer;
 
@@ -172,13 +174,26 @@ public:
     static void Debug(const char* text);
 
 private:
-    // The layers of the page shown: the program list, or the global page
-    // and its sheets.
+    // The layers of a page: the program list, or the global page and its
+    // two sheets (null where there is none).
+    std::array<CBaseLayer*, 3> PageLayers(int page) const;
     void HidePageLayers(int page);
     void ShowPageLayers(int page);
     void DestroyGlobalSheets();
+    // The tick (or idle tick) of the page tabs and the page shown, under
+    // "TimerSemaphore", while the window is shown with its pages.
+    void TickPages(void (CBaseLayer::*tick)());
+    // The file the file manager completed with is the library's, which is
+    // as on disk (not modified).
+    void TakeFile(const CFileManager& files);
+    // Another window holds the library's file already: it comes to the
+    // front (true), and this window is not filled.
+    bool BringForwardOtherWindowOfFile();
     // The filling's common end: message 0, the pages, the title.
     void FinishFilling();
+    // An import dialog of the file manager into the library, then the log
+    // line and the pages.
+    bool Import(int32_t (CFileManager::*dialog)(CBankList*), const char* line);
     void SendToAll(int32_t id, int32_t p1, int32_t p2, int32_t p3);
     // Library modified and message 18 when the receive replaced anything
     // (also when it stopped part way).

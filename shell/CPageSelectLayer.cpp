@@ -23,9 +23,6 @@ namespace {
 // A drag begins once the pointer has left the press point this far
 // (|dx| + |dy|).
 constexpr int kDragDistance = 4;
-// The window comes to the front once a drag has rested this long over the
-// strip (the sixth tick).
-constexpr int kHoverRaiseMs = 301;
 
 // The tabs only take clicks and drags: their pictures are the frame strip
 // under them, so they draw nothing of their own (and clear nothing).
@@ -103,19 +100,12 @@ bool CPageSelectLayer::OnCreate()
     m_pBitmapList = new CCustomBitmapList;
     if (m_pBitmapList->Create(&strip, m_iNextControlIndex, 0)) {
         ++m_iNextControlIndex;
-        AddControl(m_pBitmapList, false);
-        AddCustomControl(m_pBitmapList);
-        m_pBitmapList->SetListener(this);
-        m_pBitmapList->Show(false);
+        AddPageControl(m_pBitmapList, m_pBitmapList);
     }
-
     m_pPageButton = new CPageTabButtons;
     if (m_pPageButton->Create(&sm_mPageButtonParam, m_iNextControlIndex, 0)) {
         ++m_iNextControlIndex;
-        AddControl(m_pPageButton, false);
-        AddCustomControl(m_pPageButton);
-        m_pPageButton->SetListener(this);
-        m_pPageButton->Show(false);
+        AddPageControl(m_pPageButton, m_pPageButton);
     }
 
     ValueInitialize();
@@ -171,16 +161,7 @@ void CPageSelectLayer::OnTimer()
     RedrawPage(whole);
     // Only while something is dragged over the strip: a count left at 0
     // must not bring the window forward on its own.
-    if (IsDragOver() && GetHoverCount() >= 0) {
-        SetHoverCount(GetHoverCount() + CMMTimer::kTickMs);
-        if (GetHoverCount() >= kHoverRaiseMs) {
-            SetHoverCount(-1);
-            if (CBaseWindow* window = GetBaseWindow()) {
-                window->Show();
-                window->Activate();
-            }
-        }
-    }
+    TickDragHoverRaise();
 }
 
 void CPageSelectLayer::ChangePage(int page)

@@ -48,11 +48,10 @@ constexpr tagVxCommonParamId kFilterIntensity = {2, 110, 0};
 constexpr int kVoiceModeByte = 8;
 constexpr int kVoiceModeShift = 6;
 constexpr int kTextCharsProgrammer = 16;
-// A page turns (and the window comes forward) once a drag has rested this
-// long: the sixth tick.
+// A page turns once a drag has rested this long on its button: the sixth
+// tick.
 constexpr int kDragRestMs = 301;
-// The menu of the information items is tracked this far below the
-// control's point: the layer's top in the window.
+// The view menu: one item per information item.
 constexpr int kViewMenuItems = CProgramListLayer::kInfoItemCount;
 // The texts of the empty displays.
 constexpr char kNoCategory[] = "------";
@@ -61,6 +60,15 @@ constexpr char kNoProgram[] = "------------";
 constexpr const char* kCategoryHoldItems[4] = {"Off", "Category", "Assign", "Programmer"};
 
 const char* const kBackgroundName[3] = {"BG_ProgramListFav", "BG_ProgramListBlackFav", "BG_ProgramListWhiteFav"};
+
+// Sets or clears bits of a cell's flag word; only a real change marks the
+// cell dirty, so that only what changed is drawn again.
+void ChangeFlagWord(uint32_t& flag, uint32_t bits, bool on)
+{
+    const uint32_t after = on ? (flag | bits) : (flag & ~bits);
+    if (after != flag)
+        flag = after | CProgramListLayer::kCellDirty;
+}
 
 int ViewModeOf(int mode)
 {
@@ -235,11 +243,8 @@ bool CProgramListLayer::OnCreate()
 
     m_iControlCount = 0;
     auto take = [this](CHfcControl* control, CCustomControl* custom) {
-        AddControl(control, false);
-        AddCustomControl(custom);
-        control->SetListener(this);
+        AddPageControl(control, custom);
         custom->SetValue(0);
-        control->Show(false);
         ++m_iControlCount;
     };
     for (int i = 0; i < kProgramListButtonCount; ++i) {
@@ -449,23 +454,14 @@ uint32_t CProgramListLayer::GetFavoriteFlag(int slot) const
 
 void CProgramListLayer::ChangeCellFlag(int index, uint32_t bits, bool on)
 {
-    if (index < 0 || index >= kNumPrograms)
-        return;
-    const uint32_t before = m_aiFlag[index];
-    const uint32_t after = on ? (before | bits) : (before & ~bits);
-    // Only a real change costs a redraw.
-    if (after != before)
-        m_aiFlag[index] = after | kCellDirty;
+    if (index >= 0 && index < kNumPrograms)
+        ChangeFlagWord(m_aiFlag[index], bits, on);
 }
 
 void CProgramListLayer::ChangeFavoriteFlag(int slot, uint32_t bits, bool on)
 {
-    if (slot < 0 || slot >= kFavoriteCount)
-        return;
-    const uint32_t before = m_aiFavoriteFlag[slot];
-    const uint32_t after = on ? (before | bits) : (before & ~bits);
-    if (after != before)
-        m_aiFavoriteFlag[slot] = after | kCellDirty;
+    if (slot >= 0 && slot < kFavoriteCount)
+        ChangeFlagWord(m_aiFavoriteFlag[slot], bits, on);
 }
 
 void CProgramListLayer::SetAllCellDirty()
@@ -488,26 +484,26 @@ void CProgramListLayer::ClearFavoriteCellDirtyFlag()
 
 void CProgramListLayer::ClearSelectedFlag()
 {
-    for (int i = 0; i < kNumPrograms; ++i)
-        ChangeCellFlag(i, kCellSelected, false);
+    for (uint32_t& flag : m_aiFlag)
+        ChangeFlagWord(flag, kCellSelected, false);
 }
 
 void CProgramListLayer::ClearFavoriteSelectedFlag()
 {
-    for (int i = 0; i < kFavoriteCount; ++i)
-        ChangeFavoriteFlag(i, kCellSelected, false);
+    for (uint32_t& flag : m_aiFavoriteFlag)
+        ChangeFlagWord(flag, kCellSelected, false);
 }
 
 void CProgramListLayer::ClearDropTargetFlag()
 {
-    for (int i = 0; i < kNumPrograms; ++i)
-        ChangeCellFlag(i, kCellDropTarget, false);
+    for (uint32_t& flag : m_aiFlag)
+        ChangeFlagWord(flag, kCellDropTarget, false);
 }
 
 void CProgramListLayer::ClearFavoriteDropTargetFlag()
 {
-    for (int i = 0; i < kFavoriteCount; ++i)
-        ChangeFavoriteFlag(i, kCellDropTarget, false);
+    for (uint32_t& flag : m_aiFavoriteFlag)
+        ChangeFlagWord(flag, kCellDropTarget, false);
 }
 
 int CProgramListLayer::GetSelectedProgram() const
@@ -1283,16 +1279,7 @@ void CProgramListLayer::TickDragOver()
     } else {
         m_iPageHoverTime = 0;
     }
-    if (GetHoverCount() >= 0) {
-        SetHoverCount(GetHoverCount() + CMMTimer::kTickMs);
-        if (GetHoverCount() >= kDragRestMs) {
-            SetHoverCount(-1);
-            if (CBaseWindow* window = GetBaseWindow()) {
-                window->Show();
-                window->Activate();
-            }
-        }
-    }
+    TickDragHoverRaise();
 }
 
 void CProgramListLayer::OnTimer()

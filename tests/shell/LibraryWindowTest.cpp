@@ -26,6 +26,7 @@
 #include "framework/hfc/CHfcResourceFile.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatWindow.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
 #include "tests/support/FileBytes.h"
@@ -38,18 +39,6 @@ using namespace shelltest;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::string Corpus(const char* name)
-{
-    const char* root = std::getenv("TL2_TEST_SOURCE_DIR");
-    return std::string(root != nullptr ? root : ".") + "/fuzz/corpus/" + name;
-}
-
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 class LibraryWindowTest : public LibraryWindowEnv {
 protected:
@@ -90,17 +79,11 @@ protected:
         }
         return path;
     }
-    // One error box titled for the operation with the error's text.
+    // One error box titled for the operation with the error's text, and
+    // its log line.
     void ExpectErrorBox(const std::string& operation, const std::string& error)
     {
-        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].sTitle, Text("Title" + operation));
-        EXPECT_EQ(alerts[0].sMessage, Text(error));
-        EXPECT_FALSE(alerts[0].sMessage.empty());
-        const std::vector<std::string> lines = Log(1);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + Text(error + "Log"));
+        ExpectErrorShown(*m_pResource, Log(), operation, error);
     }
     int Sent(int32_t id) { return static_cast<int>(m_mMessages.Of(id).size()); }
     void Click(CBaseWindow* window, int x, int y)
