@@ -247,6 +247,32 @@ void CBaseLayer::Modified()
         m_pWindow->SetModified(true);
 }
 
+void CBaseLayer::AddPageControl(CHfcControl* control, CCustomControl* custom)
+{
+    if (control == nullptr)
+        return;
+    AddControl(control, false);
+    AddCustomControl(custom);
+    control->SetListener(this);
+    control->Show(false);
+}
+
+void CBaseLayer::TickDragHoverRaise()
+{
+    // A drag rests this long before the window comes forward: six ticks.
+    constexpr int kRaiseMs = 301;
+    if (!m_bDragOver || m_iHoverCount < 0)
+        return;
+    m_iHoverCount += CMMTimer::kTickMs;
+    if (m_iHoverCount < kRaiseMs)
+        return;
+    m_iHoverCount = -1;
+    if (m_pWindow != nullptr) {
+        m_pWindow->Show();
+        m_pWindow->Activate();
+    }
+}
+
 bool CBaseLayer::AddCustomControl(CCustomControl* control)
 {
     if (control == nullptr)

@@ -121,6 +121,13 @@ public:
 
     // Marks the library modified (through the window) unless that is off.
     void Modified();
+    // A control built by the page joins the layer and the bound controls,
+    // reports to the page and is shown.
+    void AddPageControl(CHfcControl* control, CCustomControl* custom);
+    // The tick of a drag resting over the page: the hover count advances;
+    // at six ticks (301 ms) the window is shown and brought to the front,
+    // once (the count stops at -1 until the drag moves).
+    void TickDragHoverRaise();
     // Appends a bound control; false for null.
     bool AddCustomControl(CCustomControl* control);
     // Removes the control, closing the gap; false when it was not there or

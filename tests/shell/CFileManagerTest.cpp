@@ -34,6 +34,8 @@
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/CScriptedUi.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 
@@ -57,24 +59,6 @@ std::vector<std::string> FolderEntries(const std::string& folder)
         ::closedir(d);
     }
     return names;
-}
-
-std::string Corpus(const char* name)
-{
-    const char* root = std::getenv("TL2_TEST_SOURCE_DIR");
-    return std::string(root != nullptr ? root : ".") + "/fuzz/corpus/" + name;
-}
-
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void Put16(Bytes& b, size_t at, uint32_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
 // A library whose every part differs from a new one, so that a change
@@ -183,17 +167,7 @@ protected:
     // One error box and one log line for the operation and the error.
     void ExpectFailureShown(const std::string& operation, const std::string& error)
     {
-        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].sTitle, Text("Title" + operation));
-        EXPECT_EQ(alerts[0].sMessage, Text(error));
-        EXPECT_FALSE(alerts[0].sMessage.empty()) << error << " has no text";
-        EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
-        const std::vector<std::string> lines = LogLines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + Text(error + "Log"));
-        EXPECT_FALSE(Text("TitleLog" + operation).empty());
-        EXPECT_FALSE(Text(error + "Log").empty());
+        ExpectErrorShown(*m_pResource, LogLines(), operation, error);
     }
     void ExpectNothingShown()
     {

@@ -2,6 +2,8 @@
 #include "tests/support/CScriptedUi.h"
 
 #include "framework/services/CLogManager.h"
+#include "framework/services/CTNWResource.h"
+#include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatScript.h"
 
@@ -37,4 +39,23 @@ std::vector<std::string> LogLines(CLogManager& log, int count)
         }
     }
     return lines;
+}
+
+void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                      const std::string& error)
+{
+    auto text = [&](const std::string& key) { return strings.GetLocalizedString(key).toStdString(); };
+    std::vector<PlatScriptPrompt> alerts;
+    for (const PlatScriptPrompt& p : PlatScriptPrompts())
+        if (p.eKind == PlatScriptKind::Alert)
+            alerts.push_back(p);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].sTitle, text("Title" + operation));
+    EXPECT_EQ(alerts[0].sMessage, text(error));
+    EXPECT_FALSE(alerts[0].sMessage.empty()) << error << " has no text";
+    EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], text("TitleLog" + operation) + " : " + text(error + "Log"));
+    EXPECT_FALSE(text("TitleLog" + operation).empty());
+    EXPECT_FALSE(text(error + "Log").empty());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CLogManager;
+class CTNWResource;
 
 class CScriptedUi
 {
@@ -21,3 +22,11 @@ public:
 // The newest count lines of the status log, oldest first, without their
 // time stamps.
 std::vector<std::string> LogLines(CLogManager& log, int count);
+
+// One error box and one status-log line for a failed operation: the box
+// titled with the localised "Title" + operation key and showing the
+// localised error text (caution icon), the line "<"TitleLog" + key> :
+// <error key + "Log">", none of the texts empty. `logLines` are the lines
+// written since the operation began.
+void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                      const std::string& error);

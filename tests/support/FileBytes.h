@@ -1,5 +1,5 @@
 // Whole files as bytes, for the tests that build files by hand and compare
-// what was written.
+// what was written, or take them from the fuzz corpus.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,5 @@
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Replaces the file's content.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// A file of the fuzz targets' corpus (tests/fuzz/corpus/<name>).
+std::string Corpus(const char* name);

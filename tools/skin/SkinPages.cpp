@@ -7,6 +7,7 @@
 
 #include "pages/ArpEditTable.h"
 #include "pages/TimbreEqEditTable.h"
+#include "shell/LibraryWindowLayout.h"
 #include "shell/ToolWindowLayout.h"
 #include "tools/skin/SkinControls.h"
 #include "tools/skin/SkinFont.h"
@@ -194,19 +195,37 @@ void LibraryTop(CSkinImage& img, const tagScheme& s)
 void ProgramList(CSkinImage& img, const tagScheme& s, bool fav)
 {
     LibraryTop(img, s);
-    // Category and name of the selected program.
-    Screen(img, s, 17, 50, 178, 38);
+    // The panels on the right end where the widest grid (view mode 1) does,
+    // with the grid's margin.
+    constexpr int kMargin = 6;
+    constexpr int kRight = kProgramCellLeft + 5 * kProgramCellWidth[1] - kProgramCellGap + kMargin;
+    // Category and name of the selected program (the two displays).
+    const tagProgramListControlRow& name = kProgramListControls[5];
+    const tagProgramListControlRow& category = kProgramListControls[6];
+    Screen(img, s, category.iX - kMargin, category.iY - 5, kProgramListDisplayChars * 11 + 13,
+           name.iY + name.iHeight - category.iY + 10);
     Section(img, s, 198, 52, 300, 44, "PROGRAM");
     if (fav) {
-        Screen(img, s, 574, 33, 396, 68, kListPanel);
-        DrawText(img, 556 - TextWidth("FAVORITES", 1), 63, "FAVORITES", s.uLegend, 1);
-        for (int b = 0; b < 5; ++b)
-            DrawText(img, 562, 39 + 12 * b, std::string(1, static_cast<char>('1' + b)), s.uMark);
+        const int rows = kFavoriteCount / kFavoriteColumns;
+        Screen(img, s, kFavoriteLeft - kMargin, kFavoriteTop - 4, kRight - (kFavoriteLeft - kMargin),
+               rows * kFavoriteHeight + 8, kListPanel);
+        DrawText(img, kFavoriteLeft - 24 - TextWidth("FAVORITES", 1), kFavoriteTop - 14, "FAVORITES", s.uLegend, 1);
+        // Favourite banks 1 to 5 down the side, favourites A to H along the top.
+        for (int b = 0; b < rows; ++b)
+            DrawText(img, kFavoriteLeft - 18, kFavoriteTop + 2 + kFavoriteHeight * b,
+                     std::string(1, static_cast<char>('1' + b)), s.uMark);
+        for (int c = 0; c < kFavoriteColumns; ++c)
+            DrawText(img, kFavoriteLeft + kFavoriteWidth * c + (kFavoriteWidth - kFavoriteGap - 5) / 2,
+                     kFavoriteTop - 14, std::string(1, static_cast<char>('A' + c)), s.uMark);
     }
     // The page buttons write in the dark font, so their row is light.
-    img.FillRoundRect(575, 104, 392, 23, 3.0f, Rgb(0x2A2D31));
-    img.FillRoundRect(576, 105, 390, 21, 2.5f, Rgb(0xC4C8CD));
-    Screen(img, s, 17, 128, 962, 490, kListPanel);
+    const int rowLeft = kPageButtonLeft - 5;
+    img.FillRoundRect(rowLeft, kPageButtonTop - 4, kRight - rowLeft, kPageButtonHeight + 8, 3.0f, Rgb(0x2A2D31));
+    img.FillRoundRect(rowLeft + 1, kPageButtonTop - 3, kRight - rowLeft - 2, kPageButtonHeight + 6, 2.5f,
+                      Rgb(0xC4C8CD));
+    // The grid of programs.
+    const int gridLeft = kProgramCellLeft - kMargin;
+    Screen(img, s, gridLeft, kProgramCellTop - 3, kRight - gridLeft, kProgramRows * kProgramCellHeight + 9, kListPanel);
 }
 
 void GlobalEdit(CSkinImage& img, const tagScheme& s, bool fav)
@@ -223,7 +242,9 @@ void PageSelect(CSkinImage& img, const tagScheme& s, bool)
 {
     img.GradientRect(0, 0, img.Width(), img.Height(), s.uHeaderTop, s.uHeaderBottom);
     img.HLine(0, img.Height() - 1, img.Width(), Argb(120, 0, 0, 0));
-    img.FillRect(18, img.Height() - 2, 160, 1, WithAlpha(kAccent, 0.5f));
+    // An accent under the tabs.
+    img.FillRect(kPageTabX - 5, img.Height() - 2, kPageSelectPageCount * (kPageTabWidth + kPageTabGap) + 2, 1,
+                 WithAlpha(kAccent, 0.5f));
 }
 
 // The two lines' screens and legends are the page's panel marks.
@@ -274,11 +295,12 @@ const tagSkinPage kPages[] = {
     {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
     {"VocoderEdit", 690, 408, VocoderEdit, nullptr, 0},
     {"SynthEdit", 794, 600, SynthEdit, nullptr, 0},
-    {"ProgramList", 982, 630, ProgramList, nullptr, 0},
+    {"ProgramList", kProgramListWidth, kProgramListHeight, ProgramList, kProgramListPanelMarks.data(),
+     kProgramListPanelMarks.size()},
     {"MidiMonitor", kMidiMonitorWidth, kMidiMonitorHeight, MidiMonitor, kMidiMonitorPanelMarks,
      sizeof(kMidiMonitorPanelMarks) / sizeof(kMidiMonitorPanelMarks[0])},
     {"StatusLog", kStatusLogWidth, kStatusLogHeight, StatusLog, nullptr, 0},
-    {"PageSelect", 982, 37, PageSelect, nullptr, 0},
+    {"PageSelect", kPageSelectWidth, kPageSelectHeight, PageSelect, nullptr, 0},
     {"GlobalEdit", 982, 630, GlobalEdit, nullptr, 0},
     {"VersionInfo", kVersionInfoWidth, kVersionInfoHeight, VersionInfo, nullptr, 0},
     {"TimbreEqEdit", 342, 166, TimbreEqEdit, kTimbreEqEditPanelMarks.data(), kTimbreEqEditPanelMarks.size()},

@@ -1,0 +1,179 @@
+// A library opened into a library window, as after a double-click on a file:
+// the load, the pages made and the first whole draw of the program list,
+// composed into the window. Beside it the full redraw of the list (a page
+// change or a change of view) and the tick of an idle library window, which
+// must cost next to nothing.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
+#include "data/params/ParamFunc.h"
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcKey.h"
+#include "framework/hfc/CHfcMouse.h"
+#include "framework/services/CLogManager.h"
+#include "framework/services/CMMTimer.h"
+#include "framework/services/CTNWResource.h"
+#include "framework/services/CWindowManager.h"
+#include "platform/qt/PlatEventLoop.h"
+#include "shell/AppGlobal.h"
+#include "shell/CFileManager.h"
+#include "shell/CLibraryWindow.h"
+#include "shell/CMdiFrameWindow.h"
+#include "shell/CProgramListLayer.h"
+#include "shell/CResourceManager.h"
+
+namespace {
+
+// The services a library window works with, made once for the run.
+struct tagShell {
+    std::string sDir;
+    std::string sFile;
+    std::unique_ptr<CPslMessageDispatchEngine> pEngine;
+    std::unique_ptr<CWindowManager> pRegistry;
+    std::unique_ptr<CMMTimer> pTimer;
+    std::unique_ptr<CLogManager> pLog;
+    std::unique_ptr<CTNWResource> pStrings;
+    std::unique_ptr<CFileManager> pFiles;
+    CMdiFrameWindow* pFrame = nullptr;
+
+    tagShell()
+    {
+        PlatEventLoopInitialise();
+        CHfcMouse::Initialize(true);
+        CHfcKey::Initialize();
+        ParamFuncInitialize();
+        StructInitialize();
+        CResourceManager::CreateInstance(false);
+        pEngine = std::make_unique<CPslMessageDispatchEngine>();
+        pRegistry = std::make_unique<CWindowManager>(pEngine.get());
+        pRegistry->Create();
+        pTimer = std::make_unique<CMMTimer>(pEngine.get());
+        pTimer->Create();
+        pLog = std::make_unique<CLogManager>();
+        pStrings = std::make_unique<CTNWResource>();
+        pFiles = std::make_unique<CFileManager>();
+        g_sGlobal.pDispatchEngine = pEngine.get();
+        g_sGlobal.pWindowManager = pRegistry.get();
+        g_sGlobal.pTimer = pTimer.get();
+        g_sGlobal.pLogManager = pLog.get();
+        g_sGlobal.pResource = pStrings.get();
+        g_sGlobal.pFileManager = pFiles.get();
+        g_sGlobal.bModifyGate = true;
+        InstallAppGlobalServiceHooks();
+        pFrame = new CMdiFrameWindow;
+        pFrame->Create("Tolvane 2 Sound Editor", 0, 0, 1024, 768, 0, nullptr);
+        g_sGlobal.pFrameWindow = pFrame;
+
+        char folder[] = "/tmp/tl2-bench-window-XXXXXX";
+        if (::mkdtemp(folder) != nullptr)
+            sDir = folder;
+        sFile = sDir + "/Bench.tolvane2_all";
+        CBankList library;
+        library.AddBank(CBank::kTypeProgram);
+        library.AddBank(CBank::kTypeGlobal);
+        for (int32_t i = 0; i < 200; ++i) {
+            CProgram* p = library.GetProgramList()->GetProgram(i);
+            char name[9];
+            std::snprintf(name, sizeof(name), "PROG%03d", i);
+            p->SetProgramName(name);
+            p->SetProgrammerName("Bench");
+            p->SetComment("A program of the benchmark library");
+        }
+        CHfcFile file;
+        if (file.Open(sFile.c_str(), CHfcFile::kModeWrite)) {
+            library.SaveToFile(&file);
+            file.Close();
+        }
+    }
+    ~tagShell() { (void)std::system(("rm -rf '" + sDir + "'").c_str()); }
+
+    // The library opened into a new window, shown and drawn once whole.
+    CLibraryWindow* Open()
+    {
+        auto* window = new CLibraryWindow;
+        const tagWindowParam param{pFrame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        if (!window->Create("Untitled", 0, 0, param, false) || !window->MacLoadFromFile(sFile)) {
+            window->CHfcWindow::Destroy();
+            return nullptr;
+        }
+        window->Show();
+        pTimer->OnPslTimer(pTimer->GetMainTimerId());
+        return window;
+    }
+    void Close(CLibraryWindow* window)
+    {
+        window->CHfcWindow::Destroy();
+        PlatProcessPendingEvents();
+    }
+};
+
+tagShell& Shell()
+{
+    static tagShell shell;
+    return shell;
+}
+
+// The library in a new window; null, and the benchmark skipped, when it
+// did not open.
+CLibraryWindow* OpenOrSkip(benchmark::State& state)
+{
+    CLibraryWindow* window = Shell().Open();
+    if (window == nullptr)
+        state.SkipWithError("the library did not open");
+    return window;
+}
+
+void BM_OpenLibraryIntoWindow(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    for (auto _ : state) {
+        CLibraryWindow* window = OpenOrSkip(state);
+        if (window == nullptr)
+            break;
+        state.PauseTiming();
+        shell.Close(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLibraryIntoWindow)->Unit(benchmark::kMillisecond);
+
+void BM_ProgramListRefresh(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    CLibraryWindow* window = OpenOrSkip(state);
+    if (window == nullptr)
+        return;
+    CProgramListLayer* list = window->GetProgramListLayer();
+    list->ChangeViewMode(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        list->Refresh();
+        window->FlushUpdateRect();
+    }
+    shell.Close(window);
+}
+BENCHMARK(BM_ProgramListRefresh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleLibraryWindowTick(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    CLibraryWindow* window = OpenOrSkip(state);
+    if (window == nullptr)
+        return;
+    // The first tick after opening draws the controls once; then it is idle.
+    window->OnMMTimer(shell.pTimer.get());
+    for (auto _ : state)
+        window->OnMMTimer(shell.pTimer.get());
+    shell.Close(window);
+}
+BENCHMARK(BM_IdleLibraryWindowTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

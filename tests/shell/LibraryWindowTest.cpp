@@ -1,0 +1,748 @@
+// The library window: its identity, title and pages, the modified flag and
+// its gates, filling it from the open dialog, a file named by the desktop,
+// the factory preset and the three imports (damaged files included), the
+// test for a file already open, saving and saving as, the save question on
+// close and on quit, the list of library windows kept by the frame, the
+// close refused while a transaction runs, and the whole-library MIDI
+// commands with the emulated instrument.
+#include "framework/services/tagWindowMessage.h"
+#include "shell/CLibraryWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
+#include "data/model/CProgramList.h"
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcModalBusy.h"
+#include "framework/hfc/CHfcResourceFile.h"
+#include "platform/qt/PlatAlert.h"
+#include "platform/qt/PlatWindow.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/CMidiTestHost.h"
+#include "tests/support/CMidiTransactionRig.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LibrarySnapshot.h"
+#include "tests/support/LibraryWindowEnv.h"
+#include "tests/support/TestLibrary.h"
+
+using namespace shelltest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class LibraryWindowTest : public LibraryWindowEnv {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowEnv::SetUp();
+        m_pRegistry->AddWindow(nullptr, &m_mMessages, tagWindowId{});
+    }
+    void TearDown() override
+    {
+        m_pRegistry->DeleteWindow(&m_mMessages);
+        LibraryWindowEnv::TearDown();
+    }
+
+    // A library whose programs and global data differ from a new one's,
+    // written as a library file.
+    std::string LibraryFile(const std::string& name, const char* tag, CBankList* written = nullptr)
+    {
+        CBankList library;
+        NewLibrary(library);
+        for (int i = 0; i < 200; i += 9) {
+            char programName[9];
+            std::snprintf(programName, sizeof(programName), "%s%03d", tag, i);
+            library.GetProgramList()->GetProgram(i)->SetProgramName(programName);
+        }
+        library.GetGlobal()->GetDataPtr()[3] = 0x2A;
+        const std::string path = Path(name);
+        CHfcFile file;
+        EXPECT_TRUE(file.Open(path.c_str(), CHfcFile::kModeWrite));
+        library.SaveToFile(&file);
+        EXPECT_TRUE(file.Close());
+        if (written != nullptr) {
+            NewLibrary(*written);
+            CHfcFile in;
+            EXPECT_TRUE(in.Open(path.c_str(), CHfcFile::kModeRead));
+            EXPECT_TRUE(written->LoadFromFile(&in));
+            in.Close();
+        }
+        return path;
+    }
+    // One error box titled for the operation with the error's text, and
+    // its log line.
+    void ExpectErrorBox(const std::string& operation, const std::string& error)
+    {
+        ExpectErrorShown(*m_pResource, Log(), operation, error);
+    }
+    int Sent(int32_t id) { return static_cast<int>(m_mMessages.Of(id).size()); }
+    void Click(CBaseWindow* window, int x, int y)
+    {
+        PlatSimulateMouse(window->GetPlatWindow(), 1, 1, x, y, 0);
+        PlatSimulateMouse(window->GetPlatWindow(), 2, 1, x, y, 0);
+        Deliver();
+    }
+
+    CMessageLog m_mMessages;
+};
+
+}  // namespace
+
+TEST_F(LibraryWindowTest, CreationGivesTheWindowItsIdTitleLibraryAndPages)
+{
+    CLibraryWindow* first = OpenNew();
+    CLibraryWindow* second = OpenNew();
+    const tagWindowId& id = second->GetWindowId();
+    EXPECT_EQ(first->GetLibraryId(), 0);
+    EXPECT_EQ(id.windowNumber, 1);
+    EXPECT_EQ(id.bank, 0);
+    EXPECT_EQ(id.program, -1);
+    EXPECT_EQ(id.timbre, -1);
+    EXPECT_EQ(id.kind, kWindowKindLibrary);
+    EXPECT_EQ(id.subId, 0);
+    EXPECT_EQ(second->GetWindowX5520Mode(), 5);
+    tagHfcRect client{0, 0, 0, 0};
+    second->GetClientRect(&client);
+    EXPECT_EQ(client.right - client.left, 982);
+    EXPECT_EQ(client.bottom - client.top, 667);
+    EXPECT_EQ(Title(second), "Untitled - Program");
+    const tagWindowParam* param = second->GetWindowParam();
+    EXPECT_EQ(param->pLibraryWindow, second);
+    EXPECT_EQ(param->pLibraryWindowPass, second);
+    EXPECT_EQ(param->pBankList, second->GetBankList());
+    EXPECT_EQ(param->pFrame, m_pFrame);
+    CBankList* library = second->GetBankList();
+    ASSERT_EQ(library->GetBankCount(), 2);
+    EXPECT_EQ(library->GetBankAt(0)->GetType(), CBank::kTypeProgram);
+    EXPECT_EQ(library->GetBankAt(1)->GetType(), CBank::kTypeGlobal);
+    EXPECT_FALSE(second->GetModified());
+    // The pages: the tabs are the main layer, page 0 is shown.
+    EXPECT_TRUE(second->IsPagesCreated());
+    EXPECT_EQ(second->GetMainLayer(), second->GetPageSelectLayer());
+    EXPECT_EQ(second->GetCurrentPage(), 0);
+    EXPECT_GE(second->GetLayerIndex(second->GetProgramListLayer()), 0);
+    EXPECT_LT(second->GetLayerIndex(second->GetGlobalEditLayer()), 0);
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
+    EXPECT_EQ(m_pFrame->GetLibraryWindow(1), second);
+}
+
+TEST_F(LibraryWindowTest, TheTitleShowsTheModifiedMarkAndThePageAndTheGatesHoldItBack)
+{
+    CLibraryWindow* w = OpenNew();
+    const int id = w->GetLibraryId();
+    w->SetModified(true);
+    EXPECT_EQ(Title(w), "Untitled * - Program");
+    w->SetModified(false);
+    EXPECT_EQ(Title(w), "Untitled - Program");
+
+    // The modify gate of a previous/next command.
+    g_sGlobal.bModifyGate = false;
+    w->SetModified(true);
+    EXPECT_FALSE(w->GetModified());
+    g_sGlobal.bModifyGate = true;
+
+    // Between the begin and the end message 20 of this library.
+    m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmTargetProgramChanging, id, 0, 5, 0), nullptr);
+    Deliver();
+    EXPECT_FALSE(w->IsAcceptingModify());
+    w->SetModified(true);
+    EXPECT_FALSE(w->GetModified());
+    // Another library's end changes nothing here.
+    m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmTargetProgramChanging, id + 1, 1, 5, 0), nullptr);
+    Deliver();
+    EXPECT_FALSE(w->IsAcceptingModify());
+    m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmTargetProgramChanging, id, 1, 5, 0), nullptr);
+    Deliver();
+    EXPECT_TRUE(w->IsAcceptingModify());
+
+    // Message 14 marks the library modified.
+    m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmProgramRefresh, 3, 0, 25, 0), nullptr);
+    Deliver();
+    EXPECT_TRUE(w->GetModified());
+    EXPECT_EQ(Title(w), "Untitled * - Program");
+}
+
+TEST_F(LibraryWindowTest, ClickingATabShowsItsPageUnlessADialogIsOpen)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    // Tab 1 spans 100 to 169 across, 6 to 35 down.
+    Click(w, 130, 20);
+    EXPECT_EQ(w->GetCurrentPage(), 1);
+    EXPECT_EQ(Title(w), "Untitled - Global");
+    EXPECT_EQ(w->GetPageSelectLayer()->GetCurrentPage(), 1);
+    EXPECT_EQ(w->GetPageSelectLayer()->GetTabStrip()->GetValue(), 1);
+    EXPECT_LT(w->GetLayerIndex(w->GetProgramListLayer()), 0);
+    EXPECT_GE(w->GetLayerIndex(w->GetGlobalEditLayer()), 0);
+    EXPECT_TRUE(w->GetGlobalEditLayer()->IsVisible());
+
+    g_sGlobal.iDialogCount = 1;
+    Click(w, 50, 20);
+    EXPECT_EQ(w->GetCurrentPage(), 1);
+    g_sGlobal.iDialogCount = 0;
+    Click(w, 50, 20);
+    EXPECT_EQ(w->GetCurrentPage(), 0);
+    EXPECT_EQ(Title(w), "Untitled - Program");
+    EXPECT_GE(w->GetLayerIndex(w->GetProgramListLayer()), 0);
+    EXPECT_LT(w->GetLayerIndex(w->GetGlobalEditLayer()), 0);
+    // A click between the tabs is no tab.
+    Click(w, 96, 20);
+    EXPECT_EQ(w->GetCurrentPage(), 0);
+}
+
+TEST_F(LibraryWindowTest, TheOpenDialogLoadsTheLibraryNamesTheWindowAndLogsIt)
+{
+    CBankList written;
+    const std::string path = LibraryFile("Live Set.tolvane2_all", "LV", &written);
+    CLibraryWindow* w = Made();
+    PlatScriptPushFile(path);
+    ASSERT_TRUE(w->LoadFromFile());
+    EXPECT_EQ(Everything(*w->GetBankList()), Everything(written));
+    EXPECT_EQ(Title(w), "Live Set.tolvane2_all - Program");
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_EQ(w->GetBankList()->GetFileReference(), CFileManager::GetCanonicalPath(path));
+    EXPECT_TRUE(w->IsPagesCreated());
+    const std::vector<PlatScriptPrompt> dialogs = Prompts(PlatScriptKind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].sTitle, Text("TitleOpenAllData"));
+    EXPECT_EQ(Log(1), std::vector<std::string>{"File opened \"Live Set.tolvane2_all\""});
+    Deliver();
+    EXPECT_EQ(Sent(kWmFileNameChanged), 1);
+
+    // Cancel: false, nothing said; the caller destroys the window.
+    CLibraryWindow* cancelled = Made();
+    PlatScriptPushFileCancel();
+    EXPECT_FALSE(cancelled->LoadFromFile());
+    EXPECT_FALSE(cancelled->IsPagesCreated());
+    EXPECT_EQ(Log(1), std::vector<std::string>{"File opened \"Live Set.tolvane2_all\""});
+    cancelled->CHfcWindow::Destroy();
+    Deliver();
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+}
+
+TEST_F(LibraryWindowTest, DamagedFilesShowTheirErrorAndLeaveTheOpenLibraryAsItWas)
+{
+    // An open, modified library that no failed open may touch.
+    CLibraryWindow* open = OpenNew();
+    open->GetBankList()->GetProgramList()->GetProgram(5)->SetProgramName("KEEP");
+    open->SetModified(true);
+    const Bytes before = Everything(*open->GetBankList());
+
+    const Bytes library = ReadFileBytes(LibraryFile("good.tolvane2_all", "GD"));
+    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    const Bytes quorin = ReadFileBytes(Corpus("ImportQuorin/library.bin"));
+    const Bytes quorinPlus = ReadFileBytes(Corpus("ImportQuorinPlus/library.bin"));
+    ASSERT_FALSE(fenn.empty());
+    auto truncate = [](size_t size) { return [size](Bytes& b) { b.resize(size); }; };
+    using Fill = bool (CLibraryWindow::*)();
+    struct Case {
+        const char* name;
+        Fill fill;  // null: named by the desktop
+        const char* operation;
+        const Bytes* file;
+        std::function<void(Bytes&)> damage;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"library truncated", &CLibraryWindow::LoadFromFile, "OpenAllData", &library, truncate(1000),
+         "FileErrorDataSize"},
+        {"library wrong chunk", &CLibraryWindow::LoadFromFile, "OpenAllData", &library,
+         [](Bytes& b) { b[64 + 7] = 'X'; }, "FileErrorInvalidId"},
+        {"library wrong size", &CLibraryWindow::LoadFromFile, "OpenAllData", &library,
+         [](Bytes& b) { Put32(b, 32 + 20, 201); }, "FileErrorDataSize"},
+        {"library from the desktop, truncated", nullptr, "OpenAllData", &library, truncate(12), "FileErrorReadData"},
+        {"library from the desktop, wrong chunk", nullptr, "OpenAllData", &library, [](Bytes& b) { b[64 + 7] = 'X'; },
+         "FileErrorInvalidId"},
+        {"Fenn truncated", &CLibraryWindow::ImportFromX3970Library, "ImportFennLibrary", &fenn, truncate(2000),
+         "FileErrorDataSize"},
+        {"Fenn wrong chunk", &CLibraryWindow::ImportFromX3970Library, "ImportFennLibrary", &fenn,
+         [](Bytes& b) { b[216 + 3] = 'x'; }, "FileErrorInvalidId"},
+        {"Quorin wrong size", &CLibraryWindow::ImportFromX8830Library, "ImportQNLibrary", &quorin,
+         [](Bytes& b) { Put32(b, 32 + 20, 127); }, "FileErrorDataSize"},
+        {"Quorin+ truncated", &CLibraryWindow::ImportFromX8831Library, "ImportQNPLibrary", &quorinPlus, truncate(30000),
+         "FileErrorDataSize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        Bytes bytes = *c.file;
+        c.damage(bytes);
+        const std::string path = Path("damaged.bin");
+        WriteFileBytes(path, bytes);
+        CLibraryWindow* w = Made();
+        if (c.fill != nullptr)
+            PlatScriptPushFile(path);
+        PlatScriptPushAlert(1);
+        EXPECT_FALSE(c.fill != nullptr ? (w->*c.fill)() : w->MacLoadFromFile(path));
+        EXPECT_FALSE(w->IsPagesCreated());
+        ExpectErrorBox(c.operation, c.error);
+        w->CHfcWindow::Destroy();
+        Deliver();
+        EXPECT_EQ(Everything(*open->GetBankList()), before);
+        EXPECT_TRUE(open->GetModified());
+    }
+    // A file that is not there.
+    PlatScriptReset();
+    m_pLog->ClearLog();
+    CLibraryWindow* w = Made();
+    PlatScriptPushAlert(1);
+    EXPECT_FALSE(w->MacLoadFromFile(Path("missing.tolvane2_all")));
+    ExpectErrorBox("OpenAllData", "FileErrorFileOpen");
+    w->CHfcWindow::Destroy();
+    Deliver();
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+}
+
+TEST_F(LibraryWindowTest, AFileAlreadyOpenUnderAnotherNameBringsItsWindowForward)
+{
+    const std::string path = LibraryFile("Set.tolvane2_all", "ST");
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(path.c_str(), Path("link.tolvane2_all").c_str()), 0);
+    CLibraryWindow* open = Made();
+    PlatScriptPushFile(path);
+    ASSERT_TRUE(open->LoadFromFile());
+    open->Show();
+
+    struct Case {
+        const char* name;
+        std::string path;
+        bool desktop;
+    };
+    const Case cases[] = {
+        {"the same path", path, false},
+        {"through ..", Path("sub/../Set.tolvane2_all"), false},
+        {"through a link", Path("link.tolvane2_all"), false},
+        {"from the desktop through ..", Path("sub/../Set.tolvane2_all"), true},
+        {"from the desktop through a link", Path("link.tolvane2_all"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pLog->ClearLog();
+        CLibraryWindow* second = Made();
+        if (!c.desktop)
+            PlatScriptPushFile(c.path);
+        EXPECT_FALSE(c.desktop ? second->MacLoadFromFile(c.path) : second->LoadFromFile());
+        // No second window of the file, nothing logged.
+        EXPECT_FALSE(second->IsPagesCreated());
+        EXPECT_TRUE(Log(1).empty());
+        second->CHfcWindow::Destroy();
+        Deliver();
+        EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+        EXPECT_EQ(m_pFrame->GetLibraryWindow(0), open);
+    }
+    // Another file of the same name elsewhere is another library.
+    ASSERT_EQ(::mkdir(Path("other").c_str(), 0755), 0);
+    const std::string other = Path("other/Set.tolvane2_all");
+    WriteFileBytes(other, ReadFileBytes(path));
+    CLibraryWindow* second = Made();
+    EXPECT_TRUE(second->MacLoadFromFile(other));
+    EXPECT_EQ(Title(second), "Set.tolvane2_all - Program");
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
+}
+
+TEST_F(LibraryWindowTest, TheFactoryPresetOpensUntitledAndAMissingOrDamagedOneSaysSo)
+{
+    CBankList preset;
+    NewLibrary(preset);
+    {
+        CHfcFile file;
+        const std::string path = HfcGetResourceFolder() + "/PRESET/Preset_01.tolvane2_all";
+        ASSERT_TRUE(file.Open(path.c_str(), CHfcFile::kModeRead));
+        ASSERT_TRUE(preset.LoadFromFile(&file));
+    }
+    CLibraryWindow* w = Made();
+    ASSERT_TRUE(w->loadPresetData(0));
+    EXPECT_EQ(Everything(*w->GetBankList()), Everything(preset));
+    EXPECT_EQ(Title(w), "Untitled - Program");
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_TRUE(w->GetBankList()->GetFileReference().empty());
+    EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+    Deliver();
+    EXPECT_EQ(Sent(kWmFileNameChanged), 1);
+
+    // Only preset 0 exists.
+    CLibraryWindow* none = Made();
+    EXPECT_FALSE(none->loadPresetData(1));
+    EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+    none->CHfcWindow::Destroy();
+
+    // A resource folder without the preset, then with a damaged one.
+    const std::string resources = HfcGetResourceFolder();
+    ASSERT_EQ(::mkdir(Path("res").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(Path("res/PRESET").c_str(), 0755), 0);
+    HfcSetResourceFolder(Path("res").c_str());
+    struct Case {
+        const char* name;
+        size_t size;  // 0: no file
+        const char* error;
+    };
+    const Case cases[] = {{"missing", 0, "FileErrorFileOpen"}, {"damaged", 5000, "FileErrorDataSize"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        s_asDebug.clear();
+        if (c.size != 0) {
+            Bytes bytes = ReadFileBytes(resources + "/PRESET/Preset_01.tolvane2_all");
+            bytes.resize(c.size);
+            WriteFileBytes(Path("res/PRESET/Preset_01.tolvane2_all"), bytes);
+        }
+        CLibraryWindow* failed = Made();
+        PlatScriptPushAlert(1);
+        EXPECT_FALSE(failed->loadPresetData(0));
+        ExpectErrorBox("OpenAllData", c.error);
+        EXPECT_EQ(s_asDebug, std::vector<std::string>{"Failed to load all data file."});
+        failed->CHfcWindow::Destroy();
+    }
+    HfcSetResourceFolder(resources.c_str());
+    Deliver();
+}
+
+TEST_F(LibraryWindowTest, EachImportFillsAnUntitledLibraryAndLogsIt)
+{
+    using Fill = bool (CLibraryWindow::*)();
+    struct Case {
+        const char* name;
+        Fill fill;
+        std::string file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Fenn", &CLibraryWindow::ImportFromX3970Library, Corpus("ImportFenn/two-programs.fnl"),
+         "Imported Fenn programs."},
+        {"Quorin", &CLibraryWindow::ImportFromX8830Library, Corpus("ImportQuorin/library.bin"),
+         "Imported Quorin library data."},
+        {"Quorin+", &CLibraryWindow::ImportFromX8831Library, Corpus("ImportQuorinPlus/library.bin"),
+         "Imported Quorin+ library data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pLog->ClearLog();
+        CBankList fresh;
+        NewLibrary(fresh);
+        CLibraryWindow* w = Made();
+        PlatScriptPushFile(c.file);
+        ASSERT_TRUE((w->*c.fill)());
+        EXPECT_NE(Everything(*w->GetBankList()), Everything(fresh));
+        EXPECT_EQ(Title(w), "Untitled - Program");
+        EXPECT_FALSE(w->GetModified());
+        EXPECT_EQ(Log(1), std::vector<std::string>{c.line});
+        EXPECT_TRUE(w->IsPagesCreated());
+        // Saving it asks for a file.
+        PlatScriptPushFileCancel();
+        EXPECT_FALSE(w->Save());
+    }
+    EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+}
+
+TEST_F(LibraryWindowTest, SavingAnUntitledLibraryAsksForAFileAndANamedOneSavesInPlace)
+{
+    CLibraryWindow* w = OpenNew();
+    w->GetBankList()->GetProgramList()->GetProgram(3)->SetProgramName("SAVED");
+    w->SetModified(true);
+    const std::string path = Path("Gig.tolvane2_all");
+    PlatScriptPushFile(path);
+    ASSERT_TRUE(w->Save());
+    EXPECT_EQ(Prompts(PlatScriptKind::FileDialog).size(), 1u);
+    EXPECT_EQ(Title(w), "Gig.tolvane2_all - Program");
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_EQ(Log(1), std::vector<std::string>{"Save to \"Gig.tolvane2_all\" complete."});
+    Deliver();
+    EXPECT_EQ(Sent(kWmFileNameChanged), 1);
+    CBankList read;
+    NewLibrary(read);
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CHfcFile::kModeRead));
+        ASSERT_TRUE(read.LoadFromFile(&file));
+    }
+    EXPECT_EQ(Everything(read), Everything(*w->GetBankList()));
+
+    // Named: no dialog, the file replaced, the same log line.
+    PlatScriptReset();
+    w->GetBankList()->GetProgramList()->GetProgram(4)->SetProgramName("AGAIN");
+    w->SetModified(true);
+    ASSERT_TRUE(w->Save());
+    EXPECT_TRUE(Prompts(PlatScriptKind::FileDialog).empty());
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_EQ(Log(1), std::vector<std::string>{"Save to \"Gig.tolvane2_all\" complete."});
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CHfcFile::kModeRead));
+        ASSERT_TRUE(read.LoadFromFile(&file));
+    }
+    EXPECT_STREQ(read.GetProgramList()->GetProgram(4)->GetProgramName(), "AGAIN");
+
+    // Save as: another file, the new name everywhere.
+    const std::string other = Path("Gig 2.tolvane2_all");
+    PlatScriptPushFile(other);
+    ASSERT_TRUE(w->SaveAs());
+    EXPECT_EQ(Title(w), "Gig 2.tolvane2_all - Program");
+    EXPECT_EQ(w->GetBankList()->GetFileReference(), CFileManager::GetCanonicalPath(other));
+    EXPECT_EQ(Log(1), std::vector<std::string>{"Save to \"Gig 2.tolvane2_all\" complete."});
+
+    // A save that cannot be made keeps the library modified and says so.
+    PlatScriptReset();
+    m_pLog->ClearLog();
+    ASSERT_EQ(::mkdir(Path("gone").c_str(), 0755), 0);
+    const std::string lost = Path("gone/Lost.tolvane2_all");
+    PlatScriptPushFile(lost);
+    ASSERT_TRUE(w->SaveAs());
+    ASSERT_EQ(::unlink(lost.c_str()), 0);
+    ASSERT_EQ(::rmdir(Path("gone").c_str()), 0);
+    w->SetModified(true);
+    PlatScriptPushAlert(1);
+    EXPECT_FALSE(w->Save());
+    EXPECT_TRUE(w->GetModified());
+    EXPECT_EQ(Title(w), "Lost.tolvane2_all * - Program");
+    const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].sTitle, Text("TitleSaveAllData"));
+}
+
+TEST_F(LibraryWindowTest, ClosingAModifiedLibraryAsksAndCancelKeepsIt)
+{
+    struct Case {
+        const char* name;
+        bool modified;
+        int answer;  // 0: no question; 1 save, 2 cancel, 3 don't save
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"not modified", false, 0, true, false},
+        {"cancel", true, 2, false, false},
+        {"don't save", true, 3, true, false},
+        {"save", true, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        CLibraryWindow* w = OpenNew();
+        const std::string path = Path(std::string(c.name) + ".tolvane2_all");
+        PlatScriptPushFile(path);
+        ASSERT_TRUE(w->SaveAs());
+        const Bytes onDisk = ReadFileBytes(path);
+        if (c.modified) {
+            w->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("CHANGED");
+            w->SetModified(true);
+        }
+        if (c.answer != 0)
+            PlatScriptPushAlert(c.answer);
+        const int count = m_pFrame->GetLibraryWindowCount();
+        w->Destroy(false);
+        Deliver();
+        EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), c.closes ? count - 1 : count);
+        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+        EXPECT_EQ(alerts.size(), c.answer != 0 ? 1u : 0u);
+        if (!alerts.empty()) {
+            EXPECT_EQ(alerts[0].sTitle, Text("TitleSaveChanges"));
+            EXPECT_NE(alerts[0].sMessage.find(std::string(c.name) + ".tolvane2_all"), std::string::npos);
+        }
+        EXPECT_EQ(ReadFileBytes(path) != onDisk, c.saved);
+        if (!c.closes) {
+            EXPECT_TRUE(w->GetModified());
+            w->SetModified(false);
+            w->Destroy(false);
+            Deliver();
+        }
+    }
+}
+
+TEST_F(LibraryWindowTest, QuitAsksEveryLibraryAndAWindowThatGoesLeavesTheOthersListed)
+{
+    CLibraryWindow* a = OpenNew();
+    CLibraryWindow* b = OpenNew();
+    CLibraryWindow* c = OpenNew();
+    const std::string path = Path("A.tolvane2_all");
+    PlatScriptPushFile(path);
+    ASSERT_TRUE(a->SaveAs());
+    b->SetModified(true);
+    c->SetModified(true);
+    // Quit: b is asked and cancels; c is not asked.
+    PlatScriptReset();
+    PlatScriptPushAlert(2);
+    EXPECT_FALSE(m_pFrame->CloseAllWindow());
+    EXPECT_EQ(Prompts(PlatScriptKind::Alert).size(), 1u);
+
+    // b goes: a and c stay listed, and c still finds a's file through it.
+    b->SetModified(false);
+    b->Destroy(false);
+    Deliver();
+    ASSERT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
+    EXPECT_EQ(m_pFrame->GetLibraryWindow(0), a);
+    EXPECT_EQ(m_pFrame->GetLibraryWindow(1), c);
+    EXPECT_EQ(c->FindWindowOfFile(CFileManager::GetCanonicalPath(path)), a);
+    // Quit now asks c only (a is saved), and goes on after "don't save".
+    PlatScriptReset();
+    PlatScriptPushAlert(3);
+    EXPECT_TRUE(m_pFrame->CloseAllWindow());
+    EXPECT_EQ(Prompts(PlatScriptKind::Alert).size(), 1u);
+}
+
+TEST_F(LibraryWindowTest, AWindowCannotCloseWhileATransactionRunsAndForgetsTheCurrentProgramWhenItGoes)
+{
+    CLibraryWindow* w = OpenNew();
+    w->SetModified(true);
+    {
+        const CHfcModalBusy busy;
+        EXPECT_FALSE(w->OnClose());
+        EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+    }
+    CLibraryWindow* other = OpenNew();
+    g_sGlobal.sCurrent = tagCurrentProgramInfo{1, other->GetLibraryId(), 12, other->GetBankList()};
+    g_sGlobal.pCurrentProgram = other->GetBankList()->GetProgramList()->GetProgram(12);
+    PlatScriptPushAlert(3);
+    w->Destroy(false);
+    Deliver();
+    EXPECT_EQ(g_sGlobal.sCurrent.bSet, 0);
+    EXPECT_EQ(g_sGlobal.pCurrentProgram, nullptr);
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+}
+
+namespace {
+
+// The MIDI manager on the loopback with the emulated instrument.
+class LibraryWindowMidiTest : public LibraryWindowTest {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowTest::SetUp();
+        m_pHost = std::make_unique<CMidiTestHost>(m_pResource.get());
+        m_pHost->pTimer = m_pTimer.get();
+        m_pHost->pWindowManager = m_pRegistry.get();
+        m_pRig = std::make_unique<CMidiTransactionRig>(m_pHost.get(), 0);
+        ASSERT_TRUE(m_pRig->IsReady());
+        m_pRig->manager->SetReplyTimeout(400);
+        g_sGlobal.pMidiManager = m_pRig->manager.get();
+        s_iStartupDone = 0;
+        CLibraryWindow::SetStartupDoneHandler([] { ++s_iStartupDone; });
+    }
+    void TearDown() override
+    {
+        CLibraryWindow::SetStartupDoneHandler(nullptr);
+        LibraryWindowTest::TearDown();
+        g_sGlobal.pMidiManager = nullptr;
+        m_pRig.reset();
+        m_pHost.reset();
+    }
+    static Bytes Record(CProgram* p) { return Bytes(p->GetDataPtr(), p->GetDataPtr() + CProgram::kRecordSize); }
+    static inline int s_iStartupDone = 0;
+
+    std::unique_ptr<CMidiTestHost> m_pHost;
+    std::unique_ptr<CMidiTransactionRig> m_pRig;
+};
+
+}  // namespace
+
+TEST_F(LibraryWindowMidiTest, ReceivingAllDataAsksFillsTheLibraryAndMarksItModified)
+{
+    CLibraryWindow* w = OpenNew();
+    // Cancel at the question: nothing.
+    PlatScriptPushAlert(2);
+    w->OnCommandMidiReceiveAllData();
+    EXPECT_FALSE(w->GetModified());
+    std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].sTitle, Text("TitleReceiveAll"));
+    EXPECT_EQ(alerts[0].sMessage, Text("ConfirmReceiveAll"));
+    EXPECT_FALSE(Text("ConfirmReceiveAll").empty());
+
+    // OK, then the result box.
+    PlatScriptReset();
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    w->OnCommandMidiReceiveAllData();
+    CProgramList* programs = w->GetBankList()->GetProgramList();
+    for (int k = 0; k < 200; k += 37)
+        EXPECT_EQ(Record(programs->GetProgram(k)), CEmulatedInstrument::MakeProgramPattern(k)) << k;
+    EXPECT_TRUE(w->GetModified());
+    EXPECT_EQ(Title(w), "Untitled * - Program");
+    Deliver();
+    const std::vector<tagWindowMessage> replaced = m_mMessages.Of(kWmBankDataReplaced);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_TRUE(SameMessage(replaced[0], kWmBankDataReplaced, w->GetLibraryId(), -1, -1, 0));
+}
+
+TEST_F(LibraryWindowMidiTest, AReceiveCancelledPartWayStillMarksTheLibraryAndRefreshesItsViews)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    m_pHost->iCancelAtStep = 57;
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    w->OnCommandMidiReceiveAllData();
+    CProgramList* programs = w->GetBankList()->GetProgramList();
+    EXPECT_EQ(Record(programs->GetProgram(3)), CEmulatedInstrument::MakeProgramPattern(3));
+    EXPECT_TRUE(m_pRig->manager->HasReplacedData());
+    EXPECT_TRUE(w->GetModified());
+    Deliver();
+    EXPECT_EQ(Sent(kWmBankDataReplaced), 1);
+    // The list shows what arrived.
+    char shown[64] = {};
+    w->GetProgramListLayer()->GetNameDisplay()->GetText(shown, sizeof(shown));
+    EXPECT_EQ(std::string(shown), "001:" + std::string(programs->GetProgram(0)->GetProgramName()));
+}
+
+TEST_F(LibraryWindowMidiTest, TheStartupReceiveAsksNothingAndLeavesTheLibraryUnmodified)
+{
+    CLibraryWindow* w = OpenNew();
+    w->ReceiveOnStartup();
+    EXPECT_EQ(s_iStartupDone, 0);
+    Deliver();
+    EXPECT_EQ(s_iStartupDone, 1);
+    EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+    CProgramList* programs = w->GetBankList()->GetProgramList();
+    EXPECT_EQ(Record(programs->GetProgram(199)), CEmulatedInstrument::MakeProgramPattern(199));
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_EQ(Title(w), "Untitled - Program");
+    Deliver();
+    EXPECT_EQ(Sent(kWmBankDataReplaced), 1);
+
+    // Without MIDI the start-up still ends.
+    g_sGlobal.pMidiManager = nullptr;
+    CLibraryWindow* second = OpenNew();
+    second->ReceiveOnStartup();
+    Deliver();
+    EXPECT_EQ(s_iStartupDone, 2);
+    // A window that goes before its receive runs hears nothing.
+    CLibraryWindow* gone = OpenNew();
+    gone->ReceiveOnStartup();
+    gone->CHfcWindow::Destroy();
+    Deliver();
+    EXPECT_EQ(s_iStartupDone, 2);
+}
+
+TEST_F(LibraryWindowMidiTest, WritingAllDataAsksAndPutsTheLibraryOnTheInstrument)
+{
+    CLibraryWindow* w = OpenNew();
+    CProgramList* programs = w->GetBankList()->GetProgramList();
+    for (int k = 0; k < 200; k += 50)
+        programs->GetProgram(k)->SetProgramName(("OUT " + std::to_string(k)).c_str());
+    PlatScriptPushAlert(2);
+    w->OnCommandMidiWriteAllData();
+    EXPECT_NE(m_pRig->emu.GetProgram(50), Record(programs->GetProgram(50)));
+    std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].sTitle, Text("TitleWriteAll"));
+    EXPECT_EQ(alerts[0].sMessage, Text("ConfirmWriteAll"));
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    w->OnCommandMidiWriteAllData();
+    ASSERT_TRUE(m_pRig->emu.WaitUntilIdle(2000));
+    for (int k = 0; k < 200; k += 50)
+        EXPECT_EQ(m_pRig->emu.GetProgram(k), Record(programs->GetProgram(k))) << k;
+    EXPECT_FALSE(w->GetModified());
+}
