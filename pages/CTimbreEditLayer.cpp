@@ -277,6 +277,10 @@ void CTimbreEditLayer::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* valu
         }
         SendParameterChange(id, writes[i].value);
     }
+    // The curve takes the written values at once: its last report, when the
+    // mouse is let go, repeats what it holds, and must not bring back the
+    // values from before the drag while message 7 is still on its way.
+    UpdateEnvelopeGraph(control->GetId(), control);
 }
 
 bool CTimbreEditLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int flags)
