@@ -224,6 +224,10 @@ void CEditLayerBase::UpdateParameter(int index)
         char shown[kValueTextSize] = {};
         accessor->GetParameterValueString(m_pProgram, id, text, kValueTextSize);
         c->GetText(shown, kValueTextSize);
+        // The field shows only its columns: a longer text compared whole
+        // would differ on every refresh and redraw the field each time.
+        if (auto* field = dynamic_cast<CCustomEditText*>(c))
+            text[std::clamp(field->GetCustomParam().iChars, 0, kValueTextSize - 1)] = '\0';
         if (std::strncmp(text, shown, kValueTextSize) != 0)
             w->SetPtrValue(text, true);
     }

@@ -756,3 +756,51 @@ TEST_F(TimbreEditPageTest, TheWindowRendersFactoryProgramsInTheThreeColourScheme
         }
     }
 }
+
+TEST_F(TimbreEditPageTest, ATickDrawsNothingAndAChangeDrawsOnlyTheControlsItChanged)
+{
+    auto* w = new shelltest::CPaintCounting<CTimbreEditWindow>;
+    ASSERT_TRUE(w->Create("Timbre Edit", 30, 30, Param(), kProgram, 0));
+    Front(w);
+    Tick();
+    w->asUpdates.clear();
+    Tick();
+    Tick();
+    EXPECT_TRUE(w->asUpdates.empty()) << "a tick without a change";
+    struct Case {
+        const char* name;
+        uint32_t index;
+        int value;
+        std::vector<int> controls;  // the controls that may be drawn
+    };
+    const Case cases[] = {
+        {"cutoff", 36, 33, {kCutoffKnob}},
+        {"amp EG attack", 63, 70, {37, kAmpEgCurve}},
+        {"OSC 1 wave", 19, 2, {5, kOsc1WaveList}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set({kSynth, c.index, 0}, c.value);
+        w->asUpdates.clear();
+        m_pRegistry->SendMessageToAllWindow(tagWindowMessage{7, kProgram, -1, Library(), -1}, nullptr);
+        Deliver();
+        Tick();
+        ASSERT_FALSE(w->asUpdates.empty());
+        // The window joins what is drawn in one pass: the box around the
+        // controls that changed.
+        tagHfcRect box{10000, 10000, -1, -1};
+        for (int index : c.controls) {
+            tagHfcRect r = w->GetPage()->GetControl(index)->GetRect();
+            // With the value overlay's text at a knob's lower right.
+            if (w->GetPage()->GetCustomControl(index)->GetControlType() == kCustomTypeKnob)
+                r.right += 4 * CCustomControl::kValueTextAdvance;
+            box = tagHfcRect{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                             std::max(box.bottom, r.bottom)};
+        }
+        for (const tagHfcRect& u : w->asUpdates) {
+            const bool inside =
+                u.left >= box.left && u.top >= box.top && u.right <= box.right && u.bottom <= box.bottom;
+            EXPECT_TRUE(inside) << u.left << "," << u.top << " - " << u.right << "," << u.bottom;
+        }
+    }
+}
