@@ -8,6 +8,8 @@
 #pragma once
 #include "controls/CCustomControl.h"
 
+class CHfcDrawContext;
+
 template <class TWidget, class TParam, int kType>
 class CCustomWidgetGraph : public TWidget, public CCustomControl
 {

@@ -224,6 +224,10 @@ void CEditLayerBase::UpdateParameter(int index)
         char shown[kValueTextSize] = {};
         accessor->GetParameterValueString(m_pProgram, id, text, kValueTextSize);
         c->GetText(shown, kValueTextSize);
+        // The field shows only its columns: a longer text compared whole
+        // would differ on every refresh and redraw the field each time.
+        if (auto* field = dynamic_cast<CCustomEditText*>(c))
+            text[std::clamp(field->GetCustomParam().iChars, 0, kValueTextSize - 1)] = '\0';
         if (std::strncmp(text, shown, kValueTextSize) != 0)
             w->SetPtrValue(text, true);
     }
@@ -306,23 +310,21 @@ void CEditLayerBase::ClearPress()
 // ---------------------------------------------------------------------------
 // Mouse
 
-bool CEditLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int)
+void CEditLayerBase::RecordPress(CHfcControl* control, int x, int y)
 {
-    if (m_iControlUnderCursor != -1) {
-        m_iPressX = x;
-        m_iPressY = y;
-        m_bPressArmed = true;
-        m_iPressedControl = control->GetId();
-    }
-    if (control->GetData() != kEditKindValue)
-        return false;
+    if (m_iControlUnderCursor == -1)
+        return;
+    m_iPressX = x;
+    m_iPressY = y;
+    m_bPressArmed = true;
+    m_iPressedControl = control->GetId();
+}
+
+void CEditLayerBase::TrackValueNamePopup(CHfcControl* control, const tagVxCommonParamId& id)
+{
     CVxProgramAccessor* accessor = VxGetProgramAccessor();
-    CCustomControl* custom = CustomOf(control);
-    if (accessor == nullptr || m_pProgram == nullptr || custom == nullptr)
-        return false;
-    const tagVxCommonParamId id = GetControlCommonId(custom);
-    if (accessor->GetParameterType(m_pProgram, id) != kVxKindList)
-        return false;
+    if (accessor == nullptr || m_pProgram == nullptr)
+        return;
     const int current = accessor->GetParameter(m_pProgram, id);
     const int max = accessor->GetParameterMax(m_pProgram, id);
     CPopupMenu menu;
@@ -340,6 +342,21 @@ bool CEditLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int 
     menu.Destroy();
     if (choice >= 0 && choice != current)
         WriteEdit(control, id, choice, false);
+}
+
+bool CEditLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int)
+{
+    RecordPress(control, x, y);
+    if (control->GetData() != kEditKindValue)
+        return false;
+    CVxProgramAccessor* accessor = VxGetProgramAccessor();
+    CCustomControl* custom = CustomOf(control);
+    if (accessor == nullptr || m_pProgram == nullptr || custom == nullptr)
+        return false;
+    const tagVxCommonParamId id = GetControlCommonId(custom);
+    if (accessor->GetParameterType(m_pProgram, id) != kVxKindList)
+        return false;
+    TrackValueNamePopup(control, id);
     return true;
 }
 

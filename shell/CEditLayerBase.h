@@ -164,6 +164,13 @@ protected:
     void WriteEdit(CHfcControl* control, const tagVxCommonParamId& id, int value, bool both);
     // Forgets the recorded press.
     void ClearPress();
+    // A press on a control while the mouse is over one: its index and
+    // place, armed for a block drag.
+    void RecordPress(CHfcControl* control, int x, int y);
+    // The names of the parameter's values 0 to maximum in a popup at the
+    // control's top-left corner, the current one checked; a choice of
+    // another value is written as an edit of the control.
+    void TrackValueNamePopup(CHfcControl* control, const tagVxCommonParamId& id);
     // The bound control of a widget (by its index), or null.
     CCustomControl* CustomOf(CHfcControl* control) const;
     // The top-left corner of a control in window coordinates.

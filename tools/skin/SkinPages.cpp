@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "pages/ArpEditTable.h"
+#include "pages/TimbreEditTable.h"
 #include "pages/TimbreEqEditTable.h"
+#include "pages/VocoderEditTable.h"
 #include "shell/LibraryWindowLayout.h"
 #include "shell/ToolWindowLayout.h"
 #include "tools/skin/SkinControls.h"
@@ -133,11 +135,12 @@ void Sections(CSkinImage& img, const tagScheme& s, const char* title, const tagS
 
 void SynthEdit(CSkinImage& img, const tagScheme& s, bool)
 {
+    // The headings of the curve sections stand clear of the curves' screens.
     static const tagSection kSections[] = {
         {8, 52, 156, 164, "OSC 1"},      {8, 226, 156, 156, "OSC 2"},      {170, 52, 62, 216, "MIXER"},
-        {238, 52, 300, 116, "FILTER 1"}, {238, 174, 300, 98, "FILTER 2"},  {166, 278, 130, 94, "ROUTING"},
-        {297, 278, 241, 94, "FILTER EG"}, {544, 52, 116, 106, "AMP"},      {666, 52, 120, 106, "DRIVE/WS"},
-        {544, 162, 242, 90, "AMP EG"},   {544, 278, 242, 94, "ASSIGN EG"}, {8, 394, 156, 98, "VOICE"},
+        {238, 52, 300, 111, "FILTER 1"}, {238, 169, 300, 101, "FILTER 2"}, {166, 275, 130, 97, "ROUTING"},
+        {297, 275, 241, 97, "FILTER EG"}, {544, 52, 116, 104, "AMP"},      {666, 52, 120, 104, "DRIVE/WS"},
+        {544, 159, 242, 93, "AMP EG"},   {544, 275, 242, 97, "ASSIGN EG"}, {8, 394, 156, 98, "VOICE"},
         {8, 502, 156, 96, "PITCH"},      {170, 394, 330, 98, "LFO 1"},     {170, 502, 330, 96, "LFO 2"},
         {506, 394, 280, 204, "VIRTUAL PATCH"},
     };
@@ -167,6 +170,10 @@ void VocoderEdit(CSkinImage& img, const tagScheme& s, bool)
     Screen(img, s, 475, 82, 202, 104);
     for (int k = 0; k < 16; ++k)
         img.VLine(479 + 12 * k + 11, 86, 96, Argb(50, 255, 255, 255));
+    // Over the Formant Shift LEDs, and the row of band 1's pan knob (its
+    // own label is the band's number).
+    DrawText(img, 222, 116, "SHIFT", s.uLabel);
+    DrawText(img, 79 - 8 - TextWidth("PAN"), 261, "PAN", s.uLabel);
 }
 
 void MasterFxEdit(CSkinImage& img, const tagScheme& s, bool)
@@ -293,8 +300,8 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 const tagSkinPage kPages[] = {
     {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
     {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
-    {"VocoderEdit", 690, 408, VocoderEdit, nullptr, 0},
-    {"SynthEdit", 794, 600, SynthEdit, nullptr, 0},
+    {"VocoderEdit", 690, 408, VocoderEdit, kVocoderEditPanelMarks.data(), kVocoderEditPanelMarks.size()},
+    {"SynthEdit", 794, 600, SynthEdit, kTimbreEditPanelMarks.data(), kTimbreEditPanelMarks.size()},
     {"ProgramList", kProgramListWidth, kProgramListHeight, ProgramList, kProgramListPanelMarks.data(),
      kProgramListPanelMarks.size()},
     {"MidiMonitor", kMidiMonitorWidth, kMidiMonitorHeight, MidiMonitor, kMidiMonitorPanelMarks,

@@ -3,7 +3,9 @@
 #include "tools/snapshot/SnapshotWindows.h"
 
 #include "pages/CArpEditWindow.h"
+#include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
+#include "pages/CVocoderEditWindow.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
 #include "shell/CStatusLogWindow.h"
@@ -16,7 +18,7 @@ template <class Window>
 CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
 {
     bool created = false;
-    if constexpr (std::is_same_v<Window, CTimbreEqEditWindow>)
+    if constexpr (std::is_same_v<Window, CTimbreEqEditWindow> || std::is_same_v<Window, CTimbreEditWindow>)
         created = w->Create("Edit", 40, 40, c.sParam, c.iProgram, timbre);
     else
         created = w->Create("Edit", 40, 40, c.sParam, c.iProgram);
@@ -31,6 +33,9 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"arp-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CArpEditWindow, c); }},
     {"timbre-eq-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 0); }},
     {"timbre-eq-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 1); }},
+    {"timbre-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEditWindow, c, 0); }},
+    {"timbre-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEditWindow, c, 1); }},
+    {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
     {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
