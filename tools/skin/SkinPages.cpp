@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "pages/ArpEditTable.h"
+#include "pages/TimbreEqEditTable.h"
 #include "shell/ToolWindowLayout.h"
 #include "tools/skin/SkinControls.h"
 #include "tools/skin/SkinFont.h"
@@ -269,7 +271,7 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 //   {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
 const tagSkinPage kPages[] = {
     {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
-    {"ArpEdit", 342, 226, ArpEdit, nullptr, 0},
+    {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
     {"VocoderEdit", 690, 408, VocoderEdit, nullptr, 0},
     {"SynthEdit", 794, 600, SynthEdit, nullptr, 0},
     {"ProgramList", 982, 630, ProgramList, nullptr, 0},
@@ -279,7 +281,7 @@ const tagSkinPage kPages[] = {
     {"PageSelect", 982, 37, PageSelect, nullptr, 0},
     {"GlobalEdit", 982, 630, GlobalEdit, nullptr, 0},
     {"VersionInfo", kVersionInfoWidth, kVersionInfoHeight, VersionInfo, nullptr, 0},
-    {"TimbreEqEdit", 342, 166, TimbreEqEdit, nullptr, 0},
+    {"TimbreEqEdit", 342, 166, TimbreEqEdit, kTimbreEqEditPanelMarks.data(), kTimbreEqEditPanelMarks.size()},
     {"ProgramEdit", 594, 482, ProgramEdit, nullptr, 0},
 };
 
