@@ -3,11 +3,9 @@
 #include "pages/CMasterFxEditLayer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
-
-#include <juce_core/juce_core.h>
 
 #include "controls/CCustomDragReceiver.h"
 #include "controls/CCustomEditText.h"
@@ -18,11 +16,8 @@
 #include "data/params/CX8830ProgramAccessor.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcDragFlavor.h"
-#include "framework/hfc/CHfcMouse.h"
-#include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcUtility.h"
-#include "framework/services/CPopupMenu.h"
 #include "framework/services/Utility.h"
 #include "pages/CMasterFxKnobAssignTable.h"
 #include "pages/MasterFxEditTable.h"
@@ -432,25 +427,12 @@ void CMasterFxEditLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int valu
     WriteParameter(GetCommonId(row), v);
 }
 
-void CMasterFxEditLayer::ClearPress()
-{
-    m_iPressedControl = -1;
-    m_bPressArmed = false;
-    m_iPressX = 0;
-    m_iPressY = 0;
-}
-
 bool CMasterFxEditLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int flags)
 {
     // A Control-click is the page's right press, which does nothing here.
     if ((flags & 8) != 0)
         return PreCtrlMouseLButtonDown(control, x, y, flags);
-    if (m_iControlUnderCursor != -1) {
-        m_iPressX = x;
-        m_iPressY = y;
-        m_bPressArmed = true;
-        m_iPressedControl = control->GetId();
-    }
+    RecordPress(control, x, y);
     const int row = GetControlRow(control);
     CVxProgramAccessor* accessor = VxGetProgramAccessor();
     if (row < 0 || accessor == nullptr || m_pProgram == nullptr)
@@ -468,36 +450,16 @@ bool CMasterFxEditLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, 
     return PopupValueNames(control, id);
 }
 
-namespace {
-
-// The items at the control's top-left corner, `checked` marked; the chosen
-// index, -1 for none.
-int TrackItems(CHfcControl* control, CHfcWindowLayer* page, const std::vector<juce::String>& items, int checked)
-{
-    CPopupMenu menu;
-    menu.Create(0);
-    for (size_t i = 0; i < items.size(); ++i)
-        menu.InsertItemWithId(static_cast<int32_t>(i), static_cast<int32_t>(i), items[i]);
-    menu.CheckItem(checked, true);
-    const int x = page->GetRect().left + control->GetRect().left;
-    const int y = page->GetRect().top + control->GetRect().top;
-    const int choice = menu.TrackPopup(x, y, control->GetParentWindow(), checked);
-    menu.Destroy();
-    return choice;
-}
-
-}  // namespace
-
 bool CMasterFxEditLayer::PopupAssignment(CHfcControl* control, int effect)
 {
     CVxProgramAccessor* accessor = VxGetProgramAccessor();
     const CMasterFxKnobAssignTable table(m_pProgram, static_cast<unsigned int>(effect));
     const tagVxCommonParamId id = GetCommonId(kRowsPerEffect * effect + kRowRibbon);
-    std::vector<juce::String> items;
+    std::vector<std::string> items;
     for (int i = 0; i <= table.GetCount(); ++i)
-        items.push_back(juce::String(table.GetParameterNameByControlIndex(i)));
+        items.emplace_back(table.GetParameterNameByControlIndex(i));
     const int current = table.IndexParameterToControl(accessor->GetParameter(m_pProgram, id));
-    const int choice = TrackItems(control, this, items, current);
+    const int choice = TrackPopupAtControl(control, items, current);
     if (choice >= 0 && choice <= table.GetCount() && choice != current) {
         const int p = table.IndexControlToParameter(choice);
         if (p >= 0)
@@ -508,17 +470,8 @@ bool CMasterFxEditLayer::PopupAssignment(CHfcControl* control, int effect)
 
 bool CMasterFxEditLayer::PopupValueNames(CHfcControl* control, const tagVxCommonParamId& id)
 {
-    CVxProgramAccessor* accessor = VxGetProgramAccessor();
-    const int max = accessor->GetParameterMax(m_pProgram, id);
-    std::vector<juce::String> items;
-    for (int i = 0; i <= max; ++i) {
-        char text[kValueTextSize] = {};
-        accessor->GetParameterValueString(m_pProgram, id, i, text, kValueTextSize);
-        items.push_back(juce::String(text));
-    }
-    const int current = accessor->GetParameter(m_pProgram, id);
-    const int choice = TrackItems(control, this, items, current);
-    if (choice >= 0 && choice != current)
+    const int choice = TrackValueNames(control, id);
+    if (choice >= 0)
         WriteParameter(id, choice);
     return true;
 }
@@ -540,22 +493,8 @@ bool CMasterFxEditLayer::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int)
 bool CMasterFxEditLayer::OnHfcCtrlMouseMove(CHfcControl* control, int x, int y, int flags)
 {
     m_iControlUnderCursor = control->GetId();
-    if (!m_bPressArmed || m_iPressedControl == -1)
-        return false;
-    if (std::abs(x - m_iPressX) + std::abs(y - m_iPressY) < kDragStartDistance)
-        return false;
-    CHfcControl* pressed = GetControl(m_iPressedControl);
-    if (pressed == nullptr) {
-        HfcDebugPrintf("Failed to get the dragging control.");
-        ClearPress();
-        return false;
-    }
-    const bool started = OnControlTrackDrag(pressed, m_iPressX, m_iPressY);
-    // The control stops its own tracking of the press.
-    if (started)
-        pressed->OnHfcMouseLButtonUp(CHfcMouse::sm_pInstance, x, y, flags);
-    ClearPress();
-    return started;
+    return DragPressedControl(
+        x, y, flags, [this](CHfcControl* pressed, int px, int py) { return OnControlTrackDrag(pressed, px, py); });
 }
 
 bool CMasterFxEditLayer::OnHfcMouseMove(CHfcMouse*, int, int, int)
@@ -575,18 +514,9 @@ bool CMasterFxEditLayer::OnControlTrackDrag(CHfcControl* control, int x, int y)
     CBlockAccessor* blocks = GetBlockAccessor();
     if (strip == nullptr || blocks == nullptr)
         return false;
-    CBlockData block = blocks->GetBlockData(m_pBankList, kMfxBlock, static_cast<uint32_t>(m_iProgramIndex),
-                                            static_cast<uint32_t>(strip->GetReceiverNumber()), 0);
-    CHfcDragFlavor flavor;
-    flavor.Create(control->GetWidth(), control->GetHeight());
-    if (CHfcOffscreenContext* image = flavor.GetDragImage()) {
-        image->SetBrushColor(0xFFFFFFFFu);
-        image->FillRect(0, 0, control->GetWidth(), control->GetHeight());
-    }
-    flavor.AddData(CBlockAccessor::GetClipboardType(kMfxBlock), block.GetData(), block.GetSize(), -1);
-    flavor.TrackDrag(-x, -y);
-    flavor.Destroy();
-    return true;
+    const CBlockData block = blocks->GetBlockData(m_pBankList, kMfxBlock, static_cast<uint32_t>(m_iProgramIndex),
+                                                  static_cast<uint32_t>(strip->GetReceiverNumber()), 0);
+    return TrackBlockDrag(control, block, x, y);
 }
 
 int CMasterFxEditLayer::IsPossibleToDragReceive(CHfcControl* control, CHfcDragFlavor* flavor)
@@ -602,21 +532,14 @@ int CMasterFxEditLayer::IsPossibleToDragReceive(CHfcControl* control, CHfcDragFl
 
 int CMasterFxEditLayer::CheckPossibleToDragReceive(CHfcControl* control, CHfcDragFlavor* flavor, int flags)
 {
-    const int r = IsPossibleToDragReceive(control, flavor);
-    if (r == 1)
-        return 2;
-    if ((flags & 4) != 0 && (r & 1) != 0)
-        return 2;
-    return r != 0 ? 1 : 0;
+    // This page has no rule of its own for Command.
+    return DragAcceptance(IsPossibleToDragReceive(control, flavor), flags, false);
 }
 
 bool CMasterFxEditLayer::OnHfcCtrlDragTrackingEnterControl(CHfcControl* control, CHfcDragFlavor* flavor, int, int,
                                                            int flags, int* result)
 {
-    const int r = CheckPossibleToDragReceive(control, flavor, flags);
-    if (result != nullptr)
-        *result = r;
-    return r != 0;
+    return AnswerDragTracking(CheckPossibleToDragReceive(control, flavor, flags), result);
 }
 
 bool CMasterFxEditLayer::OnHfcCtrlDragTrackingInControl(CHfcControl* control, CHfcDragFlavor* flavor, int x, int y,
@@ -628,26 +551,9 @@ bool CMasterFxEditLayer::OnHfcCtrlDragTrackingInControl(CHfcControl* control, CH
 bool CMasterFxEditLayer::OnHfcCtrlDragReceive(CHfcControl* control, CHfcDragFlavor* flavor, int, int, int flags,
                                               int* result)
 {
-    const int mode = m_iPressedControl == -1 ? 3 : ((flags & 4) != 0 ? 1 : 2);
-    int taken = 0;
-    if (result != nullptr)
-        *result = 0;
-    for (int i = 0; flavor != nullptr && i < flavor->GetCount(); ++i) {
-        const int size = flavor->GetDataSize(i);
-        if (size <= 0)
-            continue;
-        CBlockData block;
-        block.SetSize(size, true);
-        if (!flavor->GetData(i, block.GetData(), size))
-            continue;
-        if (OnControlDragReceive(control, flavor, block, mode)) {
-            taken = 1;
-            break;
-        }
-    }
-    if (taken != 0 && result != nullptr && mode != 3)
-        *result = mode == 1 ? 2 : 1;
-    return false;
+    return ReceiveBlocks(flavor, flags, result, [&](CBlockData& block, int mode) {
+        return OnControlDragReceive(control, flavor, block, mode);
+    });
 }
 
 bool CMasterFxEditLayer::OnControlDragReceive(CHfcControl* control, CHfcDragFlavor* flavor, CBlockData& block, int mode)

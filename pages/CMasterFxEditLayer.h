@@ -58,8 +58,6 @@ public:
     static constexpr int kGridLabelX = 39;
     static constexpr int kGridValueX = 179;
     static constexpr int kGridTopY[kEffects] = {103, 326};
-    // A press moved this far (|dx| + |dy|) starts a block drag.
-    static constexpr int kDragStartDistance = 6;
     // The type fields' and the assignment field's drag weight.
     static constexpr int kFieldWeight = 5;
 
@@ -152,7 +150,6 @@ private:
     // The press of a field that offers a list; true when it did.
     bool PopupAssignment(CHfcControl* control, int effect);
     bool PopupValueNames(CHfcControl* control, const tagVxCommonParamId& id);
-    void ClearPress();
     // The text as far as the field shows it, set (with a redraw) when it
     // differs from the shown one; true then.
     static bool ShowText(CCustomEditText* field, const char* text);

@@ -94,63 +94,19 @@ protected:
         return std::vector<uint8_t>(r.begin() + kEffectBytes + kEffectSize * e,
                                     r.begin() + kEffectBytes + kEffectSize * (e + 1));
     }
-    // What went out before (the program sent on activation among them) is
-    // in before an edit begins.
-    void Settle()
-    {
-        Deliver();
-        const std::vector<uint8_t> marker =
-            CVxMidiProtocol::BuildParameterChange(m_mRig.manager->GetChannel(), kMarkerAddress, kMarkerAddress, 0);
-        const size_t seen = m_mRig.emu.GetReceivedSysEx().size();
-        m_mRig.manager->SendParameterChange(kMarkerAddress, kMarkerAddress, 0);
-        for (int pass = 0; pass < 500; ++pass) {
-            const std::vector<std::vector<uint8_t>> in = m_mRig.emu.GetReceivedSysEx();
-            for (size_t i = seen; i < in.size(); ++i)
-                if (in[i] == marker)
-                    return;
-            m_mRig.emu.WaitForReceived(in.size() + 1, 10);
-        }
-        ADD_FAILURE() << "the marker did not arrive";
-    }
     void BeginEdit()
     {
-        Settle();
         StartEdit();
         m_pLibrary->bModified = false;
     }
-    // One step of the field by the wheel with Shift (down at its maximum);
-    // the edit checked as ExpectEdit does.
+    // One step of the field through the window (ExpectTurnEdits), the
+    // library marked.
     void TurnAndExpect(CMasterFxEditWindow* w, CCustomEditText* field, const tagVxCommonParamId& id)
     {
         ASSERT_TRUE(field->IsVisible());
-        const int before = Get(id);
-        const int max = Accessor()->GetParameterMax(Program(), id);
-        const int expected = before < max ? before + 1 : before - 1;
-        const tagHfcPoint p = Centre(field);
-        BeginEdit();
-        Wheel(w, p.x, p.y, before < max ? 1 : -1, kShift);
-        const tagEditResult r = EndEdit(1);
-        EXPECT_EQ(Get(id), expected);
-        ExpectEdit(r, id, expected);
+        m_pLibrary->bModified = false;
+        ExpectTurnEdits(w, w->GetPage(), field->GetId(), id);
         EXPECT_TRUE(m_pLibrary->bModified);
-        EXPECT_EQ(field->GetValue(), expected) << "the field shows what the page wrote";
-    }
-    // Answers the next popup with `choice` and keeps what it offered.
-    void AnswerPopup(int choice, std::vector<std::string>* texts, std::vector<bool>* checked)
-    {
-        PlatScriptAnswer answer;
-        answer.eKind = PlatScriptKind::PopupMenu;
-        answer.iValue = choice;
-        answer.fnWhileShown = [texts, checked](void* context) {
-            auto* menu = static_cast<PlatMenu*>(context);
-            for (int32_t i = 0; i < PlatMenuItemCount(menu); ++i) {
-                std::string text;
-                PlatMenuGetItemText(menu, i, &text);
-                texts->push_back(text);
-                checked->push_back(PlatMenuIsItemChecked(menu, i));
-            }
-        };
-        PlatScriptPush(answer);
     }
     void PressAndRelease(CMasterFxEditWindow* w, CHfcControl* c, uint32_t mods = 0)
     {
@@ -165,7 +121,8 @@ protected:
     // sent to it shows.
     void MarkEditBuffer()
     {
-        Settle();
+        Deliver();
+        WaitForMarker();
         m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(5));
     }
     bool ProgramWasSent() { return m_mRig.emu.GetProgram(CEmulatedInstrument::kTargetEditBuffer) == Record(); }
@@ -461,7 +418,7 @@ TEST_F(MasterFxEditPageTest, TheAssignmentPopupOffersOffAndTheAssignableParamete
         Announce();
         std::vector<std::string> texts;
         std::vector<bool> checked;
-        AnswerPopup(c.choice, &texts, &checked);
+        PushPopupAnswer(c.choice, &texts, &checked);
         BeginEdit();
         PressAndRelease(w, field);
         const tagEditResult r = EndEdit(c.sends);
@@ -502,7 +459,7 @@ TEST_F(MasterFxEditPageTest, FieldsWithNamedValuesOfferThemAndPlainValuesDragIns
         const int current = Get(c.id);
         std::vector<std::string> texts;
         std::vector<bool> checked;
-        AnswerPopup(c.choice, &texts, &checked);
+        PushPopupAnswer(c.choice, &texts, &checked);
         BeginEdit();
         PressAndRelease(w, c.field);
         const tagEditResult r = EndEdit(1);
@@ -529,7 +486,8 @@ TEST_F(MasterFxEditPageTest, FieldsWithNamedValuesOfferThemAndPlainValuesDragIns
     for (int dy = 2; dy <= 20; dy += 2)
         MoveTo(w, p.x, p.y - dy);
     Release(w, p.x, p.y - 20);
-    Settle();
+    Deliver();
+    WaitForMarker();
     const int after = Get(ParamId(0, 2));
     EXPECT_GT(after, before);
     // Each step of the drag went out, rising, the last one the value kept.
@@ -614,7 +572,7 @@ TEST_F(MasterFxEditPageTest, TheLongRibbonFollowsTheTempoSyncSwitch)
     EXPECT_EQ(Text(w->GetPage()->GetRibbonEdit(0, 0)), "LFO Frequency");
     std::vector<std::string> texts;
     std::vector<bool> checked;
-    AnswerPopup(1, &texts, &checked);
+    PushPopupAnswer(1, &texts, &checked);
     BeginEdit();
     PressAndRelease(w, w->GetPage()->GetValueEdit(0, 8));
     const tagEditResult r = EndEdit(1);
@@ -741,7 +699,7 @@ TEST_F(MasterFxEditPageTest, AnEffectDraggedOntoTheOtherIsExchangedOrCopiedWithO
         if (c.changes) {
             EXPECT_TRUE(shelltest::SameMessage(dropped[0], 21, Library(), kProgram, 0, 0));
         }
-        Settle();
+        WaitForMarker();
         EXPECT_EQ(ProgramWasSent(), c.changes);
         // The page shows what the effects now hold.
         EXPECT_EQ(Text(w->GetPage()->GetTypeEdit(0)), c.sourceOf[0] == 0 ? "Delay" : "Chorus");
@@ -794,7 +752,7 @@ TEST_F(MasterFxEditPageTest, ABlockFromAnotherProgramIsWrittenAnnouncedAndThePro
         EXPECT_EQ(m_pLibrary->bModified, c.takes);
         EXPECT_EQ(m_mLog.Of(kWmBlockDropped).size(), c.takes ? 1u : 0u);
         EXPECT_EQ(m_mLog.Of(kWmProgramParamChanged).size(), c.takes ? 1u : 0u);
-        Settle();
+        WaitForMarker();
         EXPECT_EQ(ProgramWasSent(), c.takes);
         if (!c.takes) {
             EXPECT_EQ(Record(), before);
@@ -862,13 +820,13 @@ TEST_F(MasterFxEditPageTest, OnlyItsOwnDropAnnouncementSendsTheProgram)
     // Another page's drop, or one of another library.
     m_pRegistry->SendMessageToAllWindow(tagWindowMessage{21, Library(), kProgram, 0, 0}, nullptr);
     Deliver();
-    Settle();
+    WaitForMarker();
     EXPECT_FALSE(ProgramWasSent());
     // Its own.
     w->GetPage()->SendMessageToProgramWindow(tagWindowMessage{21, Library(), kProgram, 0, 0},
                                              w->GetPage()->GetWindowId(), 0);
     Deliver();
-    Settle();
+    WaitForMarker();
     EXPECT_TRUE(ProgramWasSent());
 }
 

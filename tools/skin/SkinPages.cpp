@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pages/ArpEditTable.h"
+#include "pages/MasterFxEditTable.h"
 #include "pages/TimbreEqEditTable.h"
 #include "shell/ToolWindowLayout.h"
 #include "tools/skin/SkinControls.h"
@@ -268,9 +269,10 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 // A page's panel marks plug in here, from the page's own control table
 // (shell/EditControlTable.h: MakeEditPanelMarks of the table), e.g.
 //   #include "pages/ArpEditTable.h"
+#include "pages/MasterFxEditTable.h"
 //   {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
 const tagSkinPage kPages[] = {
-    {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
+    {"MasterFXEdit", 630, 518, MasterFxEdit, kMasterFxEditPanelMarks.data(), kMasterFxEditPanelMarks.size()},
     {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
     {"VocoderEdit", 690, 408, VocoderEdit, nullptr, 0},
     {"SynthEdit", 794, 600, SynthEdit, nullptr, 0},

@@ -3,6 +3,7 @@
 #include "tools/snapshot/SnapshotWindows.h"
 
 #include "pages/CArpEditWindow.h"
+#include "pages/CMasterFxEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
@@ -31,6 +32,7 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"arp-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CArpEditWindow, c); }},
     {"timbre-eq-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 0); }},
     {"timbre-eq-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 1); }},
+    {"master-fx-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CMasterFxEditWindow, c); }},
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
     {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
