@@ -6,8 +6,10 @@
 // parameters 1 to 20. The parameter names and values stand where the grid
 // puts them (parameter k of an effect in column k / 10, line k mod 10); the
 // page shows those its effect type uses. Only the type fields are marked
-// on the background: every other text depends on the type and is the
-// page's. Header only: the skin generator includes it.
+// on the background (an LCD window, no label: the effect's heading names
+// it, and a panel label would not read on the effect's dark screen in the
+// light scheme); every other text depends on the type and is the page's.
+// Header only: the skin generator includes it.
 #pragma once
 #include "shell/EditControlTable.h"
 
@@ -20,8 +22,8 @@ constexpr int32_t kMasterFxValueChars = 20;
 inline constexpr tagEditControlRow kMasterFxEditControls[] = {
     // class, x, y, w, h, {group, index, overlay, place}, row, bitmap, dim, arg, arg2, flags, colour, label, label place
     // 0, 1: the effect types
-    {kEditCtlEditText, 95, 77, kMasterFxTypeChars, 0, {0, 0, 0, 0}, 0, "LcdCharWhiteBack", "LcdCharWhiteDim", 0, 0, 0, 0, "TYPE", kPanelLabelLeft},
-    {kEditCtlEditText, 95, 298, kMasterFxTypeChars, 0, {0, 0, 0, 0}, 23, "LcdCharWhiteBack", "LcdCharWhiteDim", 0, 0, 0, 0, "TYPE", kPanelLabelLeft},
+    {kEditCtlEditText, 95, 77, kMasterFxTypeChars, 0, {0, 0, 0, 0}, 0, "LcdCharWhiteBack", "LcdCharWhiteDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
+    {kEditCtlEditText, 95, 298, kMasterFxTypeChars, 0, {0, 0, 0, 0}, 23, "LcdCharWhiteBack", "LcdCharWhiteDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
     // 2, 3: the effects' drag strips, block type 4
     {kEditCtlDragStrip, 22, 61, 584, 214, {0, 0, 0, 0}, 0, nullptr, nullptr, 4, 0, kEditRowNoMark, 0, nullptr, kPanelLabelNone},
     {kEditCtlDragStrip, 22, 283, 584, 214, {0, 0, 0, 0}, 0, nullptr, nullptr, 4, 1, kEditRowNoMark, 0, nullptr, kPanelLabelNone},
