@@ -29,8 +29,6 @@ namespace {
 constexpr int kValueTextSize = 256;
 // Master-effect blocks are the effects' record bytes.
 constexpr uint32_t kMfxBlock = CBlockData::kTypeMfx;
-// The group of the master effects.
-constexpr uint32_t kMfxGroup = 6;
 // Where the effect blocks lie in the record (286 to 333).
 constexpr int kEffectBytesFirst = 286;
 constexpr int kEffectBytesCount = 48;
