@@ -292,7 +292,9 @@ bool CTimbreEditLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, in
     if (id.index != kOsc1Wave && id.index != kOsc2Wave && id.index != kFilterRouting)
         return CEditLayerBase::OnHfcCtrlMouseLButtonDown(control, x, y, flags);
     RecordPress(control, x, y);
-    TrackValueNamePopup(control, id);
+    const int choice = TrackValueNames(control, id);
+    if (choice >= 0)
+        WriteEdit(control, id, choice, false);
     return true;
 }
 

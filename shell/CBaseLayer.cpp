@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -13,18 +14,23 @@
 #include "data/midi/CMidiManager.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
+#include "data/model/CBlockAccessor.h"
+#include "data/model/CBlockData.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxIdConverter.h"
+#include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CLogManager.h"
+#include "framework/services/CPopupMenu.h"
 #include "shell/AppGlobal.h"
 #include "shell/CBaseWindow.h"
 #include "shell/ShellUtility.h"
@@ -448,4 +454,130 @@ void CBaseLayer::RedrawPage(bool whole, bool logo)
         CopyToWindow(false);
     }
     UpdateAllControls(false, false);
+}
+
+// ---------------------------------------------------------------------------
+// Presses, block drags and popups of the editing pages
+
+void CBaseLayer::RecordPress(CHfcControl* control, int x, int y)
+{
+    if (m_iControlUnderCursor == -1 || control == nullptr)
+        return;
+    m_iPressX = x;
+    m_iPressY = y;
+    m_bPressArmed = true;
+    m_iPressedControl = control->GetId();
+}
+
+void CBaseLayer::ClearPress()
+{
+    m_iPressedControl = -1;
+    m_bPressArmed = false;
+    m_iPressX = 0;
+    m_iPressY = 0;
+}
+
+bool CBaseLayer::DragPressedControl(int x, int y, int flags, const std::function<bool(CHfcControl*, int, int)>& track)
+{
+    if (!m_bPressArmed || m_iPressedControl == -1)
+        return false;
+    if (std::abs(x - m_iPressX) + std::abs(y - m_iPressY) < kDragStartDistance)
+        return false;
+    CHfcControl* pressed = GetControl(m_iPressedControl);
+    if (pressed == nullptr) {
+        HfcDebugPrintf("Failed to get the dragging control.");
+        return false;
+    }
+    const bool started = track(pressed, m_iPressX, m_iPressY);
+    // The control stops its own tracking of the press.
+    if (started)
+        pressed->OnHfcMouseLButtonUp(CHfcMouse::sm_pInstance, x, y, flags);
+    ClearPress();
+    return started;
+}
+
+bool CBaseLayer::TrackBlockDrag(CHfcControl* control, const CBlockData& block, int x, int y)
+{
+    CHfcDragFlavor flavor;
+    flavor.Create(control->GetWidth(), control->GetHeight());
+    if (CHfcOffscreenContext* image = flavor.GetDragImage()) {
+        image->SetBrushColor(0xFFFFFFFFu);
+        image->FillRect(0, 0, control->GetWidth(), control->GetHeight());
+    }
+    flavor.AddData(CBlockAccessor::GetClipboardType(block.GetBlockType()), const_cast<uint8_t*>(block.GetData()),
+                   block.GetSize(), -1);
+    flavor.TrackDrag(-x, -y);
+    flavor.Destroy();
+    return true;
+}
+
+bool CBaseLayer::ReceiveBlocks(CHfcDragFlavor* flavor, int flags, int* result,
+                               const std::function<bool(CBlockData&, int)>& take)
+{
+    const int mode = m_iPressedControl == -1 ? 3 : ((flags & 4) != 0 ? 1 : 2);
+    bool taken = false;
+    if (result != nullptr)
+        *result = 0;
+    for (int i = 0; flavor != nullptr && i < flavor->GetCount() && !taken; ++i) {
+        const int size = flavor->GetDataSize(i);
+        if (size <= 0)
+            continue;
+        CBlockData block;
+        block.SetSize(size, true);
+        if (flavor->GetData(i, block.GetData(), size))
+            taken = take(block, mode);
+    }
+    if (taken && result != nullptr && mode != 3)
+        *result = mode == 1 ? 2 : 1;
+    return false;
+}
+
+int CBaseLayer::DragAcceptance(int answer, int flags, bool commandMoves)
+{
+    if (answer == 1)
+        return 2;
+    if (commandMoves && (flags & answer & 2) != 0)
+        return 1;
+    if ((flags & 4) != 0 && (answer & 1) != 0)
+        return 2;
+    return answer != 0 ? 1 : 0;
+}
+
+bool CBaseLayer::AnswerDragTracking(int acceptance, int* result)
+{
+    if (result != nullptr)
+        *result = acceptance;
+    return acceptance != 0;
+}
+
+int CBaseLayer::TrackPopupAtControl(CHfcControl* control, const std::vector<std::string>& items, int checked)
+{
+    CPopupMenu menu;
+    menu.Create(0);
+    for (size_t i = 0; i < items.size(); ++i)
+        menu.InsertItemWithId(static_cast<int32_t>(i), static_cast<int32_t>(i), juce::String(items[i].c_str()));
+    menu.CheckItem(checked, true);
+    const int x = GetRect().left + control->GetRect().left;
+    const int y = GetRect().top + control->GetRect().top;
+    const int choice = menu.TrackPopup(x, y, GetParentWindow(), checked);
+    menu.Destroy();
+    return choice;
+}
+
+int CBaseLayer::TrackValueNames(CHfcControl* control, const tagVxCommonParamId& id)
+{
+    CVxProgramAccessor* accessor = VxGetProgramAccessor();
+    if (accessor == nullptr || m_pProgram == nullptr)
+        return -1;
+    // The value texts are at most this long.
+    constexpr int kTextSize = 256;
+    std::vector<std::string> items;
+    for (int i = 0; i <= accessor->GetParameterMax(m_pProgram, id); ++i) {
+        char text[kTextSize] = {};
+        accessor->GetParameterValueString(m_pProgram, id, i, text, kTextSize);
+        items.emplace_back(text);
+    }
+    const int current = accessor->GetParameter(m_pProgram, id);
+    const int choice = TrackPopupAtControl(control, items, current);
+    return choice >= 0 && choice != current ? choice : -1;
 }

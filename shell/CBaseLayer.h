@@ -24,6 +24,8 @@
 // Threads: main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "data/params/CVxParameterTable.h"
@@ -36,6 +38,7 @@
 class CBank;
 class CBankList;
 class CBaseWindow;
+class CBlockData;
 class CCustomControl;
 class CGlobal;
 class CHfcBmp;
@@ -53,6 +56,8 @@ public:
     // The third word of window message 7 from a page that changed the whole
     // program; -1 otherwise.
     static constexpr int32_t kAllParametersFlag = 0x8000;
+    // A press moved this far (|dx| + |dy|) starts a block drag.
+    static constexpr int kDragStartDistance = 6;
 
     CBaseLayer();
     ~CBaseLayer() override;
@@ -212,6 +217,42 @@ public:
     CHfcBmp* GetFontLcdCharWhiteSelected() const { return m_pFontLcdCharWhiteSelected; }
 
 protected:
+    // ---- what the editing pages share for presses, block drags and popups
+    // Records the press on the control when the mouse is over a control.
+    void RecordPress(CHfcControl* control, int x, int y);
+    // Forgets the recorded press.
+    void ClearPress();
+    // A move of the recorded press by kDragStartDistance or more: `track`
+    // runs the drag of the pressed control from the press point; when it
+    // did, the control is sent a release so that it stops its own tracking;
+    // the press is forgotten either way. The result of `track`; false before
+    // the distance, and without a control at the pressed index.
+    bool DragPressedControl(int x, int y, int flags, const std::function<bool(CHfcControl*, int, int)>& track);
+    // The block dragged out of the control: a white image of its size, the
+    // block under its type's clipboard type, run to its end; true.
+    bool TrackBlockDrag(CHfcControl* control, const CBlockData& block, int x, int y);
+    // A drop on a control: its mode (3 from elsewhere, 1 from this page
+    // with bit value 4 in the flags, 2 without), each item of the flavour
+    // read into a block and offered to `take` with the mode until one is
+    // taken; the result word 2 for mode 1, 1 for mode 2, else 0. False.
+    bool ReceiveBlocks(CHfcDragFlavor* flavor, int flags, int* result,
+                       const std::function<bool(CBlockData&, int)>& take);
+    // What a page accepts of a drag (a bit mask, 0 nothing) as the drag's
+    // acceptance for its modifier flags: 2 copy, 1 move, 0 refused. An
+    // answer of 1 copies; Option (bit value 4) copies what bit value 1
+    // allows; with `commandMoves`, Command (bit value 2) moves what bit
+    // value 2 allows first.
+    static int DragAcceptance(int answer, int flags, bool commandMoves);
+    // A drag over a control answered with its acceptance (2 copy, 1 move,
+    // 0 refused) in the result word; true when accepted.
+    static bool AnswerDragTracking(int acceptance, int* result);
+    // A popup of the items at the control's top-left corner in the window,
+    // item `checked` marked: the chosen index, -1 for none.
+    int TrackPopupAtControl(CHfcControl* control, const std::vector<std::string>& items, int checked);
+    // The parameter's value names, 0 to its maximum, in that popup with the
+    // current value marked: the value chosen when it is another, else -1.
+    int TrackValueNames(CHfcControl* control, const tagVxCommonParamId& id);
+
     tagWindowId m_sWindowId;
     int m_iBank = 0;
     int m_iProgramIndex = -1;

@@ -29,10 +29,8 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcMouse.h"
-#include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcUtility.h"
-#include "framework/services/CPopupMenu.h"
 #include "framework/services/Utility.h"
 #include "shell/CBaseWindow.h"
 
@@ -121,12 +119,6 @@ CCustomControl* CEditLayerBase::CustomOf(CHfcControl* control) const
     CCustomControl* custom = GetCustomControl(control->GetId());
     // Only the control itself: an index some other widget carries is not it.
     return dynamic_cast<CHfcControl*>(custom) == control ? custom : nullptr;
-}
-
-void CEditLayerBase::ControlWindowOrigin(CHfcControl* control, int* x, int* y) const
-{
-    *x = GetRect().left + control->GetRect().left;
-    *y = GetRect().top + control->GetRect().top;
 }
 
 // ---------------------------------------------------------------------------
@@ -299,50 +291,8 @@ void CEditLayerBase::OnDeactivate()
     ClearPress();
 }
 
-void CEditLayerBase::ClearPress()
-{
-    m_iPressedControl = -1;
-    m_bPressArmed = false;
-    m_iPressX = 0;
-    m_iPressY = 0;
-}
-
 // ---------------------------------------------------------------------------
 // Mouse
-
-void CEditLayerBase::RecordPress(CHfcControl* control, int x, int y)
-{
-    if (m_iControlUnderCursor == -1)
-        return;
-    m_iPressX = x;
-    m_iPressY = y;
-    m_bPressArmed = true;
-    m_iPressedControl = control->GetId();
-}
-
-void CEditLayerBase::TrackValueNamePopup(CHfcControl* control, const tagVxCommonParamId& id)
-{
-    CVxProgramAccessor* accessor = VxGetProgramAccessor();
-    if (accessor == nullptr || m_pProgram == nullptr)
-        return;
-    const int current = accessor->GetParameter(m_pProgram, id);
-    const int max = accessor->GetParameterMax(m_pProgram, id);
-    CPopupMenu menu;
-    menu.Create(0);
-    for (int i = 0; i <= max; ++i) {
-        char text[kValueTextSize] = {};
-        accessor->GetParameterValueString(m_pProgram, id, i, text, kValueTextSize);
-        menu.InsertItemWithId(i, i, juce::String(text));
-    }
-    menu.CheckItem(current, true);
-    int wx = 0;
-    int wy = 0;
-    ControlWindowOrigin(control, &wx, &wy);
-    const int choice = menu.TrackPopup(wx, wy, GetParentWindow(), current);
-    menu.Destroy();
-    if (choice >= 0 && choice != current)
-        WriteEdit(control, id, choice, false);
-}
 
 bool CEditLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int)
 {
@@ -356,7 +306,9 @@ bool CEditLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int 
     const tagVxCommonParamId id = GetControlCommonId(custom);
     if (accessor->GetParameterType(m_pProgram, id) != kVxKindList)
         return false;
-    TrackValueNamePopup(control, id);
+    const int choice = TrackValueNames(control, id);
+    if (choice >= 0)
+        WriteEdit(control, id, choice, false);
     return true;
 }
 
@@ -382,21 +334,8 @@ bool CEditLayerBase::OnHfcCtrlMouseMove(CHfcControl* control, int x, int y, int 
         OnControlMouseCursorEnter(control);
         m_iControlUnderCursor = control->GetId();
     }
-    if (!m_bPressArmed || m_iPressedControl == -1)
-        return false;
-    if (std::abs(x - m_iPressX) + std::abs(y - m_iPressY) < kDragStartDistance)
-        return false;
-    CHfcControl* pressed = GetControl(m_iPressedControl);
-    if (pressed == nullptr) {
-        HfcDebugPrintf("Failed to get the dragging control.");
-        return false;
-    }
-    const bool started = OnControlTrackDrag(pressed, m_iPressX, m_iPressY);
-    // The control stops its own tracking of the press.
-    if (started)
-        pressed->OnHfcMouseLButtonUp(CHfcMouse::sm_pInstance, x, y, flags);
-    ClearPress();
-    return started;
+    return DragPressedControl(
+        x, y, flags, [this](CHfcControl* pressed, int px, int py) { return OnControlTrackDrag(pressed, px, py); });
 }
 
 bool CEditLayerBase::OnHfcMouseMove(CHfcMouse*, int, int, int)
@@ -428,37 +367,18 @@ bool CEditLayerBase::OnControlTrackDrag(CHfcControl* control, int x, int y)
     CBlockData block = blocks->GetBlockData(m_pBankList, type, static_cast<uint32_t>(m_iProgramIndex),
                                             static_cast<uint32_t>(strip->GetReceiverNumber()),
                                             static_cast<uint32_t>(strip->GetReceiverValue()));
-    CHfcDragFlavor flavor;
-    flavor.Create(control->GetWidth(), control->GetHeight());
-    if (CHfcOffscreenContext* image = flavor.GetDragImage()) {
-        image->SetBrushColor(0xFFFFFFFFu);
-        image->FillRect(0, 0, control->GetWidth(), control->GetHeight());
-    }
-    flavor.AddData(CBlockAccessor::GetClipboardType(type), block.GetData(), block.GetSize(), -1);
-    flavor.TrackDrag(-x, -y);
-    flavor.Destroy();
-    return true;
+    return TrackBlockDrag(control, block, x, y);
 }
 
 int CEditLayerBase::CheckPossibleToDragReceive(CHfcControl* control, CHfcDragFlavor* flavor, int flags)
 {
-    const int r = IsPossibleToDragReceive(control, flavor);
-    if (r == 1)
-        return 2;
-    if ((flags & r & 2) != 0)
-        return 1;
-    if ((flags & 4) != 0 && (r & 1) != 0)
-        return 2;
-    return r != 0 ? 1 : 0;
+    return DragAcceptance(IsPossibleToDragReceive(control, flavor), flags, true);
 }
 
 bool CEditLayerBase::OnHfcCtrlDragTrackingEnterControl(CHfcControl* control, CHfcDragFlavor* flavor, int, int,
                                                        int flags, int* result)
 {
-    const int r = CheckPossibleToDragReceive(control, flavor, flags);
-    if (result != nullptr)
-        *result = r;
-    return r != 0;
+    return AnswerDragTracking(CheckPossibleToDragReceive(control, flavor, flags), result);
 }
 
 bool CEditLayerBase::OnHfcCtrlDragTrackingInControl(CHfcControl* control, CHfcDragFlavor* flavor, int x, int y,
@@ -470,26 +390,9 @@ bool CEditLayerBase::OnHfcCtrlDragTrackingInControl(CHfcControl* control, CHfcDr
 bool CEditLayerBase::OnHfcCtrlDragReceive(CHfcControl* control, CHfcDragFlavor* flavor, int, int, int flags,
                                           int* result)
 {
-    const int mode = m_iPressedControl == -1 ? 3 : ((flags & 4) != 0 ? 1 : 2);
-    int taken = 0;
-    if (result != nullptr)
-        *result = 0;
-    for (int i = 0; flavor != nullptr && i < flavor->GetCount(); ++i) {
-        const int size = flavor->GetDataSize(i);
-        if (size <= 0)
-            continue;
-        CBlockData block;
-        block.SetSize(size, true);
-        if (!flavor->GetData(i, block.GetData(), size))
-            continue;
-        if (OnControlDragReceive(control, flavor, block, mode)) {
-            taken = 1;
-            break;
-        }
-    }
-    if (taken != 0 && result != nullptr && mode != 3)
-        *result = mode == 1 ? 2 : 1;
-    return false;
+    return ReceiveBlocks(flavor, flags, result, [&](CBlockData& block, int mode) {
+        return OnControlDragReceive(control, flavor, block, mode);
+    });
 }
 
 // ---------------------------------------------------------------------------

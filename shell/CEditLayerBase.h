@@ -42,8 +42,6 @@ public:
     static const float sm_afEqHighFreq[kEqHighFreqCount];
     // The rate the instrument's EQ runs at.
     static constexpr double kEqSampleRate = 48000.0;
-    // A press moved this far (|dx| + |dy|) starts a block drag.
-    static constexpr int kDragStartDistance = 6;
     // The longest line the pop-up shows.
     static constexpr int kPopupTextLength = kPopupLineSize - 1;
     // The binding whose change goes to both timbres: the long ribbon's
@@ -162,19 +160,8 @@ protected:
     // pop-up, modified, message 7, sent (to both timbres for the long
     // ribbon's filter intensity when `both`).
     void WriteEdit(CHfcControl* control, const tagVxCommonParamId& id, int value, bool both);
-    // Forgets the recorded press.
-    void ClearPress();
-    // A press on a control while the mouse is over one: its index and
-    // place, armed for a block drag.
-    void RecordPress(CHfcControl* control, int x, int y);
-    // The names of the parameter's values 0 to maximum in a popup at the
-    // control's top-left corner, the current one checked; a choice of
-    // another value is written as an edit of the control.
-    void TrackValueNamePopup(CHfcControl* control, const tagVxCommonParamId& id);
     // The bound control of a widget (by its index), or null.
     CCustomControl* CustomOf(CHfcControl* control) const;
-    // The top-left corner of a control in window coordinates.
-    void ControlWindowOrigin(CHfcControl* control, int* x, int* y) const;
 
 private:
     // Sends one EQ graph record.

@@ -16,7 +16,6 @@
 #include "controls/CCustomLed.h"
 #include "data/model/CBlockData.h"
 #include "framework/hfc/CHfcDragFlavor.h"
-#include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/CEditWindowBase.h"
 #include "shell/CMessageWindowLayer.h"
@@ -290,19 +289,7 @@ TEST_F(EditLayerBaseTest, AListParameterOffersItsValueNamesWithTheCurrentOneChec
         SCOPED_TRACE(c.name);
         std::vector<std::string> texts;
         std::vector<bool> checked;
-        PlatScriptAnswer answer;
-        answer.eKind = PlatScriptKind::PopupMenu;
-        answer.iValue = c.choice;
-        answer.fnWhileShown = [&](void* context) {
-            auto* menu = static_cast<PlatMenu*>(context);
-            for (int32_t i = 0; i < PlatMenuItemCount(menu); ++i) {
-                std::string text;
-                PlatMenuGetItemText(menu, i, &text);
-                texts.push_back(text);
-                checked.push_back(PlatMenuIsItemChecked(menu, i));
-            }
-        };
-        PlatScriptPush(answer);
+        PushPopupAnswer(c.choice, &texts, &checked);
         StartEdit();
         MoveTo(w, p.x, p.y);
         Press(w, p.x, p.y);

@@ -33,6 +33,8 @@
 #include "framework/hfc/CHfcDrag.h"
 #include "platform/qt/PlatDrag.h"
 #include "platform/qt/PlatInput.h"
+#include "platform/qt/PlatMenu.h"
+#include "platform/qt/PlatScript.h"
 #include "shell/CAppMidiHost.h"
 #include "shell/CEditLayerBase.h"
 #include "tests/support/CMidiTransactionRig.h"
@@ -51,6 +53,25 @@ struct tagEditResult {
     std::vector<tagWindowMessage> asMessages7;     // window messages 7 delivered
     std::vector<std::vector<uint8_t>> asReceived;  // SysEx the instrument took, in order
 };
+
+// Queues the answer `choice` (-1 dismisses) for the next popup and keeps
+// what it offered: each item's text and whether it was checked.
+inline void PushPopupAnswer(int choice, std::vector<std::string>* texts, std::vector<bool>* checked)
+{
+    PlatScriptAnswer answer;
+    answer.eKind = PlatScriptKind::PopupMenu;
+    answer.iValue = choice;
+    answer.fnWhileShown = [texts, checked](void* context) {
+        auto* menu = static_cast<PlatMenu*>(context);
+        for (int32_t i = 0; i < PlatMenuItemCount(menu); ++i) {
+            std::string text;
+            PlatMenuGetItemText(menu, i, &text);
+            texts->push_back(text);
+            checked->push_back(PlatMenuIsItemChecked(menu, i));
+        }
+    };
+    PlatScriptPush(answer);
+}
 
 class EditPageTest : public shelltest::ShellWindowEnv {
 protected:
@@ -244,11 +265,16 @@ protected:
     // 1 or 2.
     void ExpectTurnEdits(CBaseWindow* w, CEditLayerBase* page, int index)
     {
+        ExpectTurnEdits(w, page, index, page->GetControlCommonId(page->GetCustomControl(index)));
+    }
+    // The same for a control that edits `id` (a page whose controls carry
+    // no binding).
+    void ExpectTurnEdits(CBaseWindow* w, CBaseLayer* page, int index, const tagVxCommonParamId& id)
+    {
         CCustomControl* c = page->GetCustomControl(index);
         CHfcControl* widget = page->GetControl(index);
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(c->GetEnabled());
-        const tagVxCommonParamId id = page->GetControlCommonId(c);
         const int before = Get(id);
         const int max = Accessor()->GetParameterMax(Program(), id);
         const tagHfcPoint p = Centre(widget);

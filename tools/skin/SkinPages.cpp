@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pages/ArpEditTable.h"
+#include "pages/MasterFxEditTable.h"
 #include "pages/TimbreEditTable.h"
 #include "pages/TimbreEqEditTable.h"
 #include "pages/VocoderEditTable.h"
@@ -298,7 +299,7 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 //   #include "pages/ArpEditTable.h"
 //   {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
 const tagSkinPage kPages[] = {
-    {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
+    {"MasterFXEdit", 630, 518, MasterFxEdit, kMasterFxEditPanelMarks.data(), kMasterFxEditPanelMarks.size()},
     {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
     {"VocoderEdit", 690, 408, VocoderEdit, kVocoderEditPanelMarks.data(), kVocoderEditPanelMarks.size()},
     {"SynthEdit", 794, 600, SynthEdit, kTimbreEditPanelMarks.data(), kTimbreEditPanelMarks.size()},

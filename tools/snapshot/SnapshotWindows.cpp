@@ -3,6 +3,7 @@
 #include "tools/snapshot/SnapshotWindows.h"
 
 #include "pages/CArpEditWindow.h"
+#include "pages/CMasterFxEditWindow.h"
 #include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/CVocoderEditWindow.h"
@@ -36,6 +37,7 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"timbre-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEditWindow, c, 0); }},
     {"timbre-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEditWindow, c, 1); }},
     {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
+    {"master-fx-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CMasterFxEditWindow, c); }},
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
     {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
