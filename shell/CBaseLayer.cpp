@@ -64,8 +64,7 @@ bool CBaseLayer::Create(int x, int y, int width, int height, CHfcWindow* window)
         m_iProgramIndex = m_pWindow->GetProgramIndex();
         m_iTimbre = m_pWindow->GetTimbre();
         const bool ownBank = m_iBank != 0;
-        m_pBank = ownBank ? (m_pBankList != nullptr ? m_pBankList->GetBank(m_iBank) : nullptr)
-                          : m_pWindowParam->pBank;
+        m_pBank = ownBank ? (m_pBankList != nullptr ? m_pBankList->GetBank(m_iBank) : nullptr) : m_pWindowParam->pBank;
         const tagWindowId& id = m_pWindow->GetWindowId();
         m_sWindowId.windowNumber = id.windowNumber;
         m_sWindowId.bank = id.bank;

@@ -75,8 +75,7 @@ public:
     // The message to every registered window, this page as sender; the id
     // and the last word are not used.
     virtual void SendMessageToProgramWindow(tagWindowMessage message, tagWindowId id, unsigned int unused);
-    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message,
-                           CWindowManagerListener* sender) override;
+    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
     // Each control's Update(redraw, false) in list order, then the window's
     // FlushUpdateRect; the second argument is not used.
     virtual void UpdateAllControls(bool redraw, bool unused);
@@ -116,8 +115,7 @@ public:
     // none is consumed and the result word stays as it is.
     bool OnHfcDragTrackingEnterWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
                                       int* effect) override;
-    bool OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
-                                   int* effect) override;
+    bool OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod, int* effect) override;
     bool OnHfcDragTrackingLeaveWindow(CHfcDrag* drag) override;
     bool OnHfcDragReceive(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod, int* effect) override;
 

@@ -153,35 +153,19 @@ bool CBaseWindow::GetModified()
     return owner != nullptr && owner->GetModified();
 }
 
-void CBaseWindow::OnCommandSave()
-{
-    if (CBaseWindow* owner = DataOwner())
-        owner->OnCommandSave();
-}
-
-void CBaseWindow::OnCommandLoad()
-{
-    if (CBaseWindow* owner = DataOwner())
-        owner->OnCommandLoad();
-}
-
-void CBaseWindow::OnCommandSaveAs()
-{
-    if (CBaseWindow* owner = DataOwner())
-        owner->OnCommandSaveAs();
-}
-
-void CBaseWindow::OnCommandMidiReceiveAllData()
-{
-    if (CBaseWindow* owner = DataOwner())
-        owner->OnCommandMidiReceiveAllData();
-}
-
-void CBaseWindow::OnCommandMidiWriteAllData()
-{
-    if (CBaseWindow* owner = DataOwner())
-        owner->OnCommandMidiWriteAllData();
-}
+// The library window's operation of the same name, nothing without one.
+#define BASE_WINDOW_TO_OWNER(Name)            \
+    void CBaseWindow::Name()                  \
+    {                                         \
+        if (CBaseWindow* owner = DataOwner()) \
+            owner->Name();                    \
+    }
+BASE_WINDOW_TO_OWNER(OnCommandSave)
+BASE_WINDOW_TO_OWNER(OnCommandLoad)
+BASE_WINDOW_TO_OWNER(OnCommandSaveAs)
+BASE_WINDOW_TO_OWNER(OnCommandMidiReceiveAllData)
+BASE_WINDOW_TO_OWNER(OnCommandMidiWriteAllData)
+#undef BASE_WINDOW_TO_OWNER
 
 void CBaseWindow::OnCommandFileReport()
 {
@@ -190,11 +174,11 @@ void CBaseWindow::OnCommandFileReport()
 }
 
 // The page's operation of the same name, nothing without a page.
-#define BASE_WINDOW_TO_PAGE(Name)      \
-    void CBaseWindow::Name()           \
-    {                                  \
-        if (m_pMainLayer != nullptr)   \
-            m_pMainLayer->Name();      \
+#define BASE_WINDOW_TO_PAGE(Name)    \
+    void CBaseWindow::Name()         \
+    {                                \
+        if (m_pMainLayer != nullptr) \
+            m_pMainLayer->Name();    \
     }
 BASE_WINDOW_TO_PAGE(OnCommandMidiReceive)
 BASE_WINDOW_TO_PAGE(OnCommandMidiTransmit)
@@ -324,12 +308,8 @@ void CBaseWindow::OnActivated()
             break;
         case kWindowKindMidiMonitor:
         case kWindowKindStatusLog:
-        case kWindowKindVersion:
-            menu->SetMenuStatus(kMenuToolWindow);
-            break;
-        default:
-            menu->SetMenuStatus(kMenuEditing);
-            break;
+        case kWindowKindVersion: menu->SetMenuStatus(kMenuToolWindow); break;
+        default: menu->SetMenuStatus(kMenuEditing); break;
         }
     }
     CMidiManager* midi = g_sGlobal.pMidiManager;

@@ -46,12 +46,12 @@ struct tagMessageWindowParam;
 // The six words every editor window is created with. A library window sets
 // words 2 and 3 to itself; every window it opens copies all six.
 struct tagWindowParam {
-    CMdiFrameWindow* pFrame;         // 0: the frame window
-    CBaseWindow* pParent;            // 1: the opener, null for a library window
-    CBaseWindow* pLibraryWindow;     // 2: the library window that owns the data
-    CBaseWindow* pLibraryWindowPass; // 3: the library window again (passed on)
-    CBank* pBank;                    // 4: the bank the window works on
-    CBankList* pBankList;            // 5: the library
+    CMdiFrameWindow* pFrame;          // 0: the frame window
+    CBaseWindow* pParent;             // 1: the opener, null for a library window
+    CBaseWindow* pLibraryWindow;      // 2: the library window that owns the data
+    CBaseWindow* pLibraryWindowPass;  // 3: the library window again (passed on)
+    CBank* pBank;                     // 4: the bank the window works on
+    CBankList* pBankList;             // 5: the library
 };
 
 class CBaseWindow : public CHfcMdiChildWindow, public CMMTimerListener, public CWindowManagerListener {
@@ -79,8 +79,8 @@ public:
     // 1. Placed inside the frame's client area, created, the overlays
     // shown by the setting, added to the parent's children (parameter word
     // 1) and put on the tick (also when the creation failed).
-    bool Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
-                CHfcMenuBar* menuBar, CHfcMdiFrameWindow* frame) override;
+    bool Create(const char* title, int x, int y, int width, int height, unsigned int attributes, CHfcMenuBar* menuBar,
+                CHfcMdiFrameWindow* frame) override;
     using CHfcMdiChildWindow::Create;
     // 2. Destroys the window only when OnClose agrees.
     virtual bool Destroy(bool unused);
@@ -143,8 +143,7 @@ public:
     virtual void SendMessageToAllChildWindow(int id, int p1, int p2);
     virtual void SendMessageToAllBankWindow(int id, int p1, int p2);
     // 43.
-    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message,
-                           CWindowManagerListener* sender) override;
+    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
     // 44. Each subclass builds its title.
     virtual void SetWindowTitle() {}
     // 45. 0 here, 2 for the editing windows.

@@ -55,6 +55,16 @@ bool TakePopupLine(char* line, const char* text)
     return true;
 }
 
+// Control i of the page when it is an LED bound to the group's parameter.
+CCustomLed* GroupLed(const CEditLayerBase& page, int i, const tagVxCommonParamId& group)
+{
+    auto* led = dynamic_cast<CCustomLed*>(page.GetCustomControl(i));
+    if (led == nullptr)
+        return nullptr;
+    const tagVxCommonParamId id = page.GetControlCommonId(led);
+    return id.group == group.group && id.index == group.index && id.sub == group.sub ? led : nullptr;
+}
+
 // The bitmap of a name, null for none.
 CHfcBmp* Bitmap(const char* name)
 {
@@ -775,21 +785,16 @@ int CEditLayerBase::GetLedValue(CCustomLed* led)
 
 void CEditLayerBase::SetLedValue(const tagVxCommonParamId& group, int value)
 {
-    for (int i = 0; i < GetCustomControlCount(); ++i) {
-        auto* led = dynamic_cast<CCustomLed*>(GetCustomControl(i));
-        const tagVxCommonParamId id = GetControlCommonId(led);
-        if (led != nullptr && id.group == group.group && id.index == group.index && id.sub == group.sub)
+    for (int i = 0; i < GetCustomControlCount(); ++i)
+        if (CCustomLed* led = GroupLed(*this, i, group))
             SetLedValue(led, value);
-    }
 }
 
 int CEditLayerBase::GetLedValue(const tagVxCommonParamId& group)
 {
     for (int i = 0; i < GetCustomControlCount(); ++i) {
-        auto* led = dynamic_cast<CCustomLed*>(GetCustomControl(i));
-        const tagVxCommonParamId id = GetControlCommonId(led);
-        if (led != nullptr && id.group == group.group && id.index == group.index && id.sub == group.sub &&
-            led->GetValue() != 0)
+        CCustomLed* led = GroupLed(*this, i, group);
+        if (led != nullptr && led->GetValue() != 0)
             return led->GetLedValue();
     }
     return -1;

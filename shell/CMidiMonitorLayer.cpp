@@ -14,8 +14,8 @@ namespace {
 
 constexpr tagCustomEditTextParam TextParam(const tagToolTextRow& row)
 {
-    return tagCustomEditTextParam{row.iX,           row.iY, nullptr, nullptr, row.iChars, kMidiMonitorTextMin,
-                                  kMidiMonitorTextMax, nullptr, 0,       nullptr};
+    return tagCustomEditTextParam{
+        row.iX, row.iY, nullptr, nullptr, row.iChars, kMidiMonitorTextMin, kMidiMonitorTextMax, nullptr, 0, nullptr};
 }
 
 // The line shown differs from the pending one: take it.
@@ -32,10 +32,7 @@ bool TakeLine(char* shown, const char* pending)
 const tagCustomEditTextParam CMidiMonitorLayer::sm_mTextParam[2] = {TextParam(kMidiMonitorLines[0]),
                                                                     TextParam(kMidiMonitorLines[1])};
 
-CMidiMonitorLayer::CMidiMonitorLayer()
-{
-    SetWindowSubId(kWindowSubMainPage);
-}
+CMidiMonitorLayer::CMidiMonitorLayer() = default;
 
 CMidiMonitorLayer::~CMidiMonitorLayer()
 {
@@ -69,27 +66,15 @@ bool CMidiMonitorLayer::OnCreate()
         display->Show(false);
         m_apDisplay[line] = display;
     }
-    // Drawn now, so the window never shows an empty page before its first
-    // tick; the first tick draws it again, whole.
-    RedrawPage(true);
-    SetInitialized(true);
-    if (GetBaseWindow() != nullptr)
-        GetBaseWindow()->SetOpen(true);
+    FinishCreate();
     return true;
 }
 
 bool CMidiMonitorLayer::OnDestroy()
 {
-    if (GetBaseWindow() != nullptr)
-        GetBaseWindow()->SetOpen(false);
-    DeleteFromWindowManager();
-    for (CCustomEditText*& display : m_apDisplay) {
-        if (display == nullptr)
-            continue;
-        display->Destroy();
-        delete display;
-        display = nullptr;
-    }
+    BeginDestroy();
+    for (CCustomEditText*& display : m_apDisplay)
+        DeleteControl(display);
     return CBaseLayer::OnDestroy();
 }
 
@@ -106,8 +91,7 @@ void CMidiMonitorLayer::OnTimer()
     for (int line = 0; line < 2; ++line)
         if (changed[line] && m_apDisplay[line] != nullptr)
             m_apDisplay[line]->SetPtrValue(const_cast<char*>(shown[line]), true);
-    RedrawPage(m_bFirstDraw);
-    m_bFirstDraw = false;
+    RedrawOnTick();
 }
 
 void CMidiMonitorLayer::SetMidiInMessage(int length, const unsigned char* bytes)

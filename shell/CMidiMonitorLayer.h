@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "controls/CCustomEditText.h"
-#include "shell/CBaseLayer.h"
+#include "shell/CToolWindow.h"
 
-class CMidiMonitorLayer : public CBaseLayer {
+class CMidiMonitorLayer : public CToolPageLayer {
 public:
     enum : int32_t {
         kShownBytes = 26,  // three characters each: "F0 "
@@ -55,5 +55,4 @@ private:
     char m_szShownIn[kTextSize] = {};
     char m_szShownOut[kTextSize] = {};
     CCustomEditText* m_apDisplay[2] = {nullptr, nullptr};
-    bool m_bFirstDraw = true;
 };

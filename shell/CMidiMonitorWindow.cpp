@@ -2,8 +2,6 @@
 // saved position and show flag.
 #include "shell/CMidiMonitorWindow.h"
 
-#include <algorithm>
-
 #include "shell/AppGlobal.h"
 #include "shell/CAppMidiHost.h"
 #include "shell/CMdiFrameWindow.h"
@@ -25,7 +23,7 @@ void EchoToMonitor(CMidiMonitorWindow* window, bool sent, int32_t length, const 
 
 }  // namespace
 
-CMidiMonitorWindow::CMidiMonitorWindow()
+CMidiMonitorWindow::CMidiMonitorWindow() : CToolWindow(&g_sGlobal.sMidiMonitorWindow)
 {
     CAppMidiHost::SetMonitorEchoProc(&EchoToMonitor);
 }
@@ -34,45 +32,24 @@ CMidiMonitorWindow::~CMidiMonitorWindow() = default;
 
 void CMidiMonitorWindow::CalcOpenPosition(const tagHfcRect& client, int savedX, int savedY, int* x, int* y)
 {
-    const int right = client.right - kMidiMonitorWidth;
-    const int bottom = client.bottom - kDefaultY;
-    *x = std::max(savedX == -1 ? right : std::min(savedX, right), 0);
-    *y = std::max(savedY == -1 ? kDefaultY : std::min(savedY, bottom), 0);
+    CalcToolWindowPosition(client, kMidiMonitorWidth, kDefaultY, savedX, savedY, x, y);
 }
 
 CMidiMonitorWindow* CMidiMonitorWindow::Open(CMdiFrameWindow* frame)
 {
-    if (CMidiMonitorWindow* open = g_sGlobal.pMidiMonitorWindow) {
-        open->Show();
-        open->Activate();
+    if (CMidiMonitorWindow* open = BringToFront(g_sGlobal.pMidiMonitorWindow))
         return open;
-    }
-    tagHfcRect client{0, 0, 0, 0};
-    GetFrameClientRect(&client);
     tagToolWindowSetting& setting = g_sGlobal.sMidiMonitorWindow;
-    CalcOpenPosition(client, setting.iX, setting.iY, &setting.iX, &setting.iY);
-    setting.iShow = 1;
+    PlaceFromSetting(setting, kMidiMonitorWidth, kDefaultY);
     // The MIDI thread sees the window only once it is whole.
-    CSemaphoreLock lock(g_sGlobal.pMidiMonitorSemaphore);
-    auto* window = new CMidiMonitorWindow;
-    const tagWindowParam param{frame, nullptr, nullptr, nullptr, nullptr, nullptr};
-    if (!window->Create("MIDI Monitor", setting.iX, setting.iY, param)) {
-        delete window;
-        return nullptr;
-    }
-    g_sGlobal.pMidiMonitorWindow = window;
-    window->Show();
-    window->Activate();
-    return window;
+    const CSemaphoreLock lock(g_sGlobal.pMidiMonitorSemaphore);
+    return OpenNew(g_sGlobal.pMidiMonitorWindow, frame, "MIDI Monitor", setting.iX, setting.iY);
 }
 
 bool CMidiMonitorWindow::Create(const char* title, int x, int y, const tagWindowParam& param)
 {
-    const bool created = CreateToolWindow(title, x, y, param, kWindowKindMidiMonitor, kMidiMonitorWidth,
-                                          kMidiMonitorHeight, kDocumentAttributes, true);
-    if (created)
-        g_sGlobal.sMidiMonitorWindow.iShow = 1;
-    return created;
+    return CreateTool(title, x, y, param, kWindowKindMidiMonitor, kMidiMonitorWidth, kMidiMonitorHeight,
+                      kDocumentAttributes, true);
 }
 
 bool CMidiMonitorWindow::OnCreate()
@@ -92,22 +69,14 @@ bool CMidiMonitorWindow::OnCreate()
 
 void CMidiMonitorWindow::OnDestroy()
 {
-    WaitInitializing();
-    SetTimerActive(false);
+    LeaveTool();
     {
         // A message arriving now must not reach the page being destroyed.
         const CSemaphoreLock lock(g_sGlobal.pMidiMonitorSemaphore);
         if (g_sGlobal.pMidiMonitorWindow == this)
             g_sGlobal.pMidiMonitorWindow = nullptr;
     }
-    g_sGlobal.sMidiMonitorWindow.iShow = 0;
     CBaseWindow::OnDestroy();
-}
-
-void CMidiMonitorWindow::OnMoved(int x, int y)
-{
-    CBaseWindow::OnMoved(x, y);
-    GetWindowPosition(&g_sGlobal.sMidiMonitorWindow.iX, &g_sGlobal.sMidiMonitorWindow.iY);
 }
 
 void CMidiMonitorWindow::SetWindowTitle()

@@ -17,11 +17,11 @@
 
 #include <cstdint>
 
-#include "shell/CBaseWindow.h"
+#include "shell/CToolWindow.h"
 
 class CMidiMonitorLayer;
 
-class CMidiMonitorWindow : public CBaseWindow {
+class CMidiMonitorWindow : public CToolWindow {
 public:
     // The saved y of a monitor without a saved place.
     static constexpr int32_t kDefaultY = 200;
@@ -40,11 +40,10 @@ public:
     // A new window number, the id {number, 0, 0, 0, 15, 0}, the window at
     // (x, y) with the main menu bar, the title, the registry, the show flag.
     bool Create(const char* title, int x, int y, const tagWindowParam& param);
-    using CBaseWindow::Create;
+    using CToolWindow::Create;
 
     bool OnCreate() override;
     void OnDestroy() override;
-    void OnMoved(int x, int y) override;
     void SetWindowTitle() override;
 
     // The pending lines of the page (caller holds "MidiMonitorSemaphore").

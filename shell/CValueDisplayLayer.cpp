@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "controls/CCustomControl.h"
-#include "data/params/CX8830ProgramAccessor.h"
 #include "data/model/CProgram.h"
+#include "data/params/CX8830ProgramAccessor.h"
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindow.h"
@@ -161,8 +161,8 @@ void CValueDisplayLayer::DrawValue(int i, tagHfcPoint* point, const char* text)
     // nothing behind. The first label covers only itself.
     tagHfcRect update = box;
     if (!IsEmpty(old))
-        update = tagHfcRect{std::min(old.left, box.left), std::min(old.top, box.top),
-                            std::max(old.right, box.right), std::max(old.bottom, box.bottom)};
+        update = tagHfcRect{std::min(old.left, box.left), std::min(old.top, box.top), std::max(old.right, box.right),
+                            std::max(old.bottom, box.bottom)};
     AddToWindowUpdate(update);
     entry.sRect = box;
 }
@@ -213,7 +213,6 @@ void CValueDisplayLayer::OnMessageReceived(CWindowManager*, tagWindowMessage mes
             UpdateParameters();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -23,8 +23,8 @@
 class CValueDisplayLayer : public CBaseLayer {
 public:
     enum : int32_t {
-        kTextSize = 32,   // 31 characters and the terminator
-        kCharWidth = 6,   // the "LcdCharWhite" cells
+        kTextSize = 32,  // 31 characters and the terminator
+        kCharWidth = 6,  // the "LcdCharWhite" cells
         kCharHeight = 9,
         kLabelHeight = 11,
         kTextInset = 2,
@@ -50,8 +50,7 @@ public:
     bool OnCreate() override;
     bool OnDestroy() override;
     int GetEditType() override { return 5; }
-    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message,
-                           CWindowManagerListener* sender) override;
+    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
 
     // Under "ValueLayerSemaphore": later updates do nothing.
     void ClearTargetLayer();

@@ -18,10 +18,7 @@ constexpr int kGlyphHeight = 9;
 
 }  // namespace
 
-CVersionInfoLayer::CVersionInfoLayer()
-{
-    SetWindowSubId(kWindowSubMainPage);
-}
+CVersionInfoLayer::CVersionInfoLayer() : CToolPageLayer(false) {}
 
 void CVersionInfoLayer::GetVersionText(char* text, int size)
 {
@@ -32,36 +29,24 @@ void CVersionInfoLayer::GetVersionText(char* text, int size)
 bool CVersionInfoLayer::OnCreate()
 {
     LoadBackground("VersionInfo");
-    // Drawn now as well, so the window never shows an empty page.
-    DrawPage();
-    SetInitialized(true);
-    if (GetBaseWindow() != nullptr)
-        GetBaseWindow()->SetOpen(true);
+    FinishCreate();
     return true;
 }
 
 bool CVersionInfoLayer::OnDestroy()
 {
-    if (GetBaseWindow() != nullptr)
-        GetBaseWindow()->SetOpen(false);
+    BeginDestroy();
     return CBaseLayer::OnDestroy();
 }
 
 void CVersionInfoLayer::OnTimer()
 {
     const CSemaphoreLock redraw(g_sGlobal.pSemaphore);
-    if (m_bFirstDraw) {
-        DrawPage();
-        CopyToWindow(true);
-        m_bFirstDraw = false;
-        return;
-    }
-    UpdateAllControls(false, false);
+    RedrawOnTick();
 }
 
-void CVersionInfoLayer::DrawPage()
+void CVersionInfoLayer::DrawOverBackground()
 {
-    DrawBackground(false);
     CHfcOffscreenContext* ctx = GetBackBuffer();
     CHfcBmp* font = GetFontLcdCharWhite();
     if (ctx == nullptr || font == nullptr)
@@ -86,31 +71,19 @@ void CVersionInfoWindow::CalcOpenPosition(const tagHfcRect& client, int* x, int*
 
 CVersionInfoWindow* CVersionInfoWindow::Open(CMdiFrameWindow* frame)
 {
-    if (CVersionInfoWindow* open = g_sGlobal.pVersionInfoWindow) {
-        open->Show();
-        open->Activate();
+    if (CVersionInfoWindow* open = BringToFront(g_sGlobal.pVersionInfoWindow))
         return open;
-    }
     tagHfcRect client{0, 0, 0, 0};
     GetFrameClientRect(&client);
     int x = 0, y = 0;
     CalcOpenPosition(client, &x, &y);
-    auto* window = new CVersionInfoWindow;
-    const tagWindowParam param{frame, nullptr, nullptr, nullptr, nullptr, nullptr};
-    if (!window->Create("Version", x, y, param)) {
-        delete window;
-        return nullptr;
-    }
-    g_sGlobal.pVersionInfoWindow = window;
-    window->Show();
-    window->Activate();
-    return window;
+    return OpenNew(g_sGlobal.pVersionInfoWindow, frame, "Version", x, y);
 }
 
 bool CVersionInfoWindow::Create(const char* title, int x, int y, const tagWindowParam& param)
 {
-    return CreateToolWindow(title, x, y, param, kWindowKindVersion, kVersionInfoWidth, kVersionInfoHeight,
-                            kCloseBoxAttributes, false);
+    return CreateTool(title, x, y, param, kWindowKindVersion, kVersionInfoWidth, kVersionInfoHeight,
+                      kCloseBoxAttributes, false);
 }
 
 bool CVersionInfoWindow::OnCreate()
@@ -126,8 +99,7 @@ bool CVersionInfoWindow::OnCreate()
 
 void CVersionInfoWindow::OnDestroy()
 {
-    WaitInitializing();
-    SetTimerActive(false);
+    LeaveTool();
     if (g_sGlobal.pVersionInfoWindow == this)
         g_sGlobal.pVersionInfoWindow = nullptr;
     CBaseWindow::OnDestroy();

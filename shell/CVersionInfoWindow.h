@@ -8,14 +8,13 @@
 
 #include <cstdint>
 
-#include "shell/CBaseLayer.h"
-#include "shell/CBaseWindow.h"
+#include "shell/CToolWindow.h"
 
 // The version shown, and the publisher's line under it.
 inline constexpr char kEditorVersion[] = "1.0.0.0";
 inline constexpr char kPublisherNotice[] = "(C) VELNAR. Sound editor for the Tolvane 2.";
 
-class CVersionInfoLayer : public CBaseLayer {
+class CVersionInfoLayer : public CToolPageLayer {
 public:
     CVersionInfoLayer();
     bool OnCreate() override;
@@ -27,13 +26,12 @@ public:
     // The version line as drawn: "Version 1.0.0.0".
     static void GetVersionText(char* text, int size);
 
-private:
-    void DrawPage();
-
-    bool m_bFirstDraw = true;
+protected:
+    // The version line and the publisher's line.
+    void DrawOverBackground() override;
 };
 
-class CVersionInfoWindow : public CBaseWindow {
+class CVersionInfoWindow : public CToolWindow {
 public:
     CVersionInfoWindow() = default;
 
@@ -45,7 +43,7 @@ public:
     static void CalcOpenPosition(const tagHfcRect& client, int* x, int* y);
 
     bool Create(const char* title, int x, int y, const tagWindowParam& param);
-    using CBaseWindow::Create;
+    using CToolWindow::Create;
     bool OnCreate() override;
     void OnDestroy() override;
     void OnDeactivated() override {}

@@ -1,6 +1,8 @@
 // The logo of the pages and the frame's client area.
 #include "shell/ShellUtility.h"
 
+#include <algorithm>
+
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDrawContext.h"
@@ -29,4 +31,17 @@ void GetFrameClientRect(tagHfcRect* rect)
         g_sGlobal.pFrameWindow->GetClientRect(rect);
     else
         GetDesktopRect(rect);
+}
+
+void CalcToolWindowPosition(const tagHfcRect& client, int width, int defaultY, int savedX, int savedY, int* x, int* y)
+{
+    // A saved place beyond the area is pulled in; 200 keeps a strip of the
+    // window on screen however tall the area is.
+    constexpr int kBottomMargin = 200;
+    const int right = client.right - width;
+    const int bottom = client.bottom - kBottomMargin;
+    if (x != nullptr)
+        *x = std::max(savedX == -1 ? right : std::min(savedX, right), 0);
+    if (y != nullptr)
+        *y = std::max(savedY == -1 ? defaultY : std::min(savedY, bottom), 0);
 }

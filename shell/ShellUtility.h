@@ -23,3 +23,9 @@ void DrawLogo(CHfcDrawContext* ctx, int width);
 // has no window of its own. Without a frame (start-up, tests), the main
 // display as well.
 void GetFrameClientRect(tagHfcRect* rect);
+
+// Where a tool window of `width` opens in the frame's client area from its
+// saved position: x = right - width when the saved x is -1, else the saved
+// x limited to right - width; y = defaultY when the saved y is -1, else the
+// saved y limited to bottom - 200; each then at least 0.
+void CalcToolWindowPosition(const tagHfcRect& client, int width, int defaultY, int savedX, int savedY, int* x, int* y);

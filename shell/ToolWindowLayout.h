@@ -1,5 +1,6 @@
 // Where the controls of the tool windows stand: the MIDI monitor's two
-// message lines, the status log's nine text lines and its LED. The pages
+// message lines, the status log's nine text lines and its LED, the version
+// window's two lines. The pages
 // build their controls from these rows and the skin generator (tools/skin)
 // draws the windows' backgrounds from them, so a line moved here moves its
 // screen and its legend at the next build.
@@ -41,6 +42,23 @@ inline constexpr tagPanelMark kMidiMonitorPanelMarks[] = {
     MidiMonitorScreen(kMidiMonitorLines[1]),
     MidiMonitorLegend(kMidiMonitorLines[1], "OUT - LAST MESSAGE SENT"),
 };
+
+// ---- Status log (600 x 178)
+
+constexpr int32_t kStatusLogWidth = 600;
+constexpr int32_t kStatusLogHeight = 178;
+// Nine lines, the oldest at the top, 10 pixels apart.
+constexpr int32_t kStatusLogLineCount = 9;
+constexpr int32_t kStatusLogLineSpacing = 10;
+inline constexpr tagToolTextRow kStatusLogFirstLine = {19, 65, 92};
+// The LED that lights when a line is added and fades step by step: its
+// place, where its back image comes from, and its 16 frames.
+struct tagToolLedRow {
+    int32_t iX, iY;
+    int32_t iBackX, iBackY;
+    int32_t iFrames;
+};
+inline constexpr tagToolLedRow kStatusLogLed = {571, 49, 571, 49, 16};
 
 // ---- Version window (342 x 279)
 

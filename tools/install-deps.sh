@@ -19,7 +19,8 @@ first=(libjack-jackd2-dev jackd2)
 rest=(build-essential cmake pkg-config ninja-build
       juce-modules-source qt6-base-dev librtmidi-dev libasound2-dev
       libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      xvfb libx11-dev libxtst-dev)
 
 # One query for every package (a held package counts as installed).
 missing() {

@@ -61,7 +61,10 @@ public:
 
     // Runs the drag (image offset from the mouse point) until it ends and
     // returns the effect: 0 none, 1 move, 2 copy, 3 alias. 0 without a drag
-    // for a received flavour, one not created or one without entries.
+    // for a received flavour, one not created or one without entries. A
+    // target gets the drop only where its last tracking call chose an effect
+    // other than 0. The button-up that ended the drag reaches the mouse
+    // capture holder after this returns; without a capture none comes.
     int TrackDrag(int imageX, int imageY);
 
     CHfcOffscreenContext* GetDragImage() const { return m_pImage; }

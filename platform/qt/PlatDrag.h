@@ -89,6 +89,12 @@ void PlatDragSessionAddFormat(PlatDragSession* session, const std::string& mimeT
 // cancels; *actions receives the drop action the target accepted (0 none).
 // Without a person to drag (a tracker set, scripted mode or the offscreen
 // platform) it never waits: the tracker decides, or nothing is accepted.
+// On a display the platform's drag loop asks the window under the pointer
+// at every move, and again at once when a modifier key changes; the drop
+// reaches a window only where its last answer accepted (a drag handler that
+// answers 0 while tracking gets no drop, and the source none). The
+// button-up that ends the drag reaches the window holding the mouse grab
+// (PlatGrabMouse) after this returns; without a grab the loop keeps it.
 PlatDragStatus PlatDragRun(const std::vector<PlatDragOutEntry>& entries, const PlatDragImage* image,
                            uint32_t* actions);
 

@@ -195,3 +195,8 @@ bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t*
 // The pixel shown at a content point, read back from what paint drew (kept
 // only on the offscreen platform of the tests).
 uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);
+// Runs the loop until the window is on the screen (mapped and exposed) and,
+// with `active`, is the active window holding the keyboard focus; false when
+// that has not happened within timeoutMs. For programs driven from outside
+// under a real display, which must not take input before then.
+bool PlatWaitForWindowShown(PlatWindow* window, bool active, int32_t timeoutMs);

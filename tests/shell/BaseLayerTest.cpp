@@ -17,28 +17,13 @@
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
-#include "shell/CAppMidiHost.h"
 #include "shell/ShellUtility.h"
-#include "tests/support/CMidiTransactionRig.h"
-#include "tests/support/CScriptedUi.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
 using namespace shelltest;
 
 namespace {
-
-// A bound control without a widget of its own (the page keeps only the
-// mix-in) beside a widget that records nothing.
-class CBoundTestControl : public hfctest::TestControl, public CCustomControl {
-public:
-    CBoundTestControl(int x, int y, tagVxCommonParamId id)
-        : hfctest::TestControl("bound", x, y, 20, 20)
-    {
-        SetControlInfo(tagCustomControlInfo{id, 1, 4});
-    }
-    int GetControlType() override { return kCustomTypeKnob; }
-};
 
 class BaseLayerTest : public ShellWindowEnv {
 protected:
@@ -56,13 +41,13 @@ protected:
     }
     CTestWindow* OpenProgram(int program, int timbre = -1, int32_t library = 3)
     {
-        tagTestWindowSpec spec;
-        spec.iProgram = program;
-        spec.iTimbre = timbre;
-        spec.iLibraryNumber = library;
-        spec.iKind = kWindowKindTimbreSynth;
+        tagTestWindowSetup setup;
+        setup.iProgram = program;
+        setup.iTimbre = timbre;
+        setup.iLibraryNumber = library;
+        setup.iKind = kWindowKindTimbreSynth;
         auto* w = new CTestWindow;
-        EXPECT_TRUE(w->Create("Test", 10, 10, Param(), spec));
+        EXPECT_TRUE(w->Create("Test", 10, 10, Param(), setup));
         return w;
     }
     tagWindowParam Param()
@@ -244,12 +229,12 @@ TEST_F(BaseLayerTest, AnEditMarksTheLibraryModifiedUnlessThePageSaysNot)
 {
     auto* library = new CStubLibraryWindow;
     ASSERT_TRUE(library->Create("Untitled", 0, 0, m_pFrame, &m_mBanks));
-    tagTestWindowSpec spec;
-    spec.iProgram = 0;
+    tagTestWindowSetup setup;
+    setup.iProgram = 0;
     auto* editor = new CTestWindow;
-    ASSERT_TRUE(editor->Create("Edit", 10, 10, tagWindowParam{m_pFrame, library, library, library,
-                                                               m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks},
-                               spec));
+    ASSERT_TRUE(editor->Create(
+        "Edit", 10, 10,
+        tagWindowParam{m_pFrame, library, library, library, m_mBanks.GetBank(CBank::kTypeProgram), &m_mBanks}, setup));
     Calls().clear();
     editor->Page()->Modified();
     EXPECT_EQ(Calls(), std::vector<std::string>{"library.SetModified 1"});
@@ -324,7 +309,7 @@ TEST_F(BaseLayerTest, EachColourSchemeHasItsBackgroundAndAnyOtherKeepsTheOneTheP
         const char* expect;
     };
     const Case cases[] = {
-        {0, "BG_ArpEdit"},      {1, "BG_ArpEditBlack"}, {2, "BG_ArpEditWhite"},
+        {0, "BG_ArpEdit"},      {1, "BG_ArpEditBlack"},  {2, "BG_ArpEditWhite"},
         {3, "BG_ArpEditWhite"}, {-1, "BG_ArpEditWhite"},
     };
     CTestPage page;
@@ -396,20 +381,16 @@ protected:
     void SetUp() override
     {
         BaseLayerTest::SetUp();
-        ASSERT_TRUE(m_mRig.IsReady());
-        g_sGlobal.pMidi = m_mRig.port.get();
-        g_sGlobal.pMidiManager = m_mRig.manager.get();
+        m_pMidi = std::make_unique<CShellMidi>();
     }
     void TearDown() override
     {
-        g_sGlobal.pMidiManager = nullptr;
-        g_sGlobal.pMidi = nullptr;
+        m_pMidi.reset();
         BaseLayerTest::TearDown();
     }
+    CEmulatedInstrument& Emu() { return m_pMidi->rig.emu; }
 
-    CScriptedUi m_mUi;
-    CAppMidiHost m_mHost;
-    CMidiTransactionRig m_mRig{&m_mHost, 0};
+    std::unique_ptr<CShellMidi> m_pMidi;
 };
 
 }  // namespace
@@ -417,12 +398,12 @@ protected:
 TEST_F(BaseLayerMidiTest, AnEditReachesTheInstrumentByItsAddressAndAnUnknownOneSendsNothing)
 {
     CTestWindow* w = OpenProgram(0);
-    m_mRig.emu.ClearLog();
+    Emu().ClearLog();
     // The unknown one first: had it gone out, it would be the first one in.
     w->Page()->SendParameterChange(tagVxCommonParamId{9, 0, 0}, 90);
     w->Page()->SendParameterChange(tagVxCommonParamId{2, 36, 1}, 90);
-    ASSERT_TRUE(m_mRig.emu.WaitForReceived(1, 5000));
-    const std::vector<tagVxParameterChange> changes = m_mRig.emu.GetParameterChanges();
+    ASSERT_TRUE(Emu().WaitForReceived(1, 5000));
+    const std::vector<tagVxParameterChange> changes = Emu().GetParameterChanges();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].a, 0x21);
     EXPECT_EQ(changes[0].b, 50);
@@ -433,7 +414,7 @@ TEST_F(BaseLayerMidiTest, ReceivingTheEditBufferReplacesTheProgramAndTellsTheWin
 {
     CMessageLog log;
     m_pRegistry->AddWindow(nullptr, &log, tagWindowId{});
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(11));
+    Emu().SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(11));
     CTestWindow* w = OpenProgram(6);
     w->Page()->OnCommandMidiReceive();
     Deliver();
@@ -449,10 +430,9 @@ TEST_F(BaseLayerMidiTest, ReceivingTheEditBufferReplacesTheProgramAndTellsTheWin
     EXPECT_EQ(g_sGlobal.sCurrent.iProgramIndex, 6);
 
     // Sending it back goes to the edit buffer too.
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(1));
+    Emu().SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(1));
     w->Page()->OnCommandMidiTransmit();
-    EXPECT_EQ(m_mRig.emu.GetProgram(CEmulatedInstrument::kTargetEditBuffer),
-              CEmulatedInstrument::MakeProgramPattern(11));
+    EXPECT_EQ(Emu().GetProgram(CEmulatedInstrument::kTargetEditBuffer), CEmulatedInstrument::MakeProgramPattern(11));
     EXPECT_TRUE(w->Page()->TransmitCurrentProgram());
     m_pRegistry->DeleteWindow(&log);
 }

@@ -16,12 +16,9 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatWindow.h"
-#include "shell/CAppMidiHost.h"
 #include "shell/CCustomMenu.h"
 #include "shell/CMessageWindowLayer.h"
 #include "shell/CValueDisplayLayer.h"
-#include "tests/support/CMidiTransactionRig.h"
-#include "tests/support/CScriptedUi.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
@@ -46,11 +43,11 @@ protected:
         CBank* bank = banks != nullptr ? banks->GetBank(CBank::kTypeProgram) : nullptr;
         return tagWindowParam{m_pFrame, parent, library, library, bank, banks};
     }
-    CTestWindow* Open(const tagTestWindowSpec& spec = {}, CBaseWindow* parent = nullptr,
+    CTestWindow* Open(const tagTestWindowSetup& setup = {}, CBaseWindow* parent = nullptr,
                       CBaseWindow* library = nullptr, CBankList* banks = nullptr, int x = 10, int y = 10)
     {
         auto* w = new CTestWindow;
-        EXPECT_TRUE(w->Create("Test", x, y, Param(parent, library, banks), spec));
+        EXPECT_TRUE(w->Create("Test", x, y, Param(parent, library, banks), setup));
         return w;
     }
 };
@@ -77,10 +74,10 @@ TEST_F(BaseWindowTest, AWindowThatWouldNotFitMovesInsideTheFrameClientArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Frame()->sClient = tagHfcRect{0, 0, c.clientWidth, c.clientHeight};
-        tagTestWindowSpec spec;
-        spec.iWidth = c.width;
-        spec.iHeight = c.height;
-        CTestWindow* w = Open(spec, nullptr, nullptr, nullptr, c.x, c.y);
+        tagTestWindowSetup setup;
+        setup.iWidth = c.width;
+        setup.iHeight = c.height;
+        CTestWindow* w = Open(setup, nullptr, nullptr, nullptr, c.x, c.y);
         int x = -1, y = -1;
         w->GetWindowPosition(&x, &y);
         EXPECT_EQ(x, c.expectX);
@@ -158,9 +155,9 @@ TEST_F(BaseWindowTest, AWindowWhoseCreateFailedAndIsDeletedLeavesEveryList)
 
 TEST_F(BaseWindowTest, TheTickReachesThePageOnlyWhileTheWindowIsOpenShownAndOnTheTick)
 {
-    tagTestWindowSpec closedPage;
-    closedPage.bOpenPage = false;
-    CTestWindow* w = Open(closedPage);
+    tagTestWindowSetup closedSetup;
+    closedSetup.bOpenPage = false;
+    CTestWindow* w = Open(closedSetup);
     CTestPage* page = w->Page();
     Tick();
     EXPECT_EQ(page->iTicks, 0) << "not open, not shown";
@@ -215,10 +212,10 @@ TEST_F(BaseWindowTest, ActivationSetsTheMenuStateOfTheKindOfWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tagTestWindowSpec spec;
-        spec.iKind = c.kind;
-        spec.iMode = -1;
-        CTestWindow* w = Open(spec);
+        tagTestWindowSetup setup;
+        setup.iKind = c.kind;
+        setup.iMode = -1;
+        CTestWindow* w = Open(setup);
         w->SetCurrentPage(c.page);
         menu.SetMenuStatus(kUnchanged);
         w->OnActivated();
@@ -245,43 +242,36 @@ TEST_F(BaseWindowTest, ActivationGivesTheKeysToThePageAndDeactivationTakesThemAn
 
 namespace {
 
-// The MIDI manager on the loopback with the emulated instrument, its host
-// the editor's own (the link to the current program in g_sGlobal).
+// The MIDI manager on the loopback with the emulated instrument.
 class BaseWindowMidiTest : public BaseWindowTest {
 protected:
     void SetUp() override
     {
         BaseWindowTest::SetUp();
-        ASSERT_TRUE(m_mRig.IsReady());
-        g_sGlobal.pMidi = m_mRig.port.get();
-        g_sGlobal.pMidiManager = m_mRig.manager.get();
-        CBankList& banks = m_mRig.library;
+        m_pMidi = std::make_unique<CShellMidi>();
         for (int i = 0; i < 3; ++i)
-            banks.GetProgramList()->GetProgram(i)->SetProgramName(("PROG " + std::to_string(i)).c_str());
+            Library().GetProgramList()->GetProgram(i)->SetProgramName(("PROG " + std::to_string(i)).c_str());
     }
     void TearDown() override
     {
-        g_sGlobal.pMidiManager = nullptr;
-        g_sGlobal.pMidi = nullptr;
+        m_pMidi.reset();
         BaseWindowTest::TearDown();
     }
+    CBankList& Library() { return m_pMidi->rig.library; }
     CTestWindow* OpenProgram(int program)
     {
-        tagTestWindowSpec spec;
-        spec.iProgram = program;
-        spec.iLibraryNumber = 4;
-        return Open(spec, nullptr, nullptr, &m_mRig.library);
+        tagTestWindowSetup setup;
+        setup.iProgram = program;
+        setup.iLibraryNumber = 4;
+        return Open(setup, nullptr, nullptr, &Library());
     }
-
-    std::vector<uint8_t> EditBuffer() { return m_mRig.emu.GetProgram(CEmulatedInstrument::kTargetEditBuffer); }
+    std::vector<uint8_t> EditBuffer() { return m_pMidi->EditBuffer(); }
     static std::vector<uint8_t> RecordOf(CTestWindow* w)
     {
         return std::vector<uint8_t>(w->Page()->GetRecord(), w->Page()->GetRecord() + CProgram::kRecordSize);
     }
 
-    CScriptedUi m_mUi;
-    CAppMidiHost m_mHost;
-    CMidiTransactionRig m_mRig{&m_mHost, 0};
+    std::unique_ptr<CShellMidi> m_pMidi;
 };
 
 }  // namespace
@@ -296,12 +286,12 @@ TEST_F(BaseWindowMidiTest, ActivatingAProgramWindowSendsItsProgramUnlessItIsOnTh
     EXPECT_EQ(g_sGlobal.sCurrent.bSet, 1);
     EXPECT_EQ(g_sGlobal.sCurrent.iWindowNumber, 4);
     EXPECT_EQ(g_sGlobal.sCurrent.iProgramIndex, 1);
-    EXPECT_EQ(g_sGlobal.sCurrent.pBankList, &m_mRig.library);
+    EXPECT_EQ(g_sGlobal.sCurrent.pBankList, &Library());
     EXPECT_EQ(g_sGlobal.pCurrentProgram, first->Page()->GetProgram());
     EXPECT_EQ(EditBuffer(), RecordOf(first));
 
     // Already on the instrument: nothing goes out.
-    m_mRig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(7));
+    m_pMidi->rig.emu.SetProgram(CEmulatedInstrument::kTargetEditBuffer, CEmulatedInstrument::MakeProgramPattern(7));
     const std::vector<uint8_t> untouched = EditBuffer();
     first->OnActivated();
     EXPECT_EQ(EditBuffer(), untouched);
@@ -365,8 +355,8 @@ TEST_F(BaseWindowTest, CommandsGoToTheLibraryWindowOrToThePage)
     }
 
     // Without a library window or a page the same calls do nothing.
-    tagTestWindowSpec spec;
-    CTestWindow* alone = Open(spec);
+    tagTestWindowSetup setup;
+    CTestWindow* alone = Open(setup);
     CBaseLayer* page = alone->GetMainLayer();
     alone->SetMainLayer(nullptr);
     for (const Case& c : cases) {
@@ -497,10 +487,10 @@ TEST_F(BaseWindowTest, OnlyEditingWindowsFollowTheTargetProgram)
     const Case cases[] = {{2, 9}, {0, 3}, {5, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editType);
-        tagTestWindowSpec spec;
-        spec.iProgram = 3;
-        spec.iEditType = c.editType;
-        CTestWindow* w = Open(spec);
+        tagTestWindowSetup setup;
+        setup.iProgram = 3;
+        setup.iEditType = c.editType;
+        CTestWindow* w = Open(setup);
         w->OnReceiveChangeTargetProgram(9);
         EXPECT_EQ(w->GetProgramIndex(), c.expect);
         EXPECT_EQ(w->GetWindowId().program, c.expect);

@@ -29,7 +29,7 @@ using namespace edittest;
 namespace {
 
 // clang-format off
-const tagEditControlRow kTestControls[] = {
+constexpr tagEditControlRow kTestControls[] = {
     // class, x, y, w, h, {group, index, overlay, place}, kind, bitmap, dim, arg, arg2, flags, colour, label, label place
     {kEditCtlKnobSmall, 10, 20, 0, 0, {2, 36, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "CUTOFF", kPanelLabelDefault},
     {kEditCtlKnobSmall, 60, 20, 0, 0, {2, 110, 0, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "INT", kPanelLabelDefault},

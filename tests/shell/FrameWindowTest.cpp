@@ -12,6 +12,7 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "shell/CAppSettings.h"
 #include "shell/CMidiMonitorWindow.h"
+#include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
@@ -32,11 +33,11 @@ protected:
     }
     CTestWindow* OpenEditor(CBaseWindow* library, int editType = 2)
     {
-        tagTestWindowSpec spec;
-        spec.iEditType = editType;
+        tagTestWindowSetup setup;
+        setup.iEditType = editType;
         auto* w = new CTestWindow;
-        EXPECT_TRUE(w->Create("Edit", 20, 20, tagWindowParam{m_pFrame, library, library, library, nullptr, nullptr},
-                              spec));
+        EXPECT_TRUE(
+            w->Create("Edit", 20, 20, tagWindowParam{m_pFrame, library, library, library, nullptr, nullptr}, setup));
         w->Show();
         return w;
     }
@@ -57,8 +58,7 @@ public:
 };
 
 // An application with settings: the frame hands it its rectangle.
-class CSettingsApp : public CHfcApp, public CAppSettings {
-};
+class CSettingsApp : public CHfcApp, public CAppSettings {};
 
 }  // namespace
 
@@ -76,8 +76,8 @@ TEST_F(FrameWindowTest, QuitAsksEachLibraryInOrderAndTheFirstCancelStopsIt)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"first.asked", "second.asked"}));
     // Nothing was closed.
     EXPECT_EQ(m_pFrame->GetWindowCount(), 3);
-    for (CBaseWindow* w : {static_cast<CBaseWindow*>(first), static_cast<CBaseWindow*>(second),
-                           static_cast<CBaseWindow*>(third)})
+    for (CBaseWindow* w :
+         {static_cast<CBaseWindow*>(first), static_cast<CBaseWindow*>(second), static_cast<CBaseWindow*>(third)})
         EXPECT_NE(w->GetPlatWindow(), nullptr);
     EXPECT_FALSE(m_pFrame->IsQuitting());
     second->bAnswer = true;
@@ -123,11 +123,19 @@ TEST_F(FrameWindowTest, QuittingWithTheToolWindowsOpenClosesThemAndTheyOpenAgain
     CMidiMonitorWindow* monitor = CMidiMonitorWindow::Open(m_pFrame);
     ASSERT_NE(monitor, nullptr);
     ASSERT_NE(CVersionInfoWindow::Open(m_pFrame), nullptr);
+    g_sGlobal.sStatusLogWindow = tagToolWindowSetting{0, 60, 70};
+    ASSERT_NE(CStatusLogWindow::Open(m_pFrame), nullptr);
     const tagToolWindowSetting opened = g_sGlobal.sMidiMonitorWindow;
+    const tagToolWindowSetting log = g_sGlobal.sStatusLogWindow;
     EXPECT_EQ(opened.iShow, 1);
+    EXPECT_EQ(log.iShow, 1);
     ASSERT_TRUE(m_pFrame->OnClose());
     EXPECT_EQ(g_sGlobal.pMidiMonitorWindow, nullptr);
     EXPECT_EQ(g_sGlobal.pVersionInfoWindow, nullptr);
+    EXPECT_EQ(g_sGlobal.pStatusLogWindow, nullptr);
+    EXPECT_EQ(g_sGlobal.sStatusLogWindow.iShow, 1);
+    EXPECT_EQ(g_sGlobal.sStatusLogWindow.iX, log.iX);
+    EXPECT_EQ(g_sGlobal.sStatusLogWindow.iY, log.iY);
     EXPECT_EQ(m_pFrame->GetWindowCount(), 1) << "only the library window is left";
     EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iShow, 1);
     EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iX, opened.iX);

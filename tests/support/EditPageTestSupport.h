@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controls/CCustomControl.h"
+#include "controls/CCustomLed.h"
 #include "data/midi/CVxMidiProtocol.h"
 #include "data/model/CBankList.h"
 #include "data/model/CBlockAccessor.h"
@@ -160,12 +161,17 @@ protected:
     void StartEdit()
     {
         Deliver();
+        // What earlier steps sent (the program sent on activation among
+        // them) is in before the edit's first byte.
+        WaitForMarker();
         m_mLog.messages.clear();
         m_mLog.senders.clear();
         m_mRig.emu.ClearLog();
         m_asBefore = Record();
     }
-    // After the edit: the messages delivered and `expected` SysEx awaited.
+    // After the edit: the messages delivered, and what the instrument took
+    // up to a marker sent after the edit (the wire keeps the order, so
+    // everything the edit sent is in, and nothing more is coming).
     tagEditResult EndEdit(size_t expected)
     {
         Deliver();
@@ -175,15 +181,31 @@ protected:
             if (after[i] != m_asBefore[i])
                 r.aiChangedBytes.push_back(static_cast<int>(i));
         r.asMessages7 = m_mLog.Of(kWmProgramParamChanged);
-        // A marker after the edit: once it is in, everything the edit sent
-        // is too (the wire keeps the order), and nothing more is coming.
-        m_mRig.manager->SendParameterChange(kMarkerAddress, kMarkerAddress, 0);
-        EXPECT_TRUE(m_mRig.emu.WaitForReceived(expected + 1, 5000));
-        r.asReceived = m_mRig.emu.GetReceivedSysEx();
-        if (!r.asReceived.empty())
-            r.asReceived.pop_back();
+        r.asReceived = WaitForMarker();
         EXPECT_EQ(r.asReceived.size(), expected);
         return r;
+    }
+    // Sends the marker and waits until the instrument has it; what came
+    // in before it.
+    std::vector<std::vector<uint8_t>> WaitForMarker()
+    {
+        const std::vector<uint8_t> marker =
+            CVxMidiProtocol::BuildParameterChange(m_mRig.manager->GetChannel(), kMarkerAddress, kMarkerAddress, 0);
+        const size_t seen = m_mRig.emu.GetReceivedSysEx().size();
+        m_mRig.manager->SendParameterChange(kMarkerAddress, kMarkerAddress, 0);
+        EXPECT_TRUE(m_mRig.emu.WaitForReceived(seen + 1, 5000));
+        for (int pass = 0; pass < 500; ++pass) {
+            std::vector<std::vector<uint8_t>> in = m_mRig.emu.GetReceivedSysEx();
+            for (size_t i = 0; i < in.size(); ++i) {
+                if (in[i] == marker) {
+                    in.resize(i);
+                    return in;
+                }
+            }
+            m_mRig.emu.WaitForReceived(in.size() + 1, 10);
+        }
+        ADD_FAILURE() << "the marker did not arrive";
+        return {};
     }
     // The 14 bytes of the change of id to value on the instrument's channel.
     static std::vector<uint8_t> ParameterChangeBytes(const tagVxCommonParamId& id, int value)
@@ -212,6 +234,52 @@ protected:
         EXPECT_TRUE(shelltest::SameMessage(r.asMessages7[0], 7, kProgram, -1, Library(), -1));
         ASSERT_EQ(r.asReceived.size(), 1u);
         EXPECT_EQ(r.asReceived[0], ParameterChangeBytes(id, value));
+    }
+
+    // Turns control `index` of the page one step through the window's input
+    // routing and checks the edit (ExpectEdit): knobs, fields and sliders
+    // by one notch of the wheel with Shift (down at the maximum), switches
+    // by a click, LEDs by a click on one that stands for another value
+    // than the parameter's. The control must be enabled and of edit kind 0,
+    // 1 or 2.
+    void ExpectTurnEdits(CBaseWindow* w, CEditLayerBase* page, int index)
+    {
+        CCustomControl* c = page->GetCustomControl(index);
+        CHfcControl* widget = page->GetControl(index);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->GetEnabled());
+        const tagVxCommonParamId id = page->GetControlCommonId(c);
+        const int before = Get(id);
+        const int max = Accessor()->GetParameterMax(Program(), id);
+        const tagHfcPoint p = Centre(widget);
+        int expected = before;
+        StartEdit();
+        switch (c->GetControlType()) {
+        case kCustomTypeKnob:
+        case kCustomTypeEditText:
+        case kCustomTypeSlider:
+            expected = before < max ? before + 1 : before - 1;
+            Wheel(w, p.x, p.y, before < max ? 1 : -1, kShift);
+            break;
+        case kCustomTypeSwitch:
+            expected = 1 - before;
+            Click(w, p.x, p.y);
+            break;
+        case kCustomTypeLed: {
+            auto* led = dynamic_cast<CCustomLed*>(c);
+            ASSERT_NE(led, nullptr);
+            ASSERT_NE(led->GetLedValue(), before) << "an LED of another value is the one to press";
+            expected = led->GetLedValue();
+            Click(w, p.x, p.y);
+            break;
+        }
+        default: FAIL() << "control type " << c->GetControlType() << " is not turned";
+        }
+        const tagEditResult r = EndEdit(1);
+        EXPECT_EQ(Get(id), expected);
+        ExpectEdit(r, id, expected);
+        EXPECT_EQ(c->GetValue(), c->GetControlType() == kCustomTypeLed ? 1 : expected)
+            << "the control shows what the page wrote";
     }
 
     // A parameter change the instrument itself reports over the wire, taken

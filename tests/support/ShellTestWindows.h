@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "shell/AppGlobal.h"
 #include "shell/CBaseLayer.h"
 #include "shell/CBaseWindow.h"
 #include "shell/CMdiFrameWindow.h"
+#include "tests/framework/hfc/WindowTestSupport.h"
 
 namespace shelltest {
 
@@ -21,6 +23,19 @@ inline std::vector<std::string>& Calls()
     static std::vector<std::string> calls;
     return calls;
 }
+
+// A bound control: a widget that records its input, bound to a parameter
+// whose value the overlay prints below it (position 4) unless told not to.
+class CBoundTestControl : public hfctest::TestControl, public CCustomControl {
+public:
+    CBoundTestControl(int x, int y, tagVxCommonParamId id, int width = 20, int height = 20, int valueDisplay = 1,
+                      int position = 4)
+        : hfctest::TestControl("bound", x, y, width, height)
+    {
+        SetControlInfo(tagCustomControlInfo{id, valueDisplay, position});
+    }
+    int GetControlType() override { return kCustomTypeKnob; }
+};
 
 // A page that counts its ticks and, when told to, records the commands and
 // notices that reach it instead of acting on them.
@@ -46,13 +61,13 @@ public:
     {
         Record("OnParameterChanged " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     }
-#define SHELLTEST_PAGE_COMMAND(Name)   \
-    void Name() override               \
-    {                                  \
-        if (bRecordCommands)           \
-            Record(#Name);             \
-        else                           \
-            CBaseLayer::Name();        \
+#define SHELLTEST_PAGE_COMMAND(Name) \
+    void Name() override             \
+    {                                \
+        if (bRecordCommands)         \
+            Record(#Name);           \
+        else                         \
+            CBaseLayer::Name();      \
     }
     SHELLTEST_PAGE_COMMAND(OnCommandFileReport)
     SHELLTEST_PAGE_COMMAND(OnCommandMidiReceive)
@@ -76,7 +91,10 @@ public:
         fromSelf.push_back(sender == static_cast<CWindowManagerListener*>(this));
     }
 
-    void Record(const std::string& call) { Calls().push_back("page." + call); }
+    void Record(const std::string& call)
+    {
+        Calls().push_back("page." + call);
+    }
 
     int iTicks = 0;
     int iIdles = 0;
@@ -89,9 +107,21 @@ public:
     std::vector<bool> fromSelf;
 };
 
+// A window of any kind that records every area it paints.
+template <class Window>
+class CPaintCounting : public Window {
+public:
+    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
+    {
+        asUpdates.push_back(*rect);
+        Window::OnUpdate(ctx, rect);
+    }
+    std::vector<tagHfcRect> asUpdates;
+};
+
 // What a test window is: its kind, size, program and timbre, and the
 // answers of its virtual operations.
-struct tagTestWindowSpec {
+struct tagTestWindowSetup {
     int32_t iKind = kWindowKindProgram;
     int iWidth = 200;
     int iHeight = 100;
@@ -110,18 +140,18 @@ struct tagTestWindowSpec {
 // its size, then on the tick, in the registry and initialised.
 class CTestWindow : public CBaseWindow {
 public:
-    bool Create(const char* title, int x, int y, const tagWindowParam& param, const tagTestWindowSpec& spec = {})
+    bool Create(const char* title, int x, int y, const tagWindowParam& param, const tagTestWindowSetup& setup = {})
     {
-        m_sSpec = spec;
+        m_sSetup = setup;
         m_sWindowParam = param;
         m_iX = x;
         m_iY = y;
-        m_iProgramIndex = spec.iProgram;
-        m_iTimbre = spec.iTimbre;
+        m_iProgramIndex = setup.iProgram;
+        m_iTimbre = setup.iTimbre;
         const int32_t library =
-            param.pLibraryWindow != nullptr ? param.pLibraryWindow->GetWindowId().windowNumber : spec.iLibraryNumber;
-        SetWindowId(library, 1, spec.iProgram, spec.iTimbre, spec.iKind, 0);
-        const bool created = CBaseWindow::Create(title, x, y, spec.iWidth, spec.iHeight, kDocumentAttributes,
+            param.pLibraryWindow != nullptr ? param.pLibraryWindow->GetWindowId().windowNumber : setup.iLibraryNumber;
+        SetWindowId(library, 1, setup.iProgram, setup.iTimbre, setup.iKind, 0);
+        const bool created = CBaseWindow::Create(title, x, y, setup.iWidth, setup.iHeight, kDocumentAttributes,
                                                  g_sGlobal.apMenuBar[1], param.pFrame);
         SetTimerActive(true);
         RegistToWindowManager();
@@ -134,10 +164,10 @@ public:
         if (!CBaseWindow::OnCreate())
             return false;
         auto* page = new CTestPage;
-        page->iEditType = m_sSpec.iEditType;
-        page->bOpenOnCreate = m_sSpec.bOpenPage;
+        page->iEditType = m_sSetup.iEditType;
+        page->bOpenOnCreate = m_sSetup.bOpenPage;
         page->uFill = 0xFF30343Au;
-        page->Create(0, 0, m_sSpec.iWidth, m_sSpec.iHeight, this);
+        page->Create(0, 0, m_sSetup.iWidth, m_sSetup.iHeight, this);
         page->Show(false);
         SetMainLayer(page);
         return true;
@@ -152,14 +182,21 @@ public:
         Calls().push_back("close " + std::to_string(GetWindowId().kind));
         return bAllowClose && CBaseWindow::OnClose();
     }
-    int GetEditType() override { return m_sSpec.iEditType; }
-    int GetWindowX5520Mode() override { return m_sSpec.iMode; }
+    int GetEditType() override { return m_sSetup.iEditType; }
+    int GetWindowX5520Mode() override { return m_sSetup.iMode; }
+    void OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect) override
+    {
+        asUpdates.push_back(*rect);
+        CBaseWindow::OnUpdate(ctx, rect);
+    }
     CTestPage* Page() const { return static_cast<CTestPage*>(GetMainLayer()); }
 
     bool bAllowClose = true;
+    // Every area painted, in order.
+    std::vector<tagHfcRect> asUpdates;
 
 private:
-    tagTestWindowSpec m_sSpec;
+    tagTestWindowSetup m_sSetup;
 };
 
 // A stand-in for the library window: it owns the data (parameter words 2
@@ -173,13 +210,13 @@ public:
     bool Create(const char* title, int x, int y, CMdiFrameWindow* frame, CBankList* bankList = nullptr)
     {
         tagWindowParam param{frame, nullptr, this, this, nullptr, bankList};
-        tagTestWindowSpec spec;
-        spec.iKind = kWindowKindLibrary;
-        spec.iEditType = 0;
-        spec.iMode = 5;
-        spec.iLibraryNumber =
+        tagTestWindowSetup setup;
+        setup.iKind = kWindowKindLibrary;
+        setup.iEditType = 0;
+        setup.iMode = 5;
+        setup.iLibraryNumber =
             g_sGlobal.pWindowManager != nullptr ? g_sGlobal.pWindowManager->TakeNextWindowNumber() : 0;
-        return CTestWindow::Create(title, x, y, param, spec);
+        return CTestWindow::Create(title, x, y, param, setup);
     }
     using CTestWindow::Create;
     bool OnCreate() override

@@ -23,10 +23,13 @@
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "shell/AppGlobal.h"
+#include "shell/CAppMidiHost.h"
 #include "shell/CBaseWindow.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CResourceManager.h"
 #include "tests/framework/hfc/WindowTestSupport.h"
+#include "tests/support/CMidiTransactionRig.h"
+#include "tests/support/CScriptedUi.h"
 #include "tests/support/PngFile.h"
 
 namespace shelltest {
@@ -55,6 +58,34 @@ inline bool SameMessage(const tagWindowMessage& m, int32_t id, int32_t p1, int32
 {
     return m.id == id && m.p1 == p1 && m.p2 == p2 && m.p3 == p3 && m.p4 == p4;
 }
+
+// The MIDI manager on the loopback with the emulated instrument, its host
+// the editor's own (the link to the program on the instrument and the
+// monitor's echo through g_sGlobal), entered in g_sGlobal while it lives.
+// Made after the window environment's SetUp, gone before its TearDown.
+class CShellMidi {
+public:
+    CShellMidi()
+    {
+        EXPECT_TRUE(rig.IsReady());
+        g_sGlobal.pMidi = rig.port.get();
+        g_sGlobal.pMidiManager = rig.manager.get();
+    }
+    ~CShellMidi()
+    {
+        g_sGlobal.pMidiManager = nullptr;
+        g_sGlobal.pMidi = nullptr;
+        CAppMidiHost::SetMonitorEchoProc(nullptr);
+    }
+    CShellMidi(const CShellMidi&) = delete;
+    CShellMidi& operator=(const CShellMidi&) = delete;
+
+    std::vector<uint8_t> EditBuffer() const { return rig.emu.GetProgram(CEmulatedInstrument::kTargetEditBuffer); }
+
+    CScriptedUi ui;
+    CAppMidiHost host;
+    CMidiTransactionRig rig{&host, 0};
+};
 
 class ShellWindowEnv : public hfctest::WindowEnv {
 protected:

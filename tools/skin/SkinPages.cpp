@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "pages/ArpEditTable.h"
 #include "pages/ProgramEditTable.h"
+#include "pages/TimbreEqEditTable.h"
+#include "shell/ToolWindowLayout.h"
 #include "tools/skin/SkinControls.h"
 #include "tools/skin/SkinFont.h"
 
@@ -222,20 +225,20 @@ void PageSelect(CSkinImage& img, const tagScheme& s, bool)
     img.FillRect(18, img.Height() - 2, 160, 1, WithAlpha(kAccent, 0.5f));
 }
 
+// The two lines' screens and legends are the page's panel marks.
 void MidiMonitor(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, "MIDI MONITOR");
-    Legend(img, s, 18, 68, "IN  (LAST SYSTEM EXCLUSIVE RECEIVED)");
-    Screen(img, s, 17, 81, 576, 23);
-    Legend(img, s, 18, 113, "OUT (LAST MESSAGE SENT)");
-    Screen(img, s, 17, 126, 576, 23);
 }
 
 void StatusLog(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, "STATUS LOG");
-    Legend(img, s, 566 - TextWidth("NEW", 1), 52, "NEW");
-    Screen(img, s, 13, 63, 576, 100);
+    // "NEW" beside the LED, and one screen behind the nine lines.
+    Legend(img, s, kStatusLogLed.iX - 5 - TextWidth("NEW", 1), kStatusLogLed.iY + 3, "NEW");
+    const tagToolTextRow& line = kStatusLogFirstLine;
+    Screen(img, s, line.iX - 6, line.iY - 2, line.iChars * kCellWidth + 24,
+           kStatusLogLineCount * kStatusLogLineSpacing + 10);
 }
 
 void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
@@ -255,7 +258,10 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
         py = y;
     }
     img.HLine(20, 196, 302, WithAlpha(s.uMark, 0.6f));
-    Screen(img, s, 22, 220, 298, 40);
+    // The screen behind the version line and the publisher's line.
+    const tagToolTextRow& first = kVersionInfoLines[0];
+    const tagToolTextRow& last = kVersionInfoLines[1];
+    Screen(img, s, first.iX - 8, first.iY - 8, first.iChars * kCellWidth + 16, last.iY + kCellHeight + 13 - first.iY);
 }
 
 // A page's panel marks plug in here, from the page's own control table
@@ -264,16 +270,17 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 //   {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
 const tagSkinPage kPages[] = {
     {"MasterFXEdit", 630, 518, MasterFxEdit, nullptr, 0},
-    {"ArpEdit", 342, 226, ArpEdit, nullptr, 0},
+    {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
     {"VocoderEdit", 690, 408, VocoderEdit, nullptr, 0},
     {"SynthEdit", 794, 600, SynthEdit, nullptr, 0},
     {"ProgramList", 982, 630, ProgramList, nullptr, 0},
-    {"MidiMonitor", 600, 178, MidiMonitor, nullptr, 0},
-    {"StatusLog", 600, 178, StatusLog, nullptr, 0},
+    {"MidiMonitor", kMidiMonitorWidth, kMidiMonitorHeight, MidiMonitor, kMidiMonitorPanelMarks,
+     sizeof(kMidiMonitorPanelMarks) / sizeof(kMidiMonitorPanelMarks[0])},
+    {"StatusLog", kStatusLogWidth, kStatusLogHeight, StatusLog, nullptr, 0},
     {"PageSelect", 982, 37, PageSelect, nullptr, 0},
     {"GlobalEdit", 982, 630, GlobalEdit, nullptr, 0},
-    {"VersionInfo", 342, 279, VersionInfo, nullptr, 0},
-    {"TimbreEqEdit", 342, 166, TimbreEqEdit, nullptr, 0},
+    {"VersionInfo", kVersionInfoWidth, kVersionInfoHeight, VersionInfo, nullptr, 0},
+    {"TimbreEqEdit", 342, 166, TimbreEqEdit, kTimbreEqEditPanelMarks.data(), kTimbreEqEditPanelMarks.size()},
     {"ProgramEdit", 594, 482, ProgramEdit, kProgramEditPanelMarks.data(), kProgramEditPanelMarks.size()},
 };
 

@@ -1,0 +1,206 @@
+// The virtual X display of a test (XvfbDisplay.h).
+#include "tests/support/x11/XvfbDisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+Display* Dpy(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+bool AllDigits(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// One channel of an image pixel scaled to eight bits by its visual's mask.
+uint32_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long max = mask >> shift;
+    const unsigned long v = (pixel & mask) >> shift;
+    return static_cast<uint32_t>(max == 255 ? v : v * 255 / max);
+}
+
+// Xlib reports protocol errors through a handler that exits by default; a
+// failed request here only makes its call return false.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+}  // namespace
+
+CXvfbDisplay::~CXvfbDisplay()
+{
+    Stop();
+}
+
+std::string CXvfbDisplay::FindServer()
+{
+    return FindInPath("Xvfb");
+}
+
+bool CXvfbDisplay::Start(int32_t width, int32_t height, int32_t timeoutMs)
+{
+    m_sError.clear();
+    const std::string server = FindServer();
+    if (server.empty()) {
+        m_sError = "Xvfb is not installed (Debian package xvfb)";
+        return false;
+    }
+    // -displayfd: the server takes the first free display number and
+    // writes it to our pipe once it accepts connections.
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    if (!m_mServer.Start(server, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"})) {
+        m_sError = "Xvfb could not be started: " + m_mServer.GetError();
+        return false;
+    }
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto left = [&] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        return ms > 0 ? static_cast<int32_t>(ms) : 0;
+    };
+    std::string line;
+    while (m_sName.empty() && m_mServer.ReadLine(line, left())) {
+        if (AllDigits(line))
+            m_sName = ":" + line;
+    }
+    if (m_sName.empty()) {
+        m_mServer.Stop();
+        m_sError = "Xvfb did not report a display within " + std::to_string(timeoutMs) + " ms; its output:\n" +
+                   m_mServer.GetOutput();
+        return false;
+    }
+    XSetErrorHandler(IgnoreError);
+    while (m_pDisplay == nullptr) {
+        m_pDisplay = XOpenDisplay(m_sName.c_str());
+        if (m_pDisplay != nullptr || left() == 0 || !m_mServer.IsRunning())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (m_pDisplay == nullptr) {
+        m_mServer.Stop();
+        m_sError =
+            "Xvfb reported display " + m_sName + " but it cannot be reached; its output:\n" + m_mServer.GetOutput();
+        return false;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    m_bXTest = XTestQueryExtension(Dpy(m_pDisplay), &event, &error, &major, &minor) == True;
+    return true;
+}
+
+void CXvfbDisplay::Stop()
+{
+    if (m_pDisplay != nullptr) {
+        XCloseDisplay(Dpy(m_pDisplay));
+        m_pDisplay = nullptr;
+    }
+    m_mServer.Stop();
+}
+
+void CXvfbDisplay::MovePointer(int32_t x, int32_t y)
+{
+    if (m_pDisplay == nullptr)
+        return;
+    XTestFakeMotionEvent(Dpy(m_pDisplay), -1, x, y, CurrentTime);
+    XSync(Dpy(m_pDisplay), False);
+}
+
+void CXvfbDisplay::Button(int32_t button, bool press)
+{
+    if (m_pDisplay == nullptr)
+        return;
+    XTestFakeButtonEvent(Dpy(m_pDisplay), static_cast<unsigned int>(button), press ? True : False, CurrentTime);
+    XSync(Dpy(m_pDisplay), False);
+}
+
+bool CXvfbDisplay::Key(const char* keysymName, bool press)
+{
+    if (m_pDisplay == nullptr || keysymName == nullptr)
+        return false;
+    const KeySym sym = XStringToKeysym(keysymName);
+    const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(Dpy(m_pDisplay), sym) : 0;
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(Dpy(m_pDisplay), code, press ? True : False, CurrentTime);
+    XSync(Dpy(m_pDisplay), False);
+    return true;
+}
+
+bool CXvfbDisplay::GetPointer(int32_t* x, int32_t* y)
+{
+    if (m_pDisplay == nullptr)
+        return false;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(Dpy(m_pDisplay), DefaultRootWindow(Dpy(m_pDisplay)), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    *x = rx;
+    *y = ry;
+    return true;
+}
+
+bool CXvfbDisplay::WaitForPointerFree(int32_t timeoutMs)
+{
+    if (m_pDisplay == nullptr)
+        return false;
+    Display* dpy = Dpy(m_pDisplay);
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // Our own grab succeeds only while nobody else holds one.
+        const int r =
+            XGrabPointer(dpy, DefaultRootWindow(dpy), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        if (r == GrabSuccess) {
+            XUngrabPointer(dpy, CurrentTime);
+            XSync(dpy, False);
+            return true;
+        }
+        if (Clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool CXvfbDisplay::ReadScreen(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint32_t>* pixels)
+{
+    pixels->clear();
+    if (m_pDisplay == nullptr || width <= 0 || height <= 0)
+        return false;
+    Display* dpy = Dpy(m_pDisplay);
+    const int screen = DefaultScreen(dpy);
+    if (x < 0 || y < 0 || x + width > DisplayWidth(dpy, screen) || y + height > DisplayHeight(dpy, screen))
+        return false;
+    XImage* image = XGetImage(dpy, RootWindow(dpy, screen), x, y, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    pixels->reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t col = 0; col < width; ++col) {
+            const unsigned long p = XGetPixel(image, col, row);
+            pixels->push_back((Channel(p, image->red_mask) << 16) | (Channel(p, image->green_mask) << 8) |
+                              Channel(p, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}

@@ -1,0 +1,58 @@
+// A virtual X display of a test's own: an Xvfb server on a display number
+// it picks itself (so tests running at once never share one), a connection
+// to it, synthetic pointer and key input through the XTest extension, and
+// the screen's pixels read back. The server is always ended with the
+// object, by its own process id, and with the test should that die first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestProcess.h"
+
+class CXvfbDisplay {
+public:
+    CXvfbDisplay() = default;
+    ~CXvfbDisplay();
+    CXvfbDisplay(const CXvfbDisplay&) = delete;
+    CXvfbDisplay& operator=(const CXvfbDisplay&) = delete;
+
+    // The server program, searched on PATH; empty when it is not installed.
+    static std::string FindServer();
+
+    // Starts the server with one screen of that size at 24 bits and
+    // connects to it. False, with the reason and the server's output in
+    // GetError(), when it cannot start or be reached within timeoutMs.
+    bool Start(int32_t width, int32_t height, int32_t timeoutMs);
+    // Closes the connection and ends the server.
+    void Stop();
+
+    // ":N", for DISPLAY.
+    const std::string& GetName() const { return m_sName; }
+    const std::string& GetError() const { return m_sError; }
+    bool HasXTest() const { return m_bXTest; }
+
+    // Input as a person gives it, each sent and waited for by the server
+    // before the call returns. Buttons: 1 left, 2 middle, 3 right. Keys by
+    // their X name ("Shift_L"); false for a name the keyboard lacks.
+    void MovePointer(int32_t x, int32_t y);
+    void Button(int32_t button, bool press);
+    bool Key(const char* keysymName, bool press);
+    bool GetPointer(int32_t* x, int32_t* y);
+    // Waits until no client holds the pointer grabbed (a drag loop ending
+    // lets go of it a moment after it has returned); false after timeoutMs.
+    // A press before then would go to the grabbing window.
+    bool WaitForPointerFree(int32_t timeoutMs);
+
+    // The screen's pixels of a rectangle as 0xRRGGBB words, row by row;
+    // false when the rectangle does not lie on the screen.
+    bool ReadScreen(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint32_t>* pixels);
+
+private:
+    CTestProcess m_mServer;
+    void* m_pDisplay = nullptr;  // Display*: Xlib stays out of the header
+    std::string m_sName;
+    std::string m_sError;
+    bool m_bXTest = false;
+};

@@ -1,0 +1,46 @@
+// The table of windows to render. A page's window comes in with one line:
+//   {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
+#include "tools/snapshot/SnapshotWindows.h"
+
+#include "pages/CArpEditWindow.h"
+#include "pages/CTimbreEqEditWindow.h"
+#include "shell/CMdiFrameWindow.h"
+#include "shell/CMidiMonitorWindow.h"
+#include "shell/CStatusLogWindow.h"
+#include "shell/CVersionInfoWindow.h"
+
+namespace {
+
+// An editing window of the context's program (and timbre).
+template <class Window>
+CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
+{
+    bool created = false;
+    if constexpr (std::is_same_v<Window, CTimbreEqEditWindow>)
+        created = w->Create("Edit", 40, 40, c.sParam, c.iProgram, timbre);
+    else
+        created = w->Create("Edit", 40, 40, c.sParam, c.iProgram);
+    if (created)
+        return w;
+    delete w;
+    return nullptr;
+}
+
+// clang-format off
+const tagSnapshotWindow kSnapshotWindows[] = {
+    {"arp-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CArpEditWindow, c); }},
+    {"timbre-eq-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 0); }},
+    {"timbre-eq-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 1); }},
+    {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
+    {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
+    {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
+};
+// clang-format on
+
+}  // namespace
+
+const tagSnapshotWindow* GetSnapshotWindows(std::size_t* count)
+{
+    *count = sizeof(kSnapshotWindows) / sizeof(kSnapshotWindows[0]);
+    return kSnapshotWindows;
+}
