@@ -2,17 +2,31 @@
 #include "pages/ProgramSubWindows.h"
 
 #include "framework/services/tagWindowMessage.h"
+#include "pages/CArpEditWindow.h"
+#include "pages/CTimbreEqEditWindow.h"
+
+namespace {
+
+// Made and created, or null (the window's Create failed: it is ours to
+// delete).
+template <class Window, class... Timbre>
+CBaseWindow* Made(const char* title, int x, int y, const tagWindowParam& param, int program, Timbre... timbre)
+{
+    auto* w = new Window;
+    if (w->Create(title, x, y, param, program, timbre...))
+        return w;
+    delete w;
+    return nullptr;
+}
+
+}  // namespace
 
 CBaseWindow* CreateProgramSubWindow(int32_t kind, const char* title, int x, int y, const tagWindowParam& param,
                                     int program, int timbre)
 {
-    (void)title;
-    (void)x;
-    (void)y;
-    (void)param;
-    (void)program;
-    (void)timbre;
     switch (kind) {
+    case kWindowKindTimbreEq: return Made<CTimbreEqEditWindow>(title, x, y, param, program, timbre);
+    case kWindowKindArpeggiator: return Made<CArpEditWindow>(title, x, y, param, program);
     default: return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include "tools/snapshot/SnapshotWindows.h"
 
 #include "pages/CArpEditWindow.h"
+#include "pages/CProgramEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
@@ -28,6 +29,7 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
 
 // clang-format off
 const tagSnapshotWindow kSnapshotWindows[] = {
+    {"program-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CProgramEditWindow, c); }},
     {"arp-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CArpEditWindow, c); }},
     {"timbre-eq-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 0); }},
     {"timbre-eq-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 1); }},
