@@ -1017,3 +1017,30 @@ TEST_F(ProgramEditPageTest, FactoryProgramsShowTheirNamesAndRenderInTheThreeColo
         }
     }
 }
+
+TEST_F(ProgramEditPageTest, OnlyTheValueControlsShowThePopup)
+{
+    CProgramEditWindow* w = Open();
+    struct Case {
+        int control;
+        bool shows;
+    };
+    const Case cases[] = {
+        {0, false},  {4, false},  {kProgramCtlVoiceModeList, true}, {8, true},   {kProgramCtlName, false},
+        {17, true},  {24, true},  {kProgramCtlArpSwitch, true},     {37, true},  {41, false},
+        {47, false}, {49, false}, {51, false},                      {53, false}, {kProgramCtlFirstStrip, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        // Off every control first, so that the pop-up is let go.
+        MoveTo(w, 300, 20);
+        EXPECT_FALSE(w->GetMessageLayer()->IsHeld());
+        const tagHfcPoint p = Centre(Widget(w, c.control));
+        MoveTo(w, p.x, p.y);
+        EXPECT_EQ(w->GetMessageLayer()->IsHeld(), c.shows);
+        if (c.shows) {
+            const tagVxCommonParamId id = Page(w)->GetControlCommonId(Custom(w, c.control));
+            EXPECT_STREQ(w->GetMessageLayer()->GetLine1(), Accessor()->GetParameterName(Program(), id));
+        }
+    }
+}
