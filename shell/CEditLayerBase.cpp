@@ -412,8 +412,9 @@ void CEditLayerBase::ConvertControlInfoId(tagVxCommonParamId& id) const
 tagCustomControlInfo CEditLayerBase::MakeControlInfo(const tagEditControlRow& row)
 {
     const tagEditBinding& b = row.sBinding;
+    const uint32_t timbre = (row.uFlags & kEditRowSecondTimbre) != 0 ? 1u : 0u;
     return tagCustomControlInfo{
-        tagVxCommonParamId{static_cast<uint32_t>(b.iGroup), static_cast<uint32_t>(b.iIndex), 0u}, b.iValueDisplay,
+        tagVxCommonParamId{static_cast<uint32_t>(b.iGroup), static_cast<uint32_t>(b.iIndex), timbre}, b.iValueDisplay,
         b.iDisplayPosition};
 }
 
@@ -452,9 +453,9 @@ tagHfcCtrlEqGraphParam CEditLayerBase::MakeEqGraphParam(const tagEditControlRow&
 CCustomControl* CEditLayerBase::CreateTableControl(const tagEditControlRow& row, int index)
 {
     CVxProgramAccessor* accessor = VxGetProgramAccessor();
-    const tagCustomControlInfo info = MakeControlInfo(row);
-    tagVxCommonParamId id = info.id;
-    ConvertControlInfoId(id);
+    tagCustomControlInfo info = MakeControlInfo(row);
+    ConvertControlInfoTimbre(info);
+    const tagVxCommonParamId id = info.id;
     int min = 0;
     int max = 0;
     if (accessor != nullptr && m_pProgram != nullptr) {

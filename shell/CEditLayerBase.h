@@ -123,7 +123,8 @@ public:
     {
         return CreateControlsFromTable(rows, static_cast<int>(N));
     }
-    // The binding of a line with timbre 0, as SetControlInfo takes it.
+    // The binding of a line (timbre 0, or 1 for kEditRowSecondTimbre), as
+    // SetControlInfo takes it.
     static tagCustomControlInfo MakeControlInfo(const tagEditControlRow& row);
     // The parameter block of the two-band EQ graph at the line's place.
     tagHfcCtrlEqGraphParam MakeEqGraphParam(const tagEditControlRow& row) const;

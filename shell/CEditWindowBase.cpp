@@ -28,7 +28,10 @@ bool CEditWindowBase::Create(const char* title, int x, int y, const tagWindowPar
     m_iProgramIndex = program;
     m_iTimbre = timbre;
     const int32_t library = param.pLibraryWindow != nullptr ? param.pLibraryWindow->GetWindowId().windowNumber : 0;
-    const int32_t bank = param.pParent != nullptr ? param.pParent->GetWindowId().bank : 1;
+    // The program bank, as the opener has it; a library window opens its
+    // program windows on it.
+    const bool fromLibrary = param.pParent == nullptr || param.pParent->GetWindowId().kind == kWindowKindLibrary;
+    const int32_t bank = fromLibrary ? 1 : param.pParent->GetWindowId().bank;
     SetWindowId(library, bank, program, timbre, m_iKind, kWindowSubWindow);
     const bool created = CBaseWindow::Create(title, x, y, m_iWidth, m_iHeight, kDocumentAttributes,
                                              g_sGlobal.apMenuBar[1], param.pFrame);

@@ -64,10 +64,14 @@ enum : uint32_t {
     kEditRowVertical = 2u,  // value bars: fill upwards
     kEditRowCentred = 4u,   // value bars: fill from the middle
     kEditRowNoMark = 8u,    // the background draws nothing for it
+    // The binding is of timbre 2: a page without a timbre of its own (the
+    // program page) shows both. A page with one writes its own instead.
+    kEditRowSecondTimbre = 16u,
 };
 
 // The parameter a control shows and whether the value overlay prints it.
-// Timbre groups are written with timbre 0: the page writes its own timbre.
+// Timbre groups are written with timbre 0: the page writes its own timbre
+// (or the line says kEditRowSecondTimbre).
 struct tagEditBinding {
     int32_t iGroup;
     int32_t iIndex;

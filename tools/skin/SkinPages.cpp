@@ -7,6 +7,7 @@
 
 #include "pages/ArpEditTable.h"
 #include "pages/MasterFxEditTable.h"
+#include "pages/ProgramEditTable.h"
 #include "pages/TimbreEditTable.h"
 #include "pages/TimbreEqEditTable.h"
 #include "pages/VocoderEditTable.h"
@@ -94,29 +95,27 @@ void Legend(CSkinImage& img, const tagScheme& s, int x, int y, const char* text)
 void ProgramEdit(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, "PROGRAM");
+    // The program name, eight characters of the large white font.
+    Screen(img, s, 15, 10, 98, 26);
     Section(img, s, 7, 52, 255, 72, "VOICE MODE");
     Section(img, s, 268, 52, 319, 72, "KEYBOARD AND SCALE");
     for (int t = 0; t < 2; ++t) {
         const int x = t == 0 ? 7 : 299;
         const int w = t == 0 ? 287 : 288;
         Section(img, s, x, 137, w, 166, nullptr);
-        Strip(img, s, x, 130, 88, 15, t == 0 ? "TIMBRE 1" : "TIMBRE 2");
     }
     Section(img, s, 7, 314, 580, 88, nullptr);
-    Strip(img, s, 7, 307, 90, 15, "RIBBON");
     Legend(img, s, 106, 311, "LONG RIBBON");
     Legend(img, s, 426, 311, "SHORT RIBBON");
+    // The arpeggiator, vocoder and master-effect sections and their
+    // screens, which begin right of the on/off switches.
     struct tagBlock {
-        int x, w, stripW;
-        const char* label;
+        int x, w;
         int sx, sw;
     };
-    const tagBlock blocks[3] = {{7, 181, 106, "ARPEGGIATOR", 55, 124},
-                                {192, 147, 88, "VOCODER", 244, 90},
-                                {343, 244, 119, "MASTER EFFECT", 350, 229}};
+    const tagBlock blocks[3] = {{7, 181, 58, 121}, {192, 147, 247, 87}, {343, 244, 350, 229}};
     for (const tagBlock& b : blocks) {
         Section(img, s, b.x, 413, b.w, 63, nullptr);
-        Strip(img, s, b.x, 406, b.stripW, 15, b.label);
         Screen(img, s, b.sx, 431, b.sw, 40);
     }
 }
@@ -312,7 +311,7 @@ const tagSkinPage kPages[] = {
     {"GlobalEdit", 982, 630, GlobalEdit, nullptr, 0},
     {"VersionInfo", kVersionInfoWidth, kVersionInfoHeight, VersionInfo, nullptr, 0},
     {"TimbreEqEdit", 342, 166, TimbreEqEdit, kTimbreEqEditPanelMarks.data(), kTimbreEqEditPanelMarks.size()},
-    {"ProgramEdit", 594, 482, ProgramEdit, nullptr, 0},
+    {"ProgramEdit", 594, 482, ProgramEdit, kProgramEditPanelMarks.data(), kProgramEditPanelMarks.size()},
 };
 
 // ---- panel marks

@@ -4,6 +4,7 @@
 
 #include "pages/CArpEditWindow.h"
 #include "pages/CMasterFxEditWindow.h"
+#include "pages/CProgramEditWindow.h"
 #include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/CVocoderEditWindow.h"
@@ -31,6 +32,7 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
 
 // clang-format off
 const tagSnapshotWindow kSnapshotWindows[] = {
+    {"program-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CProgramEditWindow, c); }},
     {"arp-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CArpEditWindow, c); }},
     {"timbre-eq-edit-1", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 0); }},
     {"timbre-eq-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEqEditWindow, c, 1); }},

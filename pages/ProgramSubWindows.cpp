@@ -1,0 +1,32 @@
+// The editing windows the program page opens.
+#include "pages/ProgramSubWindows.h"
+
+#include "framework/services/tagWindowMessage.h"
+#include "pages/CArpEditWindow.h"
+#include "pages/CTimbreEqEditWindow.h"
+
+namespace {
+
+// Made and created, or null (the window's Create failed: it is ours to
+// delete).
+template <class Window, class... Timbre>
+CBaseWindow* Made(const char* title, int x, int y, const tagWindowParam& param, int program, Timbre... timbre)
+{
+    auto* w = new Window;
+    if (w->Create(title, x, y, param, program, timbre...))
+        return w;
+    delete w;
+    return nullptr;
+}
+
+}  // namespace
+
+CBaseWindow* CreateProgramSubWindow(int32_t kind, const char* title, int x, int y, const tagWindowParam& param,
+                                    int program, int timbre)
+{
+    switch (kind) {
+    case kWindowKindTimbreEq: return Made<CTimbreEqEditWindow>(title, x, y, param, program, timbre);
+    case kWindowKindArpeggiator: return Made<CArpEditWindow>(title, x, y, param, program);
+    default: return nullptr;
+    }
+}
