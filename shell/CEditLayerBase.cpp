@@ -135,6 +135,11 @@ void CEditLayerBase::WriteEdit(CHfcControl* control, const tagVxCommonParamId& i
     if (accessor == nullptr || m_pProgram == nullptr)
         return;
     accessor->SetParameter(m_pProgram, id, value);
+    // The control takes the written value at once: a knob repeats what it
+    // holds when it is let go, which must not bring back the value from
+    // before the drag while message 7 is still on its way.
+    if (CustomOf(control) != nullptr)
+        UpdateParameter(control->GetId());
     UpdateControlMessageWindow(control);
     Modified();
     SendChangeParameterMessage(false);
