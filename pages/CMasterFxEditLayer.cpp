@@ -14,6 +14,7 @@
 #include "data/model/CBlockData.h"
 #include "data/model/CProgram.h"
 #include "data/params/CX8830ProgramAccessor.h"
+#include "data/params/X8830Record.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcWindow.h"
@@ -29,9 +30,9 @@ namespace {
 constexpr int kValueTextSize = 256;
 // Master-effect blocks are the effects' record bytes.
 constexpr uint32_t kMfxBlock = CBlockData::kTypeMfx;
-// Where the effect blocks lie in the record (286 to 333).
-constexpr int kEffectBytesFirst = 286;
-constexpr int kEffectBytesCount = 48;
+// Where the effect blocks lie in the record.
+constexpr int kEffectBytesFirst = kX8830MfxBase;
+constexpr int kEffectBytesCount = kX8830NumMfx * kX8830MfxSize;
 
 static_assert(sizeof(kMasterFxEditControls) / sizeof(kMasterFxEditControls[0]) == CMasterFxEditLayer::kControlCount,
               "one table line per control");

@@ -21,6 +21,7 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
+#include "pages/CMasterFxKnobAssignTable.h"
 #include "pages/ProgramEditTable.h"
 #include "pages/ProgramSubWindows.h"
 #include "shell/CBaseWindow.h"
@@ -40,6 +41,9 @@ constexpr tagVxCommonParamId kArpKeySync{7, 2, 0};
 constexpr tagVxCommonParamId kVocoderAudioIn{5, 6, 0};
 constexpr tagVxCommonParamId kFx1Type{6, 1, 0};
 constexpr tagVxCommonParamId kFx2Type{6, 25, 0};
+// The effects' long-ribbon assignments.
+constexpr tagVxCommonParamId kFx1Ribbon{6, 2, 0};
+constexpr tagVxCommonParamId kFx2Ribbon{6, 26, 0};
 // Timbre synthesis indexes (group 2) of the graphs.
 constexpr uint32_t kFilter1Balance = 35;
 constexpr uint32_t kFilter1Cutoff = 36;
@@ -347,6 +351,18 @@ void CProgramEditLayer::MakeDisplayText(int selector, char* text, int size)
         const bool first = selector == kProgramDisplayFx1Type;
         accessor->GetParameterValueString(m_pProgram, first ? kFx1Type : kFx2Type, value, kTextSize);
         std::snprintf(text, static_cast<size_t>(size), first ? "Effect1: %s" : "Effect2: %s", value);
+        break;
+    }
+    case kProgramDisplayFx1Ribbon:
+    case kProgramDisplayFx2Ribbon: {
+        // The parameter the long ribbon moves in the effect, by name; an
+        // effect that is off has none to show.
+        const unsigned effect = selector == kProgramDisplayFx1Ribbon ? 0u : 1u;
+        if (accessor->GetParameter(m_pProgram, effect == 0 ? kFx1Type : kFx2Type) == 0)
+            break;
+        const CMasterFxKnobAssignTable table(m_pProgram, effect);
+        const int assigned = accessor->GetParameter(m_pProgram, effect == 0 ? kFx1Ribbon : kFx2Ribbon);
+        std::snprintf(text, static_cast<size_t>(size), "[%s]", table.GetParameterNameByParameterIndex(assigned));
         break;
     }
     default: break;

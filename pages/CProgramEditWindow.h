@@ -14,9 +14,10 @@ class CProgramEditWindow : public CEditWindowBase {
 public:
     CProgramEditWindow();
 
-    // As every editing window, with no timbre and on the program bank.
+    // As every editing window, with no timbre and on the program bank. It
+    // hides the base's forms: with the timbre's default argument a call of
+    // five arguments would fit either.
     bool Create(const char* title, int x, int y, const tagWindowParam& param, int program);
-    using CEditWindowBase::Create;
     CProgramEditLayer* GetPage() const;
 
     // Refused while the mouse is captured; else the sub-windows close, the

@@ -3,7 +3,10 @@
 
 #include "framework/services/tagWindowMessage.h"
 #include "pages/CArpEditWindow.h"
+#include "pages/CMasterFxEditWindow.h"
+#include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
+#include "pages/CVocoderEditWindow.h"
 
 namespace {
 
@@ -25,8 +28,11 @@ CBaseWindow* CreateProgramSubWindow(int32_t kind, const char* title, int x, int 
                                     int program, int timbre)
 {
     switch (kind) {
+    case kWindowKindTimbreSynth: return Made<CTimbreEditWindow>(title, x, y, param, program, timbre);
     case kWindowKindTimbreEq: return Made<CTimbreEqEditWindow>(title, x, y, param, program, timbre);
     case kWindowKindArpeggiator: return Made<CArpEditWindow>(title, x, y, param, program);
+    case kWindowKindVocoder: return Made<CVocoderEditWindow>(title, x, y, param, program);
+    case kWindowKindMasterEffect: return Made<CMasterFxEditWindow>(title, x, y, param, program);
     default: return nullptr;
     }
 }

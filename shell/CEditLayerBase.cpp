@@ -135,6 +135,11 @@ void CEditLayerBase::WriteEdit(CHfcControl* control, const tagVxCommonParamId& i
     if (accessor == nullptr || m_pProgram == nullptr)
         return;
     accessor->SetParameter(m_pProgram, id, value);
+    // The control takes the written value at once: a knob repeats what it
+    // holds when it is let go, which must not bring back the value from
+    // before the drag while message 7 is still on its way.
+    if (CustomOf(control) != nullptr)
+        UpdateParameter(control->GetId());
     UpdateControlMessageWindow(control);
     Modified();
     SendChangeParameterMessage(false);
@@ -338,8 +343,14 @@ bool CEditLayerBase::OnHfcCtrlMouseMove(CHfcControl* control, int x, int y, int 
         x, y, flags, [this](CHfcControl* pressed, int px, int py) { return OnControlTrackDrag(pressed, px, py); });
 }
 
-bool CEditLayerBase::OnHfcMouseMove(CHfcMouse*, int, int, int)
+bool CEditLayerBase::OnHfcMouseMove(CHfcMouse*, int x, int y, int flags)
 {
+    // A display that takes no moves of its own (a picture strip) lets them
+    // through to here: it is still the control under the mouse, and shows
+    // its pop-up as any other. Only the background lets the pop-up go.
+    CHfcControl* over = FindControlByPosition(x, y, true);
+    if (over != nullptr && CustomOf(over) != nullptr && OnMessageWindowShowing(over))
+        return OnHfcCtrlMouseMove(over, x - over->GetRect().left, y - over->GetRect().top, flags);
     if (CHfcMouse::sm_pInstance != nullptr)
         CHfcMouse::sm_pInstance->SetCursorById(CHfcControl::kCursorArrow);
     if (m_pWindow != nullptr)

@@ -108,7 +108,8 @@ public:
     void OnDeactivate() override;
     bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int flags) override;
     // The mouse over the background: arrow, pop-up let go, the control
-    // under the cursor left.
+    // under the cursor left. A display that lets moves through is heard as
+    // its control instead.
     bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int flags) override;
 
     // ---- for the pages

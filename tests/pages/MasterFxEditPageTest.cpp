@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 #include "controls/CCustomEditText.h"
 #include "controls/CCustomStaticText.h"
 #include "data/model/CBlockData.h"
+#include "data/params/X8830Record.h"
 #include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
@@ -272,6 +275,10 @@ TEST_F(MasterFxEditPageTest, ThePageFollowsEveryEffectTypeOfBothEffects)
             const int assigned = Get(Row(e, Page::kRowRibbon));
             EXPECT_EQ(Text(page->GetRibbonEdit(e, 0)), table.GetParameterNameByParameterIndex(assigned));
             EXPECT_EQ(page->GetRibbonEdit(e, 0)->GetMaxValue(), table.GetCount());
+            // One notch of the field moves about as far as 127 steps would
+            // over the whole list; a list without entries steps by one.
+            const int count = table.GetCount();
+            EXPECT_EQ(page->GetRibbonEdit(e, 0)->GetWeight(), count > 0 ? std::clamp(127 / count, 1, 12) : 1);
             EXPECT_EQ(Text(page->GetRibbonEdit(e, 1)), "Normal");
         }
     }
@@ -560,6 +567,39 @@ TEST_F(MasterFxEditPageTest, TheAssignmentListReadsTheTypeAndStaysInsideIt)
     const CMasterFxKnobAssignTable none(nullptr, 0);
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_STREQ(none.GetParameterNameByParameterIndex(0), "(null)");
+}
+
+TEST_F(MasterFxEditPageTest, ATypeOutsideTheTableGivesAnEmptyAssignmentListThatStillSteps)
+{
+    // A record from elsewhere may hold any type byte: the instrument's
+    // table ends at 17, so no parameter of the effect can take the ribbon.
+    struct Case {
+        int effect;
+        uint8_t type;
+    };
+    const Case cases[] = {{0, 18}, {0, 0x7F}, {1, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect + 1 << " type " << int(c.type));
+        Program()->GetDataPtr()[kX8830MfxBase + kX8830MfxSize * c.effect] = c.type;
+        Set(Row(c.effect, Page::kRowRibbon), 31);
+        const CMasterFxKnobAssignTable table(Program(), static_cast<unsigned int>(c.effect));
+        EXPECT_EQ(table.GetCount(), 0);
+        CMasterFxEditWindow* w = Open();
+        CCustomEditText* field = w->GetPage()->GetRibbonEdit(c.effect, 0);
+        ASSERT_TRUE(field->IsVisible());
+        EXPECT_EQ(field->GetMaxValue(), 0);
+        EXPECT_EQ(field->GetWeight(), 1);
+        EXPECT_EQ(Text(field), "\"Assign Off\"");
+        // Turning it finds nothing to assign and writes nothing.
+        BeginEdit();
+        const tagHfcPoint p = Centre(field);
+        Wheel(w, p.x, p.y, 1, kShift);
+        const tagEditResult r = EndEdit(0);
+        EXPECT_TRUE(r.aiChangedBytes.empty());
+        w->CHfcWindow::Destroy();
+        Deliver();
+        Program()->GetDataPtr()[kX8830MfxBase + kX8830MfxSize * c.effect] = 0;
+    }
 }
 
 TEST_F(MasterFxEditPageTest, TheLongRibbonFollowsTheTempoSyncSwitch)

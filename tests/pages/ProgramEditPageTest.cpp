@@ -24,6 +24,7 @@
 #include "pages/CProgramEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/ProgramEditTable.h"
+#include "platform/core/PlatDesktop.h"
 #include "platform/core/PlatFile.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/CMessageWindowLayer.h"
@@ -407,6 +408,32 @@ TEST_F(ProgramEditPageTest, TheDisplaysShowTheArpeggiatorAndVocoderSettings)
     EXPECT_EQ(std::string(shown), std::string("Effect2: ") + text);
 }
 
+TEST_F(ProgramEditPageTest, TheRibbonDisplaysNameTheParameterEachEffectGivesTheLongRibbon)
+{
+    // Type 1 is the compressor: Dry/Wet, Sensitivity and Attack (parameters
+    // 0, 2 and 3) may take the ribbon.
+    struct Case {
+        uint32_t effect;
+        int type, assigned;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 1, 31, "[\"Assign Off\"]"}, {0, 1, 2, "[Sensitivity]"}, {0, 1, 1, "[\"Assign Off\"]"},
+        {0, 0, 2, ""},                  {1, 1, 0, "[Dry/Wet]"},     {1, 1, 3, "[Attack]"},
+        {1, 0, 3, ""},
+    };
+    CProgramEditWindow* w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " type " << c.type << " ribbon " << c.assigned);
+        const uint32_t first = c.effect == 0 ? 1 : 25;
+        Set({6, first, 0}, c.type);
+        Set({6, first + 1, 0}, c.assigned);
+        m_pRegistry->SendMessageToAllWindow(tagWindowMessage{7, kProgram, -1, Library(), -1}, nullptr);
+        Deliver();
+        EXPECT_EQ(ShownText(w, kProgramCtlFirstDisplay + 4 + static_cast<int>(c.effect)), c.shown);
+    }
+}
+
 TEST_F(ProgramEditPageTest, TheGraphsFollowTheTimbresFilterAndEqSettings)
 {
     CProgramEditWindow* w = Open();
@@ -574,10 +601,18 @@ TEST_F(ProgramEditPageTest, TheButtonsAndDoubleClicksOpenTheirWindowsOnce)
         int timbre;
     };
     const Case cases[] = {
+        {"timbre 1 synth button", 0, 0, 0, kWindowKindTimbreSynth, 0},
         {"timbre 1 EQ button", 1, 0, 0, kWindowKindTimbreEq, 0},
+        {"timbre 2 synth button", 2, 0, 0, kWindowKindTimbreSynth, 1},
         {"timbre 2 EQ button", 3, 0, 0, kWindowKindTimbreEq, 1},
         {"arpeggiator button", 4, 0, 0, kWindowKindArpeggiator, -1},
+        {"vocoder button", 5, 0, 0, kWindowKindVocoder, -1},
+        {"master-effect button", 6, 0, 0, kWindowKindMasterEffect, -1},
+        {"timbre 1 area", -1, 150, 240, kWindowKindTimbreSynth, 0},
+        {"timbre 2 area", -1, 310, 160, kWindowKindTimbreSynth, 1},
         {"arpeggiator area", -1, 175, 460, kWindowKindArpeggiator, -1},
+        {"vocoder area", -1, 325, 445, kWindowKindVocoder, -1},
+        {"master-effect area", -1, 400, 454, kWindowKindMasterEffect, -1},
         {"timbre 1 EQ graph", -1, 230, 274, kWindowKindTimbreEq, 0},
         {"timbre 2 EQ graph", -1, 520, 274, kWindowKindTimbreEq, 1},
     };
@@ -608,20 +643,34 @@ TEST_F(ProgramEditPageTest, TheButtonsAndDoubleClicksOpenTheirWindowsOnce)
         int cx = 0;
         int cy = 0;
         child->GetWindowPosition(&cx, &cy);
-        EXPECT_EQ(cx, wx + 30);
-        EXPECT_EQ(cy, wy + 30);
+        int32_t dl = 0, dt = 0, dw = 0, dh = 0;
+        PlatGetMainDisplayBounds(&dl, &dt, &dw, &dh);
+        // 30 pixels down and right of the program window, unless the window
+        // would stick out of the display, which keeps it on screen.
+        if (wx + 30 + child->GetWidth() <= dl + dw) {
+            EXPECT_EQ(cx, wx + 30);
+            EXPECT_EQ(cy, wy + 30);
+        } else {
+            EXPECT_GE(cx, dl);
+            EXPECT_LE(cx, wx + 30);
+        }
         CProgramEditLayer* page = Page(w);
-        const CBaseWindow* held =
-            c.kind == kWindowKindArpeggiator ? page->GetArpEditWindow() : page->GetTimbreEqEditWindow(c.timbre);
-        EXPECT_EQ(held, child);
+        const auto held = [&]() -> const CBaseWindow* {
+            switch (c.kind) {
+            case kWindowKindTimbreSynth: return page->GetTimbreEditWindow(c.timbre);
+            case kWindowKindTimbreEq: return page->GetTimbreEqEditWindow(c.timbre);
+            case kWindowKindArpeggiator: return page->GetArpEditWindow();
+            case kWindowKindVocoder: return page->GetVocoderEditWindow();
+            default: return page->GetMfxEditWindow();
+            }
+        };
+        EXPECT_EQ(held(), child);
         EXPECT_EQ(page->GetPressedControl(), -1);
         // The window the musician closes is forgotten; the program window
         // takes the others with it.
         child->OnCommandCloseWindow();
         Deliver();
-        EXPECT_EQ(page->GetArpEditWindow(), nullptr);
-        EXPECT_EQ(page->GetTimbreEqEditWindow(0), nullptr);
-        EXPECT_EQ(page->GetTimbreEqEditWindow(1), nullptr);
+        EXPECT_EQ(held(), nullptr);
         page->OpenArpEditWindow();
         page->OpenTimbreEqEditWindow(0);
         EXPECT_EQ(w->GetChildWindowCount(), 2);
@@ -1014,6 +1063,33 @@ TEST_F(ProgramEditPageTest, FactoryProgramsShowTheirNamesAndRenderInTheThreeColo
             Render(w, "program-edit-" + std::to_string(index + 1) + "-" + std::to_string(scheme));
             w->CHfcWindow::Destroy();
             Deliver();
+        }
+    }
+}
+
+TEST_F(ProgramEditPageTest, OnlyTheValueControlsShowThePopup)
+{
+    CProgramEditWindow* w = Open();
+    struct Case {
+        int control;
+        bool shows;
+    };
+    const Case cases[] = {
+        {0, false},  {4, false},  {kProgramCtlVoiceModeList, true}, {8, true},   {kProgramCtlName, false},
+        {17, true},  {24, true},  {kProgramCtlArpSwitch, true},     {37, true},  {41, false},
+        {47, false}, {49, false}, {51, false},                      {53, false}, {kProgramCtlFirstStrip, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        // Off every control first, so that the pop-up is let go.
+        MoveTo(w, 300, 20);
+        EXPECT_FALSE(w->GetMessageLayer()->IsHeld());
+        const tagHfcPoint p = Centre(Widget(w, c.control));
+        MoveTo(w, p.x, p.y);
+        EXPECT_EQ(w->GetMessageLayer()->IsHeld(), c.shows);
+        if (c.shows) {
+            const tagVxCommonParamId id = Page(w)->GetControlCommonId(Custom(w, c.control));
+            EXPECT_STREQ(w->GetMessageLayer()->GetLine1(), Accessor()->GetParameterName(Program(), id));
         }
     }
 }

@@ -673,7 +673,11 @@ TEST_F(TimbreEditPageTest, ThePopupShowsTheParameterOfAControlExceptForCommandsA
     const Case cases[] = {
         {kCutoffKnob, "Filter 1 Cutoff"},
         {kRandomize, nullptr},
-        {kLfo1Graph, nullptr},
+        // The wave graph and the picture strips take no moves of their
+        // own; they show their parameter all the same.
+        {kLfo1Graph, "LFO 1 Frequency"},
+        {3, "OSC 1 Wave"},
+        {0, "OSC 1 Wave"},
         {kPcmUp, nullptr},
         {kAmpEgCurve, nullptr},
         {kRingLed, "OSC 2 Mod"},

@@ -139,6 +139,64 @@ TEST_F(VocoderEditPageTest, EveryBoundControlTurnedThroughTheWindowIsWrittenAnno
         EXPECT_EQ(w->GetPage()->GetCustomControl(kFormantLed + k)->GetValue(), k == 4 ? 1 : 0) << k;
 }
 
+TEST_F(VocoderEditPageTest, AKnobOrSliderDraggedWithTheMouseSendsEveryValueItPassesAndShowsIt)
+{
+    struct Case {
+        const char* name;
+        int control;
+        int start;
+        int dy;  // pixels, down positive
+        bool rises;
+    };
+    const Case cases[] = {
+        {"band 1 level down", kBand1Slider, 100, 30, false},
+        {"band 1 level up", kBand1Slider, 20, -30, true},
+        {"band 1 pan up", kBand1PanKnob, 64, -40, true},
+        {"band 1 pan down", kBand1PanKnob, 64, 40, false},
+    };
+    // Knobs follow the mouse up and down, as the setting may choose.
+    const int knobMode = CHfcControl::sm_iGlobalKnobMode;
+    CHfcControl::sm_iGlobalKnobMode = 2;
+    CVocoderEditWindow* w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditLayerBase* page = w->GetPage();
+        const tagVxCommonParamId id = page->GetControlCommonId(page->GetCustomControl(c.control));
+        Set(id, c.start);
+        m_pRegistry->SendMessageToAllWindow(tagWindowMessage{7, kProgram, -1, Library(), -1}, nullptr);
+        Deliver();
+        StartEdit();
+        const tagHfcPoint p = Centre(page->GetControl(c.control));
+        MoveTo(w, p.x, p.y);
+        Press(w, p.x, p.y);
+        // A slider's thumb jumps to a press on its track: the drag starts
+        // from there.
+        const int pressed = Get(id);
+        for (int step = 1; step <= 5; ++step)
+            MoveTo(w, p.x, p.y + c.dy * step / 5);
+        // While the mouse is held the pop-up names the parameter.
+        EXPECT_TRUE(w->GetMessageLayer()->IsHeld());
+        EXPECT_STREQ(page->GetMessageLine1(), Accessor()->GetParameterName(Program(), id));
+        Release(w, p.x, p.y + c.dy);
+        Deliver();
+        const int now = Get(id);
+        EXPECT_EQ(now > pressed, c.rises);
+        EXPECT_NE(now, pressed) << "let go, the control keeps what it was dragged to";
+        // Every value the control passed went out, in order, the last being
+        // the one the record holds; each with its message 7.
+        const std::vector<std::vector<uint8_t>> sent = WaitForMarker();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), ParameterChangeBytes(id, now));
+        EXPECT_EQ(m_mLog.Of(kWmProgramParamChanged).size(), sent.size());
+        EXPECT_EQ(Record(), ExpectedRecord(id, now));
+        char text[256] = {};
+        Accessor()->GetParameterValueString(Program(), id, text, sizeof(text));
+        EXPECT_STREQ(page->GetMessageLine2(), text);
+        EXPECT_EQ(page->GetCustomControl(c.control)->GetValue(), now);
+    }
+    CHfcControl::sm_iGlobalKnobMode = knobMode;
+}
+
 TEST_F(VocoderEditPageTest, ARadioLedWritesItsValueOnEveryPressAndTheGateSwitchTurnsBack)
 {
     struct Case {
