@@ -1,6 +1,8 @@
 // The global sheets' parameter access through the global accessor.
 #include "pages/CGlobalBaseLayer.h"
 
+#include "controls/CCustomPageButton.h"
+#include "data/model/CBank.h"
 #include "data/model/CGlobal.h"
 #include "data/params/CVxGlobalAccessor.h"
 #include "framework/hfc/CEfResourceManager.h"
@@ -92,6 +94,30 @@ CHfcBmp* GlobalEditBackground()
     static const char* const kNames[3] = {"BG_GlobalEditFav", "BG_GlobalEditBlackFav", "BG_GlobalEditWhiteFav"};
     const int scheme = g_sGlobal.iBackgroundColourInUse;
     return scheme >= 0 && scheme <= 2 ? GetBitmap(kNames[scheme]) : nullptr;
+}
+
+bool CreateGlobalPageLayer(CBaseLayer* layer, int32_t subId, const tagHfcRect& rect, CHfcWindow* window)
+{
+    layer->SetBankField(CBank::kTypeGlobal);
+    layer->SetWindowId(0, 0, -1, -1, kWindowKindGlobalPage, subId);
+    const bool created =
+        layer->CBaseLayer::Create(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, window);
+    layer->RegistToWindowManager();
+    layer->SetInitialized(true);
+    return created;
+}
+
+CCustomPageButton* AddGlobalPageStrip(CBaseLayer* page, const tagHfcCtrlPageButtonParam& param, int index)
+{
+    tagHfcCtrlPageButtonParam strip = param;
+    strip.pBmpBack = page->GetBackground();
+    auto* pages = new CCustomPageButton;
+    if (!pages->Create(&strip, index, 0)) {
+        delete pages;
+        return nullptr;
+    }
+    page->AddPageControl(pages, pages);
+    return pages;
 }
 
 void SendGlobalParameterChanged(CBaseLayer* page)

@@ -10,6 +10,9 @@
 // Threads: main thread only.
 #include "shell/CBaseLayer.h"
 
+class CCustomPageButton;
+struct tagHfcCtrlPageButtonParam;
+
 class CGlobalBaseLayer : public CBaseLayer {
 public:
     // The value texts are at most this long.
@@ -44,6 +47,26 @@ public:
 // ("BG_GlobalEditFav", "BG_GlobalEditBlackFav", "BG_GlobalEditWhiteFav");
 // null for any other scheme, or when the bitmap is missing.
 CHfcBmp* GlobalEditBackground();
+// One of the global page's three layers: bound to the library's global
+// bank with window id kind 20 and the sub-id given, made at the rectangle
+// (in the window), entered in the window registry and initialised.
+bool CreateGlobalPageLayer(CBaseLayer* layer, int32_t subId, const tagHfcRect& rect, CHfcWindow* window);
+// A layer of the class made and created with the window; null, and nothing
+// left behind, when its Create failed.
+template <class Layer>
+CBaseLayer* MakeGlobalPageLayer(CHfcWindow* window)
+{
+    auto* layer = new Layer;
+    if (layer->Create(window))
+        return layer;
+    layer->Destroy(false);
+    delete layer;
+    return nullptr;
+}
+// A page-button strip of the record (its back image the page's
+// background) made as control `index` and added to the page; null when it
+// could not be made.
+CCustomPageButton* AddGlobalPageStrip(CBaseLayer* page, const tagHfcCtrlPageButtonParam& param, int index);
 // Window message 17 {17, the page's library id, -1, -1} to all windows,
 // the page as sender: the global data of that library changed.
 void SendGlobalParameterChanged(CBaseLayer* page);

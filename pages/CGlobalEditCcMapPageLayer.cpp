@@ -8,7 +8,6 @@
 
 #include "controls/CCustomList.h"
 #include "controls/CCustomPageButton.h"
-#include "data/model/CBank.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
@@ -59,12 +58,7 @@ const tagHfcCtrlListParam CGlobalEditCcMapPageLayer::sm_mListParam = {
 
 CBaseLayer* CGlobalEditCcMapPageLayer::Make(CHfcWindow* window)
 {
-    auto* layer = new CGlobalEditCcMapPageLayer;
-    if (layer->Create(window))
-        return layer;
-    layer->Destroy(false);
-    delete layer;
-    return nullptr;
+    return MakeGlobalPageLayer<CGlobalEditCcMapPageLayer>(window);
 }
 
 int CGlobalEditCcMapPageLayer::FindCcNumber(int value)
@@ -89,12 +83,8 @@ bool CGlobalEditCcMapPageLayer::Create(CHfcWindow* window)
 {
     if (CHfcBmp* background = GlobalEditBackground())
         m_pBackground = background;
-    SetBankField(CBank::kTypeGlobal);
-    SetWindowId(0, 0, -1, -1, kWindowKindGlobalPage, kWindowSubGlobalSheet);
-    const bool created = CBaseLayer::Create(kCcMapPageX, kCcMapPageY, kCcMapPageWidth, kCcMapPageHeight, window);
-    RegistToWindowManager();
-    SetInitialized(true);
-    return created;
+    const tagHfcRect rect{kCcMapPageX, kCcMapPageY, kCcMapPageX + kCcMapPageWidth, kCcMapPageY + kCcMapPageHeight};
+    return CreateGlobalPageLayer(this, kWindowSubGlobalSheet, rect, window);
 }
 
 void CGlobalEditCcMapPageLayer::DrawSheetBackground()
@@ -115,17 +105,10 @@ bool CGlobalEditCcMapPageLayer::OnCreate()
     m_iControlCount = 0;
 
     tagHfcCtrlPageButtonParam strip = kPageStripParam;
-    strip.pBmpBack = m_pBackground;
     strip.pBmpFont = white;
     strip.pBmpFontSelected = white;
     strip.pBmpFontDisabled = dim;
-    auto* pages = new CCustomPageButton;
-    if (pages->Create(&strip, m_iControlCount++, 0)) {
-        m_pPageButtons = pages;
-        AddPageControl(pages, pages);
-    } else {
-        delete pages;
-    }
+    m_pPageButtons = AddGlobalPageStrip(this, strip, m_iControlCount++);
 
     tagHfcCtrlListParam list = sm_mListParam;
     list.pBmpBack = m_pBackground;

@@ -2,14 +2,11 @@
 // their refresh, edits and value menus.
 #include "pages/CGlobalEditGlobalPageLayer.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "controls/CCustomEditText.h"
 #include "controls/CCustomStaticText.h"
-#include "data/model/CBank.h"
 #include "data/params/CVxParameterTable.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcBmp.h"
@@ -18,27 +15,19 @@
 
 CBaseLayer* CGlobalEditGlobalPageLayer::Make(CHfcWindow* window)
 {
-    auto* layer = new CGlobalEditGlobalPageLayer;
-    if (layer->Create(window))
-        return layer;
-    layer->Destroy(false);
-    delete layer;
-    return nullptr;
+    return MakeGlobalPageLayer<CGlobalEditGlobalPageLayer>(window);
 }
 
 bool CGlobalEditGlobalPageLayer::Create(CHfcWindow* window)
 {
     if (CHfcBmp* background = GlobalEditBackground())
         m_pBackground = background;
-    SetBankField(CBank::kTypeGlobal);
-    SetWindowId(0, 0, -1, -1, kWindowKindGlobalPage, kWindowSubGlobalSheet);
     m_iColumnWidth = kGlobalColumnWidth;
     m_iRowHeight = kGlobalRowHeight;
     m_iValueOffset = kGlobalValueOffset;
-    const bool created = CBaseLayer::Create(kGlobalSheetX, kGlobalSheetY, kGlobalSheetWidth, kGlobalSheetHeight, window);
-    RegistToWindowManager();
-    SetInitialized(true);
-    return created;
+    const tagHfcRect rect{kGlobalSheetX, kGlobalSheetY, kGlobalSheetX + kGlobalSheetWidth,
+                          kGlobalSheetY + kGlobalSheetHeight};
+    return CreateGlobalPageLayer(this, kWindowSubGlobalSheet, rect, window);
 }
 
 bool CGlobalEditGlobalPageLayer::OnCreate()
@@ -152,24 +141,12 @@ void CGlobalEditGlobalPageLayer::UpdateParameter(int controlIndex)
     const int min = GetGlobalParameterMin(group, index);
     const int max = GetGlobalParameterMax(group, index);
     const bool enabled = IsGlobalParameterEnable(group, index);
-    if (field->GetMinValue() != min || field->GetMaxValue() != max) {
-        field->SetMinValue(min);
-        field->SetMaxValue(max);
-        field->SetWeight(AdjustDragParameterWeight(min, max));
-    }
-    if (field->GetEnabled() != enabled)
-        field->SetEnabled(enabled);
+    field->TakeRangeAndState(min, max, enabled);
     if (field->GetValue() != value)
         field->SetValue(value);
     char text[kValueTextSize] = {};
-    char shown[kValueTextSize] = {};
     GetGlobalParameterValueString(group, index, text, kValueTextSize);
-    field->GetText(shown, kValueTextSize);
-    // The field shows only its columns: a longer text compared whole would
-    // differ on every refresh and redraw the field each time.
-    text[std::clamp(field->GetCustomParam().iChars, 0, kValueTextSize - 1)] = '\0';
-    if (std::strncmp(text, shown, kValueTextSize) != 0)
-        field->SetPtrValue(text, true);
+    field->ShowText(text);
 }
 
 const tagGlobalControlTable* CGlobalEditGlobalPageLayer::GetControlTableFromIndex(int controlIndex)

@@ -5,7 +5,6 @@
 #include "controls/CCustomButton.h"
 #include "controls/CCustomPageButton.h"
 #include "data/midi/CMidiManager.h"
-#include "data/model/CBank.h"
 #include "data/model/CGlobal.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/services/CAlert.h"
@@ -46,12 +45,7 @@ CGlobalEditLayer::~CGlobalEditLayer() = default;
 
 CBaseLayer* CGlobalEditLayer::Make(CHfcWindow* window)
 {
-    auto* layer = new CGlobalEditLayer;
-    if (layer->Create(window))
-        return layer;
-    layer->Destroy(false);
-    delete layer;
-    return nullptr;
+    return MakeGlobalPageLayer<CGlobalEditLayer>(window);
 }
 
 void FillGlobalPageFactory(tagLibraryPageFactory* factory)
@@ -65,12 +59,8 @@ void FillGlobalPageFactory(tagLibraryPageFactory* factory)
 
 bool CGlobalEditLayer::Create(CHfcWindow* window)
 {
-    SetBankField(CBank::kTypeGlobal);
-    SetWindowId(0, 0, -1, -1, kWindowKindGlobalPage, kWindowSubMainPage);
-    const bool created = CBaseLayer::Create(kGlobalEditX, kGlobalEditY, kGlobalEditWidth, kGlobalEditHeight, window);
-    RegistToWindowManager();
-    SetInitialized(true);
-    return created;
+    const tagHfcRect rect{kGlobalEditX, kGlobalEditY, kGlobalEditX + kGlobalEditWidth, kGlobalEditY + kGlobalEditHeight};
+    return CreateGlobalPageLayer(this, kWindowSubMainPage, rect, window);
 }
 
 bool CGlobalEditLayer::OnCreate()
@@ -83,17 +73,10 @@ bool CGlobalEditLayer::OnCreate()
 
     m_iControlCount = 0;
     tagHfcCtrlPageButtonParam strip = kPageStripParam;
-    strip.pBmpBack = m_pBackground;
     strip.pBmpFont = GetBitmap("LcdCharWhite");
     strip.pBmpFontSelected = GetBitmap("LcdChar");
     strip.pBmpFontDisabled = GetBitmap("LcdCharWhiteDim");
-    auto* pages = new CCustomPageButton;
-    if (pages->Create(&strip, m_iControlCount++, 0)) {
-        m_pPageButtons = pages;
-        AddPageControl(pages, pages);
-    } else {
-        delete pages;
-    }
+    m_pPageButtons = AddGlobalPageStrip(this, strip, m_iControlCount++);
     for (int i = 0; i < 4; ++i) {
         const tagGlobalButtonRow& row = kGlobalEditButtons[i];
         const tagCustomButtonParam p{row.iX, row.iY, button, m_pBackground, buttonDim};

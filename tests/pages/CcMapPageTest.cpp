@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,11 @@ TEST_F(CcMapPageTest, TheDialogOffersOffAndTheNumbersTheInstrumentMaps)
         tagGlobalMapValueBlock block{CGlobalEditCcMapPageLayer::kMapValueKind, "CC# Map", "Panpot", c.index, c.value};
         CGlobalMapValueDialog dialog;
         std::vector<std::string> items;
-        PlatScriptPushDialog(501, [&](void*) {
+        PlatScriptPushDialog(501, [&](void* context) {
+            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
+                EXPECT_TRUE(PlatSaveDialogImage(static_cast<PlatDialog*>(context),
+                                                std::string(dir) + "/cc-map-dialog-" + std::to_string(c.value) + ".png"));
+            }
             const int32_t count = dialog.GetComboCount(CGlobalMapValueDialog::kItemValue);
             for (int32_t i = 0; i < count; ++i) {
                 char text[64] = {};

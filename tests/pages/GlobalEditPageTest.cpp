@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -387,4 +389,73 @@ TEST_F(GlobalEditPageTest, RestoreReturnsToTheDataLastLoadedOrSaved)
     Frame()->ExecuteRestore();
     EXPECT_EQ(Record(), loaded);
     EXPECT_EQ(PlatScriptFailures(), 0);
+}
+
+TEST_F(GlobalEditPageTest, ADamagedGlobalFileSaysSoAndLeavesTheDataAsItWas)
+{
+    Set(0, 1, 4);
+    CGlobal other;
+    const std::string path = Path("Short.tolvane2_glob");
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CHfcFile::kModeWrite));
+        other.SaveToFile(&file);
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    StartEdit();
+    PlatScriptPushFile(path);
+    PlatScriptPushAlert(1);
+    ClickButton(kGlobalButtonLoad);
+    ExpectErrorShown(*m_pResource, Log(), "LoadGlobal", "FileErrorDataSize");
+    EXPECT_EQ(Record(), m_asBefore);
+    EXPECT_FALSE(m_pWindow->GetModified());
+    EXPECT_EQ(Messages17(), 0);
+    // Restore still returns to the data the library had before.
+    PlatScriptPushAlert(1);
+    Frame()->ExecuteRestore();
+    EXPECT_EQ(Record(), Bytes(CX8830GlobalData::sm_mInitGlobalData,
+                              CX8830GlobalData::sm_mInitGlobalData + CGlobal::kDataSize));
+}
+
+TEST_F(GlobalEditPageTest, SavingTheLibraryMakesItsGlobalDataTheOneRestored)
+{
+    Set(6, 4, 88);
+    Set(5, 9, 102);
+    const Bytes saved = Record();
+    PlatScriptPushFile(Path("Library.tolvane2_all"));
+    m_pWindow->OnCommandSaveAs();
+    EXPECT_FALSE(m_pWindow->GetModified());
+    Set(6, 4, 0);
+    PlatScriptPushAlert(1);
+    Frame()->ExecuteRestore();
+    EXPECT_EQ(Record(), saved);
+    EXPECT_EQ(PlatScriptFailures(), 0);
+}
+
+TEST_F(GlobalEditPageTest, TheFrameAsksTheWindowForNewSheetsOnlyForItsTwoPages)
+{
+    struct Case {
+        int page;
+        bool asks;
+    };
+    const Case cases[] = {{1, true}, {0, true}, {2, false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        m_mMessages.messages.clear();
+        Frame()->ChangePage(c.page);
+        Deliver();
+        const std::vector<tagWindowMessage> asked = m_mMessages.Of(kWmGlobalPageChanged);
+        ASSERT_EQ(asked.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_TRUE(shelltest::SameMessage(asked[0], kWmGlobalPageChanged, Library(), c.page, -1, 0));
+            EXPECT_EQ(Frame()->GetCurrentPage(), c.page);
+        }
+        // Made again or kept, the sheets are on the window and show the data.
+        ASSERT_NE(Sheet(), nullptr);
+        ASSERT_NE(CcMap(), nullptr);
+        EXPECT_GE(m_pWindow->GetLayerIndex(Sheet()), 0);
+        EXPECT_GE(m_pWindow->GetLayerIndex(CcMap()), 0);
+        EXPECT_EQ(Shown(Field(0, 0)), ValueText(0, 0));
+    }
 }
