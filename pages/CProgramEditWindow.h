@@ -16,7 +16,7 @@ public:
 
     // As every editing window, with no timbre and on the program bank.
     bool Create(const char* title, int x, int y, const tagWindowParam& param, int program);
-    using CEditWindowBase::Create;
+    using CBaseWindow::Create;
     CProgramEditLayer* GetPage() const;
 
     // Refused while the mouse is captured; else the sub-windows close, the
