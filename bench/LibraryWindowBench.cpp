@@ -12,6 +12,7 @@
 
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
 #include "data/model/CProgramList.h"
 #include "data/model/InitialData.h"
 #include "data/params/ParamFunc.h"
@@ -23,6 +24,9 @@
 #include "framework/services/CMMTimer.h"
 #include "framework/services/CTNWResource.h"
 #include "framework/services/CWindowManager.h"
+#include "pages/CGlobalEditCcMapPageLayer.h"
+#include "pages/CGlobalEditGlobalPageLayer.h"
+#include "pages/CGlobalEditLayer.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "shell/AppGlobal.h"
 #include "shell/CFileManager.h"
@@ -30,6 +34,7 @@
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CProgramListLayer.h"
 #include "shell/CResourceManager.h"
+#include "shell/LibraryPageFactory.h"
 
 namespace {
 
@@ -175,5 +180,83 @@ void BM_IdleLibraryWindowTick(benchmark::State& state)
     shell.Close(window);
 }
 BENCHMARK(BM_IdleLibraryWindowTick)->Unit(benchmark::kMicrosecond);
+
+// ---- The global page: its three layers made and shown, both sheets
+// brought up to date (window message 17), and its idle tick.
+
+// The window of OpenOrSkip with the global page's layers from their factory,
+// showing page 1.
+CLibraryWindow* OpenGlobalPageOrSkip(benchmark::State& state)
+{
+    static tagLibraryPageFactory factory{};
+    FillGlobalPageFactory(&factory);
+    SetLibraryPageFactory(&factory);
+    CLibraryWindow* window = OpenOrSkip(state);
+    if (window != nullptr) {
+        window->ChangeCurrentPage(1, false);
+        window->OnMMTimer(Shell().pTimer.get());
+    }
+    return window;
+}
+
+void BM_ShowGlobalPage(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    CLibraryWindow* window = OpenGlobalPageOrSkip(state);
+    if (window == nullptr)
+        return;
+    for (auto _ : state) {
+        // The sheets made anew (window message 25), shown and drawn.
+        window->ChangeGlobalPage(0, false);
+        window->OnMMTimer(shell.pTimer.get());
+        window->FlushUpdateRect();
+    }
+    shell.Close(window);
+    SetLibraryPageFactory(nullptr);
+}
+BENCHMARK(BM_ShowGlobalPage)->Unit(benchmark::kMillisecond);
+
+void BM_GlobalPageRefresh(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    CLibraryWindow* window = OpenGlobalPageOrSkip(state);
+    if (window == nullptr)
+        return;
+    auto* sheet = dynamic_cast<CGlobalEditGlobalPageLayer*>(window->GetGlobalPageLayer(0));
+    auto* map = dynamic_cast<CGlobalEditCcMapPageLayer*>(window->GetGlobalPageLayer(1));
+    CGlobal* global = window->GetBankList()->GetGlobal();
+    if (sheet == nullptr || map == nullptr || global == nullptr) {
+        state.SkipWithError("the global page has no sheets");
+        return;
+    }
+    // One field and one line change each time, as after an edit.
+    uint8_t* record = global->GetDataPtr();
+    int step = 0;
+    for (auto _ : state) {
+        record[0] = static_cast<uint8_t>(++step & 0x3F);
+        record[kVxGlobalRecordSize - 1] = static_cast<uint8_t>(step % 90);
+        sheet->UpdateAllParameters();
+        map->CheckParameter();
+        window->OnMMTimer(shell.pTimer.get());
+        window->FlushUpdateRect();
+    }
+    shell.Close(window);
+    SetLibraryPageFactory(nullptr);
+}
+BENCHMARK(BM_GlobalPageRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleGlobalPageTick(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    CLibraryWindow* window = OpenGlobalPageOrSkip(state);
+    if (window == nullptr)
+        return;
+    window->OnMMTimer(shell.pTimer.get());
+    for (auto _ : state)
+        window->OnMMTimer(shell.pTimer.get());
+    shell.Close(window);
+    SetLibraryPageFactory(nullptr);
+}
+BENCHMARK(BM_IdleGlobalPageTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

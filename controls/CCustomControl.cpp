@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/hfc/CHfcControl.h"
+#include "framework/services/Utility.h"
 
 CCustomControl::CCustomControl()
     : m_bEnabled(true), m_iCenterValue(0), m_bAutoBackOffset(true), m_iBackOffsetX(0), m_iBackOffsetY(0),
@@ -71,4 +72,15 @@ bool CCustomControl::ChangeEnabled(CHfcControl* widget, bool enabled, bool swaps
     }
     widget->SetDirty(true);
     return true;
+}
+
+void CCustomControl::TakeRangeAndState(int min, int max, bool enabled)
+{
+    if (GetMinValue() != min || GetMaxValue() != max) {
+        SetMinValue(min);
+        SetMaxValue(max);
+        SetWeight(AdjustDragParameterWeight(min, max));
+    }
+    if (GetEnabled() != enabled)
+        SetEnabled(enabled);
 }

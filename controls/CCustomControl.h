@@ -81,6 +81,9 @@ public:
     virtual void SetWeight(int) {}
     virtual void SetEnabled(bool enabled) { m_bEnabled = enabled; }
     virtual bool GetEnabled() { return m_bEnabled; }
+    // The parameter's range (with the drag weight that goes with it) and
+    // its enabled state, each set only when it differs from the control's.
+    void TakeRangeAndState(int min, int max, bool enabled);
     // The control's value text, zero-terminated within `size` bytes; the base
     // has none and fills the whole buffer with zero bytes.
     virtual void GetText(char* buffer, int size);

@@ -1,6 +1,7 @@
 // The bound number field: weight conversions, the disabled font, the wheel.
 #include "controls/CCustomEditText.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/CustomSteps.h"
@@ -80,6 +81,20 @@ void CCustomEditText::SetEnabled(bool enabled)
     CHfcBmp* disabled = m_sCustomParam.pBmpCharDisabled;
     if (ChangeEnabled(this, enabled, disabled != nullptr) && disabled != nullptr)
         SetBmpChar(enabled ? m_sCustomParam.pBmpChar : disabled);
+}
+
+void CCustomEditText::ShowText(const char* text)
+{
+    // The longest value text the pages write.
+    constexpr int kTextSize = 256;
+    if (text == nullptr)
+        return;
+    char cut[kTextSize] = {};
+    std::strncpy(cut, text, static_cast<size_t>(std::clamp(m_sCustomParam.iChars, 0, kTextSize - 1)));
+    char shown[kTextSize] = {};
+    GetText(shown, kTextSize);
+    if (std::strncmp(cut, shown, kTextSize) != 0)
+        SetPtrValue(cut, true);
 }
 
 void CCustomEditText::GetText(char* buffer, int size)

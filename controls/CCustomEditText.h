@@ -44,6 +44,10 @@ public:
     void SetEnabled(bool enabled) override;
     // The shown text, at most size - 1 characters, terminated.
     void GetText(char* buffer, int size) override;
+    // Takes the text when what fits in the field's columns differs from
+    // what it shows: compared whole, a longer text would differ on every
+    // refresh and redraw the field each time.
+    void ShowText(const char* text);
     int GetControlType() override { return kCustomTypeEditText; }
 
     // The back image follows the field (when it comes from its position).

@@ -194,19 +194,12 @@ void CEditLayerBase::UpdateParameter(int index)
     CVxProgramAccessor* accessor = VxGetProgramAccessor();
     if (c == nullptr || accessor == nullptr || m_pProgram == nullptr)
         return;
-    auto* w = dynamic_cast<CHfcControl*>(c);
     const tagVxCommonParamId id = GetControlCommonId(c);
     const int value = accessor->GetParameter(m_pProgram, id);
     const int min = accessor->GetParameterMin(m_pProgram, id);
     const int max = accessor->GetParameterMax(m_pProgram, id);
     const bool enabled = accessor->IsEnable(m_pProgram, id);
-    if (c->GetMinValue() != min || c->GetMaxValue() != max) {
-        c->SetMinValue(min);
-        c->SetMaxValue(max);
-        c->SetWeight(AdjustDragParameterWeight(min, max));
-    }
-    if (c->GetEnabled() != enabled)
-        c->SetEnabled(enabled);
+    c->TakeRangeAndState(min, max, enabled);
     if (c->GetControlType() == kCustomTypeLed) {
         auto* led = dynamic_cast<CCustomLed*>(c);
         const int lit = led != nullptr && value == led->GetLedValue() ? 1 : 0;
@@ -216,17 +209,10 @@ void CEditLayerBase::UpdateParameter(int index)
     }
     if (c->GetValue() != value)
         c->SetValue(value);
-    if (c->GetControlType() == kCustomTypeEditText && w != nullptr) {
+    if (auto* field = dynamic_cast<CCustomEditText*>(c)) {
         char text[kValueTextSize] = {};
-        char shown[kValueTextSize] = {};
         accessor->GetParameterValueString(m_pProgram, id, text, kValueTextSize);
-        c->GetText(shown, kValueTextSize);
-        // The field shows only its columns: a longer text compared whole
-        // would differ on every refresh and redraw the field each time.
-        if (auto* field = dynamic_cast<CCustomEditText*>(c))
-            text[std::clamp(field->GetCustomParam().iChars, 0, kValueTextSize - 1)] = '\0';
-        if (std::strncmp(text, shown, kValueTextSize) != 0)
-            w->SetPtrValue(text, true);
+        field->ShowText(text);
     }
 }
 

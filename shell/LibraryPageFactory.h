@@ -4,7 +4,8 @@
 // and the editor window of one program. The shell cannot name those classes
 // (they live in pages/, above it); the pages library fills this record and
 // the application hands it to SetLibraryPageFactory at start-up, before the
-// first library window opens.
+// first library window opens. The global page's three entries come from
+// FillGlobalPageFactory (pages/CGlobalEditLayer.h).
 //
 // Without a factory (or with a null entry) a library window shows its
 // global page as the bare background, without sheets, and the program list

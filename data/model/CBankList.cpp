@@ -1,5 +1,6 @@
 #include "data/model/CBankList.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -297,6 +298,14 @@ bool CBankList::SaveToFile(CHfcFile* file)
         file->WhenInPlace([this, saved = programs->GetProgramBlocks()]() {
             if (CProgramList* now = GetProgramList())
                 now->SetBackups(saved);
+        });
+    }
+    if (CGlobal* global = GetGlobal()) {
+        std::array<uint8_t, CGlobal::kDataSize> saved{};
+        std::memcpy(saved.data(), global->GetDataPtr(), saved.size());
+        file->WhenInPlace([this, saved]() {
+            if (CGlobal* now = GetGlobal())
+                now->SetBackup(saved.data());
         });
     }
     return true;

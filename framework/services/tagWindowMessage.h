@@ -68,6 +68,7 @@ enum EWindowSubId : int32_t {
     kWindowSubWindow = 0,
     kWindowSubMainPage = 1,
     kWindowSubValueOverlay = 3,
+    kWindowSubGlobalSheet = 8,  // the two sheets of the global page
 };
 
 // tagWindowMessage::id.

@@ -151,6 +151,7 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         {"LcdChar", "BG_ProgramListBlackFav", 400, 300, 0xAAAAAAAA, 4.5},
         {"LcdChar", "BG_ProgramListWhiteFav", 400, 300, 0xAAAAAAAA, 4.5},
         {"LcdChar", nullptr, 0, 0, 0xFF999999, 4.5},
+        {"LcdChar", nullptr, 0, 0, 0xFF9B9B9B, 4.5},  // the CC map's selected line
         {"LcdChar", "BG_ProgramListWhiteFav", 590, 110, 0, 4.5},
         {"LcdCharWhite", "BG_GlobalEditFav", 100, 300, 0, 4.5},
         {"LcdCharWhite", "BG_GlobalEditBlackFav", 100, 300, 0, 4.5},

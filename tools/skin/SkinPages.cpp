@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pages/ArpEditTable.h"
+#include "pages/GlobalEditTable.h"
 #include "pages/MasterFxEditTable.h"
 #include "pages/ProgramEditTable.h"
 #include "pages/TimbreEditTable.h"
@@ -239,10 +240,33 @@ void GlobalEdit(CSkinImage& img, const tagScheme& s, bool fav)
 {
     LibraryTop(img, s);
     DrawLargeText(img, 24, 58, "GLOBAL", s.uLegend, 1);
-    Section(img, s, 284, 52, 214, 44, "INSTRUMENT AND FILE");
-    // The settings sheet lies at (28, 133), the CC map list at (530, 145).
-    Screen(img, s, 22, 128, 503, fav ? 494 : 212, kListPanel);
-    Screen(img, s, 527, 128, 443, 494, kListPanel);
+    // The function buttons' labels stand above them, under the heading.
+    Section(img, s, 284, 44, 214, 52, "INSTRUMENT AND FILE");
+    // The settings sheet's screen ends where the CC map's begins; both
+    // reach below the sheet's last row and keep a margin around their texts.
+    constexpr int kMargin = 6;
+    constexpr int kTop = kGlobalSheetBackY - 5;
+    int lastRow = 0;
+    for (const tagGlobalControlTable& entry : kGlobalControlTable)
+        if (entry.iKind == kGlobalEntryGrid && entry.iRow > lastRow)
+            lastRow = entry.iRow;
+    const int bottom = kGlobalSheetBackY + lastRow * kGlobalRowHeight + kCellHeight + kMargin;
+    const int height = fav ? bottom - kTop : 212;
+    Screen(img, s, kGlobalSheetBackX - kMargin, kTop, kCcMapBackX - 3 - (kGlobalSheetBackX - kMargin), height,
+           kListPanel);
+    Screen(img, s, kCcMapBackX - 3, kTop, kCcMapListWidth + 13, bottom - kTop, kListPanel);
+    // A rule under each heading of the sheet, across its column.
+    for (const tagGlobalControlTable& entry : kGlobalControlTable) {
+        if (entry.bHeading == 0)
+            continue;
+        const int x = kGlobalSheetBackX + GlobalEntryX(entry);
+        const int y = kGlobalSheetBackY + GlobalEntryY(entry) + kCellHeight + 1;
+        const int width = entry.iColumn == 2 ? kCcMapListWidth : kGlobalColumnWidth - 2 * kMargin;
+        img.HLine(x, y, width, Argb(70, 255, 255, 255));
+    }
+    // The rule between the CC map's two columns.
+    const int rule = kCcMapBackX + kCcMapListX + kCcMapListWidth / kCcMapListColumns - 1;
+    img.VLine(rule, kCcMapBackY + kCcMapListY + 2, kCcMapListHeight - 4, kCcMapRuleColour);
 }
 
 void PageSelect(CSkinImage& img, const tagScheme& s, bool)
@@ -296,6 +320,7 @@ void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 // A page's panel marks plug in here, from the page's own control table
 // (shell/EditControlTable.h: MakeEditPanelMarks of the table), e.g.
 //   #include "pages/ArpEditTable.h"
+#include "pages/GlobalEditTable.h"
 //   {"ArpEdit", 342, 226, ArpEdit, kArpEditPanelMarks.data(), kArpEditPanelMarks.size()},
 const tagSkinPage kPages[] = {
     {"MasterFXEdit", 630, 518, MasterFxEdit, kMasterFxEditPanelMarks.data(), kMasterFxEditPanelMarks.size()},
@@ -308,7 +333,8 @@ const tagSkinPage kPages[] = {
      sizeof(kMidiMonitorPanelMarks) / sizeof(kMidiMonitorPanelMarks[0])},
     {"StatusLog", kStatusLogWidth, kStatusLogHeight, StatusLog, nullptr, 0},
     {"PageSelect", kPageSelectWidth, kPageSelectHeight, PageSelect, nullptr, 0},
-    {"GlobalEdit", 982, 630, GlobalEdit, nullptr, 0},
+    {"GlobalEdit", kGlobalEditWidth, kGlobalEditHeight, GlobalEdit, kGlobalEditPanelMarks.data(),
+     kGlobalEditPanelMarks.size()},
     {"VersionInfo", kVersionInfoWidth, kVersionInfoHeight, VersionInfo, nullptr, 0},
     {"TimbreEqEdit", 342, 166, TimbreEqEdit, kTimbreEqEditPanelMarks.data(), kTimbreEqEditPanelMarks.size()},
     {"ProgramEdit", 594, 482, ProgramEdit, kProgramEditPanelMarks.data(), kProgramEditPanelMarks.size()},

@@ -2,12 +2,16 @@
 //   {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
 #include "tools/snapshot/SnapshotWindows.h"
 
+#include "data/model/CBankList.h"
 #include "pages/CArpEditWindow.h"
+#include "pages/CGlobalEditLayer.h"
 #include "pages/CMasterFxEditWindow.h"
 #include "pages/CProgramEditWindow.h"
 #include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/CVocoderEditWindow.h"
+#include "shell/CLibraryWindow.h"
+#include "shell/LibraryPageFactory.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
 #include "shell/CStatusLogWindow.h"
@@ -30,6 +34,26 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
     return nullptr;
 }
 
+// A library window of the context's library showing its global page.
+CBaseWindow* GlobalPage(const tagSnapshotContext& c)
+{
+    static tagLibraryPageFactory factory{};
+    FillGlobalPageFactory(&factory);
+    SetLibraryPageFactory(&factory);
+    auto* w = new CLibraryWindow;
+    if (!w->Create("Untitled", 0, 0, tagWindowParam{c.sParam.pFrame, nullptr, nullptr, nullptr, nullptr, nullptr},
+                   false)) {
+        delete w;
+        return nullptr;
+    }
+    w->CreateNewBankList();
+    w->GetBankList()->Assign(c.sParam.pBankList);
+    // The sheets made anew show the library's global data.
+    w->ChangeGlobalPage(0, false);
+    w->ChangeCurrentPage(1, false);
+    return w;
+}
+
 // clang-format off
 const tagSnapshotWindow kSnapshotWindows[] = {
     {"program-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CProgramEditWindow, c); }},
@@ -43,6 +67,7 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
     {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
+    {"global-edit", GlobalPage},
 };
 // clang-format on
 

@@ -170,9 +170,10 @@ TEST_F(CBankListTest, GlobalData)
     CGlobal global;
     EXPECT_EQ(std::memcmp(global.GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, 164), 0);
     EXPECT_EQ(global.GetFileSize(), 224);
+    // Restore returns to the record the object started with.
     global.GetDataPtr()[10] = 1;
     EXPECT_TRUE(global.Restore());
-    EXPECT_EQ(global.GetDataPtr()[10], 1);
+    EXPECT_EQ(global.GetDataPtr()[10], CX8830GlobalData::sm_mInitGlobalData[10]);
     global.Clear();
     EXPECT_EQ(std::memcmp(global.GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, 164), 0);
 
