@@ -56,7 +56,7 @@ protected:
     {
         CProgramList* programs = window->GetBankList()->GetProgramList();
         for (int i = 0; i < 200; ++i) {
-            char name[9];
+            char name[16];
             std::snprintf(name, sizeof(name), "%c%03d", letter, i);
             programs->GetProgram(i)->SetProgramName(name);
             programs->GetProgram(i)->UpdateBackup();
@@ -69,7 +69,7 @@ protected:
     std::string Name(int i, CLibraryWindow* window = nullptr) { return Program(i, window)->GetProgramName(); }
     static std::string NameOf(int i, char letter = 'P')
     {
-        char name[9];
+        char name[16];
         std::snprintf(name, sizeof(name), "%c%03d", letter, i);
         return name;
     }
@@ -109,15 +109,9 @@ protected:
     }
     void Key(int code) { m_pList->OnHfcKeyChar(nullptr, code, 0); }
     int Sent(int32_t id) { return static_cast<int>(m_mMessages.Of(id).size()); }
-    // The programs the instrument took into its edit buffer so far.
-    int Dumps() const
-    {
-        int count = 0;
-        for (const std::vector<uint8_t>& m : m_pRig->emu.GetReceivedSysEx())
-            if (CMidiManager::CheckMessage(kVxMsgCurrentProgramDump, m.data(), static_cast<int32_t>(m.size())))
-                ++count;
-        return count;
-    }
+    // The programs sent to (or received from) the instrument's edit buffer
+    // so far, counted on the main thread as the manager finished each.
+    int Dumps() const { return m_pHost->iCurrentLinkCount; }
 
     CLibraryWindow* m_pWindow = nullptr;
     CProgramListLayer* m_pList = nullptr;
