@@ -141,6 +141,7 @@ void CProgramListLayer::TrackDrag(int x, int y)
             PaintDragImage(flavor.GetDragImage(), pressed, favourite);
             m_bDragOver = true;
             m_bFavoriteDragRunning = favourite;
+            // The image keeps the place the cell had under the press.
             flavor.TrackDrag(x - m_iPressX, y - m_iPressY);
             m_bDragOver = false;
             m_bFavoriteDragRunning = false;
@@ -211,8 +212,7 @@ bool CProgramListLayer::OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor
 bool CProgramListLayer::OnHfcDragTrackingLeaveWindow(CHfcDrag* drag)
 {
     CBaseLayer::OnHfcDragTrackingLeaveWindow(drag);
-    // A drag of this list keeps its flag while it runs elsewhere.
-    m_bDragOver = m_iPressIndex != -1;
+    m_bDragOver = false;
     m_iPageHoverTime = 0;
     ClearDropTargetFlag();
     ClearFavoriteDropTargetFlag();

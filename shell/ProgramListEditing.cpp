@@ -187,10 +187,10 @@ bool CProgramListLayer::OnHfcMouseMove(CHfcMouse*, int x, int y, int)
     const int index = PointToIndex(m_iPressX, m_iPressY);
     const int slot = PointToFavoriteIndex(m_iPressX, m_iPressY);
     if (!m_bDraggingFavorite && index >= 0 && GetCellPosition(index, &cx, &cy)) {
-        TrackDrag(cx - x, cy - y);
+        TrackDrag(cx, cy);
     } else if (m_bDraggingFavorite && slot >= 0) {
         GetFavoritePosition(slot, &cx, &cy);
-        TrackDrag(cx - x, cy - y);
+        TrackDrag(cx, cy);
     }
     m_iPressIndex = -1;
     m_iClickState = 0;
