@@ -356,6 +356,9 @@ protected:
     void TickDragOver();
     // Select the program alone and draw (the highlight recomputed).
     void SelectAlone(int index);
+    void SelectFavoriteAlone(int slot);
+    // A press that may become a drag of the program or favourite.
+    void ArmPress(int index, int x, int y, bool favourite);
     // The page of the program made current (buttons drawn, cells dirty).
     void ShowPageOf(int index);
     // The library's id, the record of the program on the instrument.
@@ -369,6 +372,9 @@ protected:
     std::vector<int> SelectedPrograms() const;
     // The program drops' common end: highlight, refresh, modified.
     void EndProgramDrop();
+    // Favourite slot := program (both in range); the favourite drops' end.
+    bool SetFavoriteProgram(int slot, int program);
+    void EndFavoriteDrop(int slot);
     // The copy drops: the k-th item over target + k.
     bool CopyItems(const std::vector<tagDragProgramItem>& items, int target);
 

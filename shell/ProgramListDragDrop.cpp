@@ -428,41 +428,45 @@ bool CProgramListLayer::DropInsertFlavor(CHfcDragFlavor* flavor, int target)
     return true;
 }
 
-bool CProgramListLayer::DropFavoriteToFavoriteFlavor(CHfcDragFlavor* flavor, int slot)
+bool CProgramListLayer::SetFavoriteProgram(int slot, int program)
 {
-    const std::vector<int> slots = ReadFavoriteSlots(flavor);
     CGlobal* global = GetLibraryGlobal();
     CVxGlobalAccessor* accessor = VxGetGlobalAccessor();
-    if (slots.empty() || slot < 0 || slot >= kFavoriteCount || global == nullptr || accessor == nullptr)
+    if (slot < 0 || slot >= kFavoriteCount || program < 0 || program >= kNumPrograms || global == nullptr ||
+        accessor == nullptr)
         return false;
-    const int pressed = slots.front();
-    const int32_t a = accessor->GetParameter(global, kX8830GlobalGroupFavoriteProgram, static_cast<uint32_t>(slot));
-    const int32_t b = accessor->GetParameter(global, kX8830GlobalGroupFavoriteProgram, static_cast<uint32_t>(pressed));
-    accessor->SetParameter(global, kX8830GlobalGroupFavoriteProgram, static_cast<uint32_t>(slot), b);
-    accessor->SetParameter(global, kX8830GlobalGroupFavoriteProgram, static_cast<uint32_t>(pressed), a);
+    accessor->SetParameter(global, kX8830GlobalGroupFavoriteProgram, static_cast<uint32_t>(slot), program);
     m_aiFavoriteFlag[slot] |= kCellDirty;
-    m_aiFavoriteFlag[pressed] |= kCellDirty;
+    return true;
+}
+
+void CProgramListLayer::EndFavoriteDrop(int slot)
+{
     SelectFavoriteCell(slot, 3);
     Modified();
     Refresh();
+}
+
+bool CProgramListLayer::DropFavoriteToFavoriteFlavor(CHfcDragFlavor* flavor, int slot)
+{
+    const std::vector<int> slots = ReadFavoriteSlots(flavor);
+    if (slots.empty() || slot < 0 || slot >= kFavoriteCount)
+        return false;
+    const int pressed = slots.front();
+    const int a = GetFavoriteProgram(slot);
+    const int b = GetFavoriteProgram(pressed);
+    if (!SetFavoriteProgram(slot, b) || !SetFavoriteProgram(pressed, a))
+        return false;
+    EndFavoriteDrop(slot);
     return true;
 }
 
 bool CProgramListLayer::DropProgramToFavoriteFlavor(CHfcDragFlavor* flavor, int slot)
 {
     const std::vector<tagDragProgramItem> items = ReadProgramItems(flavor);
-    CGlobal* global = GetLibraryGlobal();
-    CVxGlobalAccessor* accessor = VxGetGlobalAccessor();
-    if (items.empty() || slot < 0 || slot >= kFavoriteCount || global == nullptr || accessor == nullptr)
+    if (items.empty() || !SetFavoriteProgram(slot, items.front().iIndex))
         return false;
-    const int32_t program = items.front().iIndex;
-    if (program < 0 || program >= kNumPrograms)
-        return false;
-    accessor->SetParameter(global, kX8830GlobalGroupFavoriteProgram, static_cast<uint32_t>(slot), program);
-    m_aiFavoriteFlag[slot] |= kCellDirty;
-    SelectFavoriteCell(slot, 3);
-    Modified();
-    Refresh();
+    EndFavoriteDrop(slot);
     return true;
 }
 

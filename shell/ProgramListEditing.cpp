@@ -68,6 +68,21 @@ void CProgramListLayer::SelectAlone(int index)
     DrawDirtyCells();
 }
 
+void CProgramListLayer::SelectFavoriteAlone(int slot)
+{
+    SelectFavoriteCell(slot, 3);
+    DrawFavoriteCell(true, false);
+}
+
+void CProgramListLayer::ArmPress(int index, int x, int y, bool favourite)
+{
+    m_iPressIndex = index;
+    m_bPressArmed = true;
+    m_iPressX = x;
+    m_iPressY = y;
+    m_bDraggingFavorite = favourite;
+}
+
 void CProgramListLayer::ShowPageOf(int index)
 {
     if (m_iCellsPerPage <= 0 || index / m_iCellsPerPage == m_iBankPage)
@@ -145,25 +160,16 @@ bool CProgramListLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modi
             }
             m_iClickState = 1;
         }
-        m_iPressIndex = index;
-        m_bPressArmed = true;
-        m_iPressX = x;
-        m_iPressY = y;
-        m_bDraggingFavorite = false;
+        ArmPress(index, x, y, false);
     } else {
         const int slot = PointToFavoriteIndex(x, y);
         if (slot >= 0) {
             if ((m_aiFavoriteFlag[slot] & kCellSelected) == 0) {
-                SelectFavoriteCell(slot, 3);
-                DrawFavoriteCell(true, false);
+                SelectFavoriteAlone(slot);
                 m_bSelectionChangedOnPress = true;
             }
             m_iClickState = 1;
-            m_iPressIndex = slot;
-            m_bPressArmed = true;
-            m_iPressX = x;
-            m_iPressY = y;
-            m_bDraggingFavorite = true;
+            ArmPress(slot, x, y, true);
         }
     }
     const int button = CheckOnBankButton(x, y);
@@ -216,10 +222,8 @@ bool CProgramListLayer::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int)
             dump = index;
     } else if (m_iClickState == 1 && m_bDraggingFavorite) {
         const int slot = PointToFavoriteIndex(x, y);
-        if (slot >= 0) {
-            SelectFavoriteCell(slot, 3);
-            DrawFavoriteCell(true, false);
-        }
+        if (slot >= 0)
+            SelectFavoriteAlone(slot);
     }
     m_iClickState = 0;
     m_iPressIndex = -1;
@@ -256,10 +260,8 @@ bool CProgramListLayer::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int)
         return true;
     }
     const int slot = PointToFavoriteIndex(x, y);
-    if (slot >= 0 && (m_aiFavoriteFlag[slot] & kCellSelected) == 0) {
-        SelectFavoriteCell(slot, 3);
-        DrawFavoriteCell(true, false);
-    }
+    if (slot >= 0 && (m_aiFavoriteFlag[slot] & kCellSelected) == 0)
+        SelectFavoriteAlone(slot);
     return true;
 }
 

@@ -49,12 +49,6 @@ protected:
         PlatDragSetTracker(nullptr);
         ProgramListEnv::TearDown();
     }
-    void Select(const std::vector<int>& indices)
-    {
-        m_pList->ClearSelectedFlag();
-        for (int i : indices)
-            m_pList->SelectCell(i, 1);
-    }
     // A press on (x, y) of the list moved four pixels: the drag, run by
     // `track` on the drag's session; then the release.
     void DragFromPoint(int x, int y, const std::function<void(PlatDragSession*)>& track)

@@ -32,12 +32,6 @@ constexpr int kControl = 8;
 class ProgramListEditingTest : public ProgramListEnv {
 protected:
     static Bytes Record(CProgram* p) { return Bytes(p->GetDataPtr(), p->GetDataPtr() + CProgram::kRecordSize); }
-    void Select(const std::vector<int>& indices)
-    {
-        m_pList->ClearSelectedFlag();
-        for (int i : indices)
-            m_pList->SelectCell(i, 1);
-    }
     // A program of the instrument: its pattern with a readable name.
     static Bytes Named(int k, const char* name)
     {

@@ -28,20 +28,6 @@ std::string RenderPath(const std::string& name)
     return dir != nullptr ? std::string(dir) + "/" + name + ".png" : std::string();
 }
 
-// A part of the window enlarged three times.
-void RenderPart(CHfcWindow* window, const std::string& name, int x, int y, int w, int h)
-{
-    const std::string path = RenderPath(name);
-    if (path.empty())
-        return;
-    CHfcBmp part;
-    ASSERT_TRUE(part.Create(w, h));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            part.SetPixel(i, j, window->GetImage()->GetPixel(x + i, y + j));
-    EXPECT_TRUE(WritePngFile(path, *pixeltest::Enlarged(part, 3)));
-}
-
 class ProgramListRenderTest : public ProgramListEnv {
 protected:
     void TearDown() override
@@ -55,6 +41,12 @@ protected:
 
 TEST_F(ProgramListRenderTest, ASelectionADragOverACellTheDragImageAndTheTypingNameDisplay)
 {
+    // The factory library in a window of its own, in the fixture's place:
+    // the test platform finds a window by its place.
+    m_pWindow->CHfcWindow::Destroy();
+    m_pWindow = nullptr;
+    m_pList = nullptr;
+    Deliver();
     CLibraryWindow* window = Made();
     ASSERT_TRUE(window->loadPresetData(0));
     window->Show();
@@ -86,7 +78,7 @@ TEST_F(ProgramListRenderTest, ASelectionADragOverACellTheDragImageAndTheTypingNa
         Tick();
         marked = (list->GetCellFlag(14) & CProgramListLayer::kCellDropTarget) != 0;
         Render(window, "programlist-drag-over");
-        RenderPart(window, "programlist-drag-over-detail", 0, 160, 420, 120);
+        RenderDetail(window, "programlist-drag-over-detail", 0, 160, 420, 120);
         PlatDragSimulate(session, window->GetPlatWindow(), PlatDragStep::Leave, 0, 0, 0, kPlatDropAll);
         return 0;
     });
@@ -116,7 +108,7 @@ TEST_F(ProgramListRenderTest, ASelectionADragOverACellTheDragImageAndTheTypingNa
     ASSERT_TRUE(list->GetNameDisplay()->EnterEdit(nullptr));
     Settle();
     Render(window, "programlist-name-typing");
-    RenderPart(window, "programlist-name-typing-detail", 0, 80, 480, 80);
+    RenderDetail(window, "programlist-name-typing-detail", 0, 80, 480, 80);
     CellPoint(20, &x, &y, list);
     list->OnHfcMouseLButtonDown(nullptr, x, y, 0);
     list->OnHfcMouseLButtonUp(nullptr, x, y, 0);

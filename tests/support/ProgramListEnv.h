@@ -73,6 +73,13 @@ protected:
         std::snprintf(name, sizeof(name), "%c%03d", letter, i);
         return name;
     }
+    // Exactly these programs selected.
+    void Select(const std::vector<int>& indices)
+    {
+        m_pList->ClearSelectedFlag();
+        for (int i : indices)
+            m_pList->SelectCell(i, 1);
+    }
     bool Selected(int i) const { return (m_pList->GetCellFlag(i) & CProgramListLayer::kCellSelected) != 0; }
     std::vector<int> Selection() const
     {
