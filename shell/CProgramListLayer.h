@@ -224,6 +224,7 @@ public:
     bool OnHfcMouseRButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
     // "I" the information dialog, Return the editor, Delete the clear, the
     // arrows move the selection (left and right by a column of 40).
+    using CHfcKeyFocusListener::OnHfcKeyChar;
     bool OnHfcKeyChar(CHfcKey* key, int code, int modifiers) override;
 
     // ---- Editing
