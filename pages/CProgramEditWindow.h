@@ -15,8 +15,9 @@ public:
     CProgramEditWindow();
 
     // As every editing window, with no timbre and on the program bank.
+    // (The base's forms stay hidden: its Create of the same first five
+    // words would make every call of this one ambiguous.)
     bool Create(const char* title, int x, int y, const tagWindowParam& param, int program);
-    using CEditWindowBase::Create;
     CProgramEditLayer* GetPage() const;
 
     // Refused while the mouse is captured; else the sub-windows close, the
