@@ -748,6 +748,29 @@ void CProgramListLayer::DrawFavoriteCell(bool flush, bool force)
         flushUpdateRect();
 }
 
+void CProgramListLayer::PaintDragImage(CHfcOffscreenContext* ctx, int index, bool favourite)
+{
+    if (ctx == nullptr)
+        return;
+    const int h = kProgramCellDrawHeight;
+    const bool background = m_pBackground != nullptr && !m_pBackground->IsEmpty();
+    if (!favourite) {
+        // The cell on the grid's own background, framed in black so that it
+        // reads over any cell it passes.
+        const int w = m_iCellWidth + 1;
+        if (background)
+            ctx->CopyBmp(0, 0, w, h, m_pBackground, m_iCellLeft, m_iCellTop);
+        DrawCell(ctx, 0, 0, index, 0, false);
+        Frame(ctx, 0, 0, w, h, 0xFF000000u);
+        return;
+    }
+    const int w = m_iFavoriteWidth - m_iFavoriteGap;
+    if (background)
+        ctx->CopyBmp(0, 0, w, h, m_pBackground, m_iFavoriteLeft, m_iFavoriteTop);
+    DrawFavoriteCell(ctx, 0, 0, index, 0, false);
+    Frame(ctx, 0, 0, w, h, 0xFF000000u);
+}
+
 void CProgramListLayer::DrawDirtyCells()
 {
     DrawCell(false, false);
@@ -1087,16 +1110,6 @@ void CProgramListLayer::OnViewAllChanged(CHfcControl*, int value)
     control->SetValue(wasOff ? 1 : 0);
     ChangeViewMode(wasOff ? kViewModeAll : kViewModeColumns, true);
 }
-
-void CProgramListLayer::OnCommandCut() {}
-
-void CProgramListLayer::OnCommandCopy() {}
-
-void CProgramListLayer::OnCommandPaste() {}
-
-void CProgramListLayer::OnCommandClear() {}
-
-void CProgramListLayer::ExecuteChangeInfo() {}
 
 // ---- Editor windows
 

@@ -26,15 +26,23 @@
 // library (CBankList) is the library window's.
 
 #include <cstdint>
+#include <vector>
+
+#include <juce_core/juce_core.h>
 
 #include "controls/CCustomButton.h"
 #include "controls/CCustomEditText.h"
 #include "controls/CCustomSwitch.h"
 #include "data/model/CProgram.h"
+#include "shell/AppGlobal.h"
 #include "shell/CBaseLayer.h"
 #include "shell/LibraryWindowLayout.h"
 
 class CGlobal;
+class CHfcDrag;
+class CHfcDragFlavor;
+class CHfcKey;
+class CHfcMouse;
 class CHfcOffscreenContext;
 class CHfcPopupMenu;
 class CProgramList;
@@ -201,8 +209,89 @@ public:
     virtual void OnCommandCopy();
     virtual void OnCommandPaste();
     virtual void OnCommandClear();
-    // The information dialog of the first selected program.
+    // The information dialog of the first selected program; OK writes the
+    // fields into every selected program.
     virtual void ExecuteChangeInfo();
+
+    // ---- Selection and keys (every user action first passes the progress
+    // check; a failed check does nothing). Modifiers: 1 Shift, 2 Command,
+    // 4 Option, 8 Control.
+    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    // "I" the information dialog, Return the editor, Delete the clear, the
+    // arrows move the selection (left and right by a column of 40).
+    using CHfcKeyFocusListener::OnHfcKeyChar;
+    bool OnHfcKeyChar(CHfcKey* key, int code, int modifiers) override;
+
+    // ---- Editing
+    // Every selected program initialised (its backup stays for Restore);
+    // confirm: asked first, and the program on the instrument is forgotten.
+    void ExecuteClear(bool confirm);
+    // Every selected program back to its backup, after the question.
+    void ExecuteRestore();
+    // The OK/Cancel box "Title" + key, "Confirm" + key: true for OK.
+    bool ShowConfirmDialog(const juce::String& key);
+    // The nine-item menu over a program cell, at (x, y + 37) in the window.
+    void ExecuteRightClickMenu(int x, int y);
+    void ExecuteLoadOneProgram();
+    void ExecuteSaveOneProgram();
+    void OnCommandFileReport() override;
+    void OnCommandEditRestore() override;
+
+    // ---- Transfers to and from the instrument; true on success.
+    bool ReceiveFromCurrent(int index, bool unused = false);
+    bool TransmitToCurrent(int index, bool unused = false);
+    bool ReceiveProgram(int index, bool report);
+    bool TransmitProgram(int index, bool report);
+    bool ReceiveSelectedProgram();
+    bool WriteSelectedProgram();
+    bool ReceiveAllProgram(bool unused = false);
+    bool TransmitAllProgram(bool unused = false);
+    void OnCommandMidiReceive() override;
+    void OnCommandMidiTransmit() override;
+    void OnCommandMidiReceiveCurrent() override;
+    void OnCommandMidiTransmitCurrent() override;
+    void OnCommandMidiReceiveSelected() override;
+    void OnCommandMidiTransmitSelected() override;
+    void OnCommandMidiReceiveAll() override;
+    void OnCommandMidiTransmitAll() override;
+    // Members nothing calls: the auto dump of a program and message 1.
+    void ExecuteAutoDump(int index, bool unused);
+    void SendChangeBankNameMessage(int index);
+
+    // ---- Drag and drop and the clipboard
+    // The drag of the selected programs (or favourites) from the cell whose
+    // corner is (x, y); returns when the drag has ended.
+    void TrackDrag(int x, int y);
+    bool OnHfcDragTrackingEnterWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                      int* effect) override;
+    bool OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                   int* effect) override;
+    bool OnHfcDragTrackingLeaveWindow(CHfcDrag* drag) override;
+    bool OnHfcDragReceive(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers, int* effect) override;
+    // Each true when it changed something.
+    bool DropCopyFlavor(CHfcDragFlavor* flavor, int target);
+    bool DropCopyFlavorFromOtherWindow(CHfcDragFlavor* flavor, int target);
+    bool DropExchangeFlavor(CHfcDragFlavor* flavor, int target);
+    bool DropInsertFlavor(CHfcDragFlavor* flavor, int target);
+    bool DropFavoriteToFavoriteFlavor(CHfcDragFlavor* flavor, int slot);
+    bool DropProgramToFavoriteFlavor(CHfcDragFlavor* flavor, int slot);
+    void ExecuteCopy();
+    void ExecutePaste();
+    void ExecuteCut();
+    // The type ids of the two drag entries (also the clipboard's program).
+    static uint32_t GetDragProgramType();
+    static uint32_t GetDragFavoriteType();
+    // The drag image of a program (cell width + 1 by 13) or of a favourite
+    // (49 by 13) into ctx at (0, 0).
+    void PaintDragImage(CHfcOffscreenContext* ctx, int index, bool favourite);
+    // The program entries of a flavour, in entry order; entries of other
+    // types or of another size are skipped.
+    static std::vector<tagDragProgramItem> ReadProgramItems(CHfcDragFlavor* flavor);
     // Empty: nothing opens editor windows when the list is made.
     void OpenEditWindowOnCreate() {}
 
@@ -222,6 +311,11 @@ public:
     uint32_t GetCellFlag(int index) const;
     uint32_t GetFavoriteFlag(int slot) const;
     bool IsRefreshed() const { return m_bRefreshed; }
+    int GetClickState() const { return m_iClickState; }
+    int GetPressIndex() const { return m_iPressIndex; }
+    bool IsPressArmed() const { return m_bPressArmed; }
+    int GetPageHoverTime() const { return m_iPageHoverTime; }
+    bool IsFavoriteDragRunning() const { return m_bFavoriteDragRunning; }
     CCustomButton* GetButton(int i) const { return i >= 0 && i < kProgramListButtonCount ? m_apButton[i] : nullptr; }
     CCustomSwitch* GetSwitch(int i) const { return i >= 0 && i < kProgramListSwitchCount ? m_apSwitch[i] : nullptr; }
     CCustomEditText* GetNameDisplay() const { return m_pNameDisplay; }
@@ -261,6 +355,29 @@ protected:
     void RestoreBackground(int x, int y, int width, int height);
     // The page tick of a drag resting on a page button or over the list.
     void TickDragOver();
+    // Select the program alone and draw (the highlight recomputed).
+    void SelectAlone(int index);
+    void SelectFavoriteAlone(int slot);
+    // A press that may become a drag of the program or favourite.
+    void ArmPress(int index, int x, int y, bool favourite);
+    // The page of the program made current (buttons drawn, cells dirty).
+    void ShowPageOf(int index);
+    // The library's id, the record of the program on the instrument.
+    tagCurrentProgramInfo CurrentInfo(int index) const;
+    // Messages {id, index, -1, library id} to every window, the list as
+    // sender.
+    void SendProgramMessage(int32_t id, int index);
+    // A program written from outside: dirty, its editor closed.
+    void ProgramReplaced(int index);
+    // The programs of the selection, in index order.
+    std::vector<int> SelectedPrograms() const;
+    // The program drops' common end: highlight, refresh, modified.
+    void EndProgramDrop();
+    // Favourite slot := program (both in range); the favourite drops' end.
+    bool SetFavoriteProgram(int slot, int program);
+    void EndFavoriteDrop(int slot);
+    // The copy drops: the k-th item over target + k.
+    bool CopyItems(const std::vector<tagDragProgramItem>& items, int target);
 
     // Fields, in the order of the list's record.
     CBaseWindow* m_apEditWindow[kNumPrograms] = {};

@@ -76,6 +76,10 @@ TEST_F(PageBlockOnProgramListTest, AStripsBlockLetGoOverAProgramChangesNoProgram
     const char* const strips[] = {"timbre 1", "timbre 2", "arpeggiator", "vocoder", "master effects", "ribbon"};
     for (int s = 0; s < 6; ++s) {
         SCOPED_TRACE(strips[s]);
+        // The drop raised the library window: the page is brought back
+        // to the front before its next strip is pressed.
+        page->Activate();
+        Deliver();
         Banks()->SetModified(false);
         const std::vector<uint8_t> before = Records();
         bool dragged = false;

@@ -16,20 +16,6 @@ using namespace shelltest;
 
 namespace {
 
-// A part of the window enlarged three times, to look at its pixels.
-void RenderDetail(CHfcWindow* window, const std::string& name, int x, int y, int w, int h)
-{
-    const char* dir = std::getenv("TL2_RENDER_DIR");
-    if (dir == nullptr)
-        return;
-    CHfcBmp part;
-    ASSERT_TRUE(part.Create(w, h));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            part.SetPixel(i, j, window->GetImage()->GetPixel(x + i, y + j));
-    EXPECT_TRUE(WritePngFile(std::string(dir) + "/" + name + ".png", *pixeltest::Enlarged(part, 3)));
-}
-
 class LibraryWindowRenderTest : public LibraryWindowEnv {
 protected:
     CLibraryWindow* OpenPreset(int scheme)

@@ -92,6 +92,7 @@ void CMidiTestHost::SetCurrentProgram(const tagCurrentProgramInfo* info, CProgra
 {
     ++iSetCurrentCount;
     if (info != nullptr) {
+        ++iCurrentLinkCount;
         bCurrentSet = true;
         iCurrentWindow = info->iWindowNumber;
         iCurrentIndex = info->iProgramIndex;

@@ -80,6 +80,9 @@ public:
     int32_t iCurrentIndex = -1;
     CProgram* pCurrentProgram = nullptr;
     int32_t iSetCurrentCount = 0;
+    // The calls that name the program's library and index: one for each
+    // program sent to or received from the edit buffer.
+    int32_t iCurrentLinkCount = 0;
 
 private:
     CTNWResource* m_pStrings;

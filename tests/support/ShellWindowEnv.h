@@ -30,6 +30,7 @@
 #include "tests/framework/hfc/WindowTestSupport.h"
 #include "tests/support/CMidiTransactionRig.h"
 #include "tests/support/CScriptedUi.h"
+#include "tests/support/PixelSupport.h"
 #include "tests/support/PngFile.h"
 
 namespace shelltest {
@@ -172,6 +173,20 @@ protected:
         if (dir == nullptr || window == nullptr)
             return;
         EXPECT_TRUE(WritePngFile(std::string(dir) + "/" + name + ".png", *window->GetImage())) << name;
+    }
+    // A part of the composed window image enlarged three times, to look at
+    // its pixels, as a PNG in TL2_RENDER_DIR, when set.
+    static void RenderDetail(CHfcWindow* window, const std::string& name, int x, int y, int w, int h)
+    {
+        const char* dir = std::getenv("TL2_RENDER_DIR");
+        if (dir == nullptr || window == nullptr)
+            return;
+        CHfcBmp part;
+        ASSERT_TRUE(part.Create(w, h));
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                part.SetPixel(i, j, window->GetImage()->GetPixel(x + i, y + j));
+        EXPECT_TRUE(WritePngFile(std::string(dir) + "/" + name + ".png", *pixeltest::Enlarged(part, 3))) << name;
     }
 
     tagAppGlobal m_sSaved{};
