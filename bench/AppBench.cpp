@@ -35,9 +35,18 @@ public:
         PlatPostToMainThread([this] {
             fnScenario();
             if (bQuitAfterScenario)
-                PlatEventLoopQuit(0);
+                Quit();
         });
         return true;
+    }
+    // As the user quits: the frame goes while the loop runs, so that no quit
+    // is left over for the next run of the loop.
+    void Quit()
+    {
+        if (IsStartupDone())
+            CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        else
+            PlatEventLoopQuit(0);
     }
 };
 
@@ -112,7 +121,7 @@ void BM_IdleCpuWithALibraryWindow(benchmark::State& state)
                 before = CpuSeconds();
                 PlatInstallLoopTimer(kIdleMs, 0, [&] {
                     cpu = CpuSeconds() - before;
-                    PlatEventLoopQuit(0);
+                    app.Quit();
                 });
             });
         };

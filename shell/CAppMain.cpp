@@ -630,6 +630,10 @@ void CAppMain::DestroyRemainingWindows()
 
 void CAppMain::ExitInstance()
 {
+    // The loop has ended: the last window going below is no reason to quit
+    // again, and a quit asked now would be left over for a later loop.
+    PlatSetQuitHandler([] { return 0; });
+
     // 1. The instrument quiet, the tick stopped, the ports closed.
     if (CMidiManager* midi = g_sGlobal.pMidiManager) {
         midi->AllNoteOff();
@@ -732,6 +736,7 @@ void CAppMain::ExitInstance()
     if (g_sGlobal.pApp == this)
         g_sGlobal.pApp = nullptr;
     CHfcApp::ExitInstance();
+    PlatSetQuitHandler(nullptr);
     RemoveAppGlobalServiceHooks();
     PrintLine("Tolvane 2 Sound Editor stopped");
 }

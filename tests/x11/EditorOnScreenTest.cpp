@@ -1,9 +1,10 @@
 // The editor as it comes up on a real X display of the test's own: the
 // first library window with its menu bar lies wholly on the screen and has
 // drawn its page (not one colour), a MIDI monitor saved at a place of a
-// screen that is gone comes back on this one, and SIGTERM ends it with exit
-// code 0. With TL2_RENDER_DIR set the screen is written there as a PNG, to
-// be looked at. Skipped only where Xvfb is missing or cannot start.
+// screen that is gone comes back on this one, a click on "File" opens its
+// menu, and Ctrl+Q (without XTest, SIGTERM) ends it with exit code 0. With
+// TL2_RENDER_DIR set the screen is written there as PNGs, to be looked at.
+// Skipped only where Xvfb is missing or cannot start.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +33,10 @@ constexpr int32_t kLibraryWidth = 982;
 constexpr int32_t kLibraryHeight = 667;
 constexpr int32_t kMonitorWidth = 600;
 constexpr int32_t kMonitorHeight = 178;
+// The library window's menu bar and the place its "File" menu opens at.
+constexpr int32_t kMenuBarHeight = 22;
+constexpr int32_t kMenuWidth = 160;
+constexpr int32_t kMenuHeight = 200;
 
 // Distinct colours of a screen rectangle (at most limit counted).
 size_t ColoursIn(const std::vector<uint32_t>& pixels, size_t limit)
@@ -126,8 +131,40 @@ TEST(EditorOnScreen, TheFirstLibraryWindowAndItsMenuBarAreOnTheScreenAndDrawn)
     EXPECT_GE(ColoursIn(monitor, 8), 8u) << "no MIDI monitor at the bottom right";
     Render(display, "EditorOnScreen");
 
-    ::kill(program.GetPid(), SIGTERM);
-    EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();
+    if (display.HasXTest()) {
+        // A click on "File" opens its menu below the bar: the column under
+        // the title changes from the library's page to the menu's items.
+        std::vector<uint32_t> before;
+        ASSERT_TRUE(display.ReadScreen(0, kMenuBarHeight, kMenuWidth, kMenuHeight, &before));
+        display.MovePointer(18, kMenuBarHeight / 2);
+        display.Button(1, true);
+        display.Button(1, false);
+        std::vector<uint32_t> open;
+        bool shown = false;
+        const auto menuUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!shown && std::chrono::steady_clock::now() < menuUntil) {
+            ASSERT_TRUE(display.ReadScreen(0, kMenuBarHeight, kMenuWidth, kMenuHeight, &open));
+            shown = open != before;
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(shown) << "the File menu did not open";
+        Render(display, "EditorMenuOpen");
+        display.Key("Escape", true);
+        display.Key("Escape", false);
+        // Quit by its key equivalent: an unmodified library asks nothing and
+        // the editor ends by itself.
+        display.Key("Control_L", true);
+        display.Key("q", true);
+        display.Key("q", false);
+        display.Key("Control_L", false);
+        EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();
+        EXPECT_NE(program.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos)
+            << program.GetOutput();
+    } else {
+        ::kill(program.GetPid(), SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();
+    }
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);
 }

@@ -384,6 +384,19 @@ TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
     EXPECT_TRUE(PreferencesFileExists());
 }
 
+TEST_F(AppTest, ALoopEndedWithoutQuittingLeavesNoQuitForTheNextRun)
+{
+    // The loop is ended from outside, with the windows still open:
+    // shut-down closes them, and the last one going must not ask for a quit
+    // that the next run of the loop would take at once.
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) { ASSERT_TRUE(a.WaitForStartup()); };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(app.bRan);
+    PlatPostToMainThread([] { PlatEventLoopQuit(7); });
+    EXPECT_EQ(PlatEventLoopRun(), 7) << "a quit was left over for the next loop";
+}
+
 TEST_F(AppTest, TheQuitRequestWaitsForTheStartAndForOpenDialogs)
 {
     CTestApp app;
