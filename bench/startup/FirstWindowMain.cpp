@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "platform/qt/PlatEventLoop.h"
@@ -22,6 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point s_start;
+std::string s_sConfigFolder;
 
 class CFirstWindowApp : public CAppMain {
 public:
@@ -46,7 +48,10 @@ private:
         const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - s_start).count();
         std::printf("first library window painted %.1f ms after main\n", ms);
         std::fflush(stdout);
-        // The measured part ends here; the shut-down is another figure.
+        // The measured part ends here; the shut-down is another figure. The
+        // preferences folder made for the run goes (nothing was written).
+        if (!s_sConfigFolder.empty())
+            rmdir(s_sConfigFolder.c_str());
         _exit(0);
     }
 };
@@ -65,8 +70,10 @@ int main()
     setenv("TL2_MIDI_BACKEND", "none", 0);
     if (std::getenv("XDG_CONFIG_HOME") == nullptr) {
         char folder[] = "/tmp/tl2firstwindowXXXXXX";
-        if (mkdtemp(folder) != nullptr)
+        if (mkdtemp(folder) != nullptr) {
+            s_sConfigFolder = folder;
             setenv("XDG_CONFIG_HOME", folder, 1);
+        }
     }
     return s_mApp.Run();
 }
