@@ -131,6 +131,17 @@ bool ReadMagic(const std::string& path, char magic[kMagicSize], bool* opened)
     return read == static_cast<int32_t>(kMagicSize);
 }
 
+// A service that is destroyed before it is deleted, and its field cleared.
+template <typename T>
+void DestroyService(T*& service)
+{
+    if (service == nullptr)
+        return;
+    service->Destroy();
+    delete service;
+    service = nullptr;
+}
+
 }  // namespace
 
 CAppMain::CAppMain() = default;
@@ -634,7 +645,7 @@ void CAppMain::ExitInstance()
     // again, and a quit asked now would be left over for a later loop.
     PlatSetQuitHandler([] { return 0; });
 
-    // 1. The instrument quiet, the tick stopped, the ports closed.
+    // The instrument quiet, the tick stopped, the ports closed.
     if (CMidiManager* midi = g_sGlobal.pMidiManager) {
         midi->AllNoteOff();
     }
@@ -645,15 +656,14 @@ void CAppMain::ExitInstance()
     if (g_sGlobal.pMidi != nullptr)
         g_sGlobal.pMidi->SetListener(nullptr);
 
-    // 2. The settings, as the windows left them.
+    // The settings, as the windows left them, once the ports are closed.
     if (g_sGlobal.pApp == this)
         WriteSettings();
 
-    // 3.
     delete g_sGlobal.pBlockAccessor;
     g_sGlobal.pBlockAccessor = nullptr;
 
-    // 4. The windows (the frame closed the tool windows at quit).
+    // The windows (the frame closed the tool windows at quit).
     DestroyRemainingWindows();
     if (CMdiFrameWindow* frame = g_sGlobal.pFrameWindow) {
         if (GetMainWindow() == frame)
@@ -662,43 +672,23 @@ void CAppMain::ExitInstance()
         g_sGlobal.pFrameWindow = nullptr;
     }
 
-    // 5.
+    // The services, the log echo before the registry it listens to.
     if (m_pLogEcho != nullptr)
         m_pLogEcho->Flush();
     delete m_pLogEcho;
     m_pLogEcho = nullptr;
-    if (g_sGlobal.pWindowManager != nullptr) {
-        g_sGlobal.pWindowManager->Destroy();
-        delete g_sGlobal.pWindowManager;
-        g_sGlobal.pWindowManager = nullptr;
-    }
+    DestroyService(g_sGlobal.pWindowManager);
     delete g_sGlobal.pLogManager;
     g_sGlobal.pLogManager = nullptr;
     delete g_sGlobal.pFileManager;
     g_sGlobal.pFileManager = nullptr;
-    if (g_sGlobal.pMenu != nullptr) {
-        g_sGlobal.pMenu->Destroy();
-        delete g_sGlobal.pMenu;
-        g_sGlobal.pMenu = nullptr;
-    }
-    if (g_sGlobal.pMidiManager != nullptr) {
-        g_sGlobal.pMidiManager->Destroy();
-        delete g_sGlobal.pMidiManager;
-        g_sGlobal.pMidiManager = nullptr;
-    }
+    DestroyService(g_sGlobal.pMenu);
+    DestroyService(g_sGlobal.pMidiManager);
     m_pMidiHost.reset();
-    if (g_sGlobal.pMidi != nullptr) {
-        g_sGlobal.pMidi->Destroy();
-        delete g_sGlobal.pMidi;
-        g_sGlobal.pMidi = nullptr;
-    }
-    if (g_sGlobal.pTimer != nullptr) {
-        g_sGlobal.pTimer->Destroy();
-        delete g_sGlobal.pTimer;
-        g_sGlobal.pTimer = nullptr;
-    }
+    DestroyService(g_sGlobal.pMidi);
+    DestroyService(g_sGlobal.pTimer);
 
-    // 6. The semaphores last of the services that take them.
+    // The semaphores after every service that takes them.
     for (auto it = std::rbegin(kSemaphores); it != std::rend(kSemaphores); ++it) {
         delete (g_sGlobal.*it->pField);
         g_sGlobal.*it->pField = nullptr;
@@ -706,7 +696,7 @@ void CAppMain::ExitInstance()
     delete g_sGlobal.pClipboard;
     g_sGlobal.pClipboard = nullptr;
 
-    // 7.
+    // What the windows drew and showed with.
     if (CEfResourceManagerSingleton<CResourceManager>::GetRefCount() > 0)
         CEfResourceManagerSingleton<CResourceManager>::DestroyInstance();
     UnloadMenuBar();
@@ -715,13 +705,12 @@ void CAppMain::ExitInstance()
         ParamFuncUninitialize();
     }
 
-    // 8.
     delete g_sGlobal.pDispatchEngine;
     g_sGlobal.pDispatchEngine = nullptr;
     delete g_sGlobal.pResource;
     g_sGlobal.pResource = nullptr;
 
-    // 9.
+    // The framework layers, last.
     if (m_bLayersInitialised) {
         CHfcDrag::Uninitialize();
         CHfcKey::Uninitialize();
