@@ -380,6 +380,61 @@ TEST_F(AppTest, ShowValuesTogglesTheSettingItsTickAndTellsEveryWindow)
     EXPECT_EQ(app.Run(), 0);
 }
 
+TEST_F(AppTest, PreviousAndNextAnswerTheirItemsAndTheirKeysInAnEditingWindow)
+{
+    const std::map<uint32_t, std::string> keys = KeyEquivalents();
+    CTestApp app;
+    app.fnScenario = [&keys](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        const int32_t libraryId = library->GetLibraryId();
+        CBankList* bankList = library->GetBankList();
+        const tagWindowParam param{g_sGlobal.pFrameWindow, library, library, library, bankList->GetBank(1), bankList};
+        auto* editor = new CArpEditWindow;
+        ASSERT_TRUE(editor->Create("Arpeggiator Edit", 30, 30, param, 10));
+        editor->Show();
+        editor->Activate();
+        PlatProcessPendingEvents();
+        ASSERT_EQ(a.GetActiveWindow(), editor);
+        g_sGlobal.iIncDecDelay = 0;
+        CMessageRecorder recorder;
+        struct Case {
+            const char* command;
+            int step;
+        };
+        const Case cases[] = {{"PrPg", -1}, {"NxPg", +1}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            const uint32_t id = HfcMakeCommandId(c.command);
+            ASSERT_EQ(keys.count(id), 1u) << "no key equivalent";
+            EXPECT_TRUE(ItemEnabled(id));
+            for (const std::string& way : {std::string("menu"), keys.at(id)}) {
+                SCOPED_TRACE(way);
+                recorder.messages.clear();
+                const int from = editor->GetProgramIndex();
+                if (way == "menu") {
+                    EXPECT_TRUE(PlatSimulateMenuItem(editor->GetPlatWindow(), id));
+                } else {
+                    EXPECT_TRUE(PlatSimulateKeyEquivalent(editor->GetPlatWindow(), way.c_str()));
+                }
+                PlatProcessPendingEvents();
+                std::vector<tagWindowMessage> changed;
+                for (const tagWindowMessage& m : recorder.messages)
+                    if (m.id == kWmTargetProgramChanged)
+                        changed.push_back(m);
+                EXPECT_EQ(Describe(changed),
+                          Describe({EfMakeMessage(kWmTargetProgramChanged, libraryId, 1, from, from + c.step)}));
+                EXPECT_EQ(editor->GetProgramIndex(), from + c.step);
+            }
+        }
+        editor->CHfcWindow::Destroy();
+        PlatProcessPendingEvents();
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+}
+
 namespace {
 
 // The emulated instrument on the loopback, as the process's MIDI system.
