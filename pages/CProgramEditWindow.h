@@ -14,8 +14,9 @@ class CProgramEditWindow : public CEditWindowBase {
 public:
     CProgramEditWindow();
 
-    // As every editing window, with no timbre and on the program bank.
-    bool Create(const char* title, int x, int y, const tagWindowParam& param, int program);
+    // Created as every editing window, with no timbre (the base's default)
+    // and on the program bank; a 5-argument overload of its own would be
+    // ambiguous beside the base's.
     using CEditWindowBase::Create;
     CProgramEditLayer* GetPage() const;
 
