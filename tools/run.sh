@@ -2,7 +2,8 @@
 # Builds the editor and starts it. On a warm tree the start costs little
 # more than the editor's own: the package check is skipped while its stamp
 # holds, CMake configures only a new build tree (the build re-runs it when a
-# CMakeLists or a globbed folder changes), and ninja finds nothing to do.
+# CMakeLists or a globbed folder changes), and the build itself is skipped
+# while nothing in the tree is newer than the last one this script made.
 # The desktop entry and our file types are installed for this user on the
 # way (TL2_DESKTOP_INSTALL=0 leaves them alone).
 set -euo pipefail
@@ -15,14 +16,27 @@ if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/build.ninja" ] && [ ! -f
   if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
   cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-if [ -f "$build/build.ninja" ] && command -v ninja >/dev/null 2>&1; then
-  # ninja itself: cmake --build would only add a process around it.
-  (cd "$build" && exec ninja tl2editor)
+editor=$PWD/$build/bin/tl2editor
+# Nothing in the tree (a file or a folder, so also a file added or removed)
+# changed since the last build this script made, nor the build's
+# configuration: the build is skipped, and with it ninja's check of the
+# globbed folders, which costs as much again as the editor's own start.
+stamp=$build/.run-stamp
+if [ -x "$editor" ] && [ -f "$stamp" ] && [ ! "$build/CMakeCache.txt" -nt "$stamp" ] &&
+  [ -z "$(find . \( -path ./build -o -path ./.git \) -prune -o -newer "$stamp" -print -quit)" ]; then
+  :
 else
-  cmake --build "$build" -j "$(nproc)" --target tl2editor
+  # Taken before the build: what changes while it runs counts next time.
+  touch "$stamp.new"
+  if [ -f "$build/build.ninja" ] && command -v ninja >/dev/null 2>&1; then
+    # ninja itself: cmake --build would only add a process around it.
+    (cd "$build" && ninja tl2editor)
+  else
+    cmake --build "$build" -j "$(nproc)" --target tl2editor
+  fi
+  mv -f "$stamp.new" "$stamp"
 fi
 
-editor=$PWD/$build/bin/tl2editor
 if [ "${TL2_DESKTOP_INSTALL:-1}" != 0 ]; then
   bash tools/desktop/install.sh "$editor" || echo "run.sh: the desktop entry and file types were not installed" >&2
 fi

@@ -190,6 +190,16 @@ void PlatSimulateUserResize(PlatWindow* window, int32_t width, int32_t height);
 void PlatSimulateUserMove(PlatWindow* window, int32_t left, int32_t top);
 // Asks the window to close as its close box would.
 void PlatSimulateCloseBox(PlatWindow* window);
+// A key equivalent pressed and released in the window as the keyboard
+// gives it (the sequence as the interface file writes it, "Ctrl+N"): the
+// press meets Qt's shortcut map first, as a real key does, so the menu item
+// that carries the shortcut runs when it is enabled. False for a sequence
+// that is not one key or a window without a platform window.
+bool PlatSimulateKeyEquivalent(PlatWindow* window, const char* sequence);
+// The item carrying the command in the window's own menu bar, chosen as a
+// click on it would: nothing happens for a disabled item. False when the
+// window shows no such item or it is disabled.
+bool PlatSimulateMenuItem(PlatWindow* window, uint32_t command);
 // The content area the last paint event drew (false before any paint).
 bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // The pixel shown at a content point, read back from what paint drew (kept

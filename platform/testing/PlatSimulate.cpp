@@ -1,11 +1,13 @@
 // Synthetic input for tests: mouse, wheel, keys, drags, frame moves and
-// resizes and the close box of a window, and one key stroke for the idle
-// timers, each through the platform's real event path. Only the tests and
-// their tools link this; the editor has no synthetic input.
+// resizes and the close box of a window, key equivalents and menu items,
+// and one key stroke for the idle timers, each through the platform's real
+// event path. Only the tests and their tools link this; the editor has no
+// synthetic input.
 #include "platform/qt/PlatDrag.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,12 +16,26 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+
+#include <vector>
 
 #include "platform/qt/PlatQtInternal.h"
+
+// Qt's own entry for a key from the window system (what QTest drives
+// windows with): the event goes through the shortcut map before it reaches
+// any widget, as a key of the keyboard does.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+QT_END_NAMESPACE
 
 namespace {
 
@@ -159,6 +175,55 @@ void PlatSimulateCloseBox(PlatWindow* w)
         return;
     QCloseEvent ev;
     QCoreApplication::sendEvent(widget, &ev);
+}
+
+bool PlatSimulateKeyEquivalent(PlatWindow* w, const char* sequence)
+{
+    QWidget* widget = PlatWindowWidget(w);
+    if (widget == nullptr || widget->windowHandle() == nullptr || sequence == nullptr)
+        return false;
+    const QKeySequence keys = QKeySequence::fromString(QString::fromUtf8(sequence), QKeySequence::PortableText);
+    if (keys.count() != 1)
+        return false;
+    const QKeyCombination combination = keys[0];
+    QWindow* window = widget->windowHandle();
+    // The keyboard speaks to the active window only: this one becomes it,
+    // as the user's click on it would make it.
+    if (QApplication::activeWindow() != widget) {
+        QApplication::setActiveWindow(widget);
+        QCoreApplication::processEvents();
+    }
+    qt_handleKeyEvent(window, QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    qt_handleKeyEvent(window, QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool PlatSimulateMenuItem(PlatWindow* w, uint32_t command)
+{
+    QWidget* widget = PlatWindowWidget(w);
+    QMenuBar* bar = widget != nullptr ? widget->findChild<QMenuBar*>() : nullptr;
+    if (bar == nullptr)
+        return false;
+    const QList<QAction*> top = bar->actions();
+    std::vector<QAction*> pending(top.begin(), top.end());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        QAction* action = pending[i];
+        if (QMenu* sub = action->menu<QMenu*>()) {
+            for (QAction* a : sub->actions())
+                pending.push_back(a);
+            continue;
+        }
+        if (action->isSeparator() || action->property("tl2Command").value<quint32>() != command)
+            continue;
+        if (!action->isEnabled())
+            return false;
+        // What a click on the item does; a disabled item ignores it.
+        action->activate(QAction::Trigger);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    return false;
 }
 
 void PlatSimulateKeyInput()

@@ -1,0 +1,973 @@
+// The application object: start-up, the platform's start-up and quit
+// events, the menu commands and shut-down.
+#include "framework/services/tagWindowMessage.h"
+#include "shell/CAppMain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <iterator>
+
+#include <juce_events/juce_events.h>
+
+#include "data/midi/CMidiManager.h"
+#include "data/model/CBank.h"
+#include "data/model/CBankList.h"
+#include "data/model/CBlockAccessor.h"
+#include "data/model/CProgramList.h"
+#include "data/model/InitialData.h"
+#include "data/params/ParamFunc.h"
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/ef/CEfSemaphore.h"
+#include "framework/hfc/CHfcClipboard.h"
+#include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcDrag.h"
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcKey.h"
+#include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcMidi.h"
+#include "framework/hfc/CHfcModalBusy.h"
+#include "framework/hfc/CHfcMouse.h"
+#include "framework/hfc/HfcUtility.h"
+#include "framework/services/CAlert.h"
+#include "framework/services/CLogManager.h"
+#include "framework/services/CMMTimer.h"
+#include "framework/services/CTNWResource.h"
+#include "framework/services/CWindowManager.h"
+#include "platform/core/PlatDesktop.h"
+#include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatWindow.h"
+#include "shell/AppGlobal.h"
+#include "shell/CAppMidiHost.h"
+#include "shell/CBaseWindow.h"
+#include "shell/CCustomMenu.h"
+#include "shell/CFileManager.h"
+#include "shell/CLibraryWindow.h"
+#include "shell/CLogEcho.h"
+#include "shell/CMdiFrameWindow.h"
+#include "shell/CMidiMonitorWindow.h"
+#include "shell/CPreferencesDialog.h"
+#include "shell/CResourceManager.h"
+#include "shell/CStatusLogWindow.h"
+#include "shell/CVersionInfoWindow.h"
+#include "shell/ShellUtility.h"
+
+// clang-format off
+const char CAppMain::m_pClipboardType[kNumClipboardTypes][kNameSize] = {
+    "x48200DragBank", "x48200DragProgram", "x48200DragFavorite", "x48200DragDrum", "x48200Timbre",
+    "x48200Synth", "x48200IFx", "x482001IFx", "x48200MFx", "x48200ModSeq", "x482001ModSeq",
+    "x48200StepSeq", "x48200DrumInst", "x48200Template", "x48200FormantRec",
+};
+const char CAppMain::m_pMenuBarName[kNumMenuBars][kNameSize] = {"EmptyMenuBar", "MainMenuBar"};
+// clang-format on
+
+namespace {
+
+constexpr int32_t kNoProgram = -1;
+constexpr int32_t kProgramBank = 1;
+constexpr int32_t kEditTypeEditing = 2;
+constexpr int32_t kFirstProgram = 0;
+constexpr int32_t kLastProgram = 199;
+constexpr size_t kMagicSize = 8;
+
+// The seven named semaphores, in their order of creation, with the field
+// each lives in.
+struct tagSemaphoreSlot {
+    const char* pName;
+    CEfSemaphore* tagAppGlobal::*pField;
+};
+const tagSemaphoreSlot kSemaphores[] = {
+    {"Semaphore", &tagAppGlobal::pSemaphore},
+    {"TimerSemaphore", &tagAppGlobal::pTimerSemaphore},
+    {"ProgressSemaphore", &tagAppGlobal::pProgressSemaphore},
+    {"MidiMonitorSemaphore", &tagAppGlobal::pMidiMonitorSemaphore},
+    {"MessageSemaphore", &tagAppGlobal::pMessageSemaphore},
+    {"ValueLayerSemaphore", &tagAppGlobal::pValueLayerSemaphore},
+    {"AutoDumpSemaphore", &tagAppGlobal::pAutoDumpSemaphore},
+};
+
+constexpr uint32_t Cmd(const char (&s)[5])
+{
+    return PlatFourCC(s);
+}
+
+void PrintLine(const char* text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+void SendToAll(int32_t id, int32_t p1, int32_t p2, int32_t p3, int32_t p4)
+{
+    if (CWindowManager* registry = g_sGlobal.pWindowManager)
+        registry->SendMessageToAllWindow(EfMakeMessage(id, p1, p2, p3, p4), nullptr);
+}
+
+// The first library window ready (its start-up receive included).
+void OnFirstLibraryReady()
+{
+    if (g_sGlobal.pApp != nullptr)
+        g_sGlobal.pApp->SetStartupDone();
+}
+
+// The last component of a path, as the status log names files.
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first eight bytes of a file; false when it cannot be opened ("open"
+// set) or is shorter.
+bool ReadMagic(const std::string& path, char magic[kMagicSize], bool* opened)
+{
+    CHfcFile file;
+    *opened = file.Open(path.c_str(), CHfcFile::kModeRead);
+    if (!*opened)
+        return false;
+    const int32_t read = file.Read(magic, static_cast<int32_t>(kMagicSize));
+    file.Close();
+    return read == static_cast<int32_t>(kMagicSize);
+}
+
+// A service that is destroyed before it is deleted, and its field cleared.
+template <typename T>
+void DestroyService(T*& service)
+{
+    if (service == nullptr)
+        return;
+    service->Destroy();
+    delete service;
+    service = nullptr;
+}
+
+}  // namespace
+
+CAppMain::CAppMain() = default;
+
+CAppMain::~CAppMain() = default;
+
+CMMTimer* CAppMain::NewTimer(CPslMessageDispatchEngine* engine)
+{
+    return new CMMTimer(engine);
+}
+
+CMidiManager* CAppMain::NewMidiManager(CHfcMidi* port, CAppMidiHost* host)
+{
+    return new CMidiManager(port, host);
+}
+
+std::vector<std::string> CAppMain::GetStartupFiles()
+{
+    return GetCommandLineFiles();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool CAppMain::InitInstance()
+{
+    // The framework's services find the record from the first line on.
+    InstallAppGlobalServiceHooks();
+    const bool base = CHfcApp::InitInstance();
+
+    juce::initialiseJuce_GUI();
+    m_bJuceInitialised = true;
+    CHfcMouse::Initialize(true);
+    CHfcKey::Initialize();
+    ParamFuncInitialize();
+    CHfcDrag::Initialize();
+    StructInitialize();
+    m_bLayersInitialised = true;
+
+    if (!Initialize()) {
+        MessageAlert("Failed to application initialize.", "Error");
+        std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
+        std::fflush(stderr);
+        // The process ends (with status 1) without ExitInstance.
+        return false;
+    }
+    if (!base)
+        return false;
+
+    // The screens as the window system has them (not yet asked before the
+    // first window opens).
+    PlatInstallWindowingDesktopProviders();
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    PlatGetMainDisplayBounds(&left, &top, &width, &height);
+    ClampWindowRect(width, height, &m_iWindowX, &m_iWindowY, &m_iWindowWidth, &m_iWindowHeight);
+
+    auto* frame = new CMdiFrameWindow;
+    frame->SetApp(this);
+    CHfcMenuBar* empty = g_sGlobal.apMenuBar[0];
+    if (empty != nullptr && empty->GetMenuHandle() == nullptr)
+        empty = nullptr;
+    if (!frame->Create(kFrameTitle, m_iWindowX, m_iWindowY, m_iWindowWidth, m_iWindowHeight, kFrameAttributes,
+                       empty)) {
+        delete frame;
+        return base;
+    }
+    SetMainWindow(frame);
+    g_sGlobal.pFrameWindow = frame;
+    frame->Show();
+    if (g_sGlobal.sMidiMonitorWindow.iShow != 0)
+        OpenMidiMonitorWindow();
+    if (g_sGlobal.sStatusLogWindow.iShow != 0)
+        OpenLogWindow();
+    if (g_sGlobal.pMenu != nullptr)
+        g_sGlobal.pMenu->CheckItem(Cmd("ShVL"), CBaseWindow::kShowValueLayerItem, g_sGlobal.bShowValueLayer);
+    CLibraryWindow::SetStartupDoneHandler(&OnFirstLibraryReady);
+    InstallStartupHandlers();
+    return base;
+}
+
+void CAppMain::InstallStartupHandlers()
+{
+    PlatSetQuitHandler([this] { return OnMacApplicationQuit(this); });
+    // Started with files: they take the place of the empty library, as a
+    // document opened from the desktop does.
+    m_asPendingDocuments = GetStartupFiles();
+    const int32_t event = m_asPendingDocuments.empty() ? kDmOpenApplication : kDmOpenDocuments;
+    if (g_sGlobal.pDispatchEngine != nullptr)
+        g_sGlobal.pDispatchEngine->SendMessage(this, event, 0, 0, 0, nullptr, true);
+}
+
+bool CAppMain::Initialize()
+{
+    const char* step = "";
+    try {
+        if (!ReadSettings())
+            throw "Failed to read settings.";
+
+        step = "CTNWResource";
+        g_sGlobal.pResource = new CTNWResource;
+        step = "CPslMessageDispatchEngine";
+        g_sGlobal.pDispatchEngine = new CPslMessageDispatchEngine;
+        step = "";
+
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+        g_sGlobal.bModifyGate = true;
+        g_sGlobal.iDialogCount = 0;
+        g_sGlobal.pMidiMonitorWindow = nullptr;
+        g_sGlobal.pStatusLogWindow = nullptr;
+        g_sGlobal.pVersionInfoWindow = nullptr;
+        g_sGlobal.pApp = this;
+        g_sGlobal.sCurrent = tagCurrentProgramInfo{0, 0, kNoProgram, nullptr};
+        g_sGlobal.pCurrentProgram = nullptr;
+        g_sGlobal.iBackgroundColourInUse = g_sGlobal.iBackgroundColour;
+
+        for (const tagSemaphoreSlot& slot : kSemaphores)
+            g_sGlobal.*slot.pField = new CEfSemaphore(CHfcSemaphore::kPolicyFifo, 1, slot.pName);
+
+        g_sGlobal.pMidi = new CHfcMidi;
+        const bool midiCreated = g_sGlobal.pMidi->Create("TL2SoundEditor");
+
+        g_sGlobal.pClipboard = new CHfcClipboard;
+        for (int32_t i = 0; i < kNumClipboardTypes; ++i)
+            g_sGlobal.aiClipboardType[i] = CHfcClipboard::RegisterType(m_pClipboardType[i]);
+
+        // Without the registry the windows draw no bitmaps; the editor still
+        // starts.
+        CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
+
+        LoadMenuBar();
+
+        g_sGlobal.pMenu = new CCustomMenu;
+        g_sGlobal.pMenu->Create(g_sGlobal.apMenuBar[1] != nullptr ? g_sGlobal.apMenuBar[1]->GetMenuHandle() : nullptr);
+
+        g_sGlobal.pTimer = NewTimer(g_sGlobal.pDispatchEngine);
+        if (g_sGlobal.pTimer == nullptr || !g_sGlobal.pTimer->Create())
+            throw "Can not create CMMTimer.";
+        if (!g_sGlobal.pTimer->Start(kTickMs))
+            throw "Can not start MMTimer.";
+
+        g_sGlobal.pFileManager = new CFileManager;
+        g_sGlobal.pWindowManager = new CWindowManager(g_sGlobal.pDispatchEngine);
+        g_sGlobal.pWindowManager->Create();
+        g_sGlobal.pLogManager = new CLogManager;
+        m_pLogEcho = new CLogEcho(g_sGlobal.pLogManager, g_sGlobal.pWindowManager, stdout);
+        std::string status = g_sGlobal.pMidi->GetStatusText();
+        if (!midiCreated)
+            status += " (the MIDI client could not be created)";
+        g_sGlobal.pLogManager->AddLog(status.c_str());
+
+        m_pMidiHost = std::make_unique<CAppMidiHost>();
+        g_sGlobal.pMidiManager = NewMidiManager(g_sGlobal.pMidi, m_pMidiHost.get());
+        if (g_sGlobal.pMidiManager == nullptr || !g_sGlobal.pMidiManager->Create())
+            throw "Can not create CMidiManager";
+
+        CHfcControl::sm_iGlobalKnobMode = g_sGlobal.iKnobMode;
+        CPreferencesDialog::sm_piControlsKnobMode = &CHfcControl::sm_iGlobalKnobMode;
+
+        g_sGlobal.pBlockAccessor = new CBlockAccessor;
+
+        for (CHfcMenuBar* bar : g_sGlobal.apMenuBar)
+            if (bar != nullptr)
+                CHfcMenuBar::EnableCommand(bar->GetMenuHandle(), Cmd("pref"), true);
+        return true;
+    } catch (const char* reason) {
+        MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason);
+        std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason);
+    } catch (const std::exception& e) {
+        const std::string reason = std::string(step) + (*step != '\0' ? ": " : "") + e.what();
+        MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
+        std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
+    }
+    std::fflush(stderr);
+    return false;
+}
+
+void CAppMain::LoadMenuBar()
+{
+    bool failed = false;
+    for (int32_t i = 0; i < kNumMenuBars; ++i) {
+        auto* bar = new CHfcMenuBar;
+        g_sGlobal.apMenuBar[i] = bar;
+        if (!bar->LoadFromNib("main", m_pMenuBarName[i]))
+            failed = true;
+    }
+    if (failed)
+        MessageAlert("Failed to load Menu Bar.", "Error");
+}
+
+void CAppMain::UnloadMenuBar()
+{
+    // The menus are Qt objects: the bar in use goes first.
+    CHfcMenuBar::ClearMenuBar();
+    for (CHfcMenuBar*& bar : g_sGlobal.apMenuBar) {
+        if (bar == nullptr)
+            continue;
+        bar->Destroy();
+        delete bar;
+        bar = nullptr;
+    }
+}
+
+void CAppMain::ClampWindowRect(int32_t desktopWidth, int32_t desktopHeight, int32_t* x, int32_t* y, int32_t* width,
+                               int32_t* height)
+{
+    if (*x + *width > desktopWidth)
+        *x = desktopWidth - *width;
+    if (*y + *height > desktopHeight)
+        *y = desktopHeight - *height;
+    if (*x < 0)
+        *x = 0;
+    if (*y < 0)
+        *y = 0;
+    if (*x + *width > desktopWidth)
+        *width = desktopWidth - *x;
+    if (*y + *height > desktopHeight)
+        *height = desktopHeight - *y;
+}
+
+void CAppMain::SetStartupDone()
+{
+    m_bStartupBegun = true;
+    m_bStartupDone = true;
+    if (!m_bStartupPrinted) {
+        m_bStartupPrinted = true;
+        PrintLine("Tolvane 2 Sound Editor started");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The tool windows
+
+void CAppMain::OpenMidiMonitorWindow()
+{
+    CMidiMonitorWindow::Open(g_sGlobal.pFrameWindow);
+}
+
+void CAppMain::OpenLogWindow()
+{
+    CStatusLogWindow::Open(g_sGlobal.pFrameWindow);
+}
+
+void CAppMain::OpenVersionInfoWindow()
+{
+    CVersionInfoWindow::Open(g_sGlobal.pFrameWindow);
+}
+
+// ---------------------------------------------------------------------------
+// Library windows
+
+CLibraryWindow* CAppMain::NewLibraryWindow()
+{
+    auto* window = new CLibraryWindow;
+    const tagWindowParam param{g_sGlobal.pFrameWindow, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (!window->Create("Untitled", 0, 0, param, false)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+void CAppMain::ShowOrDiscard(CLibraryWindow* window, bool filled)
+{
+    if (window == nullptr)
+        return;
+    if (!filled) {
+        // Never shown, nothing to ask: it goes without a question.
+        window->Destroy();
+        return;
+    }
+    window->Show();
+    window->Activate();
+}
+
+void CAppMain::OnCommandFileNew(bool receiveOnStartup)
+{
+    m_bStartupBegun = true;
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window != nullptr) {
+        window->CreateNewBankList();
+        window->Show();
+        window->Activate();
+    }
+    if (receiveOnStartup && window != nullptr) {
+        // The window sets both flags once its receive has run.
+        window->ReceiveOnStartup();
+        return;
+    }
+    SetStartupDone();
+}
+
+void CAppMain::OnCommandFileOpen()
+{
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window != nullptr)
+        ShowOrDiscard(window, window->LoadFromFile());
+}
+
+void CAppMain::OnCommandFileOpenPreset(int index)
+{
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window != nullptr)
+        ShowOrDiscard(window, window->loadPresetData(index));
+}
+
+void CAppMain::OnCommandFileImportFromX3970()
+{
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window != nullptr)
+        ShowOrDiscard(window, window->ImportFromX3970Library());
+}
+
+void CAppMain::OnCommandFileImportFromX8830()
+{
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window != nullptr)
+        ShowOrDiscard(window, window->ImportFromX8830Library());
+}
+
+void CAppMain::OnCommandFileImportFromX8831()
+{
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window != nullptr)
+        ShowOrDiscard(window, window->ImportFromX8831Library());
+}
+
+// ---------------------------------------------------------------------------
+// The platform's events
+
+int32_t CAppMain::OnMacAeOpenApplication()
+{
+    if (g_sGlobal.pMidiManager != nullptr)
+        g_sGlobal.pMidiManager->MidiDeviceOpen();
+    // After this event has returned: the device search's own events first.
+    if (g_sGlobal.pDispatchEngine != nullptr)
+        g_sGlobal.pDispatchEngine->SendMessage(this, kDmOpenFirstLibrary, 0, 0, 0, nullptr, true);
+    return 0;
+}
+
+int32_t CAppMain::OnMacAppleEvent(const std::vector<std::string>& files)
+{
+    if (!CheckCommandExecutable())
+        return 0;
+    const bool launching = !m_bStartupBegun;
+    if (m_bStartupBegun && !m_bStartupDone)
+        return 0;  // the start-up window is opening or receiving
+    m_bStartupBegun = true;
+    if (launching && g_sGlobal.pMidiManager != nullptr)
+        g_sGlobal.pMidiManager->MidiDeviceOpen();
+
+    if (files.empty()) {
+        HfcDebugPrintf("AppleEventHandler : %s", "Failed to AECountItems().");
+    } else {
+        // A file that cannot be opened or is not ours is skipped; the
+        // others still open.
+        for (const std::string& path : files)
+            OpenDocument(path);
+    }
+    // A start with nothing that opened still gets its empty library: with no
+    // window there would be no menu bar to reach anything from.
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    if (launching && frame != nullptr && frame->GetLibraryWindowCount() == 0)
+        OnCommandFileNew(false);
+    SetStartupDone();
+    return 0;
+}
+
+bool CAppMain::OpenDocument(const std::string& path)
+{
+    char magic[kMagicSize] = {};
+    bool opened = false;
+    const bool whole = ReadMagic(path, magic, &opened);
+    if (!opened) {
+        HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
+        LogPrintf("Can not open file \"%s\".", FileNameOf(path).c_str());
+        return false;
+    }
+    if (!whole) {
+        LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+        return false;
+    }
+    if (std::memcmp(magic, kLibraryFileMagic, kMagicSize) == 0) {
+        CLibraryWindow* window = NewLibraryWindow();
+        if (window == nullptr)
+            return false;
+        const bool loaded = window->MacLoadFromFile(path);
+        ShowOrDiscard(window, loaded);
+        if (loaded) {
+            LogPrintf("File opened \"%s\"", FileNameOf(path).c_str());
+            SetStartupDone();
+        }
+        return loaded;
+    }
+    if (std::memcmp(magic, kProgramFileMagic, kMagicSize) == 0)
+        return OpenFileIntoNewLibrary(path, true);
+    if (std::memcmp(magic, kGlobalFileMagic, kMagicSize) == 0)
+        return OpenFileIntoNewLibrary(path, false);
+    HfcDebugPrintf("The file is unsupported file format...");
+    LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+    return false;
+}
+
+bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
+{
+    CFileManager* files = g_sGlobal.pFileManager;
+    if (files == nullptr)
+        return false;
+    CLibraryWindow* window = NewLibraryWindow();
+    if (window == nullptr)
+        return false;
+    window->CreateNewBankList();
+    CBankList* library = window->GetBankList();
+    CHfcFile file;
+    bool loaded = false;
+    if (!file.Open(path.c_str(), CHfcFile::kModeRead)) {
+        CFileManager::ShowErrorDialog(program ? "LoadProgram" : "LoadGlobal", "FileErrorFileOpen");
+    } else if (library != nullptr) {
+        CProgramList* programs = library->GetProgramList();
+        if (program)
+            loaded = programs != nullptr && files->LoadProgram(&file, programs->GetProgram(kFirstProgram));
+        else
+            loaded = library->GetGlobal() != nullptr && files->LoadGlobal(&file, library->GetGlobal());
+        file.Close();
+    }
+    if (loaded) {
+        // Nothing to save yet: the sound is still in its own file.
+        library->SetModified(false);
+        LogPrintf("File opened \"%s\"", FileNameOf(path).c_str());
+        SendToAll(kWmBankDataReplaced, window->GetLibraryId(), -1, -1, 0);
+    }
+    ShowOrDiscard(window, loaded);
+    return loaded;
+}
+
+int32_t CAppMain::OnMacApplicationQuit(CAppMain* app)
+{
+    // No quit while a transaction pumps events: it would pull the library
+    // out from under it.
+    if (app == nullptr || CHfcModalBusy::IsBusy())
+        return 0;
+    if (!CheckCommandExecutable() || !app->m_bStartupDone)
+        return 0;
+    app->OnCommandFileQuit();
+    return 0;
+}
+
+void CAppMain::OnPslMessageReceived(int32_t message, int32_t, int32_t, int32_t, void*)
+{
+    switch (message) {
+    case kDmOpenFirstLibrary: OnCommandFileNew(g_sGlobal.bReceiveOnStartup); break;
+    case kDmOpenApplication: OnMacAeOpenApplication(); break;
+    case kDmOpenDocuments: {
+        const std::vector<std::string> files = std::move(m_asPendingDocuments);
+        m_asPendingDocuments.clear();
+        OnMacAppleEvent(files);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Quit and shut-down
+
+void CAppMain::OnCommandFileQuit()
+{
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    if (frame == nullptr) {
+        CHfcApp::OnCommandFileQuit();
+        return;
+    }
+    if (!frame->CloseAllWindow())
+        return;
+    // Ends the loop (QuitApplicationEventLoop).
+    frame->Destroy();
+}
+
+void CAppMain::DestroyRemainingWindows()
+{
+    // Every library has answered its save question: the windows left go
+    // now, newest first, while the services they leave still exist.
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    if (frame == nullptr)
+        return;
+    while (frame->GetWindowCount() > 0) {
+        const int count = frame->GetWindowCount();
+        CBaseWindow* window = frame->GetWindow(count - 1);
+        if (window->GetPlatWindow() != nullptr)
+            window->CHfcWindow::Destroy();
+        if (frame->GetWindowCount() == count)
+            frame->removeWindow(window);
+    }
+    // Their deletions were posted.
+    ProcessMessage();
+}
+
+void CAppMain::ExitInstance()
+{
+    // The loop has ended: the last window going below is no reason to quit
+    // again, and a quit asked now would be left over for a later loop.
+    PlatSetQuitHandler([] { return 0; });
+
+    // The instrument quiet, the tick stopped, the ports closed.
+    if (CMidiManager* midi = g_sGlobal.pMidiManager) {
+        midi->AllNoteOff();
+    }
+    if (g_sGlobal.pTimer != nullptr)
+        g_sGlobal.pTimer->Stop();
+    if (g_sGlobal.pMidiManager != nullptr)
+        g_sGlobal.pMidiManager->MidiDeviceClose();
+    if (g_sGlobal.pMidi != nullptr)
+        g_sGlobal.pMidi->SetListener(nullptr);
+
+    // The settings, as the windows left them, once the ports are closed.
+    if (g_sGlobal.pApp == this)
+        WriteSettings();
+
+    delete g_sGlobal.pBlockAccessor;
+    g_sGlobal.pBlockAccessor = nullptr;
+
+    // The windows (the frame closed the tool windows at quit).
+    DestroyRemainingWindows();
+    if (CMdiFrameWindow* frame = g_sGlobal.pFrameWindow) {
+        if (GetMainWindow() == frame)
+            SetMainWindow(nullptr);
+        delete frame;
+        g_sGlobal.pFrameWindow = nullptr;
+    }
+
+    // The services, the log echo before the registry it listens to.
+    if (m_pLogEcho != nullptr)
+        m_pLogEcho->Flush();
+    delete m_pLogEcho;
+    m_pLogEcho = nullptr;
+    DestroyService(g_sGlobal.pWindowManager);
+    delete g_sGlobal.pLogManager;
+    g_sGlobal.pLogManager = nullptr;
+    delete g_sGlobal.pFileManager;
+    g_sGlobal.pFileManager = nullptr;
+    DestroyService(g_sGlobal.pMenu);
+    DestroyService(g_sGlobal.pMidiManager);
+    m_pMidiHost.reset();
+    DestroyService(g_sGlobal.pMidi);
+    DestroyService(g_sGlobal.pTimer);
+
+    // The semaphores after every service that takes them.
+    for (auto it = std::rbegin(kSemaphores); it != std::rend(kSemaphores); ++it) {
+        delete (g_sGlobal.*it->pField);
+        g_sGlobal.*it->pField = nullptr;
+    }
+    delete g_sGlobal.pClipboard;
+    g_sGlobal.pClipboard = nullptr;
+
+    // What the windows drew and showed with.
+    if (CEfResourceManagerSingleton<CResourceManager>::GetRefCount() > 0)
+        CEfResourceManagerSingleton<CResourceManager>::DestroyInstance();
+    UnloadMenuBar();
+    if (m_bLayersInitialised) {
+        StructUninitialize();
+        ParamFuncUninitialize();
+    }
+
+    delete g_sGlobal.pDispatchEngine;
+    g_sGlobal.pDispatchEngine = nullptr;
+    delete g_sGlobal.pResource;
+    g_sGlobal.pResource = nullptr;
+
+    // The framework layers, last.
+    if (m_bLayersInitialised) {
+        CHfcDrag::Uninitialize();
+        CHfcKey::Uninitialize();
+        CHfcMouse::Uninitialize();
+        m_bLayersInitialised = false;
+    }
+    if (m_bJuceInitialised) {
+        juce::shutdownJuce_GUI();
+        m_bJuceInitialised = false;
+    }
+    CLibraryWindow::SetStartupDoneHandler(nullptr);
+    if (g_sGlobal.pApp == this)
+        g_sGlobal.pApp = nullptr;
+    CHfcApp::ExitInstance();
+    PlatSetQuitHandler(nullptr);
+    RemoveAppGlobalServiceHooks();
+    PrintLine("Tolvane 2 Sound Editor stopped");
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands
+
+bool CAppMain::CheckCommandExecutable()
+{
+    if (CHfcMouse::sm_pInstance != nullptr && CHfcMouse::sm_pInstance->GetCapture() != nullptr)
+        return false;
+    return g_sGlobal.iDialogCount == 0;
+}
+
+CBaseWindow* CAppMain::GetActiveWindow() const
+{
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    return frame != nullptr ? dynamic_cast<CBaseWindow*>(frame->GetActiveChildWindow()) : nullptr;
+}
+
+int32_t CAppMain::OnMacCommand(uint32_t command)
+{
+    if (CHfcMouse::sm_pInstance != nullptr && CHfcMouse::sm_pInstance->GetCapture() != nullptr)
+        return 0;
+
+    // The commands that wait for the end of start-up.
+    const bool afterStartup = command == Cmd("ClWn") || command == Cmd("Abou") || command == Cmd("quit");
+    const bool preset = command >= Cmd("NP01") && command <= Cmd("NP06");
+
+    switch (command) {
+    case Cmd("new "):
+    case Cmd("open"):
+    case Cmd("Ip39"):
+    case Cmd("IpQN"):
+    case Cmd("IpQP"):
+    case Cmd("save"):
+    case Cmd("svas"):
+    case Cmd("SvRp"):
+    case Cmd("cut "):
+    case Cmd("copy"):
+    case Cmd("past"):
+    case Cmd("clea"):
+    case Cmd("EdRs"):
+    case Cmd("MdRA"):
+    case Cmd("MdTA"):
+    case Cmd("MdRC"):
+    case Cmd("MdTC"):
+    case Cmd("MRAD"):
+    case Cmd("MWAD"):
+    case Cmd("ClWn"):
+    case Cmd("PrPg"):
+    case Cmd("NxPg"):
+    case Cmd("ShVL"):
+    case Cmd("pref"):
+    case Cmd("OpPr"):
+    case Cmd("OpMM"):
+    case Cmd("OpLW"):
+    case Cmd("Abou"):
+    case Cmd("quit"): break;
+    default:
+        if (!preset)
+            return kPlatEventNotHandled;
+        break;
+    }
+    if (g_sGlobal.iDialogCount != 0)
+        return 0;
+    if (afterStartup && !m_bStartupDone)
+        return 0;
+
+    if (preset) {
+        OnCommandFileOpenPreset(static_cast<int>(command - Cmd("NP01")));
+        return 0;
+    }
+    switch (command) {
+    case Cmd("new "): OnCommandFileNew(false); break;
+    case Cmd("open"): OnCommandFileOpen(); break;
+    case Cmd("Ip39"): OnCommandFileImportFromX3970(); break;
+    case Cmd("IpQN"): OnCommandFileImportFromX8830(); break;
+    case Cmd("IpQP"): OnCommandFileImportFromX8831(); break;
+    case Cmd("save"): OnCommandFileSave(); break;
+    case Cmd("svas"): OnCommandFileSaveAs(); break;
+    case Cmd("SvRp"): OnCommandFileReport(); break;
+    case Cmd("cut "): OnCommandEditCut(); break;
+    case Cmd("copy"): OnCommandEditCopy(); break;
+    case Cmd("past"): OnCommandEditPaste(); break;
+    case Cmd("clea"): OnCommandEditClear(); break;
+    case Cmd("EdRs"): OnCommandEditRestore(); break;
+    case Cmd("MdRA"): OnCommandMidiReceiveAll(); break;
+    case Cmd("MdTA"): OnCommandMidiTransmitAll(); break;
+    case Cmd("MdRC"): OnCommandMidiReceiveCurrent(); break;
+    case Cmd("MdTC"): OnCommandMidiTransmitCurrent(); break;
+    case Cmd("MRAD"): OnCommandMidiReceiveAllData(); break;
+    case Cmd("MWAD"): OnCommandMidiWriteAllData(); break;
+    case Cmd("ClWn"): OnCommandCloseWindow(); break;
+    case Cmd("PrPg"): OnCommandPrevProgram(); break;
+    case Cmd("NxPg"): OnCommandNextProgram(); break;
+    case Cmd("ShVL"): OnCommandShowValueLayer(); break;
+    case Cmd("pref"):
+    case Cmd("OpPr"): OnCommandOpenPreference(); break;
+    case Cmd("OpMM"): OpenMidiMonitorWindow(); break;
+    case Cmd("OpLW"): OpenLogWindow(); break;
+    case Cmd("Abou"): OpenVersionInfoWindow(); break;
+    case Cmd("quit"): OnCommandFileQuit(); break;
+    default: break;
+    }
+    return 0;
+}
+
+// One operation of the active window, when there is one.
+#define APP_TO_ACTIVE_WINDOW(Name, Operation)       \
+    void CAppMain::Name()                           \
+    {                                               \
+        if (CBaseWindow* window = GetActiveWindow()) \
+            window->Operation();                    \
+    }
+
+APP_TO_ACTIVE_WINDOW(OnCommandFileSave, OnCommandSave)
+APP_TO_ACTIVE_WINDOW(OnCommandFileSaveAs, OnCommandSaveAs)
+APP_TO_ACTIVE_WINDOW(OnCommandFileReport, OnCommandFileReport)
+APP_TO_ACTIVE_WINDOW(OnCommandEditUndo, OnCommandEditUndo)
+APP_TO_ACTIVE_WINDOW(OnCommandEditCut, OnCommandCut)
+APP_TO_ACTIVE_WINDOW(OnCommandEditCopy, OnCommandCopy)
+APP_TO_ACTIVE_WINDOW(OnCommandEditPaste, OnCommandPaste)
+APP_TO_ACTIVE_WINDOW(OnCommandEditClear, OnCommandClear)
+APP_TO_ACTIVE_WINDOW(OnCommandEditRestore, OnCommandEditRestore)
+APP_TO_ACTIVE_WINDOW(OnCommandEditClearWindowPosition, OnCommandEditClearWindowPosition)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiReceive, OnCommandMidiReceive)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiTransmit, OnCommandMidiTransmit)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiReceiveAll, OnCommandMidiReceiveAll)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiTransmitAll, OnCommandMidiTransmitAll)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiReceiveSelected, OnCommandMidiReceiveSelected)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiTransmitSelected, OnCommandMidiTransmitSelected)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiReceiveCurrent, OnCommandMidiReceiveCurrent)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiTransmitCurrent, OnCommandMidiTransmitCurrent)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiReceiveAllData, OnCommandMidiReceiveAllData)
+APP_TO_ACTIVE_WINDOW(OnCommandMidiWriteAllData, OnCommandMidiWriteAllData)
+APP_TO_ACTIVE_WINDOW(OnCommandBankAddProgram, OnCommandBankAddProgram)
+APP_TO_ACTIVE_WINDOW(OnCommandBankAddDrum, OnCommandBankAddDrum)
+APP_TO_ACTIVE_WINDOW(OnCommandBankAddGlobal, OnCommandBankAddGlobal)
+APP_TO_ACTIVE_WINDOW(OnCommandBankAddFormantRec, OnCommandBankAddFormantRec)
+APP_TO_ACTIVE_WINDOW(OnCommandBankAddTemplate, OnCommandBankAddTemplate)
+APP_TO_ACTIVE_WINDOW(OnCommandBankRemoveBank, OnCommandBankRemoveBank)
+APP_TO_ACTIVE_WINDOW(OnCommandCloseWindow, OnCommandCloseWindow)
+#undef APP_TO_ACTIVE_WINDOW
+
+void CAppMain::OnCommandVersion()
+{
+    OpenVersionInfoWindow();
+}
+
+void CAppMain::OnCommandOpenMidiMonitor()
+{
+    OpenMidiMonitorWindow();
+}
+
+void CAppMain::OnCommandOpenLogWindow()
+{
+    OpenLogWindow();
+}
+
+void CAppMain::OnCommandPrevProgram()
+{
+    SendChangeTargetProgramMessage(-1);
+}
+
+void CAppMain::OnCommandNextProgram()
+{
+    SendChangeTargetProgramMessage(+1);
+}
+
+void CAppMain::OnCommandShowValueLayer()
+{
+    g_sGlobal.bShowValueLayer = !g_sGlobal.bShowValueLayer;
+    if (g_sGlobal.pMenu != nullptr)
+        g_sGlobal.pMenu->CheckItem(Cmd("ShVL"), CBaseWindow::kShowValueLayerItem, g_sGlobal.bShowValueLayer);
+    SendToAll(kWmValueOverlaySwitched, g_sGlobal.bShowValueLayer ? 1 : 0, 0, 0, 0);
+}
+
+void CAppMain::OnCommandOpenPreference()
+{
+    CPreferencesDialog dialog;
+    if (dialog.Execute(g_sGlobal.pFrameWindow, nullptr) != 1)
+        return;
+    if (CMidiManager* midi = g_sGlobal.pMidiManager) {
+        midi->MidiDeviceClose();
+        midi->MidiDeviceOpen();
+    }
+}
+
+void CAppMain::SendChangeTargetProgramMessage(int step)
+{
+    const uint32_t now = HfcGetSystemTimeMs();
+    if (now - m_iLastChangeTargetTime < g_sGlobal.iIncDecDelay)
+        return;
+    m_iLastChangeTargetTime = now;
+
+    CBaseWindow* window = GetActiveWindow();
+    if (window == nullptr)
+        return;
+    const int editType = window->GetEditType();
+    const int32_t library = window->GetWindowId().windowNumber;
+
+    g_sGlobal.bModifyGate = false;
+    SendToAll(kWmTargetProgramChanging, library, 0, 0, 0);
+    if (editType == kEditTypeEditing) {
+        const int32_t old = window->GetProgramIndex();
+        int32_t next = old + step;
+        if (next < kFirstProgram)
+            next = kFirstProgram;
+        if (next > kLastProgram)
+            next = kLastProgram;
+        if (next != old) {
+            SendToAll(kWmTargetProgramChanged, library, kProgramBank, old, next);
+            SendToAll(kWmProgramParamChanged, next, -1, library, 0);
+            SendToAll(kWmProgramNameChanged, next, -1, library, 0);
+            DumpToCurrent(window, next);
+        }
+    }
+    SendToAll(kWmTargetProgramChanging, library, 1, 0, 0);
+    g_sGlobal.bModifyGate = true;
+}
+
+void CAppMain::DumpToCurrent(CBaseWindow* window, int program)
+{
+    CMidiManager* midi = g_sGlobal.pMidiManager;
+    if (midi == nullptr || window == nullptr || !midi->IsMidiEnabled())
+        return;
+    if (window->GetMainLayer() == nullptr || window->GetEditType() != kEditTypeEditing)
+        return;
+    CBankList* library = window->GetWindowParam()->pBankList;
+    CBank* bank = library != nullptr ? library->GetBank(kProgramBank) : nullptr;
+    CProgramList* programs = bank != nullptr ? bank->GetProgramList() : nullptr;
+    if (programs == nullptr) {
+        HfcDebugPrintf("Failed to get bank.");
+        return;
+    }
+    const int32_t libraryId = window->GetWindowId().windowNumber;
+    const tagCurrentProgramInfo& current = g_sGlobal.sCurrent;
+    if (g_sGlobal.pCurrentProgram != nullptr && current.iWindowNumber == libraryId &&
+        current.iProgramIndex == program)
+        return;
+    const tagCurrentProgramInfo info{1, libraryId, program, library};
+    midi->SendProgramToCurrent(info, programs->GetProgram(program), true);
+}

@@ -1,0 +1,233 @@
+#pragma once
+// The editor's one application object (g_mApp, made by a static
+// initialiser; main only calls its Run). It brings every process-wide
+// service up in a fixed order and keeps each in g_sGlobal the moment it
+// exists, opens the frame and the first library window, opens the files the
+// program was started with, answers every menu command, and takes the
+// services down again in a fixed order when the event loop ends.
+//
+// The three platform events of the start and the end:
+//   'oapp'  the first run of the loop without files: the MIDI ports opened
+//           (the device search, or the saved port names), then dispatch
+//           message 28 opens an "Untitled" library window, which receives
+//           all data from the instrument when the settings say so;
+//   'odoc'  the files named on the command line (the desktop's file
+//           manager starts the editor this way): each library file opens
+//           in a window of its own, as does a program or global file, in a
+//           new library;
+//   'quit'  the Quit command, the last window closing, SIGTERM: every
+//           library is asked whether to save (Cancel keeps everything
+//           open), then the loop ends and ExitInstance runs.
+// Until start-up is complete (the first library window open and its
+// start-up receive done) 'quit', 'Abou', 'ClWn' and the quit request are
+// ignored; while a modal dialog is open, or the mouse is captured, every
+// command and the quit request are.
+//
+// Ownership: the services are the application's, from Initialize to
+// ExitInstance; windows own themselves. The settings (CAppSettings) are
+// read once at start-up and written once at exit.
+//
+// Threads: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/dispatch/CPslMessageDispatchListener.h"
+#include "framework/hfc/CHfcAppBase.h"
+#include "shell/CAppSettings.h"
+
+class CAppMidiHost;
+class CBaseWindow;
+class CHfcMidi;
+class CLibraryWindow;
+class CLogEcho;
+class CMMTimer;
+class CMidiManager;
+class CPslMessageDispatchEngine;
+
+class CAppMain : public CHfcApp, public CAppSettings, public CPslMessageDispatchListener {
+public:
+    enum : int32_t { kNumClipboardTypes = 15, kNumMenuBars = 2, kNameSize = 64 };
+    // The clipboard and drag types, registered in this order into
+    // g_sGlobal.aiClipboardType (the program list drags with the second and
+    // the third).
+    static const char m_pClipboardType[kNumClipboardTypes][kNameSize];
+    // "EmptyMenuBar" and "MainMenuBar" of the interface file "main".
+    static const char m_pMenuBarName[kNumMenuBars][kNameSize];
+    static constexpr const char* kFrameTitle = "Tolvane 2 Sound Editor";
+    // Close box, resizable, listed in the window menu.
+    static constexpr unsigned int kFrameAttributes = (1u << 0) | (1u << 4) | (1u << 27);
+    // The 60 ms tick of the windows.
+    static constexpr int kTickMs = 60;
+    // Dispatch messages to the application: the two start-up events of the
+    // platform, delivered on the loop's first run.
+    enum : int32_t {
+        kDmOpenApplication = 0x6F617070,  // 'oapp'
+        kDmOpenDocuments = 0x6F646F63,    // 'odoc'
+    };
+    // The first bytes of the native files the command line may name.
+    static constexpr char kLibraryFileMagic[] = "48200AlD";
+    static constexpr char kProgramFileMagic[] = "48200PgD";
+    static constexpr char kGlobalFileMagic[] = "48200GbD";
+
+    CAppMain();
+    ~CAppMain() override;
+    CAppMain(const CAppMain&) = delete;
+    CAppMain& operator=(const CAppMain&) = delete;
+
+    // Start-up: the framework's own, JUCE, the mouse, key, parameter,
+    // drag and initial-data layers, Initialize (a failure shows why and
+    // ends the process with a non-zero status), the frame window and the
+    // tool windows the settings reopen, and the start-up event posted.
+    bool InitInstance() override;
+    // Shut-down, in its fixed order (the settings written after the MIDI
+    // ports are closed). Safe after an Initialize that failed part way.
+    void ExitInstance() override;
+    // The services, each stored in g_sGlobal as soon as it exists; false
+    // (after the message box "Failed to initialize the application. : %s")
+    // on the first failure, keeping what was made.
+    bool Initialize();
+
+    void LoadMenuBar();
+    void UnloadMenuBar();
+
+    // Opened when not open (placed from the saved settings), then shown and
+    // activated.
+    void OpenMidiMonitorWindow();
+    void OpenLogWindow();
+    void OpenVersionInfoWindow();
+
+    // A new empty library window titled "Untitled"; with receiveOnStartup
+    // it then receives all data from the instrument (the start-up receive).
+    using CHfcApp::OnCommandFileNew;
+    void OnCommandFileNew(bool receiveOnStartup);
+    // A library window filled by the open dialog, a factory preset or an
+    // import; shown when that worked, else destroyed.
+    void OnCommandFileOpen() override;
+    void OnCommandFileOpenPreset(int index);
+    void OnCommandFileImportFromX3970();
+    void OnCommandFileImportFromX8830();
+    void OnCommandFileImportFromX8831();
+
+    // The active window's operations.
+    void OnCommandFileSave() override;
+    void OnCommandFileSaveAs() override;
+    void OnCommandEditUndo() override;
+    void OnCommandEditCut() override;
+    void OnCommandEditCopy() override;
+    void OnCommandEditPaste() override;
+    void OnCommandEditClear() override;
+    void OnCommandMidiReceive();
+    void OnCommandMidiTransmit();
+    void OnCommandMidiReceiveAll();
+    void OnCommandMidiTransmitAll();
+    void OnCommandMidiReceiveSelected();
+    void OnCommandMidiTransmitSelected();
+    void OnCommandMidiReceiveCurrent();
+    void OnCommandMidiTransmitCurrent();
+    void OnCommandMidiReceiveAllData();
+    void OnCommandMidiWriteAllData();
+    void OnCommandFileReport();
+    void OnCommandEditRestore();
+    void OnCommandEditClearWindowPosition();
+    void OnCommandBankAddProgram();
+    void OnCommandBankAddDrum();
+    void OnCommandBankAddGlobal();
+    void OnCommandBankAddFormantRec();
+    void OnCommandBankAddTemplate();
+    void OnCommandBankRemoveBank();
+    void OnCommandCloseWindow();
+    void OnCommandVersion();
+    void OnCommandOpenMidiMonitor();
+    void OnCommandOpenLogWindow();
+    void OnCommandPrevProgram();
+    void OnCommandNextProgram();
+    // Inverts ShowValueLayer, ticks its item and tells every window
+    // (window message 12).
+    void OnCommandShowValueLayer();
+    // The preferences dialog over the frame; after OK the MIDI ports are
+    // closed and opened again, so that changed port settings hold at once.
+    void OnCommandOpenPreference();
+    // Every library window asked whether to save; then the frame destroyed
+    // (the tool windows closed keeping their settings) and the loop ended.
+    void OnCommandFileQuit() override;
+    void OnCommandMidiParameterChangeEnabled() {}
+    void LoadImages() {}
+    void UnloadImages() {}
+
+    // The command table; 0 for every command it knows (also when it ignores
+    // it), -9874 for any other.
+    int32_t OnMacCommand(uint32_t command) override;
+    // The platform events; each returns 0.
+    int32_t OnMacAeOpenApplication();
+    int32_t OnMacAppleEvent(const std::vector<std::string>& files);
+    static int32_t OnMacApplicationQuit(CAppMain* app);
+
+    // Dispatch message 28 opens the first library window; the start-up
+    // events arrive the same way.
+    void OnPslMessageReceived(int32_t message, int32_t p1, int32_t p2, int32_t p3, void* ptr) override;
+
+    // No mouse capture and no modal dialog open.
+    static bool CheckCommandExecutable();
+
+    // Previous/next program, at most once per IncDecDelay: the editing
+    // window in front moves to the neighbouring program, every window hears
+    // it between the two messages 20, and the program goes to the
+    // instrument's edit buffer.
+    void SendChangeTargetProgramMessage(int step);
+    // The program to the instrument's edit buffer, when MIDI is on, the
+    // window is an editing window with a page and a program bank, and the
+    // program is not the one there already.
+    void DumpToCurrent(CBaseWindow* window, int program);
+
+    // Start-up state: begun (the first library window is opening) and done
+    // (it is open, its start-up receive included).
+    bool IsStartupBegun() const { return m_bStartupBegun; }
+    bool IsStartupDone() const { return m_bStartupDone; }
+    // Both flags set; the first time the start-up line is printed.
+    void SetStartupDone();
+
+    // The frame's active document window (a CBaseWindow), or null.
+    CBaseWindow* GetActiveWindow() const;
+    // The main-window rectangle clamped into a desktop of width x height:
+    // moved left and up until it fits, then cut where it is still larger.
+    static void ClampWindowRect(int32_t desktopWidth, int32_t desktopHeight, int32_t* x, int32_t* y, int32_t* width,
+                                int32_t* height);
+
+    bool m_bStartupDone = false;
+    bool m_bStartupBegun = false;
+    uint32_t m_iLastChangeTargetTime = 0;
+
+protected:
+    // The tick and the MIDI manager as Initialize makes them (tests hand
+    // over ones that fail).
+    virtual CMMTimer* NewTimer(CPslMessageDispatchEngine* engine);
+    virtual CMidiManager* NewMidiManager(CHfcMidi* port, CAppMidiHost* host);
+    // The files the program was started with (the command line's).
+    virtual std::vector<std::string> GetStartupFiles();
+    // A new library window created "Untitled" at (0, 0), not yet filled;
+    // null (nothing left over) when it could not be created.
+    CLibraryWindow* NewLibraryWindow();
+    // Shown and activated, or destroyed when its filling failed.
+    static void ShowOrDiscard(CLibraryWindow* window, bool filled);
+
+private:
+    // 'odoc' for one file; true when a window was opened for it.
+    bool OpenDocument(const std::string& path);
+    // A program or global file into a new library.
+    bool OpenFileIntoNewLibrary(const std::string& path, bool program);
+    void InstallStartupHandlers();
+    void DestroyRemainingWindows();
+
+    std::unique_ptr<CAppMidiHost> m_pMidiHost;
+    CLogEcho* m_pLogEcho = nullptr;
+    std::vector<std::string> m_asPendingDocuments;
+    bool m_bStartupPrinted = false;
+    bool m_bJuceInitialised = false;
+    bool m_bLayersInitialised = false;
+};
+
+// The application object (defined beside main).
+extern CAppMain g_mApp;

@@ -1,0 +1,192 @@
+// The program as a user starts it: its start-up lines (the MIDI system
+// found or not, the instrument searched for) on the standard output, the
+// first library window open, SIGTERM stopping it in order with exit code 0
+// and the settings written; the files named on its command line opened;
+// "--version" printing the name and version before anything starts.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgramList.h"
+#include "framework/hfc/CHfcPreferences.h"
+#include "shell/CAppSettings.h"
+#include "shell/CFileManager.h"
+#include "tests/support/TestProcess.h"
+
+namespace {
+
+constexpr int32_t kWaitMs = 30000;
+
+// A preferences folder of the run's own.
+class CConfigFolder {
+public:
+    CConfigFolder()
+    {
+        char folder[] = "/tmp/tl2startXXXXXX";
+        if (::mkdtemp(folder) != nullptr)
+            m_sPath = folder;
+    }
+    ~CConfigFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_sPath, ignored);
+    }
+    const std::string& Path() const { return m_sPath; }
+    std::string SettingsFile() const { return m_sPath + "/" + kAppPreferencesDomain + ".json"; }
+    // A setting the program wrote, read as it reads them.
+    int32_t Stored(const char* key, int32_t fallback) const
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        const std::string saved = old != nullptr ? old : "";
+        ::setenv("XDG_CONFIG_HOME", m_sPath.c_str(), 1);
+        CHfcPreferences prefs;
+        prefs.Open(kAppPreferencesDomain);
+        const int32_t value = prefs.ReadInteger(key, fallback);
+        prefs.Close();
+        if (old != nullptr)
+            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        return value;
+    }
+
+private:
+    std::string m_sPath;
+};
+
+struct StartCase {
+    const char* backend;
+    const char* statusLine;
+};
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c)
+{
+    return out << "TL2_MIDI_BACKEND=" << c.backend;
+}
+
+class EditorStart : public ::testing::TestWithParam<StartCase> {
+};
+
+TEST_P(EditorStart, ReportsTheMidiSystemOpensItsLibraryAndStopsInOrderOnSigterm)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    CTestProcess p;
+    ASSERT_TRUE(p.Start(editor, {},
+                        {{"TL2_MIDI_BACKEND", GetParam().backend},
+                         {"QT_QPA_PLATFORM", "offscreen"},
+                         {"XDG_CONFIG_HOME", config.Path()}}))
+        << p.GetError();
+    ASSERT_TRUE(p.WaitForLine(GetParam().statusLine, kWaitMs)) << p.GetOutput();
+    ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+    // Nothing was written before the end.
+    EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+    ::kill(p.GetPid(), SIGTERM);
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    EXPECT_NE(p.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << p.GetOutput();
+    // The settings of a first start, written at the end.
+    EXPECT_EQ(config.Stored("PreferencesVersion", 0), 1);
+    EXPECT_EQ(config.Stored("MainWindowWidth", 0), 800);
+    EXPECT_EQ(config.Stored("ReceiveOnStartup", 0), 1);
+}
+
+TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    // A library as the editor saves it, and a file that is not one.
+    CBankList library;
+    library.AddBank(1);
+    library.AddBank(2);
+    library.GetProgramList()->Clear();
+    library.GetGlobal()->Clear();
+    {
+        CCustomFile file;
+        ASSERT_TRUE(file.MacCreateOpen(config.Path().c_str(), "Live Set.tolvane2_all", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(library.SaveToFile(&file));
+        ASSERT_TRUE(file.Close());
+        CHfcFile text;
+        ASSERT_TRUE(text.Open((config.Path() + "/readme.txt").c_str(), CHfcFile::kModeWrite));
+        text.Write("hello", 5);
+        text.Close();
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{config.Path() + "/Live Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}},
+        {{config.Path() + "/readme.txt"}, {"Not a Tolvane 2 file: \"readme.txt\""}},
+        // As a file manager may hand it over: a URI.
+        {{"file://" + config.Path() + "/nothing%20here.tolvane2_all"},
+         {"Can not open file \"nothing here.tolvane2_all\"."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        CTestProcess p;
+        ASSERT_TRUE(p.Start(editor, c.args,
+                            {{"TL2_MIDI_BACKEND", "none"},
+                             {"QT_QPA_PLATFORM", "offscreen"},
+                             {"XDG_CONFIG_HOME", config.Path()}}))
+            << p.GetError();
+        // The status log's echo of a file may come before or after the line
+        // of the start: each is looked for in all that was read.
+        for (const std::string& line : c.lines) {
+            if (p.GetOutput().find(line) == std::string::npos) {
+                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
+            }
+        }
+        if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
+            EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+        }
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    }
+}
+
+TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    struct Case {
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {{{"--version"}}, {{"Lib.tolvane2_all", "--version"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        CTestProcess p;
+        ASSERT_TRUE(p.Start(editor, c.args, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        const std::string out = p.GetOutput();
+        EXPECT_EQ(out.find("started"), std::string::npos) << out;
+        const size_t at = out.find("Tolvane 2 Sound Editor ");
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string version = out.substr(at + 23);
+        EXPECT_EQ(version.find_first_not_of("0123456789.\n"), std::string::npos) << out;
+        EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, EditorStart,
+    ::testing::Values(StartCase{"none", "No MIDI system (turned off by TL2_MIDI_BACKEND=none): running without MIDI ports"},
+                      StartCase{"loopback", "MIDI system: in-process loopback"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.backend); });
+
+}  // namespace

@@ -1,0 +1,555 @@
+// The application's start and end: every service up and in the record, the
+// first library window, the tool windows the settings reopen, the saved
+// main-window rectangle brought onto the desktop, each failure of the
+// start with its message, the quit that asks every library (Cancel keeps
+// everything), the quit request ignored until start-up is complete and
+// under a dialog, the files of the command line, and shut-down: every
+// service gone and the settings written.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/midi/CMidiManager.h"
+#include "data/model/CBankList.h"
+#include "data/model/CGlobal.h"
+#include "data/model/CProgramList.h"
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/ef/CEfSemaphore.h"
+#include "framework/hfc/CHfcClipboard.h"
+#include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcFileOutputStream.h"
+#include "framework/hfc/CHfcMenuBar.h"
+#include "framework/services/CMMTimer.h"
+#include "platform/core/PlatDesktop.h"
+#include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatMenu.h"
+#include "shell/CCustomMenu.h"
+#include "shell/CFileManager.h"
+#include "shell/CMidiMonitorWindow.h"
+#include "shell/CPreferencesDialog.h"
+#include "shell/CStatusLogWindow.h"
+#include "tests/support/AppTestSupport.h"
+
+using apptest::AppTest;
+using apptest::CTestApp;
+using apptest::LogHas;
+using apptest::PumpUntil;
+
+namespace {
+
+std::string TitleOf(CHfcWindow* window)
+{
+    char title[256] = {};
+    if (window != nullptr)
+        window->GetTitle(title, sizeof title);
+    return title;
+}
+
+// Preferences that cannot be made: the settings cannot be read.
+CHfcPreferences* NoPreferences()
+{
+    return nullptr;
+}
+
+// An engine whose timers cannot be given a period.
+class CStoppedEngine : public CPslMessageDispatchEngine {
+public:
+    bool SetTimerPeriod(int32_t, int32_t) override { return false; }
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartsEveryServiceAndOpensAnUntitledLibraryShowingItsPrograms)
+{
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        struct Case {
+            const char* name;
+            const void* service;
+        };
+        const Case services[] = {
+            {"pMidi", g_sGlobal.pMidi},
+            {"pApp", g_sGlobal.pApp},
+            {"pFrameWindow", g_sGlobal.pFrameWindow},
+            {"pClipboard", g_sGlobal.pClipboard},
+            {"apMenuBar[0]", g_sGlobal.apMenuBar[0]},
+            {"apMenuBar[1]", g_sGlobal.apMenuBar[1]},
+            {"pTimer", g_sGlobal.pTimer},
+            {"pMenu", g_sGlobal.pMenu},
+            {"pMidiManager", g_sGlobal.pMidiManager},
+            {"pFileManager", g_sGlobal.pFileManager},
+            {"pWindowManager", g_sGlobal.pWindowManager},
+            {"pLogManager", g_sGlobal.pLogManager},
+            {"pDispatchEngine", g_sGlobal.pDispatchEngine},
+            {"pResource", g_sGlobal.pResource},
+            {"pBlockAccessor", g_sGlobal.pBlockAccessor},
+        };
+        for (const Case& c : services) {
+            SCOPED_TRACE(c.name);
+            EXPECT_NE(c.service, nullptr);
+        }
+        EXPECT_EQ(g_sGlobal.pApp, &a);
+        EXPECT_EQ(a.GetMainWindow(), g_sGlobal.pFrameWindow);
+        EXPECT_STREQ(g_sGlobal.pFrameWindow->GetFrameTitle(), "Tolvane 2 Sound Editor");
+
+        // Seven locks, each free once.
+        struct Lock {
+            CEfSemaphore* semaphore;
+            const char* name;
+        };
+        const Lock locks[] = {
+            {g_sGlobal.pSemaphore, "Semaphore"},
+            {g_sGlobal.pTimerSemaphore, "TimerSemaphore"},
+            {g_sGlobal.pProgressSemaphore, "ProgressSemaphore"},
+            {g_sGlobal.pMidiMonitorSemaphore, "MidiMonitorSemaphore"},
+            {g_sGlobal.pMessageSemaphore, "MessageSemaphore"},
+            {g_sGlobal.pValueLayerSemaphore, "ValueLayerSemaphore"},
+            {g_sGlobal.pAutoDumpSemaphore, "AutoDumpSemaphore"},
+        };
+        for (const Lock& l : locks) {
+            SCOPED_TRACE(l.name);
+            ASSERT_NE(l.semaphore, nullptr);
+            EXPECT_STREQ(l.semaphore->GetMyName(), l.name);
+            EXPECT_EQ(l.semaphore->Wait(0), 0);
+            EXPECT_EQ(l.semaphore->Wait(0), -1);
+            l.semaphore->Signal();
+        }
+
+        // The fifteen drag and clipboard types, one id each, in table order.
+        for (int i = 0; i < CAppMain::kNumClipboardTypes; ++i) {
+            SCOPED_TRACE(CAppMain::m_pClipboardType[i]);
+            EXPECT_EQ(g_sGlobal.aiClipboardType[i], CHfcClipboard::RegisterType(CAppMain::m_pClipboardType[i]));
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(g_sGlobal.aiClipboardType[i], g_sGlobal.aiClipboardType[j]);
+        }
+        EXPECT_STREQ(CAppMain::m_pClipboardType[1], "x48200DragProgram");
+        EXPECT_STREQ(CAppMain::m_pClipboardType[2], "x48200DragFavorite");
+
+        // The two menu bars: only the main one carries the library's items.
+        PlatMenuRef menu = nullptr;
+        int32_t index = -1;
+        EXPECT_TRUE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[1]->GetMenuHandle(), PlatFourCC("ClWn"), &menu, &index));
+        EXPECT_FALSE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[0]->GetMenuHandle(), PlatFourCC("ClWn"), &menu, &index));
+        ASSERT_TRUE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[1]->GetMenuHandle(), PlatFourCC("pref"), &menu, &index));
+        EXPECT_TRUE(PlatMenuIsItemEnabled(menu, index));
+
+        // The 60 ms tick runs; the knob mode reached the controls.
+        EXPECT_EQ(g_sGlobal.pDispatchEngine->GetTimerPeriod(g_sGlobal.pTimer->GetMainTimerId()), 60);
+        EXPECT_EQ(g_sGlobal.iKnobMode, 2);
+        EXPECT_EQ(CHfcControl::sm_iGlobalKnobMode, 2);
+        EXPECT_EQ(CPreferencesDialog::sm_piControlsKnobMode, &CHfcControl::sm_iGlobalKnobMode);
+        EXPECT_TRUE(g_sGlobal.pMidiManager->IsCreated());
+
+        // The run-time state.
+        EXPECT_TRUE(g_sGlobal.bModifyGate);
+        EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+        EXPECT_EQ(g_sGlobal.sCurrent.iProgramIndex, -1);
+        EXPECT_EQ(g_sGlobal.pCurrentProgram, nullptr);
+        EXPECT_EQ(g_sGlobal.iBackgroundColourInUse, g_sGlobal.iBackgroundColour);
+
+        // One library window, "Untitled", in front, on its program list.
+        ASSERT_EQ(g_sGlobal.pFrameWindow->GetLibraryWindowCount(), 1);
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(TitleOf(library), "Untitled - Program");
+        EXPECT_TRUE(library->IsShown());
+        EXPECT_TRUE(library->IsPagesCreated());
+        EXPECT_EQ(library->GetCurrentPage(), CBaseWindow::kPageProgramList);
+        EXPECT_EQ(a.GetActiveWindow(), library);
+        EXPECT_EQ(g_sGlobal.pMenu->GetMenuStatus(), 1);
+        EXPECT_FALSE(library->GetModified());
+        // No MIDI system: the status log says so.
+        EXPECT_TRUE(LogHas("running without MIDI ports"));
+
+        EXPECT_EQ(CHfcAppBase::SendCommand(PlatFourCC("quit")), 0);
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(app.bRan);
+
+    // Everything the application made is gone again.
+    const void* left[] = {g_sGlobal.pMidi,         g_sGlobal.pApp,          g_sGlobal.pFrameWindow,
+                          g_sGlobal.pClipboard,    g_sGlobal.apMenuBar[0],  g_sGlobal.apMenuBar[1],
+                          g_sGlobal.pTimer,        g_sGlobal.pMenu,         g_sGlobal.pSemaphore,
+                          g_sGlobal.pAutoDumpSemaphore, g_sGlobal.pMidiManager, g_sGlobal.pFileManager,
+                          g_sGlobal.pWindowManager, g_sGlobal.pLogManager,  g_sGlobal.pDispatchEngine,
+                          g_sGlobal.pResource,     g_sGlobal.pBlockAccessor, g_sGlobal.pMidiMonitorWindow,
+                          g_sGlobal.pStatusLogWindow};
+    for (size_t i = 0; i < sizeof left / sizeof left[0]; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(left[i], nullptr);
+    }
+    EXPECT_EQ(CHfcMouse::sm_pInstance, nullptr);
+    EXPECT_EQ(GetServiceHooks().pfnGetLogManager, nullptr);
+
+    // The settings of an empty store, written back at exit; the default
+    // rectangle as it was brought onto this desktop.
+    ASSERT_TRUE(PreferencesFileExists());
+    int32_t desktopLeft = 0, desktopTop = 0, desktopWidth = 0, desktopHeight = 0;
+    PlatGetMainDisplayBounds(&desktopLeft, &desktopTop, &desktopWidth, &desktopHeight);
+    int32_t x = 100, y = 100, width = 800, height = 600;
+    CAppMain::ClampWindowRect(desktopWidth, desktopHeight, &x, &y, &width, &height);
+    struct Stored {
+        const char* key;
+        int32_t value;
+    };
+    const Stored stored[] = {
+        {"MainWindowX", x},     {"MainWindowY", y},         {"MainWindowWidth", width}, {"MainWindowHeight", height},
+        {"KnobMode", 2},        {"IncDecDelay", 250},       {"BackgroundColour", 0},  {"AutoDumpEnabled", 1},
+        {"ShowTipsLayer", 1},   {"ShowValueLayer", 0},      {"ReceiveOnStartup", 1},  {"MidiDeviceAutoScan", 1},
+        {"PreferencesVersion", 1}, {"MidiMonitorWindowShow", 0}, {"StatusLogWindowShow", 0},
+    };
+    for (const Stored& s : stored) {
+        SCOPED_TRACE(s.key);
+        EXPECT_EQ(StoredInteger(s.key, -12345), s.value);
+    }
+}
+
+TEST_F(AppTest, ReopensTheToolWindowsTheSettingsKeepAndWritesThemBackOpen)
+{
+    Store({{"MidiMonitorWindowShow", 1},
+           {"MidiMonitorWindowX", -1},
+           {"MidiMonitorWindowY", -1},
+           {"StatusLogWindowShow", 1},
+           {"StatusLogWindowX", 100000},
+           {"StatusLogWindowY", 100000},
+           {"ShowValueLayer", 1}});
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_NE(g_sGlobal.pMidiMonitorWindow, nullptr);
+        ASSERT_NE(g_sGlobal.pStatusLogWindow, nullptr);
+        tagHfcRect client{0, 0, 0, 0};
+        g_sGlobal.pFrameWindow->GetClientRect(&client);
+        // No saved place: right - 600 and 200; a place beyond the client
+        // area is pulled in to right - 600 and bottom - 200.
+        EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iX, client.right - 600);
+        EXPECT_EQ(g_sGlobal.sMidiMonitorWindow.iY, 200);
+        EXPECT_EQ(g_sGlobal.sStatusLogWindow.iX, client.right - 600);
+        EXPECT_EQ(g_sGlobal.sStatusLogWindow.iY, client.bottom - 200);
+        // The value overlays' item is ticked from the setting.
+        PlatMenuRef menu = nullptr;
+        int32_t index = -1;
+        ASSERT_TRUE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[1]->GetMenuHandle(), PlatFourCC("ShVL"), &menu, &index));
+        EXPECT_TRUE(PlatMenuIsItemChecked(menu, index));
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    // Closed by the quit, they open again at the next start.
+    EXPECT_EQ(StoredInteger("MidiMonitorWindowShow", 0), 1);
+    EXPECT_EQ(StoredInteger("StatusLogWindowShow", 0), 1);
+    EXPECT_EQ(StoredInteger("ShowValueLayer", 0), 1);
+}
+
+TEST(AppMainRect, TheSavedMainWindowIsBroughtOntoTheDesktop)
+{
+    struct Case {
+        const char* what;
+        int32_t x, y, width, height;
+        int32_t ex, ey, ewidth, eheight;
+    };
+    // A desktop of 1920 x 1080.
+    const Case cases[] = {
+        {"fits", 100, 100, 800, 600, 100, 100, 800, 600},
+        {"partly off the right edge", 1500, 100, 800, 600, 1120, 100, 800, 600},
+        {"off the bottom", 100, 900, 800, 600, 100, 480, 800, 600},
+        {"on a screen that is gone", 4000, 2500, 800, 600, 1120, 480, 800, 600},
+        {"above and left of the desktop", -300, -200, 800, 600, 0, 0, 800, 600},
+        {"wider than the desktop", 50, 50, 2500, 600, 0, 50, 1920, 600},
+        {"taller than the desktop", 50, 50, 800, 1500, 50, 0, 800, 1080},
+        {"larger both ways", -10, -10, 3000, 2000, 0, 0, 1920, 1080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t x = c.x, y = c.y, w = c.width, h = c.height;
+        CAppMain::ClampWindowRect(1920, 1080, &x, &y, &w, &h);
+        EXPECT_EQ(x, c.ex);
+        EXPECT_EQ(y, c.ey);
+        EXPECT_EQ(w, c.ewidth);
+        EXPECT_EQ(h, c.eheight);
+    }
+}
+
+TEST_F(AppTest, ASavedMainWindowOffTheDesktopIsSavedBackOnIt)
+{
+    Store({{"MainWindowX", -5000}, {"MainWindowY", -300}, {"MainWindowWidth", 640}, {"MainWindowHeight", 480}});
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(StoredInteger("MainWindowX", -1), 0);
+    EXPECT_EQ(StoredInteger("MainWindowY", -1), 0);
+    EXPECT_EQ(StoredInteger("MainWindowWidth", -1), 640);
+    EXPECT_EQ(StoredInteger("MainWindowHeight", -1), 480);
+}
+
+TEST_F(AppTest, AFailedStartSaysWhyAndStops)
+{
+    struct Case {
+        const char* reason;
+        std::function<void(CTestApp&)> arrange;
+    };
+    CStoppedEngine stopped;
+    const Case cases[] = {
+        {"Failed to read settings.", [](CTestApp& a) { a.fnNewPreferences = &NoPreferences; }},
+        {"Can not create CMMTimer.",
+         [](CTestApp& a) {
+             // Already created: its Create refuses.
+             a.fnNewTimer = [](CPslMessageDispatchEngine* engine) {
+                 auto* timer = new CMMTimer(engine);
+                 timer->Create();
+                 return timer;
+             };
+         }},
+        {"Can not start MMTimer.",
+         [&stopped](CTestApp& a) {
+             a.fnNewTimer = [&stopped](CPslMessageDispatchEngine*) { return new CMMTimer(&stopped); };
+         }},
+        {"Can not create CMidiManager",
+         [](CTestApp& a) {
+             a.fnNewMidiManager = [](CHfcMidi* port, CAppMidiHost* host) {
+                 auto* manager = new CMidiManager(port, reinterpret_cast<CMidiManagerHost*>(host));
+                 manager->Create();
+                 return manager;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        PlatScriptReset();
+        PlatScriptPushAlert(1);
+        PlatScriptPushAlert(1);
+        CTestApp app;
+        c.arrange(app);
+        EXPECT_FALSE(app.InitInstance());
+        const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[0].sTitle, "Error");
+        EXPECT_EQ(prompts[0].sMessage, std::string("Failed to initialize the application. : ") + c.reason);
+        EXPECT_EQ(prompts[1].sTitle, "Error");
+        EXPECT_EQ(prompts[1].sMessage, "Failed to application initialize.");
+        // No frame and no start: the process ends here.
+        EXPECT_EQ(g_sGlobal.pFrameWindow, nullptr);
+        EXPECT_FALSE(app.IsStartupBegun());
+        // What was made before the failure stays until the process ends.
+        if (std::strcmp(c.reason, "Can not create CMidiManager") == 0) {
+            EXPECT_NE(g_sGlobal.pTimer, nullptr);
+            EXPECT_NE(g_sGlobal.pLogManager, nullptr);
+            EXPECT_EQ(g_sGlobal.pBlockAccessor, nullptr);
+        }
+        if (std::strcmp(c.reason, "Failed to read settings.") == 0) {
+            EXPECT_EQ(g_sGlobal.pResource, nullptr);
+        }
+        // The test process goes on: take down what was made.
+        app.ExitInstance();
+        PlatProcessPendingEvents();
+        EXPECT_EQ(g_sGlobal.pTimer, nullptr);
+        EXPECT_EQ(g_sGlobal.pDispatchEngine, nullptr);
+    }
+}
+
+TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
+{
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        library->SetModified(true);
+        ASSERT_TRUE(library->GetModified());
+        // Save, Cancel, Don't Save: Cancel.
+        PlatScriptPushAlert(2);
+        EXPECT_EQ(CHfcAppBase::SendCommand(PlatFourCC("quit")), 0);
+        PlatProcessPendingEvents();
+        EXPECT_EQ(a.Library(0), library);
+        EXPECT_TRUE(library->IsShown());
+        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        // The quit request (SIGTERM, the last window) asks the same way.
+        PlatScriptPushAlert(2);
+        EXPECT_EQ(PlatRequestQuit(), 0);
+        EXPECT_EQ(a.Library(0), library);
+        // Don't Save: the program quits.
+        PlatScriptPushAlert(3);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_NE((prompts[0].sTitle + prompts[0].sMessage).find("Untitled"), std::string::npos)
+        << prompts[0].sTitle << " / " << prompts[0].sMessage;
+    EXPECT_TRUE(PreferencesFileExists());
+}
+
+TEST_F(AppTest, ALoopEndedWithoutQuittingLeavesNoQuitForTheNextRun)
+{
+    // The loop is ended from outside, with the windows still open:
+    // shut-down closes them, and the last one going must not ask for a quit
+    // that the next run of the loop would take at once.
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) { ASSERT_TRUE(a.WaitForStartup()); };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(app.bRan);
+    PlatPostToMainThread([] { PlatEventLoopQuit(7); });
+    EXPECT_EQ(PlatEventLoopRun(), 7) << "a quit was left over for the next loop";
+}
+
+TEST_F(AppTest, TheQuitRequestWaitsForTheStartAndForOpenDialogs)
+{
+    CTestApp app;
+    bool quitBeforeStart = false;
+    app.fnScenario = [&quitBeforeStart](CTestApp& a) {
+        // The start-up event has been handled; the first library is still
+        // to open.
+        EXPECT_FALSE(a.IsStartupDone());
+        EXPECT_EQ(CHfcAppBase::SendCommand(PlatFourCC("quit")), 0);
+        EXPECT_EQ(PlatRequestQuit(), 0);
+        quitBeforeStart = g_sGlobal.pFrameWindow == nullptr || g_sGlobal.pFrameWindow->IsQuitting();
+        ASSERT_TRUE(a.WaitForStartup());
+        {
+            // Under a modal dialog neither the command nor the request.
+            CDialogFlag dialog;
+            CHfcAppBase::SendCommand(PlatFourCC("quit"));
+            PlatRequestQuit();
+            EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        }
+        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        PlatRequestQuit();
+        EXPECT_TRUE(g_sGlobal.pFrameWindow->IsQuitting());
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(quitBeforeStart);
+}
+
+namespace {
+
+// A library file with program 1 named, a program file and a global file,
+// written as the editor writes them.
+struct tagFiles {
+    std::string library;
+    std::string program;
+    std::string global;
+    std::string text;
+    std::string missing;
+};
+
+bool WriteLibrary(const std::string& path, const char* firstName)
+{
+    CBankList library;
+    library.AddBank(1);
+    library.AddBank(2);
+    library.GetProgramList()->Clear();
+    library.GetGlobal()->Clear();
+    library.GetProgramList()->GetProgram(0)->SetProgramName(firstName);
+    CCustomFile file;
+    const size_t slash = path.find_last_of('/');
+    if (!file.MacCreateOpen(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str(), CHfcFile::kModeWrite, 0,
+                            0))
+        return false;
+    return library.SaveToFile(&file) && file.Close();
+}
+
+}  // namespace
+
+TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
+{
+    const std::string library = PathOf("Bank A.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(library, "FIRSTPRG"));
+    const std::string other = PathOf("Bank B.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(other, "OTHERPRG"));
+    const std::string text = PathOf("notes.txt");
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(text.c_str(), CHfcFile::kModeWrite));
+        file.Write("not a library at all", 20);
+        file.Close();
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::vector<std::string> titles;
+        std::vector<std::string> logLines;
+    };
+    const Case cases[] = {
+        {"one library", {library}, {"Bank A.tolvane2_all - Program"}, {"File opened \"Bank A.tolvane2_all\""}},
+        {"two libraries, in order", {library, other}, {"Bank A.tolvane2_all - Program", "Bank B.tolvane2_all - Program"}, {}},
+        {"the same library twice opens once", {library, library}, {"Bank A.tolvane2_all - Program"}, {}},
+        {"a file that is not ours: an empty library", {text}, {"Untitled - Program"}, {"Not a Tolvane 2 file: \"notes.txt\""}},
+        {"a file that is gone: an empty library",
+         {PathOf("gone.tolvane2_all")},
+         {"Untitled - Program"},
+         {"Can not open file \"gone.tolvane2_all\"."}},
+        {"one bad, one good: only the good one", {text, other}, {"Bank B.tolvane2_all - Program"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestApp app;
+        app.asStartupFiles = c.files;
+        std::vector<std::string> titles;
+        bool logged = true;
+        app.fnScenario = [&](CTestApp& a) {
+            ASSERT_TRUE(a.WaitForStartup());
+            PlatProcessPendingEvents();
+            for (int i = 0; i < g_sGlobal.pFrameWindow->GetLibraryWindowCount(); ++i)
+                titles.push_back(TitleOf(a.Library(i)));
+            for (const std::string& line : c.logLines)
+                logged = logged && LogHas(line);
+            CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        };
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_TRUE(logged);
+    }
+}
+
+TEST_F(AppTest, AProgramOrGlobalFileOpensInANewLibrary)
+{
+    // The program and the global data of a saved library, each as its own
+    // file, written through the file manager as the editor saves them.
+    CBankList source;
+    source.AddBank(1);
+    source.AddBank(2);
+    source.GetProgramList()->Clear();
+    source.GetGlobal()->Clear();
+    CProgram* program = source.GetProgramList()->GetProgram(17);
+    program->SetProgramName("SOLOLEAD");
+    CGlobal* global = source.GetGlobal();
+    global->GetDataPtr()[3] = 0x2A;
+    const std::string programPath = PathOf("Lead.tolvane2_prog");
+    const std::string globalPath = PathOf("Setup.tolvane2_glob");
+    {
+        CFileManager files;
+        CCustomFile p;
+        ASSERT_TRUE(p.MacCreateOpen(m_sFolder.c_str(), "Lead.tolvane2_prog", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(files.SaveProgram(&p, program));
+        CCustomFile g;
+        ASSERT_TRUE(g.MacCreateOpen(m_sFolder.c_str(), "Setup.tolvane2_glob", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(files.SaveGlobal(&g, global));
+    }
+    CTestApp app;
+    app.asStartupFiles = {programPath, globalPath};
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_EQ(g_sGlobal.pFrameWindow->GetLibraryWindowCount(), 2);
+        CLibraryWindow* first = a.Library(0);
+        CLibraryWindow* second = a.Library(1);
+        EXPECT_EQ(TitleOf(first), "Untitled - Program");
+        EXPECT_EQ(TitleOf(second), "Untitled - Program");
+        // The program is program 1 of its library; nothing to save yet.
+        EXPECT_STREQ(first->GetBankList()->GetProgramList()->GetProgram(0)->GetProgramName(), "SOLOLEAD");
+        EXPECT_STREQ(first->GetBankList()->GetProgramList()->GetProgram(1)->GetProgramName(),
+                     source.GetProgramList()->GetProgram(1)->GetProgramName());
+        EXPECT_FALSE(first->GetModified());
+        EXPECT_EQ(std::memcmp(second->GetBankList()->GetGlobal()->GetDataPtr(), global->GetDataPtr(),
+                              static_cast<size_t>(global->GetDataSize())),
+                  0);
+        EXPECT_FALSE(second->GetModified());
+        EXPECT_TRUE(LogHas("File opened \"Lead.tolvane2_prog\""));
+        EXPECT_TRUE(LogHas("File opened \"Setup.tolvane2_glob\""));
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+}
