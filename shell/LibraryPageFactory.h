@@ -35,4 +35,8 @@ struct tagLibraryPageFactory {
 
 // Null removes the factory.
 void SetLibraryPageFactory(const tagLibraryPageFactory* factory);
+
+// Every page of the editor: defined by the pages library, which the editor
+// program links and calls before it runs (the shell itself never calls it).
+void FillEditorPageFactory(tagLibraryPageFactory* factory);
 const tagLibraryPageFactory* GetLibraryPageFactory();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shell/CAppMain.h"
+#include "shell/LibraryPageFactory.h"
 
 CAppMain g_mApp;
 
@@ -13,5 +14,9 @@ int main()
         std::printf("Tolvane 2 Sound Editor %s\n", TL2_VERSION);
         return 0;
     }
+    // The library windows open the editor's pages through this record.
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
     return g_mApp.Run();
 }
