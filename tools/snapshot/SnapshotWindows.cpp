@@ -2,14 +2,17 @@
 //   {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
 #include "tools/snapshot/SnapshotWindows.h"
 
+#include "data/model/CBankList.h"
 #include "pages/CArpEditWindow.h"
 #include "pages/CMasterFxEditWindow.h"
 #include "pages/CProgramEditWindow.h"
 #include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/CVocoderEditWindow.h"
+#include "shell/CLibraryWindow.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
+#include "shell/CPageSelectLayer.h"
 #include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
 
@@ -30,6 +33,24 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
     return nullptr;
 }
 
+// A library window holding the context's library, on its program list
+// (page 0) or its global page (page 1).
+CBaseWindow* Library(const tagSnapshotContext& c, int page)
+{
+    auto* w = new CLibraryWindow;
+    if (!w->Create("Untitled", 0, 0, tagWindowParam{c.sParam.pFrame, nullptr, nullptr, nullptr, nullptr, nullptr},
+                   false)) {
+        delete w;
+        return nullptr;
+    }
+    w->GetBankList()->Assign(c.sParam.pBankList);
+    w->GetBankList()->SetModified(false);
+    w->CreatePageSelectLayer();
+    if (page != 0 && w->GetPageSelectLayer() != nullptr)
+        w->GetPageSelectLayer()->ChangePage(page);
+    return w;
+}
+
 // clang-format off
 const tagSnapshotWindow kSnapshotWindows[] = {
     {"program-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CProgramEditWindow, c); }},
@@ -40,6 +61,8 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"timbre-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEditWindow, c, 1); }},
     {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
     {"master-fx-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CMasterFxEditWindow, c); }},
+    {"library", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 0); }},
+    {"library-global", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 1); }},
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
     {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
