@@ -8,11 +8,6 @@ CProgramEditWindow::CProgramEditWindow()
 {
 }
 
-bool CProgramEditWindow::Create(const char* title, int x, int y, const tagWindowParam& param, int program)
-{
-    return CEditWindowBase::Create(title, x, y, param, program, -1);
-}
-
 CProgramEditLayer* CProgramEditWindow::GetPage() const
 {
     return static_cast<CProgramEditLayer*>(GetMainLayer());

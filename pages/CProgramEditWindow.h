@@ -14,9 +14,6 @@ class CProgramEditWindow : public CEditWindowBase {
 public:
     CProgramEditWindow();
 
-    // As every editing window, with no timbre and on the program bank.
-    bool Create(const char* title, int x, int y, const tagWindowParam& param, int program);
-    using CEditWindowBase::Create;
     CProgramEditLayer* GetPage() const;
 
     // Refused while the mouse is captured; else the sub-windows close, the

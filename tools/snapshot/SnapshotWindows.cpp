@@ -37,9 +37,9 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
 // (page 0) or its global page (page 1).
 CBaseWindow* Library(const tagSnapshotContext& c, int page)
 {
+    const tagWindowParam param{c.sParam.pFrame, nullptr, nullptr, nullptr, nullptr, nullptr};
     auto* w = new CLibraryWindow;
-    if (!w->Create("Untitled", 0, 0, tagWindowParam{c.sParam.pFrame, nullptr, nullptr, nullptr, nullptr, nullptr},
-                   false)) {
+    if (!w->Create("Untitled", 0, 0, param, false)) {
         delete w;
         return nullptr;
     }
