@@ -25,6 +25,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
@@ -939,6 +940,31 @@ TEST_F(LibraryWindowMidiTest, TheStartupReceiveAsksNothingAndLeavesTheLibraryUnm
     gone->CHfcWindow::Destroy();
     Deliver();
     EXPECT_EQ(s_iStartupDone, 2);
+}
+
+TEST_F(LibraryWindowMidiTest, TheCloseBoxWaitsForTheStartupReceive)
+{
+    // A click on the close box among the events pumped before the receive.
+    struct CCloser : CPslMessageDispatchListener {
+        CLibraryWindow* pWindow = nullptr;
+        void OnPslMessageReceived(int32_t, int32_t, int32_t, int32_t, void*) override
+        {
+            PlatSimulateCloseBox(pWindow->GetPlatWindow());
+        }
+    } closer;
+    CLibraryWindow* w = OpenNew();
+    closer.pWindow = w;
+    w->ReceiveOnStartup();
+    g_sGlobal.pDispatchEngine->SendMessage(&closer, 1, 0, 0, 0, nullptr, true);
+    Deliver();
+    EXPECT_EQ(s_iStartupDone, 1);
+    ASSERT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+    CProgram* received = w->GetBankList()->GetProgramList()->GetProgram(120);
+    EXPECT_EQ(Record(received), CEmulatedInstrument::MakeProgramPattern(120));
+    // Afterwards the close box closes it.
+    PlatSimulateCloseBox(w->GetPlatWindow());
+    Deliver();
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 0);
 }
 
 TEST_F(LibraryWindowMidiTest, WritingAllDataAsksAndPutsTheLibraryOnTheInstrument)
