@@ -2,7 +2,7 @@
 // the load, the pages made and the first whole draw of the program list,
 // composed into the window. Beside it the full redraw of the list (a page
 // change or a change of view) and the tick of an idle library window, which
-// must cost next to nothing.
+// must cost next to nothing, and a change of page by its tabs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -166,6 +166,26 @@ void BM_ProgramListRefresh(benchmark::State& state)
     shell.Close(window);
 }
 BENCHMARK(BM_ProgramListRefresh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A click on a page tab: the other page shown and drawn on the next tick,
+// there and back in each iteration.
+void BM_PageTabChange(benchmark::State& state)
+{
+    tagShell& shell = Shell();
+    CLibraryWindow* window = OpenOrSkip(state);
+    if (window == nullptr)
+        return;
+    window->OnMMTimer(shell.pTimer.get());
+    for (auto _ : state) {
+        for (int page = 1; page >= 0; --page) {
+            window->ChangeCurrentPage(page, false);
+            window->OnMMTimer(shell.pTimer.get());
+            window->FlushUpdateRect();
+        }
+    }
+    shell.Close(window);
+}
+BENCHMARK(BM_PageTabChange)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleLibraryWindowTick(benchmark::State& state)
 {

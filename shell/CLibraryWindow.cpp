@@ -568,8 +568,12 @@ void CLibraryWindow::OnPslMessageReceived(int32_t message, int32_t, int32_t, int
 {
     if (message != kDmReceiveAllAtStartup)
         return;
+    // The events pumped here may hold a click on the close box: the window
+    // stays until its receive has ended, which fills its library.
+    m_bReceivingOnStartup = true;
     ProcessMessage();
     ExecuteReceiveAllDataOnStartup();
+    m_bReceivingOnStartup = false;
 }
 
 void CLibraryWindow::ExecuteReceiveAllDataOnStartup()
@@ -734,7 +738,7 @@ void CLibraryWindow::CloseLibraryEditors(bool)
 
 bool CLibraryWindow::OnClose()
 {
-    if (!canCloseWindow() || m_bClosing || IsTransactionRunning())
+    if (!canCloseWindow() || m_bClosing || m_bReceivingOnStartup || IsTransactionRunning())
         return false;
     m_bClosing = true;
     if (!CheckSaveChanges()) {

@@ -20,8 +20,8 @@
 // canonical path) brings that window to the front instead of opening it
 // twice.
 //
-// The window cannot close while a MIDI transaction runs: the transaction
-// may be filling its library.
+// The window cannot close while a MIDI transaction or its start-up receive
+// runs: either may be filling its library.
 //
 // Ownership: the window owns its library, its page tabs, the program list,
 // the global page and its two sheets. The editor windows opened from the
@@ -207,6 +207,8 @@ private:
     bool m_bPagesCreated = false;
     bool m_bAcceptModify = true;
     bool m_bClosing = false;
+    // The start-up receive (dispatch message 30) is running.
+    bool m_bReceivingOnStartup = false;
     CPageSelectLayer* m_pPageSelectLayer = nullptr;
     CProgramListLayer* m_pProgramListLayer = nullptr;
     CBaseLayer* m_pGlobalEditLayer = nullptr;

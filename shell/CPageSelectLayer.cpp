@@ -355,20 +355,21 @@ bool CPageSelectLayer::OnHfcCtrlDragReceive(CHfcControl* control, CHfcDragFlavor
     if (IsPossibleToDragReceive(control, flavor, x, y, modifiers) == 0)
         return false;
     const int tab = TabAt(x + control->GetRect().left, y + control->GetRect().top);
-    // Only the tab's own bank: a block of the other kind in the same drag
-    // is left alone.
+    // Only the tab's own bank: a drop on the program tab never replaces the
+    // global settings, nor the other way round, whatever else the drag
+    // carries first.
     const uint32_t wanted = sm_aiBlockType[tab];
     for (int i = 0; i < flavor->GetCount(); ++i) {
-        const int32_t size = flavor->GetDataSize(i);
-        if (CBlockAccessor::GetBlockTypeOfClipboardType(flavor->GetType(i)) < 0 || size <= 0)
-            continue;
-        CBlockData block;
-        if (!block.SetSize(size, true) || !flavor->GetData(i, block.GetData(), size))
-            continue;
-        if (block.GetBlockType() != wanted) {
+        if (flavor->GetType(i) != CBlockAccessor::GetClipboardType(wanted)) {
             CLibraryWindow::Debug("Internal Error: unknown drag flavor type...");
             continue;
         }
+        const int32_t size = flavor->GetDataSize(i);
+        CBlockData block;
+        if (size <= 0 || !block.SetSize(size, true) || !flavor->GetData(i, block.GetData(), size))
+            continue;
+        // A block that is not whole is refused by the accessor: the bank
+        // stays as it was.
         const bool done = wanted == CBlockData::kTypeProgramSet ? OnDropProgram(block) : OnDropGlobal(block);
         if (done && effect != nullptr)
             *effect = 2;

@@ -3,8 +3,10 @@
 // the factory preset and the three imports (damaged files included), the
 // test for a file already open, saving and saving as, the save question on
 // close and on quit, the list of library windows kept by the frame, the
-// close refused while a transaction runs, and the whole-library MIDI
-// commands with the emulated instrument.
+// close refused while a transaction runs, the global page's layers (the
+// commands they take, their sheets made anew, their ticks) and the editors
+// that close with the library, and the whole-library MIDI commands with the
+// emulated instrument.
 #include "framework/services/tagWindowMessage.h"
 #include "shell/CLibraryWindow.h"
 
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
@@ -33,6 +37,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "tests/support/LibraryWindowEnv.h"
+#include "tests/support/ShellTestWindows.h"
 #include "tests/support/TestLibrary.h"
 
 using namespace shelltest;
@@ -614,6 +619,218 @@ TEST_F(LibraryWindowTest, AWindowCannotCloseWhileATransactionRunsAndForgetsTheCu
 
 namespace {
 
+// The global page's frame and its two sheets as the pages library makes
+// them: test pages that record the commands reaching them; the editors are
+// test windows.
+class CGlobalTestPage : public CTestPage {
+public:
+    CGlobalTestPage()
+    {
+        bRecordCommands = true;
+        bOpenOnCreate = false;
+        ++s_iLiving;
+    }
+    ~CGlobalTestPage() override { --s_iLiving; }
+    void OnCommandEditRestore() override { Record("OnCommandEditRestore"); }
+    static inline int s_iLiving = 0;
+};
+
+class LibraryWindowPagesTest : public LibraryWindowTest {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowTest::SetUp();
+        s_apMade.clear();
+        CGlobalTestPage::s_iLiving = 0;
+        static const tagLibraryPageFactory factory{&MakePage, &MakePage, &MakePage, &MakeEditor};
+        SetLibraryPageFactory(&factory);
+    }
+    static CBaseLayer* MakePage(CHfcWindow* window)
+    {
+        auto* page = new CGlobalTestPage;
+        page->Create(kProgramListX, kProgramListY, kProgramListWidth, kProgramListHeight, window);
+        s_apMade.push_back(page);
+        return page;
+    }
+    static CBaseWindow* MakeEditor(const char* title, int x, int y, const tagWindowParam& param, int program)
+    {
+        tagTestWindowSetup setup;
+        setup.iProgram = program;
+        auto* editor = new CTestWindow;
+        if (editor->Create(title, x, y, param, setup))
+            return editor;
+        delete editor;
+        return nullptr;
+    }
+    // Made in this order: the frame, then the two sheets of each making.
+    static CGlobalTestPage* MadePage(size_t i) { return i < s_apMade.size() ? s_apMade[i] : nullptr; }
+    static inline std::vector<CGlobalTestPage*> s_apMade;
+};
+
+}  // namespace
+
+TEST_F(LibraryWindowPagesTest, OnTheGlobalPageItsCommandsReachTheGlobalPageAndTheProgramListOnesNothing)
+{
+    CLibraryWindow* w = OpenNew();
+    ASSERT_EQ(s_apMade.size(), 3u);
+    EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
+    w->ChangeCurrentPage(1, false);
+    using Command = void (CLibraryWindow::*)();
+    struct Case {
+        const char* name;
+        Command command;
+        const char* reached;  // on the global page's frame; null: nothing anywhere
+    };
+    const Case cases[] = {
+        {"Restore", &CLibraryWindow::OnCommandEditRestore, "page.OnCommandEditRestore"},
+        {"ClearWindowPosition", &CLibraryWindow::OnCommandEditClearWindowPosition,
+         "page.OnCommandEditClearWindowPosition"},
+        {"Receive", &CLibraryWindow::OnCommandMidiReceive, "page.OnCommandMidiReceive"},
+        {"Transmit", &CLibraryWindow::OnCommandMidiTransmit, "page.OnCommandMidiTransmit"},
+        {"ReceiveAll", &CLibraryWindow::OnCommandMidiReceiveAll, "page.OnCommandMidiReceiveAll"},
+        {"TransmitAll", &CLibraryWindow::OnCommandMidiTransmitAll, "page.OnCommandMidiTransmitAll"},
+        {"ReceiveSelected", &CLibraryWindow::OnCommandMidiReceiveSelected, "page.OnCommandMidiReceiveSelected"},
+        {"TransmitSelected", &CLibraryWindow::OnCommandMidiTransmitSelected, "page.OnCommandMidiTransmitSelected"},
+        // The program list's own: nothing on the global page (a prompt of
+        // the list would fail the test).
+        {"FileReport", &CLibraryWindow::OnCommandFileReport, nullptr},
+        {"Cut", &CLibraryWindow::OnCommandCut, nullptr},
+        {"Copy", &CLibraryWindow::OnCommandCopy, nullptr},
+        {"Paste", &CLibraryWindow::OnCommandPaste, nullptr},
+        {"Clear", &CLibraryWindow::OnCommandClear, nullptr},
+        {"ReceiveCurrent", &CLibraryWindow::OnCommandMidiReceiveCurrent, nullptr},
+        {"TransmitCurrent", &CLibraryWindow::OnCommandMidiTransmitCurrent, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        Calls().clear();
+        (w->*c.command)();
+        EXPECT_EQ(Calls(), c.reached != nullptr ? std::vector<std::string>{c.reached} : std::vector<std::string>{});
+        EXPECT_TRUE(PlatScriptPrompts().empty());
+    }
+    // Back on the program list the global page hears none of them.
+    w->ChangeCurrentPage(0, false);
+    Calls().clear();
+    w->OnCommandMidiReceiveAll();
+    w->OnCommandEditClearWindowPosition();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(LibraryWindowPagesTest, TheSheetsAreMadeAnewForThisLibraryOnlyAndOnlyThePageShownIsTicked)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    const int id = w->GetLibraryId();
+    ASSERT_EQ(CGlobalTestPage::s_iLiving, 3);
+    EXPECT_EQ(w->GetGlobalPageLayer(0), MadePage(1));
+    EXPECT_EQ(w->GetGlobalPageLayer(1), MadePage(2));
+    auto send25 = [&](int library) {
+        m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmGlobalPageChanged, library, 1, 0, 0), nullptr);
+        Deliver();
+    };
+    // On the program list: two new sheets in place of the old, not shown.
+    send25(id);
+    ASSERT_EQ(s_apMade.size(), 5u);
+    EXPECT_EQ(CGlobalTestPage::s_iLiving, 3);
+    EXPECT_EQ(w->GetGlobalPageLayer(0), MadePage(3));
+    EXPECT_EQ(w->GetGlobalPageLayer(1), MadePage(4));
+    EXPECT_LT(w->GetLayerIndex(MadePage(3)), 0);
+    EXPECT_LT(w->GetLayerIndex(MadePage(4)), 0);
+    EXPECT_EQ(Title(w), "Untitled - Program");
+
+    // Another library's message, or any while a dialog is open: nothing.
+    send25(id + 1);
+    g_sGlobal.iDialogCount = 1;
+    send25(id);
+    g_sGlobal.iDialogCount = 0;
+    EXPECT_EQ(s_apMade.size(), 5u);
+
+    // On the global page the frame and both sheets are shown, the sheets over
+    // the frame; new sheets are shown and activated at once.
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    const int frameIndex = w->GetLayerIndex(MadePage(0));
+    EXPECT_GT(w->GetLayerIndex(MadePage(3)), frameIndex);
+    EXPECT_GT(w->GetLayerIndex(MadePage(4)), frameIndex);
+    Calls().clear();
+    send25(id);
+    ASSERT_EQ(s_apMade.size(), 7u);
+    EXPECT_EQ(CGlobalTestPage::s_iLiving, 3);
+    for (size_t i = 5; i < 7; ++i) {
+        EXPECT_GT(w->GetLayerIndex(MadePage(i)), frameIndex) << i;
+        EXPECT_TRUE(MadePage(i)->IsVisible()) << i;
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"page.OnActivate", "page.OnActivate"}));
+    EXPECT_EQ(Title(w), "Untitled - Global");
+
+    // The tick and the idle tick reach the page shown, not the hidden one,
+    // nor a hidden window.
+    CGlobalTestPage* shown[3] = {MadePage(0), MadePage(5), MadePage(6)};
+    auto ticks = [&] {
+        std::vector<int> out;
+        for (CGlobalTestPage* page : shown) {
+            out.push_back(page->iTicks);
+            out.push_back(page->iIdles);
+        }
+        return out;
+    };
+    const std::vector<int> before = ticks();
+    Tick();
+    w->OnMMTimerIdle(m_pTimer.get());
+    std::vector<int> once = before;
+    for (int& n : once)
+        ++n;
+    EXPECT_EQ(ticks(), once);
+    Click(w, 50, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 0);
+    Tick();
+    w->OnMMTimerIdle(m_pTimer.get());
+    EXPECT_EQ(ticks(), once);
+    Click(w, 130, 20);
+    w->Hide();
+    Tick();
+    w->OnMMTimerIdle(m_pTimer.get());
+    EXPECT_EQ(ticks(), once);
+}
+
+TEST_F(LibraryWindowPagesTest, CancelAtTheSaveQuestionKeepsTheEditorsAndClosingTakesThemAlong)
+{
+    CLibraryWindow* w = OpenNew();
+    CProgramListLayer* list = w->GetProgramListLayer();
+    list->OpenEditWindow(4);
+    list->OpenEditWindow(9);
+    CBaseWindow* editor = list->GetEditWindow(4);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(list->GetEditWindow(9), nullptr);
+    w->SetModified(true);
+    const int windows = m_pFrame->GetWindowCount();
+    Calls().clear();
+    PlatScriptPushAlert(2);
+    w->Destroy(false);
+    Deliver();
+    EXPECT_EQ(m_pFrame->GetWindowCount(), windows);
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+    EXPECT_EQ(list->GetEditWindow(4), editor);
+    auto count = [](const char* what) {
+        const std::string call = std::string(what) + " " + std::to_string(kWindowKindProgram);
+        return std::count(Calls().begin(), Calls().end(), call);
+    };
+    EXPECT_EQ(count("close"), 0);
+    EXPECT_EQ(count("destroy"), 0);
+
+    // Don't save: both editors close with it.
+    PlatScriptPushAlert(3);
+    w->Destroy(false);
+    Deliver();
+    EXPECT_EQ(m_pFrame->GetWindowCount(), windows - 3);
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 0);
+    EXPECT_EQ(count("destroy"), 2);
+    EXPECT_EQ(Prompts(PlatScriptKind::Alert).size(), 2u);
+}
+
+namespace {
+
 // The MIDI manager on the loopback with the emulated instrument.
 class LibraryWindowMidiTest : public LibraryWindowTest {
 protected:
@@ -723,6 +940,31 @@ TEST_F(LibraryWindowMidiTest, TheStartupReceiveAsksNothingAndLeavesTheLibraryUnm
     gone->CHfcWindow::Destroy();
     Deliver();
     EXPECT_EQ(s_iStartupDone, 2);
+}
+
+TEST_F(LibraryWindowMidiTest, TheCloseBoxWaitsForTheStartupReceive)
+{
+    // A click on the close box among the events pumped before the receive.
+    struct CCloser : CPslMessageDispatchListener {
+        CLibraryWindow* pWindow = nullptr;
+        void OnPslMessageReceived(int32_t, int32_t, int32_t, int32_t, void*) override
+        {
+            PlatSimulateCloseBox(pWindow->GetPlatWindow());
+        }
+    } closer;
+    CLibraryWindow* w = OpenNew();
+    closer.pWindow = w;
+    w->ReceiveOnStartup();
+    g_sGlobal.pDispatchEngine->SendMessage(&closer, 1, 0, 0, 0, nullptr, true);
+    Deliver();
+    EXPECT_EQ(s_iStartupDone, 1);
+    ASSERT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+    CProgram* received = w->GetBankList()->GetProgramList()->GetProgram(120);
+    EXPECT_EQ(Record(received), CEmulatedInstrument::MakeProgramPattern(120));
+    // Afterwards the close box closes it.
+    PlatSimulateCloseBox(w->GetPlatWindow());
+    Deliver();
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 0);
 }
 
 TEST_F(LibraryWindowMidiTest, WritingAllDataAsksAndPutsTheLibraryOnTheInstrument)

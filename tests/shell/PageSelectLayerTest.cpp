@@ -1,6 +1,7 @@
 // The page tabs of a library window: the strip repainted whole only after a
-// refresh, a page change asked from another thread, and the banks dragged
-// out of a tab and dropped onto the tab of another library window.
+// refresh, a page change asked from another thread, the banks dragged out
+// of a tab and dropped onto the tab of another library window, and drops
+// that carry both banks, something else or a block cut short.
 #include "shell/CPageSelectLayer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "framework/hfc/CHfcDragFlavor.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "platform/qt/PlatDrag.h"
 #include "tests/support/LibrarySnapshot.h"
@@ -175,4 +177,86 @@ TEST_F(PageSelectLayerTest, ATabDraggedFourPixelsCarriesItsBankAndADropOnAnother
     EXPECT_EQ(target->GetBankList()->GetGlobal()->GetDataPtr()[7], 0x33);
     EXPECT_TRUE(target->GetModified());
     EXPECT_NE(Everything(*target->GetBankList()), targetBefore);
+}
+
+TEST_F(PageSelectLayerTest, ADropTakesOnlyTheTabsOwnBankAndABlockCutShortChangesNothing)
+{
+    CLibraryWindow* source = OpenNew();
+    CLibraryWindow* target = OpenNew(40, 60);
+    CProgramList* programs = source->GetBankList()->GetProgramList();
+    for (int k = 0; k < 200; k += 11)
+        programs->GetProgram(k)->SetProgramName(("BOTH " + std::to_string(k)).c_str());
+    source->GetBankList()->GetGlobal()->GetDataPtr()[9] = 0x5C;
+    CBlockAccessor* accessor = g_sGlobal.pBlockAccessor;
+    CBlockData programSet = accessor->GetBlockData(source->GetBankList(), CBlockData::kTypeProgramSet, 0, 0, 0);
+    CBlockData global = accessor->GetBlockData(source->GetBankList(), CBlockData::kTypeGlobal, 0, 0, 0);
+    const uint32_t programType = CBlockAccessor::GetClipboardType(CBlockData::kTypeProgramSet);
+    const uint32_t globalType = CBlockAccessor::GetClipboardType(CBlockData::kTypeGlobal);
+    ASSERT_GT(programSet.GetSize(), 0);
+    ASSERT_GT(global.GetSize(), 0);
+    std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'a', 'n', 'k'};
+
+    struct Item {
+        uint32_t type;
+        CBlockData* block;  // null: the text
+        int cut;            // bytes taken off the end
+    };
+    struct Case {
+        const char* name;
+        int tab;
+        std::vector<Item> items;
+        bool programsReplaced;
+        bool globalReplaced;
+        size_t passedOver;  // items of another kind, each a debug line
+    };
+    const Case cases[] = {
+        {"both banks, the global first, on the program tab", 0,
+         {{globalType, &global, 0}, {programType, &programSet, 0}}, true, false, 1},
+        {"both banks, the programs first, on the global tab", 1,
+         {{programType, &programSet, 0}, {globalType, &global, 0}}, false, true, 1},
+        {"text before the program set", 0, {{0x54455854u, nullptr, 0}, {programType, &programSet, 0}}, true, false, 1},
+        {"the program set on the global tab", 1, {{programType, &programSet, 0}}, false, false, 0},
+        {"a program set cut short", 0, {{programType, &programSet, 352}}, false, false, 0},
+        {"a global block cut short", 1, {{globalType, &global, 1}}, false, false, 0},
+        {"a program set of its header only", 0, {{programType, &programSet, -1}}, false, false, 0},
+    };
+    CPageSelectLayer* tabs = target->GetPageSelectLayer();
+    CCustomPageButton* buttons = tabs->GetPageButtons();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBankList* library = target->GetBankList();
+        library->GetProgramList()->Clear();
+        library->GetGlobal()->Clear();
+        target->SetModified(false);
+        s_asDebug.clear();
+        const std::vector<uint8_t> before = Everything(*library);
+        CHfcDragFlavor flavor;
+        ASSERT_TRUE(flavor.Create(10, 10));
+        for (const Item& item : c.items) {
+            if (item.block == nullptr) {
+                flavor.AddData(item.type, text.data(), static_cast<int>(text.size()), -1);
+                continue;
+            }
+            const int size = item.cut < 0 ? CBlockData::kHeaderSize : item.block->GetSize() - item.cut;
+            flavor.AddData(item.type, item.block->GetData(), size, -1);
+        }
+        // The middle of the tab, in the tabs' own coordinates.
+        const tagHfcRect& r = buttons->GetButton(c.tab)->sRect;
+        const int x = (r.left + r.right) / 2 - buttons->GetRect().left;
+        const int y = (r.top + r.bottom) / 2 - buttons->GetRect().top;
+        int effect = 0;
+        const bool accepted = tabs->OnHfcCtrlDragReceive(buttons, &flavor, x, y, 0, &effect);
+        flavor.Destroy();
+        const bool replaced = c.programsReplaced || c.globalReplaced;
+        EXPECT_EQ(accepted, replaced);
+        EXPECT_EQ(effect, replaced ? 2 : 0);
+        EXPECT_EQ(target->GetModified(), replaced);
+        EXPECT_EQ(s_asDebug, std::vector<std::string>(c.passedOver, "Internal Error: unknown drag flavor type..."));
+        EXPECT_EQ(library->GetGlobal()->GetDataPtr()[9] == 0x5C, c.globalReplaced);
+        EXPECT_EQ(std::string(library->GetProgramList()->GetProgram(22)->GetProgramName()) == "BOTH 22",
+                  c.programsReplaced);
+        if (!replaced) {
+            EXPECT_EQ(Everything(*library), before);
+        }
+    }
 }

@@ -152,6 +152,17 @@ TEST(EditorOnScreen, TheFirstLibraryWindowAndItsMenuBarAreOnTheScreenAndDrawn)
         Render(display, "EditorMenuOpen");
         display.Key("Escape", true);
         display.Key("Escape", false);
+        // The menu is gone before the key equivalent is typed: one still open
+        // would take the key itself (a loaded machine closes it late).
+        bool closed = false;
+        const auto closeUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!closed && std::chrono::steady_clock::now() < closeUntil) {
+            ASSERT_TRUE(display.ReadScreen(0, kMenuBarHeight, kMenuWidth, kMenuHeight, &open));
+            closed = open == before;
+            if (!closed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(closed) << "the File menu did not close";
         // Quit by its key equivalent: an unmodified library asks nothing and
         // the editor ends by itself.
         display.Key("Control_L", true);

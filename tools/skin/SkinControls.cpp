@@ -600,26 +600,31 @@ CSkinImage MakeVelocityCurveList()
 CSkinImage MakePageSelectTab()
 {
     // The library's two page tabs, 69 x 29 with 8 pixels between them, in
-    // a strip as wide as the row of page buttons over it.
+    // a strip as wide as the row of page buttons over it. Each frame is
+    // drawn on its own, so a tab's foot never spills into the next frame's
+    // top; the frame's last row stays clear, where the accent line of the
+    // strip's background runs under both tabs.
     const int w = 249;
     const int h = 30;
     const char* const names[2] = {"PROGRAM", "GLOBAL"};
     CSkinImage img(w, h * 2);
     for (int f = 0; f < 2; ++f) {
+        CSkinImage frame(w, h - 1);
         for (int t = 0; t < 2; ++t) {
             const bool on = t == f;
             const float x = t * 77.0f;
-            const float y = f * h + 1.0f;
-            img.FillRoundRect(x + 0.5f, y + 0.5f, 68, 30, 4.0f, Rgb(0x0E0F10));
-            img.FillRoundRectGradient(x + 1.5f, y + 1.5f, 66, 29, 3.0f, on ? Rgb(0x5B6067) : Rgb(0x34373B),
-                                      on ? Rgb(0x40444A) : Rgb(0x26282B));
+            const float y = 1.0f;
+            frame.FillRoundRect(x + 0.5f, y + 0.5f, 68, 30, 4.0f, Rgb(0x0E0F10));
+            frame.FillRoundRectGradient(x + 1.5f, y + 1.5f, 66, 29, 3.0f, on ? Rgb(0x5B6067) : Rgb(0x34373B),
+                                        on ? Rgb(0x40444A) : Rgb(0x26282B));
             if (on)
-                img.FillRoundRect(x + 12, y + 5, 45, 3, 1.5f, kAccent);
+                frame.FillRoundRect(x + 12, y + 5, 45, 3, 1.5f, kAccent);
             else
-                img.FillRoundRect(x + 12, y + 5, 45, 3, 1.5f, kAccentDark);
-            DrawCentredText(img, static_cast<int>(x), static_cast<int>(y) + 13, 69, names[t],
+                frame.FillRoundRect(x + 12, y + 5, 45, 3, 1.5f, kAccentDark);
+            DrawCentredText(frame, static_cast<int>(x), static_cast<int>(y) + 13, 69, names[t],
                             on ? kKeyText : Rgb(0x9AA0A6), 1);
         }
+        img.Put(frame, 0, f * h);
     }
     return img;
 }

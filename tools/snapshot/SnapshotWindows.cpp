@@ -4,16 +4,16 @@
 
 #include "data/model/CBankList.h"
 #include "pages/CArpEditWindow.h"
-#include "pages/CGlobalEditLayer.h"
 #include "pages/CMasterFxEditWindow.h"
 #include "pages/CProgramEditWindow.h"
 #include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/CVocoderEditWindow.h"
 #include "shell/CLibraryWindow.h"
-#include "shell/LibraryPageFactory.h"
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
+#include "shell/CPageSelectLayer.h"
+#include "shell/LibraryPageFactory.h"
 #include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
 
@@ -34,23 +34,28 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
     return nullptr;
 }
 
-// A library window of the context's library showing its global page.
-CBaseWindow* GlobalPage(const tagSnapshotContext& c)
+// A library window holding the context's library, on its program list
+// (page 0) or its global page (page 1).
+CBaseWindow* Library(const tagSnapshotContext& c, int page)
 {
-    static tagLibraryPageFactory factory{};
-    FillGlobalPageFactory(&factory);
-    SetLibraryPageFactory(&factory);
+    // The editor's own pages, so that the global page shows its sheets.
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
+    const tagWindowParam param{c.sParam.pFrame, nullptr, nullptr, nullptr, nullptr, nullptr};
     auto* w = new CLibraryWindow;
-    if (!w->Create("Untitled", 0, 0, tagWindowParam{c.sParam.pFrame, nullptr, nullptr, nullptr, nullptr, nullptr},
-                   false)) {
+    if (!w->Create("Untitled", 0, 0, param, false)) {
         delete w;
         return nullptr;
     }
-    w->CreateNewBankList();
     w->GetBankList()->Assign(c.sParam.pBankList);
-    // The sheets made anew show the library's global data.
-    w->ChangeGlobalPage(0, false);
-    w->ChangeCurrentPage(1, false);
+    w->GetBankList()->SetModified(false);
+    w->CreatePageSelectLayer();
+    if (page != 0 && w->GetPageSelectLayer() != nullptr) {
+        // The sheets made anew show the library's global data.
+        w->ChangeGlobalPage(0, false);
+        w->GetPageSelectLayer()->ChangePage(page);
+    }
     return w;
 }
 
@@ -64,10 +69,11 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"timbre-edit-2", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CTimbreEditWindow, c, 1); }},
     {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
     {"master-fx-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CMasterFxEditWindow, c); }},
+    {"library", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 0); }},
+    {"library-global", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 1); }},
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},
     {"version", [](const tagSnapshotContext& c) -> CBaseWindow* { return CVersionInfoWindow::Open(c.sParam.pFrame); }},
-    {"global-edit", GlobalPage},
 };
 // clang-format on
 
