@@ -17,8 +17,7 @@
 #include "framework/hfc/CHfcWindowLayer.h"
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
+namespace {
 // The size of the largest editing page.
 constexpr int kPageWidth = 794, kPageHeight = 600;
 constexpr int kKnobSize = 40, kFrames = 128;
@@ -34,8 +33,7 @@ std::unique_ptr<CHfcBmp> Solid(int w, int h, uint32_t colour)
 }
 
 // A shown window with one page layer whose back buffer holds the background.
-struct Page
-{
+struct Page {
     Page()
     {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -98,8 +96,7 @@ void BM_KnobStepRedraw(benchmark::State& state)
     auto knob = page.AddKnob(377, 280);
     int value = 0;
     int64_t steps = 0, area = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         value = (value + 1) % 128;
         knob->SetValue(value);
         knob->Update(false, false);
@@ -121,8 +118,7 @@ void BM_IdleTickOfAPage(benchmark::State& state)
     for (int i = 0; i < 48; ++i)
         knobs.push_back(page.AddKnob(20 + (i % 12) * 60, 40 + (i / 12) * 120));
     int64_t area = 0, ticks = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         for (auto& k : knobs)
             k->Idle(60);
         area += Area(page.window->GetPendingUpdateRect());

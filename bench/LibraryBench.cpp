@@ -48,8 +48,8 @@ struct tagLibraryFixture {
     {
         CHfcFile file;
         int32_t code = 0;
-        return VxSaveNativeFile(file, sDir.c_str(), name, kVxFileTypeLibrary,
-                                [this](CHfcFile* f) { mLibrary.SaveToFile(f); }, &code);
+        return VxSaveNativeFile(
+            file, sDir.c_str(), name, kVxFileTypeLibrary, [this](CHfcFile* f) { mLibrary.SaveToFile(f); }, &code);
     }
 };
 

@@ -63,4 +63,4 @@ void BM_ReadAndWriteSettings(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndWriteSettings);
 
-} // namespace
+}  // namespace

@@ -4,8 +4,7 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlLed.h"
 
-class CCustomAnalogLed : public CHfcCtrlLed, public CCustomControl
-{
+class CCustomAnalogLed : public CHfcCtrlLed, public CCustomControl {
 public:
     int GetControlType() override { return kCustomTypeAnalogLed; }
     void Erase(CHfcDrawContext* ctx) override;

@@ -9,8 +9,8 @@ bool CCustomBitmapList::Create(const tagCustomBitmapListParam* param, int id, in
         return false;
     m_sCustomParam = *param;
     const tagHfcPoint back = GetBackSource(param->iX, param->iY);
-    const tagHfcCtrlBitmapListParam widget = {param->iX, param->iY, 0,      0, param->pBmpStrip, param->pBmpBack,
-                                              back.x,    back.y,    0,      param->iFrames};
+    const tagHfcCtrlBitmapListParam widget = {param->iX,       param->iY, 0,      0, param->pBmpStrip,
+                                              param->pBmpBack, back.x,    back.y, 0, param->iFrames};
     return CHfcCtrlBitmapList::Create(&widget, id, data);
 }
 

@@ -10,17 +10,15 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlBitmapList.h"
 
-struct tagCustomBitmapListParam
-{
+struct tagCustomBitmapListParam {
     int32_t iX, iY;
     CHfcBmp* pBmpStrip;
-    CHfcBmp* pBmpBack;      // null: none
+    CHfcBmp* pBmpBack;  // null: none
     int32_t iFrames;
     CHfcBmp* pBmpDisabled;  // null: the strip at half opacity
 };
 
-class CCustomBitmapList : public CHfcCtrlBitmapList, public CCustomControl
-{
+class CCustomBitmapList : public CHfcCtrlBitmapList, public CCustomControl {
 public:
     CCustomBitmapList();
 

@@ -7,16 +7,14 @@
 #include "controls/CCustomImageAdapter.h"
 #include "framework/hfc/CHfcCtrlButton.h"
 
-struct tagCustomButtonParam
-{
+struct tagCustomButtonParam {
     int32_t iX, iY;
     CHfcBmp* pBmpStrip;     // an up and a down image
     CHfcBmp* pBmpBack;      // null: none
     CHfcBmp* pBmpDisabled;  // null: hidden while disabled
 };
 
-class CCustomButton : public CCustomImageAdapter<CHfcCtrlButton>
-{
+class CCustomButton : public CCustomImageAdapter<CHfcCtrlButton> {
 public:
     CCustomButton();
 

@@ -35,22 +35,15 @@ tagHfcPoint CCustomControl::GetValueTextOrigin(int displayPosition, const tagHfc
 {
     const int textWidth = kValueTextAdvance * characters + 3;
     const int centred = r.left + (r.right - r.left - textWidth) / 2;
-    switch (displayPosition)
-    {
-    case 1:
-        return tagHfcPoint{r.left - textWidth, r.top};
-    case 3:
-        return tagHfcPoint{r.left, r.top - 11};
+    switch (displayPosition) {
+    case 1: return tagHfcPoint{r.left - textWidth, r.top};
+    case 3: return tagHfcPoint{r.left, r.top - 11};
     case 4:
-    case 5:
-        return tagHfcPoint{centred, r.bottom};
-    case 6:
-        return tagHfcPoint{r.left, r.bottom};
-    case 7:
-        return tagHfcPoint{centred, r.bottom - 6};
+    case 5: return tagHfcPoint{centred, r.bottom};
+    case 6: return tagHfcPoint{r.left, r.bottom};
+    case 7: return tagHfcPoint{centred, r.bottom - 6};
     case 2:
-    default:
-        return tagHfcPoint{r.right, r.bottom - 11};
+    default: return tagHfcPoint{r.right, r.bottom - 11};
     }
 }
 
@@ -63,8 +56,7 @@ bool CCustomControl::ChangeEnabled(CHfcControl* widget, bool enabled, bool swaps
         return true;
     if (!enabled)
         widget->ReleaseMouseCapture();
-    if (!swapsImage)
-    {
+    if (!swapsImage) {
         if (enabled)
             widget->Show(true);
         else

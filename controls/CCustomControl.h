@@ -22,8 +22,7 @@ class CHfcControl;
 
 // The binding of a control: which parameter it shows (the page writes its own
 // timbre into id.sub) and whether and where the value overlay prints it.
-struct tagCustomControlInfo
-{
+struct tagCustomControlInfo {
     tagVxCommonParamId id;
     int32_t valueDisplay;     // non-zero: the overlay prints the value text
     int32_t displayPosition;  // where, by the codes of GetValueTextOrigin
@@ -31,8 +30,7 @@ struct tagCustomControlInfo
 static_assert(sizeof(tagCustomControlInfo) == 20, "a binding record is five 32-bit words");
 
 // The kinds of bound control (GetControlType). 7 is not assigned.
-enum : int
-{
+enum : int {
     kCustomTypeControl = 0,
     kCustomTypeBitmapList = 1,
     kCustomTypeButton = 2,
@@ -58,8 +56,7 @@ enum : int
     kCustomTypeFormantHoldGraph = 23,
 };
 
-class CCustomControl
-{
+class CCustomControl {
 public:
     // Width in pixels of one character of the overlay's value text.
     static constexpr int kValueTextAdvance = 6;

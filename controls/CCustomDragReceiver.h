@@ -4,8 +4,7 @@
 #include "controls/CCustomControl.h"
 #include "controls/CHfcCtrlDragReceiver.h"
 
-class CCustomDragReceiver : public CHfcCtrlDragReceiver, public CCustomControl
-{
+class CCustomDragReceiver : public CHfcCtrlDragReceiver, public CCustomControl {
 public:
     int GetControlType() override { return kCustomTypeDragReceiver; }
 };

@@ -110,8 +110,7 @@ void CCustomEditText::GetText(char* buffer, int size)
 bool CCustomEditText::Move(int x, int y, bool dirty)
 {
     const bool moved = CHfcCtrlOldCharEditText::Move(x, y, dirty);
-    if (m_bCreated)
-    {
+    if (m_bCreated) {
         const tagHfcPoint back = GetBackSource(x, y);
         m_sParam.iBackX = back.x;
         m_sParam.iBackY = back.y;

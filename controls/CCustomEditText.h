@@ -9,22 +9,20 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlOldCharEditText.h"
 
-struct tagCustomEditTextParam
-{
+struct tagCustomEditTextParam {
     int iX;
     int iY;
-    CHfcBmp* pBmpChar;           // the font
+    CHfcBmp* pBmpChar;  // the font
     CHfcBmp* pBmpBack;
-    int iChars;                  // characters of the one line
-    int iMin;                    // parameter range
+    int iChars;  // characters of the one line
+    int iMin;    // parameter range
     int iMax;
-    CHfcBmp* pBmpCharSelected;   // selected text while typing
+    CHfcBmp* pBmpCharSelected;  // selected text while typing
     int iWeight;
-    CHfcBmp* pBmpCharDisabled;   // 0: the field is hidden while disabled
+    CHfcBmp* pBmpCharDisabled;  // 0: the field is hidden while disabled
 };
 
-class CCustomEditText : public CHfcCtrlOldCharEditText, public CCustomControl
-{
+class CCustomEditText : public CHfcCtrlOldCharEditText, public CCustomControl {
 public:
     CCustomEditText();
 

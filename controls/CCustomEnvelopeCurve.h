@@ -6,6 +6,4 @@
 #include "controls/CHfcCtrlEnvelopeCurve.h"
 
 class CCustomEnvelopeCurve
-    : public CCustomWidgetGraph<CHfcCtrlEnvelopeCurve, tagHfcCtrlEnvelopeCurveParam, kCustomTypeEnvelopeCurve>
-{
-};
+    : public CCustomWidgetGraph<CHfcCtrlEnvelopeCurve, tagHfcCtrlEnvelopeCurveParam, kCustomTypeEnvelopeCurve> {};

@@ -7,8 +7,7 @@
 #include "framework/hfc/CHfcDrawContext.h"
 #include "framework/hfc/CHfcMouse.h"
 
-namespace
-{
+namespace {
 constexpr float kTwoPi = 6.2831855f;
 // 1 / ln 10 to four places: the curve's decibels are these, not exact ones.
 constexpr float kInvLn10 = 0.4343f;
@@ -23,12 +22,12 @@ float Limit(float v, float lo, float hi)
 }  // namespace
 
 const tagHfcCtrlEqGraphParam CCustomEqGraph::sm_mInitParam = {
-    0, 0, 120, 61, 0, nullptr, 0, 0, 0,
+    0,           0,           120, 61, 0, nullptr, 0, 0, 0,
     4,                         // bands
-    16.0f, 24000.0f,           // frequency axis
-    20.0f, 20000.0f,           // drag frequencies
-    -18.0f, 18.0f,             // gain axis
-    -18.0f, 18.0f,             // drag gains
+    16.0f,       24000.0f,     // frequency axis
+    20.0f,       20000.0f,     // drag frequencies
+    -18.0f,      18.0f,        // gain axis
+    -18.0f,      18.0f,        // drag gains
     0xFF7F7F7Fu,               // curve
     0xFFFF0000u, 0xFFFFFFFFu,  // selected point fill and frame
     0xFF000000u, 0xFFFFFFFFu,  // other points
@@ -58,8 +57,8 @@ float EqGraphResponse(const tagEqGraphBand* bands, int count, float frequency, f
 
 CCustomEqGraph::CCustomEqGraph()
     : m_sParam(sm_mInitParam), m_fLogMinFreq(0), m_fLogMaxFreq(0), m_iWidth(0), m_iHeight(0),
-      m_fSampleRate(kInitialSampleRate), m_iDragBand(-1), m_iSelectedBand(-1), m_fDragX(0), m_fDragY(0), m_fDragQ(0),
-      m_sLastPoint{0, 0}, m_sReport{0, 0, {0, 0, 0, 0, 0}}
+      m_fSampleRate(kInitialSampleRate), m_iDragBand(-1), m_iSelectedBand(-1), m_fDragX(0), m_fDragY(0),
+      m_fDragQ(0), m_sLastPoint{0, 0}, m_sReport{0, 0, {0, 0, 0, 0, 0}}
 {
 }
 
@@ -107,15 +106,9 @@ void CCustomEqGraph::SetPtrValue(void* message, bool redraw)
         return;
     tagEqGraphBand& b = m_asBands[static_cast<size_t>(m->iBand)];
     switch (m->iKind) {
-    case kEqGraphFrequency:
-        b.fFrequency = m->afValue[0];
-        break;
-    case kEqGraphQ:
-        b.fQ = m->afValue[0];
-        break;
-    case kEqGraphGain:
-        b.fGain = m->afValue[0];
-        break;
+    case kEqGraphFrequency: b.fFrequency = m->afValue[0]; break;
+    case kEqGraphQ: b.fQ = m->afValue[0]; break;
+    case kEqGraphGain: b.fGain = m->afValue[0]; break;
     case kEqGraphCoefficients:
         b.fB0 = m->afValue[0];
         b.fB1 = m->afValue[1];
@@ -123,12 +116,8 @@ void CCustomEqGraph::SetPtrValue(void* message, bool redraw)
         b.fA1 = m->afValue[3];
         b.fA2 = m->afValue[4];
         break;
-    case kEqGraphSampleRate:
-        m_fSampleRate = m->afValue[0];
-        break;
-    case kEqGraphSelect:
-        m_iSelectedBand = m->iBand;
-        break;
+    case kEqGraphSampleRate: m_fSampleRate = m->afValue[0]; break;
+    case kEqGraphSelect: m_iSelectedBand = m->iBand; break;
     }
     if (redraw)
         SetDirty(true);

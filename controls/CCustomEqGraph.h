@@ -26,8 +26,7 @@
 class CHfcBmp;
 
 // The graph's block: geometry, axes, drag limits and colours (0xAARRGGBB).
-struct tagHfcCtrlEqGraphParam
-{
+struct tagHfcCtrlEqGraphParam {
     int32_t iX;
     int32_t iY;
     int32_t iWidth;
@@ -56,8 +55,7 @@ struct tagHfcCtrlEqGraphParam
 // Kinds of tagEqGraphMessage. Into the graph each sets what it names; out of
 // a drag, kind 0 carries the frequency and gain of the dragged point's new
 // place and kind 1 a Q value.
-enum : int32_t
-{
+enum : int32_t {
     kEqGraphFrequency = 0,     // afValue[0] Hz (out: afValue[1] the gain in dB)
     kEqGraphQ = 1,             // afValue[0]
     kEqGraphGain = 2,          // afValue[0] dB
@@ -66,16 +64,14 @@ enum : int32_t
     kEqGraphSelect = 5,        // the band's point is drawn in the selected colours
 };
 
-struct tagEqGraphMessage
-{
+struct tagEqGraphMessage {
     int32_t iKind;
     int32_t iBand;
     float afValue[5];
 };
 
 // One band: where its point stands and its second-order section.
-struct tagEqGraphBand
-{
+struct tagEqGraphBand {
     float fFrequency;
     float fQ;
     float fGain;
@@ -91,8 +87,7 @@ struct tagEqGraphBand
 // single precision apart from the sine, cosine and logarithm.
 float EqGraphResponse(const tagEqGraphBand* bands, int count, float frequency, float sampleRate);
 
-class CCustomEqGraph : public CHfcControl, public CCustomControl
-{
+class CCustomEqGraph : public CHfcControl, public CCustomControl {
 public:
     // The defaults: 120 x 61, four bands, 16 Hz to 24 kHz, +-18 dB.
     static const tagHfcCtrlEqGraphParam sm_mInitParam;

@@ -11,8 +11,7 @@ class CHfcDrawContext;
 class CHfcMouse;
 
 template <class Widget>
-class CCustomImageAdapter : public Widget, public CCustomControl
-{
+class CCustomImageAdapter : public Widget, public CCustomControl {
 public:
     void SetValue(int value) override
     {

@@ -94,14 +94,12 @@ void CCustomKnob::PickStrip()
     const bool special = p.iSpecialValue != -1 && GetValue() == p.iSpecialValue;
     CHfcBmp* enabled = (special && p.pBmpKnobValue != nullptr) ? p.pBmpKnobValue : p.pBmpKnob;
     CHfcBmp* strip = enabled;
-    if (!GetEnabled())
-    {
+    if (!GetEnabled()) {
         CHfcBmp* disabled = special ? p.pBmpKnobValueDisabled : p.pBmpKnobDisabled;
         if (disabled != nullptr)
             strip = disabled;
     }
-    if (strip != m_sParam.pBmpKnob)
-    {
+    if (strip != m_sParam.pBmpKnob) {
         m_sParam.pBmpKnob = strip;
         SetDirty(true);
     }

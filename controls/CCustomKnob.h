@@ -8,24 +8,22 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlKnob.h"
 
-struct tagCustomKnobParam
-{
+struct tagCustomKnobParam {
     int iX;
     int iY;
     CHfcBmp* pBmpKnob;
-    CHfcBmp* pBmpBack;                // 0: none
+    CHfcBmp* pBmpBack;  // 0: none
     int iFrames;
-    int iMin;                         // parameter range
+    int iMin;  // parameter range
     int iMax;
-    int iWeight;                      // 0 counts as 1
-    CHfcBmp* pBmpKnobDisabled;        // 0: the knob is hidden while disabled
-    CHfcBmp* pBmpKnobValue;           // shown while the value is iSpecialValue
-    CHfcBmp* pBmpKnobValueDisabled;   // the same while disabled
-    int iSpecialValue;                // -1: none
+    int iWeight;                     // 0 counts as 1
+    CHfcBmp* pBmpKnobDisabled;       // 0: the knob is hidden while disabled
+    CHfcBmp* pBmpKnobValue;          // shown while the value is iSpecialValue
+    CHfcBmp* pBmpKnobValueDisabled;  // the same while disabled
+    int iSpecialValue;               // -1: none
 };
 
-class CCustomKnob : public CHfcCtrlKnob, public CCustomControl
-{
+class CCustomKnob : public CHfcCtrlKnob, public CCustomControl {
 public:
     CCustomKnob();
 

@@ -9,7 +9,8 @@ bool CCustomLed::Create(const tagCustomLedParam* param, int id, int data)
         return false;
     m_sCustomParam = *param;
     SetImages(param->pBmpStrip, param->pBmpDisabled);
-    const tagHfcCtrlOldSwitchParam widget = {param->iX, param->iY, param->iWidth, param->iHeight, param->pBmpStrip,
-                                             param->pBmpBack, param->iX, param->iY, 2, 0};
+    const tagHfcCtrlOldSwitchParam widget = {
+        param->iX, param->iY, param->iWidth, param->iHeight, param->pBmpStrip, param->pBmpBack, param->iX, param->iY,
+        2,         0};
     return CHfcCtrlOldSwitch::Create(&widget, id, data);
 }

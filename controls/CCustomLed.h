@@ -10,21 +10,19 @@
 #include "controls/CCustomImageAdapter.h"
 #include "controls/CHfcCtrlOldSwitch.h"
 
-struct tagCustomLedParam
-{
+struct tagCustomLedParam {
     int32_t iX, iY;
     int32_t iWidth, iHeight;  // 0: from the image
     CHfcBmp* pBmpStrip;       // two states
     CHfcBmp* pBmpBack;        // null: none
     int32_t iReserved;
-    int32_t iLedValue;        // the value the LED stands for
-    int32_t iMinValue;        // reported by GetMinValue and GetMaxValue
+    int32_t iLedValue;  // the value the LED stands for
+    int32_t iMinValue;  // reported by GetMinValue and GetMaxValue
     int32_t iMaxValue;
-    CHfcBmp* pBmpDisabled;    // null: hidden while disabled
+    CHfcBmp* pBmpDisabled;  // null: hidden while disabled
 };
 
-class CCustomLed : public CCustomImageAdapter<CHfcCtrlOldSwitch>
-{
+class CCustomLed : public CCustomImageAdapter<CHfcCtrlOldSwitch> {
 public:
     CCustomLed();
 

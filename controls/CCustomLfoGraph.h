@@ -4,6 +4,4 @@
 #include "controls/CCustomWidgetGraph.h"
 #include "controls/CHfcCtrlLfoGraph.h"
 
-class CCustomLfoGraph : public CCustomWidgetGraph<CHfcCtrlLfoGraph, tagHfcCtrlLfoGraphParam, kCustomTypeLfoGraph>
-{
-};
+class CCustomLfoGraph : public CCustomWidgetGraph<CHfcCtrlLfoGraph, tagHfcCtrlLfoGraphParam, kCustomTypeLfoGraph> {};

@@ -5,8 +5,7 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlList.h"
 
-class CCustomList : public CHfcCtrlList, public CCustomControl
-{
+class CCustomList : public CHfcCtrlList, public CCustomControl {
 public:
     int GetControlType() override { return kCustomTypeList; }
 

@@ -5,8 +5,7 @@
 #include "controls/CCustomControl.h"
 #include "controls/CHfcCtrlPageButton.h"
 
-class CCustomPageButton : public CHfcCtrlPageButton, public CCustomControl
-{
+class CCustomPageButton : public CHfcCtrlPageButton, public CCustomControl {
 public:
     int GetControlType() override { return kCustomTypePageButton; }
 };

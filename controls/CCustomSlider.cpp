@@ -80,8 +80,7 @@ void CCustomSlider::PickThumb()
     CHfcBmp* thumb = m_sCustomParam.pBmpThumb;
     if (!GetEnabled() && m_sCustomParam.pBmpThumbDisabled != nullptr)
         thumb = m_sCustomParam.pBmpThumbDisabled;
-    if (thumb != m_sParam.pBmpThumb)
-    {
+    if (thumb != m_sParam.pBmpThumb) {
         m_sParam.pBmpThumb = thumb;
         SetDirty(true);
     }

@@ -8,22 +8,20 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlVerticalFader.h"
 
-struct tagCustomSliderParam
-{
+struct tagCustomSliderParam {
     int iX;
     int iY;
     int iWidth;
     int iHeight;
     CHfcBmp* pBmpThumb;
     CHfcBmp* pBmpBack;
-    int iTravel;                  // of the thumb in pixels, thumb included
-    int iMin;                     // parameter range
+    int iTravel;  // of the thumb in pixels, thumb included
+    int iMin;     // parameter range
     int iMax;
-    CHfcBmp* pBmpThumbDisabled;   // 0: the slider is hidden while disabled
+    CHfcBmp* pBmpThumbDisabled;  // 0: the slider is hidden while disabled
 };
 
-class CCustomSlider : public CHfcCtrlVerticalFader, public CCustomControl
-{
+class CCustomSlider : public CHfcCtrlVerticalFader, public CCustomControl {
 public:
     CCustomSlider();
 

@@ -12,9 +12,9 @@ bool CCustomStaticText::Create(const tagCustomStaticTextParam* param, int id, in
         return false;
     m_sCustomParam = *param;
     const tagHfcPoint back = GetBackSource(param->iX, param->iY);
-    const tagHfcCtrlCharStaticTextParam widget = {
-        param->iX, param->iY,  0, 0, param->pBmpChar, param->pBmpBack, back.x, back.y, kCharWidth, kCharHeight,
-        1,         param->iCharacters};
+    const tagHfcCtrlCharStaticTextParam widget = {param->iX,       param->iY,       0,      0,
+                                                  param->pBmpChar, param->pBmpBack, back.x, back.y,
+                                                  kCharWidth,      kCharHeight,     1,      param->iCharacters};
     return CHfcCtrlCharStaticText::Create(&widget, id, data);
 }
 
@@ -56,8 +56,7 @@ void CCustomStaticText::SetPtrValue(void* text, bool)
 
 bool CCustomStaticText::Move(int x, int y, bool dirty)
 {
-    if (GetAutoBackOffset())
-    {
+    if (GetAutoBackOffset()) {
         m_sParam.iBackX = x;
         m_sParam.iBackY = y;
     }

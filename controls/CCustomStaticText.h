@@ -8,8 +8,7 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcCtrlCharStaticText.h"
 
-struct tagCustomStaticTextParam
-{
+struct tagCustomStaticTextParam {
     int32_t iX, iY;
     int32_t iCharacters;
     CHfcBmp* pBmpChar;
@@ -17,8 +16,7 @@ struct tagCustomStaticTextParam
     CHfcBmp* pBmpDisabled;  // null: hidden while disabled
 };
 
-class CCustomStaticText : public CHfcCtrlCharStaticText, public CCustomControl
-{
+class CCustomStaticText : public CHfcCtrlCharStaticText, public CCustomControl {
 public:
     // The glyph cell of the page fonts.
     static constexpr int kCharWidth = 6;

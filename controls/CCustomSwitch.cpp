@@ -9,7 +9,7 @@ bool CCustomSwitch::Create(const tagCustomSwitchParam* param, int id, int data)
         return false;
     m_sCustomParam = *param;
     SetImages(param->pBmpStrip, param->pBmpDisabled);
-    const tagHfcCtrlOldSwitchParam widget = {param->iX, param->iY, 0,         0, param->pBmpStrip, param->pBmpBack,
-                                             param->iX, param->iY, 2,         0};
+    const tagHfcCtrlOldSwitchParam widget = {param->iX,       param->iY, 0,         0, param->pBmpStrip,
+                                             param->pBmpBack, param->iX, param->iY, 2, 0};
     return CHfcCtrlOldSwitch::Create(&widget, id, data);
 }

@@ -8,16 +8,14 @@
 #include "controls/CCustomImageAdapter.h"
 #include "controls/CHfcCtrlOldSwitch.h"
 
-struct tagCustomSwitchParam
-{
+struct tagCustomSwitchParam {
     int32_t iX, iY;
     CHfcBmp* pBmpStrip;     // two states
     CHfcBmp* pBmpBack;      // null: none
     CHfcBmp* pBmpDisabled;  // null: hidden while disabled
 };
 
-class CCustomSwitch : public CCustomImageAdapter<CHfcCtrlOldSwitch>
-{
+class CCustomSwitch : public CCustomImageAdapter<CHfcCtrlOldSwitch> {
 public:
     CCustomSwitch();
 

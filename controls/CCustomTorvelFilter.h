@@ -10,8 +10,7 @@
 #include "controls/CQDCtrlTorvelFilterBGraph.h"
 
 template <class TGraph, int kType>
-class CCustomFilterGraphAdapter : public TGraph, public CCustomControl
-{
+class CCustomFilterGraphAdapter : public TGraph, public CCustomControl {
 public:
     bool Create(const tagQDCtrlFilterGraphParam* param, int index, int kind)
     {
@@ -40,10 +39,6 @@ public:
     int GetControlType() override { return kType; }
 };
 
-class CCustomTorvelFilterA : public CCustomFilterGraphAdapter<CQDCtrlTorvelFilterAGraph, kCustomTypeTorvelFilterA>
-{
-};
+class CCustomTorvelFilterA : public CCustomFilterGraphAdapter<CQDCtrlTorvelFilterAGraph, kCustomTypeTorvelFilterA> {};
 
-class CCustomTorvelFilterB : public CCustomFilterGraphAdapter<CQDCtrlTorvelFilterBGraph, kCustomTypeTorvelFilterB>
-{
-};
+class CCustomTorvelFilterB : public CCustomFilterGraphAdapter<CQDCtrlTorvelFilterBGraph, kCustomTypeTorvelFilterB> {};

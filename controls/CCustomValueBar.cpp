@@ -10,8 +10,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/HfcUtility.h"
 
-namespace
-{
+namespace {
 // a x b / c in 64 bits, 0 when c is 0 (an empty range has no scale).
 int Scale(int64_t a, int64_t b, int64_t c)
 {
@@ -80,27 +79,21 @@ tagHfcRect CCustomValueBar::GetBarRect() const
     const int l = m_sRect.left, t = m_sRect.top, w = GetWidth(), h = GetHeight();
     const int v = std::clamp(m_iValue, m_iMinValue, std::max(m_iMinValue, m_iMaxValue));
     const int lo = m_iMinValue, hi = m_iMaxValue, c = CCustomControl::m_iCenterValue;
-    if (!m_bCentred)
-    {
-        if (m_sParam.bVertical)
-        {
+    if (!m_bCentred) {
+        if (m_sParam.bVertical) {
             const int b = Scale(h - 2, v - lo, hi - lo);
             return tagHfcRect{l + 1, t + h - 1 - b, l + w - 1, t + h - 1};
         }
         const int b = Scale(w - 2, v - lo, hi - lo);
         return tagHfcRect{l + 1, t + 1, l + 1 + b, t + h - 1};
     }
-    if (m_sParam.bVertical)
-    {
+    if (m_sParam.bVertical) {
         const int half = h / 2;
         int top = t + half, height = 1;
-        if (v < c)
-        {
+        if (v < c) {
             const int s = Scale(c - v, half - 1, c - lo);
             height = s == 0 ? 2 : s + 1;
-        }
-        else if (v > c)
-        {
+        } else if (v > c) {
             const int s = Scale(v - c, h - 2 - half, hi - c);
             height = s == 0 ? 2 : s + 1;
             top = t + half + 1 - height;
@@ -109,14 +102,11 @@ tagHfcRect CCustomValueBar::GetBarRect() const
     }
     const int half = w / 2;
     int left = l + half, width = 1;
-    if (v < c)
-    {
+    if (v < c) {
         const int s = std::max(Scale(c - v, half - 1, c - lo), 1);
         left = l + half - s;
         width = s + 1;
-    }
-    else if (v > c)
-    {
+    } else if (v > c) {
         const int s = Scale(v - c, w - 2 - half, hi - c);
         width = s == 0 ? 2 : s + 1;
     }
@@ -138,10 +128,8 @@ void CCustomValueBar::Draw(CHfcDrawContext* ctx)
     Erase(ctx);
     tagHfcRect bar = GetBarRect();
     const int bw = bar.right - bar.left, bh = bar.bottom - bar.top;
-    if (bw > 0 && bh > 0)
-    {
-        if (m_sParam.pBmpBar != nullptr)
-        {
+    if (bw > 0 && bh > 0) {
+        if (m_sParam.pBmpBar != nullptr) {
             // A plain vertical bar shows the bottom of the image, every other
             // bar its top-left.
             const int srcY = (!m_bCentred && m_sParam.bVertical) ? GetHeight() - bh : 0;
@@ -150,9 +138,7 @@ void CCustomValueBar::Draw(CHfcDrawContext* ctx)
                 ctx->CopyBmp(bar.left, bar.top, bw, bh, m_sParam.pBmpBar, 0, srcY);
             else
                 ctx->CopyBmpAlpha(bar.left, bar.top, bw, bh, m_sParam.pBmpBar, alpha, 0, srcY);
-        }
-        else
-        {
+        } else {
             unsigned int colour = m_sParam.uBarColor;
             if (!GetEnabled())
                 colour = (colour & 0x00FFFFFFu) | (((colour >> 24) >> 1) << 24);
@@ -162,8 +148,7 @@ void CCustomValueBar::Draw(CHfcDrawContext* ctx)
             ctx->SetBrushColor(brush);
         }
     }
-    if (m_sParam.uFrameColor != 0)
-    {
+    if (m_sParam.uFrameColor != 0) {
         const unsigned int pen = ctx->GetPenColor();
         ctx->SetPenColor(m_sParam.uFrameColor);
         ctx->FrameRect(&m_sRect);
@@ -203,8 +188,7 @@ bool CCustomValueBar::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
     const int lo = m_iMinValue, hi = std::max(m_iMinValue, m_iMaxValue);
     const int length = m_sParam.bVertical ? GetHeight() : GetWidth();
     int dv = Scale(delta, hi - lo, length - 2);
-    if (modifiers & 1)
-    {
+    if (modifiers & 1) {
         if (dv > 0 && dv <= 9)
             dv = 1;
         else if (dv < 0 && dv >= -9)

@@ -10,14 +10,13 @@
 #include "controls/CCustomControl.h"
 #include "framework/hfc/CHfcControl.h"
 
-struct tagCustomValueBarParam
-{
+struct tagCustomValueBarParam {
     int iX;
     int iY;
     int iWidth;
     int iHeight;
-    CHfcBmp* pBmpBar;         // 0: filled with the bar colour
-    CHfcBmp* pBmpBack;        // 0: the rectangle is cleared
+    CHfcBmp* pBmpBar;   // 0: filled with the bar colour
+    CHfcBmp* pBmpBack;  // 0: the rectangle is cleared
     int iBackX;
     int iBackY;
     int iMin;
@@ -25,12 +24,11 @@ struct tagCustomValueBarParam
     bool bVertical;
     bool bCentred;
     int iCentre;
-    unsigned int uBarColor;   // 0xAARRGGBB
+    unsigned int uBarColor;  // 0xAARRGGBB
     unsigned int uFrameColor;
 };
 
-class CCustomValueBar : public CHfcControl, public CCustomControl
-{
+class CCustomValueBar : public CHfcControl, public CCustomControl {
 public:
     CCustomValueBar();
 

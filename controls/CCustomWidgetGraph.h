@@ -11,8 +11,7 @@
 class CHfcDrawContext;
 
 template <class TWidget, class TParam, int kType>
-class CCustomWidgetGraph : public TWidget, public CCustomControl
-{
+class CCustomWidgetGraph : public TWidget, public CCustomControl {
 public:
     CCustomWidgetGraph() : m_sCustomParam(TWidget::sm_mInitParam) {}
 

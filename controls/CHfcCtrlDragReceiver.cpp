@@ -1,8 +1,7 @@
 // The invisible drop target.
 #include "controls/CHfcCtrlDragReceiver.h"
 
-namespace
-{
+namespace {
 const tagHfcCtrlDragReceiverParam kEmpty = {0, 0, 0, 0, 0, 0, 0};
 
 void OfferDefaultEffect(int* effect)
@@ -58,8 +57,7 @@ bool CHfcCtrlDragReceiver::OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavo
     return OfferDragEnter(f, x, y, mod, effect);
 }
 
-bool CHfcCtrlDragReceiver::OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor* f, int x, int y, int mod,
-                                                     int* effect)
+bool CHfcCtrlDragReceiver::OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor* f, int x, int y, int mod, int* effect)
 {
     OfferDefaultEffect(effect);
     return OfferDragIn(f, x, y, mod, effect);

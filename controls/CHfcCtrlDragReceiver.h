@@ -9,8 +9,7 @@
 
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlDragReceiverParam
-{
+struct tagHfcCtrlDragReceiverParam {
     int32_t iX, iY;
     int32_t iWidth, iHeight;  // both positive
     int32_t iType;            // the block address a drop here stands for
@@ -18,8 +17,7 @@ struct tagHfcCtrlDragReceiverParam
     int32_t iValue;
 };
 
-class CHfcCtrlDragReceiver : public CHfcControl
-{
+class CHfcCtrlDragReceiver : public CHfcControl {
 public:
     // The effect offered before the listener answers.
     static constexpr int kDefaultEffect = 1;

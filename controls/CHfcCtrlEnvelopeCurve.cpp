@@ -7,11 +7,9 @@
 #include "framework/hfc/CHfcDrawContext.h"
 #include "framework/hfc/CHfcMouse.h"
 
-namespace
-{
+namespace {
 // Strength of each shape: rows 0 to 2 convex, row 4 concave.
-constexpr double kCurveStrength[CHfcCtrlEnvelopeCurve::kCurveRows] = {7.767098, 4.891619, 2.562836, 0.0,
-                                                                        -5.049670};
+constexpr double kCurveStrength[CHfcCtrlEnvelopeCurve::kCurveRows] = {7.767098, 4.891619, 2.562836, 0.0, -5.049670};
 
 std::array<std::array<double, CHfcCtrlEnvelopeCurve::kCurveSamples>, CHfcCtrlEnvelopeCurve::kCurveRows>
 BuildCurveTable()
@@ -39,10 +37,10 @@ const std::array<std::array<double, CHfcCtrlEnvelopeCurve::kCurveSamples>, CHfcC
     CHfcCtrlEnvelopeCurve::sm_afCurveTable = BuildCurveTable();
 
 const tagHfcCtrlEnvelopeCurveParam CHfcCtrlEnvelopeCurve::sm_mInitParam = {
-    0, 0, 250, 100, nullptr, 0, 0,
+    0,           0,           250, 100, nullptr, 0, 0,
     0,                         // points
     5,                         // point size
-    0, 127,                    // value range
+    0,           127,          // value range
     0xFF000000u,               // line
     0xFFFF0000u, 0xFF000000u,  // dragged point fill, frame
     0xFF000000u, 0xFF000000u,  // other points

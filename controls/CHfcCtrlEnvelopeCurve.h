@@ -19,8 +19,7 @@
 
 class CHfcBmp;
 
-struct tagHfcCtrlEnvelopeCurveParam
-{
+struct tagHfcCtrlEnvelopeCurveParam {
     int32_t iX;
     int32_t iY;
     int32_t iWidth;
@@ -39,14 +38,12 @@ struct tagHfcCtrlEnvelopeCurveParam
     uint32_t uPointFrame;
 };
 
-class CHfcCtrlEnvelopeCurve : public CHfcControl
-{
+class CHfcCtrlEnvelopeCurve : public CHfcControl {
 public:
     // One point. The time of point 0 is not used; curve is the shape of the
     // segment from the point before: 0, 1, 2 convex of decreasing strength,
     // 4 concave, 3 and any other value straight.
-    struct tagEnvelopeValue
-    {
+    struct tagEnvelopeValue {
         int32_t iIndex;
         int32_t iLevel;
         int32_t iTime;

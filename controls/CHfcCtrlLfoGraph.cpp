@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-
-namespace
-{
+namespace {
 // Keeps the saw's divisors from reaching zero at the extreme shapes.
 constexpr float kTiny = 1e-32f;
 constexpr int kHoldLevels = 9;
@@ -27,10 +25,10 @@ float Square(float p, float s)
 const float CHfcCtrlLfoGraph::sm_afHoldValueTable[9] = {-1.0f, 1.0f, -0.2f, 0.1f, 0.5f, -0.8f, 0.0f, -0.3f, 0.6f};
 
 const tagHfcCtrlLfoGraphParam CHfcCtrlLfoGraph::sm_mInitParam = {
-    0, 0, 250, 100, nullptr, 0, 0,
-    0xFF000000u,  // line
-    1, 2.0f,      // synced, two cycles
-    0.3f, 20.0f,  // rate range
+    0,           0,     250, 100, nullptr, 0, 0,
+    0xFF000000u,         // line
+    1,           2.0f,   // synced, two cycles
+    0.3f,        20.0f,  // rate range
 };
 
 float LfoGraphWaveValue(int wave, float p, float s)
@@ -44,10 +42,8 @@ float LfoGraphWaveValue(int wave, float p, float s)
             const float y = (p < -s) ? -p / (s + kTiny) : (1.0f - p) / (1.0f + s + kTiny);
             return 2.0f * y - 1.0f;
         }
-    case kLfoGraphSquare:
-        return Square(p, s);
-    case kLfoGraphSquarePlus:
-        return std::max(0.0f, Square(p, s));
+    case kLfoGraphSquare: return Square(p, s);
+    case kLfoGraphSquarePlus: return std::max(0.0f, Square(p, s));
     case kLfoGraphTriangle: {
         const float t = 0.5f - std::fabs(0.5f - p);
         const float tt = 2.0f * t;
@@ -58,8 +54,7 @@ float LfoGraphWaveValue(int wave, float p, float s)
         const float q1 = ((1.0f - std::fabs(q)) * s + 1.0f) * q;
         return ((1.0f - std::fabs(q1)) * s + 1.0f) * q1;
     }
-    default:
-        return 0.0f;
+    default: return 0.0f;
     }
 }
 

@@ -18,8 +18,7 @@
 
 class CHfcBmp;
 
-struct tagHfcCtrlLfoGraphParam
-{
+struct tagHfcCtrlLfoGraphParam {
     int32_t iX;
     int32_t iY;
     int32_t iWidth;
@@ -28,15 +27,14 @@ struct tagHfcCtrlLfoGraphParam
     int32_t iBackX;     // source point of the back image
     int32_t iBackY;
     uint32_t uLineColor;
-    int32_t iSync;      // non-zero: the fixed rate, whatever the frequency
-    float fFixedRate;   // cycles across the width
-    float fMinRate;     // cycles across the width at frequency 0
-    float fMaxRate;     // and at 127
+    int32_t iSync;     // non-zero: the fixed rate, whatever the frequency
+    float fFixedRate;  // cycles across the width
+    float fMinRate;    // cycles across the width at frequency 0
+    float fMaxRate;    // and at 127
 };
 
 // The waves the graph draws.
-enum : int
-{
+enum : int {
     kLfoGraphSaw = 0,
     kLfoGraphSquare = 1,
     kLfoGraphSquarePlus = 2,  // the square's upper half: 1 then 0
@@ -54,8 +52,7 @@ float LfoGraphWaveValue(int wave, float p, float s);
 // the phase): level k, gliding toward level k + 1 by the shape factor s.
 float LfoGraphHoldValue(int k, float p, float s);
 
-class CHfcCtrlLfoGraph : public CHfcControl
-{
+class CHfcCtrlLfoGraph : public CHfcControl {
 public:
     static const tagHfcCtrlLfoGraphParam sm_mInitParam;
     // The levels the sample-and-hold wave steps through, in order.

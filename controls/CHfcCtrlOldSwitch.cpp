@@ -6,8 +6,7 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDrawContext.h"
 
-namespace
-{
+namespace {
 constexpr uint32_t kPressed = 0x80000000u;
 }
 
@@ -56,8 +55,7 @@ void CHfcCtrlOldSwitch::Draw(CHfcDrawContext* ctx)
 void CHfcCtrlOldSwitch::SetIntValue(int value, bool dirty)
 {
     const uint32_t pressed = value < 0 ? kPressed : 0;
-    if (pressed != m_uPressed)
-    {
+    if (pressed != m_uPressed) {
         m_uPressed = pressed;
         if (dirty)
             SetDirty(true);

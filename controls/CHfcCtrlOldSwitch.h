@@ -10,20 +10,18 @@
 
 #include "framework/hfc/CHfcPressControl.h"
 
-struct tagHfcCtrlOldSwitchParam
-{
+struct tagHfcCtrlOldSwitchParam {
     int32_t iX, iY;
-    int32_t iWidth;     // 0: the strip's width
-    int32_t iHeight;    // 0: the strip's height / states / 2
-    CHfcBmp* pBmpStrip; // required
-    CHfcBmp* pBmpBack;  // null: none
+    int32_t iWidth;      // 0: the strip's width
+    int32_t iHeight;     // 0: the strip's height / states / 2
+    CHfcBmp* pBmpStrip;  // required
+    CHfcBmp* pBmpBack;   // null: none
     int32_t iBackX, iBackY;
-    int32_t iStates;    // below 1 counts as 1
+    int32_t iStates;  // below 1 counts as 1
     int32_t iReserved;
 };
 
-class CHfcCtrlOldSwitch : public CHfcPressControl
-{
+class CHfcCtrlOldSwitch : public CHfcPressControl {
 public:
     CHfcCtrlOldSwitch();
     ~CHfcCtrlOldSwitch() override;

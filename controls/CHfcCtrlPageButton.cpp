@@ -31,8 +31,7 @@ bool CHfcCtrlPageButton::Create(const tagHfcCtrlPageButtonParam* param, int id, 
     m_sParam = *param;
     CreateBase(m_sParam.iX, m_sParam.iY, m_sParam.iWidth, m_sParam.iHeight, id, data);
     SetMinIntValue(0, true);
-    if (m_sParam.pBmpFont != nullptr)
-    {
+    if (m_sParam.pBmpFont != nullptr) {
         if (m_sParam.iCharWidth == 0)
             m_sParam.iCharWidth = m_sParam.pBmpFont->GetWidth();
         if (m_sParam.iCharHeight == 0)
@@ -70,12 +69,9 @@ int CHfcCtrlPageButton::AddButton(const char* name, bool enabled, bool visible)
     button.iIndex = GetNumButtons();
     const int left = m_sParam.iX + button.iIndex * (m_sParam.iButtonWidth + m_sParam.iGap);
     button.sRect = tagHfcRect{left, m_sParam.iY, left + m_sParam.iButtonWidth, m_sParam.iY + m_sParam.iButtonHeight};
-    try
-    {
+    try {
         m_asButtons.push_back(button);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         // The tabs already there stay usable; the caller hears of the failure.
         return -1;
     }
@@ -130,10 +126,8 @@ void CHfcCtrlPageButton::SetIntValue(int value, bool)
 
 int CHfcCtrlPageButton::PointToIndex(int x, int y) const
 {
-    for (const tagHfcPageButton& b : m_asButtons)
-    {
-        if (b.bVisible && b.bEnabled && b.sRect.left < x && x < b.sRect.right && b.sRect.top < y &&
-            y < b.sRect.bottom)
+    for (const tagHfcPageButton& b : m_asButtons) {
+        if (b.bVisible && b.bEnabled && b.sRect.left < x && x < b.sRect.right && b.sRect.top < y && y < b.sRect.bottom)
             return b.iIndex;
     }
     return -1;
@@ -152,14 +146,12 @@ void CHfcCtrlPageButton::Draw(CHfcDrawContext* ctx)
     DrawBackOrClear(ctx, m_sParam.pBmpBack, m_sParam.iBackX, m_sParam.iBackY);
     const int charW = m_sParam.iCharWidth, charH = m_sParam.iCharHeight;
     const int tabW = m_sParam.iButtonWidth, tabH = m_sParam.iButtonHeight;
-    for (const tagHfcPageButton& b : m_asButtons)
-    {
+    for (const tagHfcPageButton& b : m_asButtons) {
         if (!b.bVisible)
             continue;
         tagHfcRect r = b.sRect;
         CHfcBmp* font = m_sParam.pBmpFont;
-        if (b.iIndex == m_iValue)
-        {
+        if (b.iIndex == m_iValue) {
             ctx->SetBrushColor(m_sParam.uSelectedColor);
             ctx->FillRect(&r);
             if (m_sParam.pBmpFontSelected != nullptr)
@@ -200,8 +192,7 @@ bool CHfcCtrlPageButton::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, i
     return OnHfcMouseLButtonDown(mouse, x, y, modifiers);
 }
 
-bool CHfcCtrlPageButton::OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor* f, int x, int y, int mod,
-                                                      int* effect)
+bool CHfcCtrlPageButton::OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor* f, int x, int y, int mod, int* effect)
 {
     m_bHoverDragInside = true;
     m_sDragPoint = tagHfcPoint{x, y};
@@ -234,16 +225,13 @@ bool CHfcCtrlPageButton::OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor* f, int x, i
 void CHfcCtrlPageButton::OnIdle(int ms)
 {
     m_llElapsed += ms;
-    if (!m_bHoverDragInside || !GetHoverSwitching())
-    {
+    if (!m_bHoverDragInside || !GetHoverSwitching()) {
         ResetHover();
         return;
     }
     const int tab = ControlPointToIndex(m_sDragPoint.x, m_sDragPoint.y);
-    if (tab >= 0 && tab == m_iHoverButton)
-    {
-        if (m_bHoverArmed && m_llElapsed - m_llHoverStart > kHoverMs)
-        {
+    if (tab >= 0 && tab == m_iHoverButton) {
+        if (m_bHoverArmed && m_llElapsed - m_llHoverStart > kHoverMs) {
             m_bHoverArmed = false;
             ReportIntValue(tab);
         }

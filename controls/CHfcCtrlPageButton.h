@@ -17,29 +17,27 @@
 
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlPageButtonParam
-{
+struct tagHfcCtrlPageButtonParam {
     int32_t iX, iY;
-    int32_t iWidth, iHeight;       // of the row; both must be positive
-    int32_t iBackX, iBackY;        // source in the back image
-    CHfcBmp* pBmpBack;             // null: the row is cleared
-    CHfcBmp* pBmpFont;             // 128 glyphs stacked vertically; null: no names
-    CHfcBmp* pBmpFontSelected;     // null: the font
-    CHfcBmp* pBmpFontDisabled;     // null: unchanged
-    int32_t iCharWidth;            // 0: the font's width
-    int32_t iCharHeight;           // 0: the font's height / 128
+    int32_t iWidth, iHeight;    // of the row; both must be positive
+    int32_t iBackX, iBackY;     // source in the back image
+    CHfcBmp* pBmpBack;          // null: the row is cleared
+    CHfcBmp* pBmpFont;          // 128 glyphs stacked vertically; null: no names
+    CHfcBmp* pBmpFontSelected;  // null: the font
+    CHfcBmp* pBmpFontDisabled;  // null: unchanged
+    int32_t iCharWidth;         // 0: the font's width
+    int32_t iCharHeight;        // 0: the font's height / 128
     int32_t iButtonWidth, iButtonHeight;
-    int32_t iGap;                  // between tabs
-    int32_t iTextX;                // in a tab; -1: centred
-    int32_t iTextY;                // in a tab; -1: centred
-    uint32_t uFrameColor;          // of every tab, 0xAARRGGBB
-    uint32_t uSelectedColor;       // fill of the selected tab
-    uint32_t uFlags;               // first byte: drag-hover switching, also the drag effect offered
+    int32_t iGap;             // between tabs
+    int32_t iTextX;           // in a tab; -1: centred
+    int32_t iTextY;           // in a tab; -1: centred
+    uint32_t uFrameColor;     // of every tab, 0xAARRGGBB
+    uint32_t uSelectedColor;  // fill of the selected tab
+    uint32_t uFlags;          // first byte: drag-hover switching, also the drag effect offered
 };
 
 // One tab, in the order added.
-struct tagHfcPageButton
-{
+struct tagHfcPageButton {
     char szName[32];  // at most 31 characters and a zero
     bool bEnabled;
     bool bVisible;
@@ -48,8 +46,7 @@ struct tagHfcPageButton
 };
 static_assert(sizeof(tagHfcPageButton) == 56, "a tab record is 56 bytes");
 
-class CHfcCtrlPageButton : public CHfcControl
-{
+class CHfcCtrlPageButton : public CHfcControl {
 public:
     // Resting on a tab longer than this (in idle time) reports it.
     static constexpr int kHoverMs = 800;

@@ -10,8 +10,7 @@
 #include "framework/hfc/CHfcDrawContext.h"
 #include "framework/hfc/CHfcMouse.h"
 
-namespace
-{
+namespace {
 constexpr double kPi = 3.14159265358979323846;
 // The lowest column frequency, a single-precision constant (0.0005 is not
 // exact in either precision; the float one is the curve's).
@@ -68,20 +67,20 @@ double FilterGraphCombValue(double delay, double feedback, double fn)
 }
 
 const tagQDCtrlFilterGraphParam CQDCtrlFilterGraph::sm_mInitParam = {
-    0, 0, 250, 100, nullptr, nullptr, 0, 0,
-    0,                         // type
-    5,                         // handle size
-    nullptr, 0, 127,           // handle image, value range
-    0xFF000000u, 0xFF000000u,  // line, fill
-    0xFFFF0000u, 0xFF000000u,  // not read
-    0xFF000000u, 0xFF000000u,  // handle fill, frame
-    1.0f, 10.0f, 1,
+    0,           0,           250, 100, nullptr, nullptr, 0, 0,
+    0,                              // type
+    5,                              // handle size
+    nullptr,     0,           127,  // handle image, value range
+    0xFF000000u, 0xFF000000u,       // line, fill
+    0xFFFF0000u, 0xFF000000u,       // not read
+    0xFF000000u, 0xFF000000u,       // handle fill, frame
+    1.0f,        10.0f,       1,
 };
 
 CQDCtrlFilterGraph::CQDCtrlFilterGraph()
-    : m_sParam(sm_mInitParam), m_iFilterType(0), m_iHandleCount(1), m_asHandles{}, m_asPoints{},
-      m_iSelectedHandle(0), m_iDragHandle(-2), m_bReadOnly(false), m_fDragA(0), m_fDragB(0), m_sLastPoint{0, 0},
-      m_sReport{0, 0, 0}, m_bPlotStarted(false), m_bPlotGap(false), m_fPlotX(0), m_fPlotY(0)
+    : m_sParam(sm_mInitParam), m_iFilterType(0), m_iHandleCount(1), m_asHandles{}, m_asPoints{}, m_iSelectedHandle(0),
+      m_iDragHandle(-2), m_bReadOnly(false), m_fDragA(0), m_fDragB(0), m_sLastPoint{0, 0}, m_sReport{0, 0, 0},
+      m_bPlotStarted(false), m_bPlotGap(false), m_fPlotX(0), m_fPlotY(0)
 {
 }
 
@@ -413,20 +412,11 @@ bool CQDCtrlFilterGraph::OnKeyDown(int key, int, int)
         return false;
     int a = m_asHandles[m_iSelectedHandle].iA, b = m_asHandles[m_iSelectedHandle].iB;
     switch (key) {
-    case 37:
-        b += m_sParam.iArrowStep - 2;
-        break;
-    case 39:
-        b += 2 - m_sParam.iArrowStep;
-        break;
-    case 38:
-        a += 1;
-        break;
-    case 40:
-        a -= 1;
-        break;
-    default:
-        return false;
+    case 37: b += m_sParam.iArrowStep - 2; break;
+    case 39: b += 2 - m_sParam.iArrowStep; break;
+    case 38: a += 1; break;
+    case 40: a -= 1; break;
+    default: return false;
     }
     const int lo = std::min(GetMinIntValue(), GetMaxIntValue()), hi = std::max(GetMinIntValue(), GetMaxIntValue());
     ReportHandle(m_iSelectedHandle, std::clamp(a, lo, hi), std::clamp(b, lo, hi));

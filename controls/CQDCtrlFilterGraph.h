@@ -19,8 +19,7 @@
 
 class CHfcBmp;
 
-struct tagQDCtrlFilterGraphParam
-{
+struct tagQDCtrlFilterGraphParam {
     int32_t iX;  // the drawing area in the page; the control reaches 2 pixels
     int32_t iY;  // further up and left and 4 further down and right
     int32_t iWidth;
@@ -46,16 +45,14 @@ struct tagQDCtrlFilterGraphParam
 };
 
 // One handle: a = resonance + 127, b = 2 x cutoff.
-struct tagFilterValue
-{
+struct tagFilterValue {
     int32_t iIndex;
     int32_t iA;
     int32_t iB;
 };
 
 // A second-order section: numerator b0, b1, b2 over 1, a1, a2.
-struct tagFilterSection
-{
+struct tagFilterSection {
     double fB0;
     double fB1;
     double fB2;
@@ -66,8 +63,7 @@ struct tagFilterSection
 // The terms of the multimode filter at a cutoff and resonance (0..127,
 // clamped): the warped cutoff G, the damping r and the section's F and Q,
 // with its denominator a1, a2.
-struct tagMultimodeTerms
-{
+struct tagMultimodeTerms {
     double fG;
     double fR;
     double fF;
@@ -85,8 +81,7 @@ double FilterGraphSectionValue(const tagFilterSection& s, double fn);
 // -10 ln |1 - fb e^(-j 2 pi fn D)| of a comb of delay D samples and feedback fb.
 double FilterGraphCombValue(double delay, double feedback, double fn);
 
-class CQDCtrlFilterGraph : public CHfcControl
-{
+class CQDCtrlFilterGraph : public CHfcControl {
 public:
     static const tagQDCtrlFilterGraphParam sm_mInitParam;
     // Room for two handles; every type shows one.
@@ -167,7 +162,7 @@ protected:
     int m_iSelectedHandle;
     int m_iDragHandle;  // -2 none
     bool m_bReadOnly;
-    float m_fDragA;     // the drag's values, moved by the pointer's motion
+    float m_fDragA;  // the drag's values, moved by the pointer's motion
     float m_fDragB;
     tagHfcPoint m_sLastPoint;
     tagFilterValue m_sReport;

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 // Each type is a blend of at most two neighbouring responses, 30 rows for
 // each crossing: low-pass to high-pass (34-62), high-pass to band-pass
 // (66-94), band-pass to flat (98-127), with three pure rows between.

@@ -9,8 +9,7 @@
 
 #include "controls/CQDCtrlFilterGraph.h"
 
-class CQDCtrlTorvelFilterAGraph : public CQDCtrlFilterGraph
-{
+class CQDCtrlTorvelFilterAGraph : public CQDCtrlFilterGraph {
 public:
     // By type: column 0 unused, then the weights c1 low-pass, c2 high-pass,
     // c3 band-pass and c4 flat. Rows below 31 are never read (the type is

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr float kCombSampleRate = 48000.0f;
 constexpr float kLongestDelay = 4088.0f;
 constexpr float kShortestDelay = 7.0f;
@@ -43,15 +42,9 @@ bool CQDCtrlTorvelFilterBGraph::Section(int type, int cutoff, int resonance, tag
     const tagMultimodeTerms t = FilterGraphMultimodeTerms(cutoff, resonance);
     const double f = t.fF;
     switch (type) {
-    case 0:
-        *out = tagFilterSection{f * f, 0.0, 0.0, t.fA1, t.fA2};
-        break;
-    case 1:
-        *out = tagFilterSection{1.0, -2.0, 1.0, t.fA1, t.fA2};
-        break;
-    default:
-        *out = tagFilterSection{f, -f, 0.0, t.fA1, t.fA2};
-        break;
+    case 0: *out = tagFilterSection{f * f, 0.0, 0.0, t.fA1, t.fA2}; break;
+    case 1: *out = tagFilterSection{1.0, -2.0, 1.0, t.fA1, t.fA2}; break;
+    default: *out = tagFilterSection{f, -f, 0.0, t.fA1, t.fA2}; break;
     }
     return true;
 }

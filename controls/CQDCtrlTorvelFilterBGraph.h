@@ -9,8 +9,7 @@
 
 #include "controls/CQDCtrlFilterGraph.h"
 
-class CQDCtrlTorvelFilterBGraph : public CQDCtrlFilterGraph
-{
+class CQDCtrlTorvelFilterBGraph : public CQDCtrlFilterGraph {
 public:
     static constexpr int kTypeComb = 3;
     // The comb's delay in samples at 48 kHz by cutoff: one period of the

@@ -19,8 +19,7 @@ class CHfcDrawContext;
 class CHfcOffscreenContext;
 
 // A segment in a graph's own pixels (0, 0 is the control's top-left corner).
-struct tagGraphLine
-{
+struct tagGraphLine {
     float fX0;
     float fY0;
     float fX1;
@@ -28,8 +27,7 @@ struct tagGraphLine
 };
 
 // An axis-aligned box, edges included.
-struct tagGraphBox
-{
+struct tagGraphBox {
     float fLeft;
     float fTop;
     float fRight;
@@ -40,8 +38,7 @@ struct tagGraphBox
 // unchanged) when none of it is inside or a coordinate is not finite.
 bool GraphClipLine(tagGraphLine& line, const tagGraphBox& box);
 
-class CGraphCanvas
-{
+class CGraphCanvas {
 public:
     CGraphCanvas();
     ~CGraphCanvas();

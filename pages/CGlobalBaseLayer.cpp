@@ -1,6 +1,6 @@
 // The global sheets' parameter access through the global accessor.
-#include "framework/services/tagWindowMessage.h"
 #include "pages/CGlobalBaseLayer.h"
+#include "framework/services/tagWindowMessage.h"
 
 #include "controls/CCustomPageButton.h"
 #include "data/model/CBank.h"

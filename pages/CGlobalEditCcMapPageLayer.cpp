@@ -28,10 +28,9 @@ constexpr int kHighestCcNumber = 119;
 
 // The hidden strip of list pages, below the list; its back comes from
 // the background under it.
-const tagHfcCtrlPageButtonParam kPageStripParam = {0,       357,     165,     16,      kCcMapBackX, kCcMapBackY + 357,
-                                                   nullptr, nullptr, nullptr, nullptr, 6,           9,
-                                                   60,      16,      0,       -1,      -1,          0,
-                                                   0,       0};
+const tagHfcCtrlPageButtonParam kPageStripParam = {
+    0,  357, 165, 16, kCcMapBackX, kCcMapBackY + 357, nullptr, nullptr, nullptr, nullptr, 6, 9, 60, 16, 0, -1,
+    -1, 0,   0,   0};
 
 }  // namespace
 
@@ -51,10 +50,30 @@ const int32_t CGlobalEditCcMapPageLayer::sm_aiCcNumberTable[kCcNumberCount] = {
 
 // The list shows its cells over the background at its own place (the
 // bitmaps are set when the page is made).
-const tagHfcCtrlListParam CGlobalEditCcMapPageLayer::sm_mListParam = {
-    kCcMapListX, kCcMapListY, kCcMapListWidth, kCcMapListHeight, kCcMapBackX + kCcMapListX, kCcMapBackY + kCcMapListY,
-    nullptr, nullptr, nullptr, nullptr, 6, 9, 0, kCcMapListColumns, kCcMapListRows, 0, 0, 6, 4, kHfcListColumnMajor, 0,
-    0xFF9B9B9Bu, 0xFFFFE0DAu, 0x77FF5555u};
+const tagHfcCtrlListParam CGlobalEditCcMapPageLayer::sm_mListParam = {kCcMapListX,
+                                                                      kCcMapListY,
+                                                                      kCcMapListWidth,
+                                                                      kCcMapListHeight,
+                                                                      kCcMapBackX + kCcMapListX,
+                                                                      kCcMapBackY + kCcMapListY,
+                                                                      nullptr,
+                                                                      nullptr,
+                                                                      nullptr,
+                                                                      nullptr,
+                                                                      6,
+                                                                      9,
+                                                                      0,
+                                                                      kCcMapListColumns,
+                                                                      kCcMapListRows,
+                                                                      0,
+                                                                      0,
+                                                                      6,
+                                                                      4,
+                                                                      kHfcListColumnMajor,
+                                                                      0,
+                                                                      0xFF9B9B9Bu,
+                                                                      0xFFFFE0DAu,
+                                                                      0x77FF5555u};
 
 CBaseLayer* CGlobalEditCcMapPageLayer::Make(CHfcWindow* window)
 {
@@ -250,8 +269,8 @@ void CGlobalEditCcMapPageLayer::ExecuteMapEdit(int row)
     if (dialog.Execute(parent, &block) != 1)
         return;
     const int value = block.iIndex >= 0 && block.iIndex < kCcNumberCount ? sm_aiCcNumberTable[block.iIndex]
-                      : block.iIndex == kCcNumberCount                    ? current
-                                                                          : -1;
+                      : block.iIndex == kCcNumberCount                   ? current
+                                                                         : -1;
     // OK on the assignment the line has changes nothing.
     if (value == current)
         return;

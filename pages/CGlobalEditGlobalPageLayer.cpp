@@ -88,8 +88,15 @@ void CGlobalEditGlobalPageLayer::AddField(int entry, int x, int y, int chars)
     const int max = GetGlobalParameterMax(row.iGroup, row.iIndex);
     auto* c = new CCustomEditText;
     c->SetBackOffset(false, x + kGlobalSheetBackX, y + kGlobalSheetBackY);
-    const tagCustomEditTextParam p{x,   y,   m_pFontLcdCharWhiteBack,     m_pBackground,
-                                   chars, min, max, m_pFontLcdCharWhiteSelected, AdjustDragParameterWeight(min, max),
+    const tagCustomEditTextParam p{x,
+                                   y,
+                                   m_pFontLcdCharWhiteBack,
+                                   m_pBackground,
+                                   chars,
+                                   min,
+                                   max,
+                                   m_pFontLcdCharWhiteSelected,
+                                   AdjustDragParameterWeight(min, max),
                                    m_pFontLcdCharWhiteDim};
     if (!c->Create(&p, m_iControlCount, kGlobalEditKindField)) {
         delete c;

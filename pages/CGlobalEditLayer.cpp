@@ -1,7 +1,7 @@
 // The global page's frame: background, function buttons, transfers, files
 // and restore.
-#include "framework/services/tagWindowMessage.h"
 #include "pages/CGlobalEditLayer.h"
+#include "framework/services/tagWindowMessage.h"
 
 #include "controls/CCustomButton.h"
 #include "controls/CCustomPageButton.h"
@@ -35,8 +35,8 @@ bool Confirm(const char* title, const char* text)
 
 // The strip the frame keeps for a second page of the global data; it has
 // no tabs, so it shows only its back.
-const tagHfcCtrlPageButtonParam kPageStripParam = {
-    27, 114, 400, 20, 27, 114, nullptr, nullptr, nullptr, nullptr, 6, 9, 60, 20, 0, -1, -1, 0, 0, 0};
+const tagHfcCtrlPageButtonParam kPageStripParam = {27, 114, 400, 20, 27, 114, nullptr, nullptr, nullptr, nullptr,
+                                                   6,  9,   60,  20, 0,  -1,  -1,      0,       0,       0};
 
 }  // namespace
 
@@ -60,7 +60,8 @@ void FillGlobalPageFactory(tagLibraryPageFactory* factory)
 
 bool CGlobalEditLayer::Create(CHfcWindow* window)
 {
-    const tagHfcRect rect{kGlobalEditX, kGlobalEditY, kGlobalEditX + kGlobalEditWidth, kGlobalEditY + kGlobalEditHeight};
+    const tagHfcRect rect{kGlobalEditX, kGlobalEditY, kGlobalEditX + kGlobalEditWidth,
+                          kGlobalEditY + kGlobalEditHeight};
     return CreateGlobalPageLayer(this, kWindowSubMainPage, rect, window);
 }
 

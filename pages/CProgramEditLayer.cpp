@@ -1,8 +1,8 @@
 // The program page: its table's controls, the graphs and displays, the name,
 // the sub-windows it opens and closes, and the blocks dragged out of and
 // dropped on its strips.
-#include "framework/services/tagWindowMessage.h"
 #include "pages/CProgramEditLayer.h"
+#include "framework/services/tagWindowMessage.h"
 
 #include <cstdio>
 #include <cstring>

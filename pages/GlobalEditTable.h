@@ -179,8 +179,7 @@ inline constexpr tagGlobalControlTable kGlobalControlTable[kGlobalControlTableSi
 // or name on the grid, a cell over the keyboard.
 constexpr int32_t GlobalEntryX(const tagGlobalControlTable& entry)
 {
-    return entry.iKind == kGlobalEntryScaleCell ? kGlobalKeyboardX + entry.iColumn
-                                                : entry.iColumn * kGlobalColumnWidth;
+    return entry.iKind == kGlobalEntryScaleCell ? kGlobalKeyboardX + entry.iColumn : entry.iColumn * kGlobalColumnWidth;
 }
 constexpr int32_t GlobalEntryY(const tagGlobalControlTable& entry)
 {

@@ -37,9 +37,9 @@ class CBlockAccessor;
 
 // The program last sent to or received from the instrument's edit buffer.
 struct tagCurrentProgramInfo {
-    uint8_t bSet;            // 1 when the link holds
-    int32_t iWindowNumber;   // the library window's number
-    int32_t iProgramIndex;   // -1 none
+    uint8_t bSet;           // 1 when the link holds
+    int32_t iWindowNumber;  // the library window's number
+    int32_t iProgramIndex;  // -1 none
     CBankList* pBankList;
 };
 
@@ -55,7 +55,7 @@ struct tagAppGlobal {
     CAppMain* pApp;
     CMdiFrameWindow* pFrameWindow;
     CHfcClipboard* pClipboard;
-    CHfcMenuBar* apMenuBar[2];          // "EmptyMenuBar", "MainMenuBar"
+    CHfcMenuBar* apMenuBar[2];  // "EmptyMenuBar", "MainMenuBar"
     CMMTimer* pTimer;
     CCustomMenu* pMenu;
     CEfSemaphore* pSemaphore;
@@ -75,8 +75,8 @@ struct tagAppGlobal {
     uint32_t aiClipboardType[15];
     tagCurrentProgramInfo sCurrent;
     CProgram* pCurrentProgram;
-    bool bModifyGate;                   // clear while previous/next runs
-    int32_t iDialogCount;               // open modal dialogs (CDialogFlag)
+    bool bModifyGate;      // clear while previous/next runs
+    int32_t iDialogCount;  // open modal dialogs (CDialogFlag)
     CPslMessageDispatchEngine* pDispatchEngine;
     CTNWResource* pResource;
     CBlockAccessor* pBlockAccessor;
@@ -98,7 +98,7 @@ struct tagAppGlobal {
     int32_t iKnobMode;
     bool bReceiveOnStartup;
     int32_t iBackgroundColour;
-    int32_t iBackgroundColourInUse;     // taken once at start-up
+    int32_t iBackgroundColourInUse;  // taken once at start-up
     tagToolWindowSetting sMidiMonitorWindow;
     tagToolWindowSetting sStatusLogWindow;
 };

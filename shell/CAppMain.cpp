@@ -1,7 +1,7 @@
 // The application object: start-up, the platform's start-up and quit
 // events, the menu commands and shut-down.
-#include "framework/services/tagWindowMessage.h"
 #include "shell/CAppMain.h"
+#include "framework/services/tagWindowMessage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -204,8 +204,7 @@ bool CAppMain::InitInstance()
     CHfcMenuBar* empty = g_sGlobal.apMenuBar[0];
     if (empty != nullptr && empty->GetMenuHandle() == nullptr)
         empty = nullptr;
-    if (!frame->Create(kFrameTitle, m_iWindowX, m_iWindowY, m_iWindowWidth, m_iWindowHeight, kFrameAttributes,
-                       empty)) {
+    if (!frame->Create(kFrameTitle, m_iWindowX, m_iWindowY, m_iWindowWidth, m_iWindowHeight, kFrameAttributes, empty)) {
         delete frame;
         return base;
     }
@@ -836,11 +835,11 @@ int32_t CAppMain::OnMacCommand(uint32_t command)
 }
 
 // One operation of the active window, when there is one.
-#define APP_TO_ACTIVE_WINDOW(Name, Operation)       \
-    void CAppMain::Name()                           \
-    {                                               \
+#define APP_TO_ACTIVE_WINDOW(Name, Operation)        \
+    void CAppMain::Name()                            \
+    {                                                \
         if (CBaseWindow* window = GetActiveWindow()) \
-            window->Operation();                    \
+            window->Operation();                     \
     }
 
 APP_TO_ACTIVE_WINDOW(OnCommandFileSave, OnCommandSave)
@@ -965,8 +964,7 @@ void CAppMain::DumpToCurrent(CBaseWindow* window, int program)
     }
     const int32_t libraryId = window->GetWindowId().windowNumber;
     const tagCurrentProgramInfo& current = g_sGlobal.sCurrent;
-    if (g_sGlobal.pCurrentProgram != nullptr && current.iWindowNumber == libraryId &&
-        current.iProgramIndex == program)
+    if (g_sGlobal.pCurrentProgram != nullptr && current.iWindowNumber == libraryId && current.iProgramIndex == program)
         return;
     const tagCurrentProgramInfo info{1, libraryId, program, library};
     midi->SendProgramToCurrent(info, programs->GetProgram(program), true);

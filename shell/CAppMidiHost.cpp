@@ -15,7 +15,7 @@ namespace {
 
 std::atomic<CAppMidiHost::MonitorEchoProc> s_pfnMonitorEcho{nullptr};
 
-} // namespace
+}  // namespace
 
 void CAppMidiHost::SetMonitorEchoProc(MonitorEchoProc proc)
 {
@@ -51,8 +51,7 @@ std::string CAppMidiHost::GetMidiInDevice()
 
 std::string CAppMidiHost::GetMidiOutDevice()
 {
-    return std::string(g_sGlobal.szMidiOutDevice,
-                       strnlen(g_sGlobal.szMidiOutDevice, sizeof g_sGlobal.szMidiOutDevice));
+    return std::string(g_sGlobal.szMidiOutDevice, strnlen(g_sGlobal.szMidiOutDevice, sizeof g_sGlobal.szMidiOutDevice));
 }
 
 bool CAppMidiHost::OpenProgress(CMidiManager* manager, const juce::String& title)

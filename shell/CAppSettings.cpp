@@ -22,7 +22,7 @@ bool ReadBool(CHfcPreferences* p, const char* key, bool defaultValue)
     return p->ReadInteger(key, defaultValue ? 1 : 0) != 0;
 }
 
-} // namespace
+}  // namespace
 
 CAppSettings::~CAppSettings()
 {
@@ -84,8 +84,8 @@ bool CAppSettings::ReadSettings()
         g_sGlobal.bAutoDumpEnabled = ReadBool(p, "AutoDumpEnabled", true);
         g_sGlobal.bReceiveParameterChange = ReadBool(p, "ReceiveParameterChange", false);
         g_sGlobal.bShowTipsLayer = ReadBool(p, "ShowTipsLayer", true);
-        p->ReadString("MidiInDevice", g_sGlobal.szMidiInDevice,
-                      static_cast<int32_t>(sizeof g_sGlobal.szMidiInDevice), "");
+        p->ReadString("MidiInDevice", g_sGlobal.szMidiInDevice, static_cast<int32_t>(sizeof g_sGlobal.szMidiInDevice),
+                      "");
         p->ReadString("MidiOutDevice", g_sGlobal.szMidiOutDevice,
                       static_cast<int32_t>(sizeof g_sGlobal.szMidiOutDevice), "");
         g_sGlobal.bReceiveOnStartup = ReadBool(p, "ReceiveOnStartup", true);

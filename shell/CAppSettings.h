@@ -35,7 +35,7 @@ protected:
     void ReleasePreferences();
 
 public:
-    CHfcPreferences* m_pPreferences = nullptr; // only inside Read/WriteSettings
+    CHfcPreferences* m_pPreferences = nullptr;  // only inside Read/WriteSettings
     int32_t m_iWindowX = 0;
     int32_t m_iWindowY = 0;
     int32_t m_iWindowWidth = 0;

@@ -18,8 +18,8 @@ constexpr uint32_t Cmd(const char (&s)[5])
 struct tagMenuGroup {
     uint32_t aCommands[4];
     int32_t iCount;
-    uint32_t uMask;       // bit (status - 1) enables the group for status 1 to 15
-    bool bOutOfRange;     // enabled for a status below 1 or above 15
+    uint32_t uMask;    // bit (status - 1) enables the group for status 1 to 15
+    bool bOutOfRange;  // enabled for a status below 1 or above 15
 };
 
 // In the order they are applied.
@@ -56,7 +56,7 @@ void IdText(uint32_t command, char out[5])
     out[4] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 bool CCustomMenu::Create(PlatMenuBar* menuBar)
 {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <system_error>
 
-#include "data/params/VxChunk.h"
 #include "data/files/VxNativeFile.h"
 #include "data/files/X3970LibraryImport.h"
 #include "data/model/CBankList.h"
@@ -17,6 +16,7 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/hfc/HfcUtility.h"
@@ -143,8 +143,7 @@ bool CCustomFile::MacOpen(const char* path, int32_t mode)
     return true;
 }
 
-bool CCustomFile::MacCreateOpen(const char* folder, const char* name, int32_t mode, uint32_t creator,
-                                uint32_t type)
+bool CCustomFile::MacCreateOpen(const char* folder, const char* name, int32_t mode, uint32_t creator, uint32_t type)
 {
     if (!CHfcFile::MacCreateOpen(folder, name, mode, creator, type))
         return false;
@@ -398,8 +397,8 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         Complete(file->GetFileReference(), name);
 }
 
-bool CFileManager::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialogUnicode* /*dialog*/, const char* path,
-                                                    bool folder, void* userData)
+bool CFileManager::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialogUnicode* /*dialog*/, const char* path, bool folder,
+                                                    void* userData)
 {
     if (folder)
         return true;
@@ -428,35 +427,23 @@ void CFileManager::Complete(const std::string& path, const juce::String& name)
 bool CFileManager::RunRead(int32_t kind, CHfcFile* file)
 {
     switch (kind) {
-    case kKindLoadAllData:
-        return LoadAllData(file);
-    case kKindLoadProgram:
-        return LoadProgram(file);
-    case kKindLoadGlobal:
-        return LoadGlobal(file);
-    case kKindImportX3970:
-        return ImportX3970Library(file);
-    case kKindImportX8830:
-        return ImportX8830Library(file);
-    case kKindImportX8831:
-        return ImportX8831Library(file);
-    default:
-        return false;
+    case kKindLoadAllData: return LoadAllData(file);
+    case kKindLoadProgram: return LoadProgram(file);
+    case kKindLoadGlobal: return LoadGlobal(file);
+    case kKindImportX3970: return ImportX3970Library(file);
+    case kKindImportX8830: return ImportX8830Library(file);
+    case kKindImportX8831: return ImportX8831Library(file);
+    default: return false;
     }
 }
 
 bool CFileManager::RunWrite(int32_t kind, CHfcFile* file)
 {
     switch (kind) {
-    case kKindSaveAllData:
-        return SaveAllData(file);
-    case kKindSaveProgram:
-        return SaveProgram(file);
-    case kKindSaveGlobal:
-        return SaveGlobal(file);
-    default:
-        file->Abandon();
-        return false;
+    case kKindSaveAllData: return SaveAllData(file);
+    case kKindSaveProgram: return SaveProgram(file);
+    case kKindSaveGlobal: return SaveGlobal(file);
+    default: file->Abandon(); return false;
     }
 }
 
@@ -638,8 +625,7 @@ bool CFileManager::SaveAllDataFile(const std::string& path, CBankList* library)
     std::string folder, name;
     SplitPath(path, &folder, &name);
     CCustomFile file;
-    if (!file.MacCreateOpen(folder.c_str(), name.c_str(), CHfcFile::kModeWrite, kVxFileCreator,
-                            kVxFileTypeLibrary)) {
+    if (!file.MacCreateOpen(folder.c_str(), name.c_str(), CHfcFile::kModeWrite, kVxFileCreator, kVxFileTypeLibrary)) {
         ShowErrorDialog("SaveAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
         return false;
     }

@@ -27,11 +27,9 @@ juce::String TableText(const char* key, int32_t index)
     return text != nullptr ? juce::String::fromUTF8(text) : juce::String();
 }
 
-} // namespace
+}  // namespace
 
-CKnobAssignMenu::CKnobAssignMenu(bool lfo1Sync, bool lfo2Sync) : m_bLfo1Sync(lfo1Sync), m_bLfo2Sync(lfo2Sync)
-{
-}
+CKnobAssignMenu::CKnobAssignMenu(bool lfo1Sync, bool lfo2Sync) : m_bLfo1Sync(lfo1Sync), m_bLfo2Sync(lfo2Sync) {}
 
 CKnobAssignMenu::~CKnobAssignMenu()
 {

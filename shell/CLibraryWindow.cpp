@@ -1,8 +1,8 @@
 // The library window: its library and pages, the page changes, filling it
 // from a file, the preset or an import, saving, the whole-library MIDI
 // commands, the save question and closing.
-#include "framework/services/tagWindowMessage.h"
 #include "shell/CLibraryWindow.h"
+#include "framework/services/tagWindowMessage.h"
 
 #include <array>
 #include <cstdio>

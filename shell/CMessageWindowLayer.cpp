@@ -48,8 +48,7 @@ void CMessageWindowLayer::Leave()
     m_pRegistry = nullptr;
 }
 
-bool CMessageWindowLayer::Create(CHfcWindow* window, int areaWidth, int areaHeight,
-                                 const tagMessageWindowParam* param)
+bool CMessageWindowLayer::Create(CHfcWindow* window, int areaWidth, int areaHeight, const tagMessageWindowParam* param)
 {
     m_iAreaWidth = areaWidth;
     m_iAreaHeight = areaHeight;
@@ -172,7 +171,8 @@ int CMessageWindowLayer::CalcWindowWidth(const char* line1, const char* line2) c
 {
     if (!m_bModeWidth)
         return m_iWidth;
-    const size_t longer = std::max(line1 != nullptr ? std::strlen(line1) : 0, line2 != nullptr ? std::strlen(line2) : 0);
+    const size_t longer =
+        std::max(line1 != nullptr ? std::strlen(line1) : 0, line2 != nullptr ? std::strlen(line2) : 0);
     return kCharWidth * static_cast<int>(longer) + 2 * kTextMargin;
 }
 
@@ -194,7 +194,7 @@ void CMessageWindowLayer::CalcWindowPosition(int* x, int* y, int width) const
     const tagHfcPoint bottomRight{r.right + dx, r.bottom + dy};
     *y = topLeft.y + m_iHeight > m_iAreaHeight ? m_iAreaHeight - m_iHeight : topLeft.y;
     *x = bottomRight.x + kControlGap + width > m_iAreaWidth ? topLeft.x - kControlGap - width
-                                                             : bottomRight.x + kControlGap;
+                                                            : bottomRight.x + kControlGap;
     // A window too small for the box on either side keeps it inside at the
     // top-left rather than cut off.
     *x = std::max(0, *x);

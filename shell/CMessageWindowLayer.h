@@ -25,14 +25,14 @@ class CHfcWindow;
 
 // Eight words; 0 in width, height or time-out means the default.
 struct tagMessageWindowParam {
-    int32_t iX;            // fixed left edge
-    int32_t iY;            // fixed top edge
-    int32_t iWidth;        // fixed width (170)
-    int32_t iHeight;       // height of the box (30)
-    int32_t iModePosition; // non-zero: next to the bound control
-    int32_t iModeWidth;    // non-zero: width from the text
-    int32_t iTimeOut;      // fade time in ms (200)
-    CHfcControl* pControl; // the control the box is placed next to
+    int32_t iX;             // fixed left edge
+    int32_t iY;             // fixed top edge
+    int32_t iWidth;         // fixed width (170)
+    int32_t iHeight;        // height of the box (30)
+    int32_t iModePosition;  // non-zero: next to the bound control
+    int32_t iModeWidth;     // non-zero: width from the text
+    int32_t iTimeOut;       // fade time in ms (200)
+    CHfcControl* pControl;  // the control the box is placed next to
 };
 
 class CMessageWindowLayer : public CHfcWindowLayer, public CWindowManagerListener {

@@ -22,7 +22,7 @@ bool CopyOut(const std::string& text, char* buffer, int32_t size)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CModalDialog::CModalDialog() = default;
 
@@ -64,8 +64,7 @@ bool CModalDialog::SetUp(CHfcWindow* parent, void* userData, const char* where)
         return false;
     }
     m_pDialog = PlatCreateDialog(
-        spec, [this](uint32_t command, int32_t) { OnEvent(command, 0, m_pUserData); },
-        [this]() { OnCloseRequest(); });
+        spec, [this](uint32_t command, int32_t) { OnEvent(command, 0, m_pUserData); }, [this]() { OnCloseRequest(); });
     if (m_pDialog == nullptr) {
         Fail(where, "Can not create window from nib.");
         return false;

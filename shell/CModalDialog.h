@@ -35,7 +35,10 @@ public:
     CModalDialog& operator=(const CModalDialog&) = delete;
 
     virtual void OnInitialize(void* userData) { (void)userData; }
-    virtual void OnEvent(uint32_t command, int32_t param, void* userData) { (void)command, (void)param, (void)userData; }
+    virtual void OnEvent(uint32_t command, int32_t param, void* userData)
+    {
+        (void)command, (void)param, (void)userData;
+    }
     virtual const char* MacGetNibName() { return nullptr; }
     virtual const char* GetDialogName() { return nullptr; }
     virtual bool GetEscapeCloseEnable() { return true; }

@@ -1,7 +1,7 @@
 // The page tabs of a library window: switching pages, the tick, and the
 // banks dragged out of and dropped onto the tabs.
-#include "framework/services/tagWindowMessage.h"
 #include "shell/CPageSelectLayer.h"
+#include "framework/services/tagWindowMessage.h"
 
 #include <cstdlib>
 #include <cstring>

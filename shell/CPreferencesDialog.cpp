@@ -26,7 +26,7 @@ juce::String Localized(const char* key)
     return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
 }
 
-} // namespace
+}  // namespace
 
 int32_t CPreferencesDialog::FillPortList(int32_t item, bool input, const char* saved)
 {

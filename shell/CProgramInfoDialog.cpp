@@ -23,7 +23,7 @@ void CopyCut(char* dst, const char* src, size_t length)
     dst[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 void CProgramInfoDialog::OnInitialize(void* userData)
 {

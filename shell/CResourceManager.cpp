@@ -1,9 +1,7 @@
 // The editor's bitmap registry: hands the framework its table of names.
 #include "shell/CResourceManager.h"
 
-CResourceManager::CResourceManager(bool unused) : CEfResourceManagerSingleton<CResourceManager>(unused)
-{
-}
+CResourceManager::CResourceManager(bool unused) : CEfResourceManagerSingleton<CResourceManager>(unused) {}
 
 CResourceManager::~CResourceManager() = default;
 

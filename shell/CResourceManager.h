@@ -9,8 +9,7 @@
 
 #include "framework/hfc/CEfResourceManager.h"
 
-class CResourceManager : public CEfResourceManagerSingleton<CResourceManager>
-{
+class CResourceManager : public CEfResourceManagerSingleton<CResourceManager> {
 public:
     enum { kBmpCount = 106, kBmpNameSize = 64 };
 
@@ -20,6 +19,7 @@ public:
     const char* GetBmpNames(int32_t* count, int32_t* stride) override;
 
     // Constant so that tools can read it without linking the shell.
+    // clang-format off
     static constexpr char sm_asBmpName[kBmpCount][kBmpNameSize] = {
         "LcdChar", "LcdCharDim", "LcdCharSelected", "LcdCharBack",
         "LcdCharWhite", "LcdCharWhiteDim", "LcdCharWhiteSelected", "LcdCharWhiteBack",
@@ -51,4 +51,5 @@ public:
         "ButtonEditEq", "ButtonEditEqDim", "ButtonEditLarge", "ButtonEditLargeDim",
         "ButtonEditSynth", "ButtonEditSynthDim", "ButtonPopup", "ButtonPopupDim",
     };
+    // clang-format on
 };

@@ -164,8 +164,8 @@ bool CProgramListLayer::OnHfcDragTrackingEnterWindow(CHfcDrag* drag, CHfcDragFla
     return OnHfcDragTrackingInWindow(drag, flavor, x, y, modifiers, effect);
 }
 
-bool CProgramListLayer::OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
-                                                  int modifiers, int* effect)
+bool CProgramListLayer::OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                                  int* effect)
 {
     CBaseLayer::OnHfcDragTrackingInWindow(drag, flavor, x, y, modifiers, effect);
     m_bDragOver = true;
@@ -196,7 +196,7 @@ bool CProgramListLayer::OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor
         const int slot = PointToFavoriteIndex(x, y);
         if (slot >= 0 && own && m_bFavoriteDragRunning) {
             ChangeFavoriteFlag(slot, kCellDropTarget, true);
-            result = (modifiers & kOption) != 0 ? kEffectCopy
+            result = (modifiers & kOption) != 0    ? kEffectCopy
                      : (modifiers & kCommand) != 0 ? kEffectExchange
                                                    : kEffectMove;
         }

@@ -6,8 +6,7 @@
 #include "platform/core/PlatProcess.h"
 
 namespace {
-struct TestEnvironment
-{
+struct TestEnvironment {
     TestEnvironment()
     {
         // An explicit setting from outside wins.
@@ -19,4 +18,4 @@ struct TestEnvironment
     }
 };
 const TestEnvironment s_environment;
-}
+}  // namespace

@@ -15,7 +15,7 @@ class CProgram;
 void ApplySiblingProgramPatches(uint8_t* record /*kVxProgramRecordSize bytes*/);
 
 struct tagSiblingProgram {
-    const uint8_t* pRecord = nullptr;  // 352 bytes, patched already
+    const uint8_t* pRecord = nullptr;       // 352 bytes, patched already
     const char* pProgrammerName = nullptr;  // 24 bytes, not terminated
     const char* pComment = nullptr;         // 64 bytes, not terminated
     int32_t iPriority = 0;

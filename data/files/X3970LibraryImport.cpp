@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/files/SiblingImport.h"
-#include "data/params/VxChunk.h"
 #include "data/files/X3970ProgramConvert.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
@@ -13,6 +12,7 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcInputStream.h"
 
 const char kX3970LibraryChunkId[] = "397L";
@@ -93,8 +93,7 @@ void ParseX3970Program(tagX3970ReadProgram& read, CHfcInputStream& in, uint64_t 
     // as the record: refused whatever the data size, as the native reader
     // does.
     const int32_t dataOffset = static_cast<int16_t>(headerSize & 0xFFFF);
-    if (dataOffset < kX3970ProgramHeaderSize ||
-        static_cast<uint64_t>(dataOffset) + kX3970ProgramReadSize > end - start)
+    if (dataOffset < kX3970ProgramHeaderSize || static_cast<uint64_t>(dataOffset) + kX3970ProgramReadSize > end - start)
         Fail(CVxFileException::kDataSize);
 
     X4490KAI_COMB_PARAM source;
@@ -228,7 +227,8 @@ bool ImportX3970ProgramSet(CProgramList* programs, CHfcFile* file)
 {
     if (programs == nullptr)
         return false;
-    VxReadFromFile(file, [programs](CHfcInputStream& in, uint64_t limit) { ReadX3970ProgramSet(*programs, in, limit); });
+    VxReadFromFile(file,
+                   [programs](CHfcInputStream& in, uint64_t limit) { ReadX3970ProgramSet(*programs, in, limit); });
     return true;
 }
 

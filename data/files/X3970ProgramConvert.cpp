@@ -22,7 +22,10 @@ const uint8_t cnb_fcmodseq[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11, 0, 0}
 // Formant shift codes; entry 0 (code 4) is no shift.
 const uint8_t cnb_frmntsft[5] = {4, 5, 6, 3, 2};
 
-uint8_t S(const X4490KAI_COMB_PARAM* src, int32_t n) { return src->aData[n]; }
+uint8_t S(const X4490KAI_COMB_PARAM* src, int32_t n)
+{
+    return src->aData[n];
+}
 
 }  // namespace
 

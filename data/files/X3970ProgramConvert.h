@@ -42,8 +42,8 @@ extern const X3970_COMB_PARAM x3970_InitCombData_tbl;
 
 // Lookups of the conversion tables, bounded as above.
 int32_t X3970ConvertKnobAssign(int32_t value);
-int32_t X3970ConvertModSeqCode(int32_t value);   // cnb_fcmodseq
-int32_t X3970ConvertFormantShift(int32_t value); // cnb_frmntsft
+int32_t X3970ConvertModSeqCode(int32_t value);    // cnb_fcmodseq
+int32_t X3970ConvertFormantShift(int32_t value);  // cnb_frmntsft
 
 // First stage: fills dst from the initial record, then from src.
 void cnv_paramall_x4490kai_2_x3970(const X4490KAI_COMB_PARAM* src, X3970_COMB_PARAM* dst);

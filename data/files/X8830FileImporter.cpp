@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "data/files/SiblingImport.h"
-#include "data/params/VxChunk.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcInputStream.h"
 
 namespace {
@@ -27,8 +27,7 @@ X8830FileImporter::X8830FileImporter(CBankList* library, CHfcFile* file)
 
 X8830FileImporter::X8830FileImporter(CBankList* library, CHfcFile* file, const char* libraryId,
                                      const char* programSetId, const char* globalId)
-    : m_pBankList(library), m_pFile(file), m_pLibraryId(libraryId), m_pProgramSetId(programSetId),
-      m_pGlobalId(globalId)
+    : m_pBankList(library), m_pFile(file), m_pLibraryId(libraryId), m_pProgramSetId(programSetId), m_pGlobalId(globalId)
 {
 }
 
@@ -72,8 +71,8 @@ juce::String X8830FileImporter::import()
         return kInternalError;
     std::unique_ptr<CBankList> work(new CBankList());
     juce::String result;
-    VxReadFromFile(m_pFile,
-                   [this, &work, &result](CHfcInputStream& in, uint64_t limit) { result = ReadInto(*work, in, limit); });
+    VxReadFromFile(
+        m_pFile, [this, &work, &result](CHfcInputStream& in, uint64_t limit) { result = ReadInto(*work, in, limit); });
     if (result.isEmpty())
         TakeOver(*work);
     return result;

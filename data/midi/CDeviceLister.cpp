@@ -20,7 +20,7 @@ void CopyName(char* dst, const std::string& src)
     dst[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 bool CDeviceList::GetDeviceInfo(int32_t index, tagDeviceInfo& info) const
 {
@@ -31,9 +31,7 @@ bool CDeviceList::GetDeviceInfo(int32_t index, tagDeviceInfo& info) const
 }
 
 CDeviceLister::CDeviceLister(unsigned timeoutMs, CMidiManagerHost* host, std::shared_ptr<PlatMidiBackend> backend)
-    : m_uTimeoutMs(timeoutMs),
-      m_pHost(host),
-      m_pBackend(backend ? std::move(backend) : PlatMidiGetBackend()),
+    : m_uTimeoutMs(timeoutMs), m_pHost(host), m_pBackend(backend ? std::move(backend) : PlatMidiGetBackend()),
       m_pSemaphore(new CEfSemaphore(CHfcSemaphore::kPolicyFifo, 0, "DeviceLister::Semaphore"))
 {
 }

@@ -49,7 +49,7 @@ juce::String Join(const char* prefix, const char* key)
     return juce::String(prefix) + juce::String(key);
 }
 
-} // namespace
+}  // namespace
 
 CMidiManager::CMidiManager(CHfcMidi* port, CMidiManagerHost* host) : m_pMidi(port), m_pHost(host)
 {
@@ -353,9 +353,9 @@ bool CMidiManager::ReceiveProgramBody(CProgram* program, int32_t number, const c
 {
     if (program == nullptr || number < kEditBuffer || number >= kVxNumPrograms)
         throw CVxMidiException(CVxMidiException::kInternalError);
-    const std::vector<uint8_t> request = number == kEditBuffer
-                                             ? CVxMidiProtocol::BuildMessage(kVxMsgCurrentProgramRequest, GetChannel())
-                                             : CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, GetChannel(), number);
+    const std::vector<uint8_t> request =
+        number == kEditBuffer ? CVxMidiProtocol::BuildMessage(kVxMsgCurrentProgramRequest, GetChannel())
+                              : CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, GetChannel(), number);
     Exchange(kOperationProgramRequested, kAwaitDump, number, request);
     program->AssignWithoutInfo(&m_mWorkProgram);
     m_bReplacedData = true;
@@ -366,9 +366,9 @@ bool CMidiManager::ReceiveProgramBody(CProgram* program, int32_t number, const c
 
 void CMidiManager::SendGlobalStep(CGlobal* global)
 {
-    Exchange(kOperationGlobalSent, kAwaitAcknowledge, kEditBuffer,
-             CVxMidiProtocol::BuildDump(kVxMsgGlobalDump, GetChannel(), 0, global->GetDataPtr(),
-                                        global->GetDataSize()));
+    Exchange(
+        kOperationGlobalSent, kAwaitAcknowledge, kEditBuffer,
+        CVxMidiProtocol::BuildDump(kVxMsgGlobalDump, GetChannel(), 0, global->GetDataPtr(), global->GetDataSize()));
     AdvanceProgress();
 }
 
@@ -462,8 +462,8 @@ bool CMidiManager::DeviceInquiry()
 {
     if (!IsMidiEnabled()) {
         const juce::String title = Localized(Join("Title", kKeyDeviceInquiry));
-        const juce::String text = Localized(
-            Join(CVxMidiException::sm_asMidiErrorString[CVxMidiException::kDeviceNotSpecified], "Log"));
+        const juce::String text =
+            Localized(Join(CVxMidiException::sm_asMidiErrorString[CVxMidiException::kDeviceNotSpecified], "Log"));
         LogPrintf("%s - %s", title.toRawUTF8(), text.toRawUTF8());
         return false;
     }
@@ -508,8 +508,7 @@ void CMidiManager::ShowResultMessage(const char* key, bool success)
     const juce::String text = Localized(Join(success ? "SuccessLog" : "FailedLog", key));
     LogPrintf("%s : %s", title.toRawUTF8(), text.toRawUTF8());
     CAlert alert;
-    alert.ShowMessageBox(Localized(Join("Title", key)), Localized(Join(success ? "Success" : "Failed", key)),
-                         !success);
+    alert.ShowMessageBox(Localized(Join("Title", key)), Localized(Join(success ? "Success" : "Failed", key)), !success);
 }
 
 void CMidiManager::ShowErrorDialog(const char* key, const CVxMidiException& e, bool log)
@@ -619,21 +618,12 @@ void CMidiManager::ReceiveSysEx(const uint8_t* m, int32_t size)
     {
         std::lock_guard<std::mutex> lock(m_mState);
         switch (m_iOperation) {
-        case kOperationInquiry:
-            signal = OnIdentityReply(m, size);
-            break;
+        case kOperationInquiry: signal = OnIdentityReply(m, size); break;
         case kOperationProgramSent:
-        case kOperationGlobalSent:
-            signal = OnAcknowledge(m, size);
-            break;
-        case kOperationProgramRequested:
-            signal = OnProgramDump(m, size);
-            break;
-        case kOperationGlobalRequested:
-            signal = OnGlobalDump(m, size);
-            break;
-        default:
-            break;
+        case kOperationGlobalSent: signal = OnAcknowledge(m, size); break;
+        case kOperationProgramRequested: signal = OnProgramDump(m, size); break;
+        case kOperationGlobalRequested: signal = OnGlobalDump(m, size); break;
+        default: break;
         }
     }
     if (signal && m_pReplySemaphore != nullptr)
@@ -664,7 +654,8 @@ bool CMidiManager::OnAcknowledge(const uint8_t* m, int32_t size)
         return false;
     if (CVxMidiProtocol::CheckMessage(kVxMsgAccepted, m, size))
         m_iStatus = kStatusDone;
-    else if (CVxMidiProtocol::CheckMessage(kVxMsgRefused, m, size) || CVxMidiProtocol::CheckMessage(kVxMsgError, m, size))
+    else if (CVxMidiProtocol::CheckMessage(kVxMsgRefused, m, size) ||
+             CVxMidiProtocol::CheckMessage(kVxMsgError, m, size))
         m_iStatus = kStatusFailed;
     else
         return false;

@@ -77,10 +77,7 @@ public:
 
     // The program on the instrument's edit buffer. info null keeps the link
     // and only replaces the program.
-    virtual void SetCurrentProgram(const tagCurrentProgramInfo* info, CProgram* program)
-    {
-        (void)info, (void)program;
-    }
+    virtual void SetCurrentProgram(const tagCurrentProgramInfo* info, CProgram* program) { (void)info, (void)program; }
     // Null when no link is recorded; else the program with its index and
     // its library window's number.
     virtual CProgram* GetCurrentProgram(int32_t* programIndex, int32_t* windowNumber)

@@ -44,8 +44,8 @@ const int32_t CVxMidiProtocol::sm_mMessageInfo[kVxMsgNumTemplates][4] = {
 };
 // clang-format on
 
-const uint8_t CVxMidiProtocol::s_aiParameterChange[kVxParameterChangeSize] = {
-    0xF0, 0x42, 0x30, 0x00, 0x01, 0x22, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
+const uint8_t CVxMidiProtocol::s_aiParameterChange[kVxParameterChangeSize] = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x22, 0x41,
+                                                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
 
 const uint8_t CVxMidiProtocol::s_aiSysExHeader[6] = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x22};
 
@@ -60,8 +60,7 @@ bool ValidTemplate(int32_t tmpl)
 // keepChannel. The caller has checked that both hold n bytes.
 bool EqualHeader(const uint8_t* message, const uint8_t* pattern, int32_t n, bool keepChannel)
 {
-    for (int32_t i = 0; i < n; ++i)
-    {
+    for (int32_t i = 0; i < n; ++i) {
         uint8_t b = message[i];
         if (i == 2 && !keepChannel)
             b &= 0xF0;
@@ -81,7 +80,7 @@ int32_t RecordSizeOf(int32_t tmpl)
     return tmpl == kVxMsgGlobalDump ? int32_t(kVxGlobalRecordSize) : int32_t(kVxProgramRecordSize);
 }
 
-} // namespace
+}  // namespace
 
 void CVxMidiProtocol::Write14(uint8_t* p, int32_t value)
 {
@@ -127,8 +126,8 @@ std::vector<uint8_t> CVxMidiProtocol::BuildMessage(int32_t tmpl, int32_t channel
     return m;
 }
 
-std::vector<uint8_t> CVxMidiProtocol::BuildMessage(int32_t tmpl, int32_t channel, int32_t number,
-                                                   const void* data, int32_t size)
+std::vector<uint8_t> CVxMidiProtocol::BuildMessage(int32_t tmpl, int32_t channel, int32_t number, const void* data,
+                                                   int32_t size)
 {
     if (!ValidTemplate(tmpl) || size < 0 || (size > 0 && data == nullptr))
         return {};
@@ -146,8 +145,8 @@ std::vector<uint8_t> CVxMidiProtocol::BuildMessage(int32_t tmpl, int32_t channel
     return m;
 }
 
-std::vector<uint8_t> CVxMidiProtocol::BuildDump(int32_t tmpl, int32_t channel, int32_t number,
-                                                const uint8_t* record, int32_t recordSize)
+std::vector<uint8_t> CVxMidiProtocol::BuildDump(int32_t tmpl, int32_t channel, int32_t number, const uint8_t* record,
+                                                int32_t recordSize)
 {
     if (!IsDumpTemplate(tmpl) || record == nullptr || recordSize != RecordSizeOf(tmpl))
         return {};
@@ -264,8 +263,8 @@ bool CVxMidiProtocol::IsExactDump(int32_t tmpl, const uint8_t* message, int32_t 
     return true;
 }
 
-bool CVxMidiProtocol::ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record,
-                               int32_t recordSize, int32_t* number)
+bool CVxMidiProtocol::ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record, int32_t recordSize,
+                               int32_t* number)
 {
     if (!IsCompleteDump(tmpl, message, size) || record == nullptr || recordSize != RecordSizeOf(tmpl))
         return false;
@@ -291,8 +290,7 @@ bool CVxMidiProtocol::ReadParameterChange(const uint8_t* message, int32_t size, 
     if (message == nullptr || size != kVxParameterChangeSize || message[13] != 0xF7 ||
         !EqualHeader(message, s_aiParameterChange, 7, false))
         return false;
-    if (out != nullptr)
-    {
+    if (out != nullptr) {
         out->channel = message[2] & 0x0F;
         out->a = Read14(&message[7]);
         out->b = Read14(&message[9]);
@@ -305,8 +303,7 @@ bool CVxMidiProtocol::ReadIdentityReply(const uint8_t* message, int32_t size, ta
 {
     if (size != kVxIdentityReplySize || !CheckMessage(kVxMsgIdentityReply, message, size) || message[14] != 0xF7)
         return false;
-    if (out != nullptr)
-    {
+    if (out != nullptr) {
         out->channel = message[2] & 0x0F;
         out->manufacturer = message[5];
         out->family = Read14(&message[6]);
@@ -342,8 +339,7 @@ bool CVxMidiProtocol::ReadSearchReply(const uint8_t* message, int32_t size, tagV
     if (message == nullptr || size != kVxSearchReplySize || message[0] != 0xF0 || message[1] != 0x42 ||
         message[2] != 0x50 || message[3] != 0x01 || message[14] != 0xF7)
         return false;
-    if (out != nullptr)
-    {
+    if (out != nullptr) {
         out->channel = uint8_t(message[4] & 0x0F);
         out->flag = uint8_t((message[4] >> 4) & 1);
         out->echo = message[5];

@@ -14,30 +14,28 @@
 #include "data/params/X8830Record.h"
 
 // Indices into the template table.
-enum : int32_t
-{
-    kVxMsgIdentityRequest = 0,       // F0 7E 7F 06 01 F7, sent unchanged
-    kVxMsgCurrentProgramRequest = 1, // ... 10 F7
-    kVxMsgProgramRequest = 2,        // ... 1C pp pp F7
-    kVxMsgGlobalRequest = 3,         // ... 0E F7
-    kVxMsgUnused4 = 4,               // ... 12 F7
-    kVxMsgIdentityReply = 5,         // F0 7E 00 06 02 (15 bytes in all)
-    kVxMsgCurrentProgramDump = 6,    // ... 40 <403 packed> F7
-    kVxMsgProgramDump = 7,           // ... 4C pp pp <403 packed> F7
-    kVxMsgGlobalDump = 8,            // ... 51 <188 packed> F7
-    kVxMsgUnused9 = 9,               // ... 4E pp pp F7
-    kVxMsgUnused10 = 10,             // ... 42 00 00 00 04 F7
-    kVxMsgError = 11,                // ... 26 F7: the instrument reports an error
-    kVxMsgAccepted = 12,             // ... 23 F7: a dump was accepted
-    kVxMsgRefused = 13,              // ... 24 F7: a dump was refused
-    kVxMsgUnused14 = 14,             // ... 21 F7
-    kVxMsgUnused15 = 15,             // ... 22 F7
+enum : int32_t {
+    kVxMsgIdentityRequest = 0,        // F0 7E 7F 06 01 F7, sent unchanged
+    kVxMsgCurrentProgramRequest = 1,  // ... 10 F7
+    kVxMsgProgramRequest = 2,         // ... 1C pp pp F7
+    kVxMsgGlobalRequest = 3,          // ... 0E F7
+    kVxMsgUnused4 = 4,                // ... 12 F7
+    kVxMsgIdentityReply = 5,          // F0 7E 00 06 02 (15 bytes in all)
+    kVxMsgCurrentProgramDump = 6,     // ... 40 <403 packed> F7
+    kVxMsgProgramDump = 7,            // ... 4C pp pp <403 packed> F7
+    kVxMsgGlobalDump = 8,             // ... 51 <188 packed> F7
+    kVxMsgUnused9 = 9,                // ... 4E pp pp F7
+    kVxMsgUnused10 = 10,              // ... 42 00 00 00 04 F7
+    kVxMsgError = 11,                 // ... 26 F7: the instrument reports an error
+    kVxMsgAccepted = 12,              // ... 23 F7: a dump was accepted
+    kVxMsgRefused = 13,               // ... 24 F7: a dump was refused
+    kVxMsgUnused14 = 14,              // ... 21 F7
+    kVxMsgUnused15 = 15,              // ... 22 F7
     kVxMsgNumTemplates = 16,
 };
 
 // Columns of the template information rows.
-enum : int32_t
-{
+enum : int32_t {
     kVxMsgInfoLength = 0,   // length of the fixed part
     kVxMsgInfoCompare = 1,  // bytes that a check compares
     kVxMsgInfoNumber = 2,   // offset of the 14-bit number field, 0 = none
@@ -45,8 +43,7 @@ enum : int32_t
 };
 
 // Function bytes (byte 6) of the family messages.
-enum : uint8_t
-{
+enum : uint8_t {
     kVxFuncCurrentProgramRequest = 0x10,
     kVxFuncProgramRequest = 0x1C,
     kVxFuncGlobalRequest = 0x0E,
@@ -61,8 +58,7 @@ enum : uint8_t
 
 // Sizes of the dumps (the records and their packed sizes: X8830Record.h)
 // and of the other messages.
-enum : int32_t
-{
+enum : int32_t {
     kVxCurrentProgramDumpSize = 7 + kVxProgramPackedSize + 1,  // 411
     kVxProgramDumpSize = 9 + kVxProgramPackedSize + 1,         // 413
     kVxGlobalDumpSize = 7 + kVxGlobalPackedSize + 1,           // 196
@@ -71,17 +67,16 @@ enum : int32_t
     kVxIdentityReplySize = 15,
     kVxSearchRequestSize = 6,
     kVxSearchReplySize = 15,
-    kVxIdentityFamily = 0xA2,          // Identity Reply family code (bytes 22 01)
-    kVxSearchFamily = 0x0122,          // device-search family word (bytes 22 01)
+    kVxIdentityFamily = 0xA2,  // Identity Reply family code (bytes 22 01)
+    kVxSearchFamily = 0x0122,  // device-search family word (bytes 22 01)
     kVxSearchMember = 0x0001,
     kVxSearchMinVersion = 0x0200,
 };
 
 // A decoded universal Identity Reply.
-struct tagVxIdentityReply
-{
-    int32_t channel;      // low nibble of byte 2
-    int32_t manufacturer; // byte 5, not looked at by the editor
+struct tagVxIdentityReply {
+    int32_t channel;       // low nibble of byte 2
+    int32_t manufacturer;  // byte 5, not looked at by the editor
     int32_t family;
     int32_t member;
     int32_t version1;
@@ -89,8 +84,7 @@ struct tagVxIdentityReply
 };
 
 // A decoded device-search reply.
-struct tagVxSearchReply
-{
+struct tagVxSearchReply {
     uint8_t channel;   // byte 4 & 0F
     uint8_t flag;      // bit 4 of byte 4
     uint8_t echo;      // byte 5: the echo number of the request answered
@@ -101,16 +95,14 @@ struct tagVxSearchReply
 };
 
 // A decoded parameter change.
-struct tagVxParameterChange
-{
+struct tagVxParameterChange {
     int32_t channel;
     int32_t a;
     int32_t b;
     int32_t value;
 };
 
-class CVxMidiProtocol
-{
+class CVxMidiProtocol {
 public:
     // The fixed parts, channel nibble stored as 0, and per template
     // {length, compared, number at, data at}.
@@ -140,11 +132,11 @@ public:
     // number, the data at the data offset, F7 last. Empty for a template
     // without data offset (data would overwrite the header), a negative size
     // or null data with a positive size.
-    static std::vector<uint8_t> BuildMessage(int32_t tmpl, int32_t channel, int32_t number,
-                                             const void* data, int32_t size);
+    static std::vector<uint8_t> BuildMessage(int32_t tmpl, int32_t channel, int32_t number, const void* data,
+                                             int32_t size);
     // A dump: the record packed 7-in-8 behind template 6, 7 or 8.
-    static std::vector<uint8_t> BuildDump(int32_t tmpl, int32_t channel, int32_t number,
-                                          const uint8_t* record, int32_t recordSize);
+    static std::vector<uint8_t> BuildDump(int32_t tmpl, int32_t channel, int32_t number, const uint8_t* record,
+                                          int32_t recordSize);
 
     static std::vector<uint8_t> BuildIdentityRequest();
     static std::vector<uint8_t> BuildParameterChange(int32_t channel, int32_t a, int32_t b, int32_t value);
@@ -169,8 +161,8 @@ public:
     // Where a complete dump's data ends: 410, 412 or 195; 0 for other templates.
     static int32_t GetDumpCompleteSize(int32_t tmpl);
     // Unpacks a complete dump of template 6, 7 or 8 into the record.
-    static bool ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record,
-                         int32_t recordSize, int32_t* number = nullptr);
+    static bool ReadDump(int32_t tmpl, const uint8_t* message, int32_t size, uint8_t* record, int32_t recordSize,
+                         int32_t* number = nullptr);
 
     // At least 7 bytes beginning with the family header on any channel;
     // the channel is the low nibble of byte 2.

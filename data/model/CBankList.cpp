@@ -6,10 +6,10 @@
 #include <new>
 #include <utility>
 
-#include "data/params/VxChunk.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcUtility.h"
@@ -226,8 +226,7 @@ void CBankList::ReadLibrary(CHfcInputStream& in, uint64_t limit)
     const tagVxChunkHeader header = VxReadChunkHeader(in, limit, rule);
     const uint64_t end = header.End();
     // Every chunk takes at least the bytes that give its size.
-    if (header.iCount > 0 &&
-        static_cast<uint64_t>(header.iCount) > (end - header.DataStart()) / kVxChunkSizeFieldsEnd)
+    if (header.iCount > 0 && static_cast<uint64_t>(header.iCount) > (end - header.DataStart()) / kVxChunkSizeFieldsEnd)
         throw CVxFileException(CVxFileException::kDataSize);
 
     Clear();

@@ -47,9 +47,8 @@ bool CarriesTimbre(uint32_t type)
 CBlockAccessor::CBlockAccessor(RegisterTypeFunction registerType)
 {
     for (int32_t type = 0; type < kNumBlockTypes; ++type)
-        m_aiClipboardTypes[type] =
-            registerType != nullptr ? registerType(m_asClipboardTypes[type])
-                                 : CHfcClipboard::RegisterType(m_asClipboardTypes[type]);
+        m_aiClipboardTypes[type] = registerType != nullptr ? registerType(m_asClipboardTypes[type])
+                                                           : CHfcClipboard::RegisterType(m_asClipboardTypes[type]);
     if (s_pInstance == nullptr)
         s_pInstance = this;
 }
@@ -85,8 +84,8 @@ const char* CBlockAccessor::GetClipboardTypeName(uint32_t type)
 int32_t CBlockAccessor::GetBlockDataSizeOfType(uint32_t type)
 {
     static const int32_t kSizes[kNumBlockTypes] = {
-        0, kProgramSetSize, kProgramItemSize, kTimbreSize, kMfxSize, kMfxSetSize, kVocoderSize, kArpeggiatorSize,
-        kGlobalSize, kRibbonSize,
+        0,           kProgramSetSize, kProgramItemSize, kTimbreSize, kMfxSize,
+        kMfxSetSize, kVocoderSize,    kArpeggiatorSize, kGlobalSize, kRibbonSize,
     };
     return type < kNumBlockTypes ? kSizes[type] : -1;
 }
@@ -152,18 +151,10 @@ CBlockData CBlockAccessor::GetBlockData(CBankList* library, uint32_t type, uint3
         block.Append(item, kProgramItemSize);
         break;
     }
-    case CBlockData::kTypeTimbre:
-        block.Append(TimbreBlock(record, timbre), kTimbreSize);
-        break;
-    case CBlockData::kTypeMfx:
-        block.Append(record + kX8830MfxBase + kMfxSize * timbre, kMfxSize);
-        break;
-    case CBlockData::kTypeMfxSet:
-        block.Append(record + kX8830MfxBase, kMfxSetSize);
-        break;
-    case CBlockData::kTypeVocoder:
-        block.Append(record + kX8830VocoderBase, kVocoderSize);
-        break;
+    case CBlockData::kTypeTimbre: block.Append(TimbreBlock(record, timbre), kTimbreSize); break;
+    case CBlockData::kTypeMfx: block.Append(record + kX8830MfxBase + kMfxSize * timbre, kMfxSize); break;
+    case CBlockData::kTypeMfxSet: block.Append(record + kX8830MfxBase, kMfxSetSize); break;
+    case CBlockData::kTypeVocoder: block.Append(record + kX8830VocoderBase, kVocoderSize); break;
     case CBlockData::kTypeArpeggiator: {
         uint8_t arp[kArpeggiatorSize];
         std::memcpy(arp, record + kX8830ArpTempoByte, kArpHeadSize);
@@ -180,8 +171,7 @@ CBlockData CBlockAccessor::GetBlockData(CBankList* library, uint32_t type, uint3
         block.Append(ribbon, kRibbonSize);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return block;
 }
@@ -189,8 +179,8 @@ CBlockData CBlockAccessor::GetBlockData(CBankList* library, uint32_t type, uint3
 bool CBlockAccessor::SetBlockData(CBankList* library, CBlockData& block, uint32_t type, uint32_t program,
                                   uint32_t timbre, uint32_t /*index*/)
 {
-    if (library == nullptr || type == CBlockData::kTypeNull || type >= kNumBlockTypes ||
-        block.GetBlockType() != type || !IsValidBlockHeader(block))
+    if (library == nullptr || type == CBlockData::kTypeNull || type >= kNumBlockTypes || block.GetBlockType() != type ||
+        !IsValidBlockHeader(block))
         return false;
     if (block.GetBlockDataSize() != GetBlockDataSizeOfType(type))
         return false;
@@ -219,9 +209,7 @@ bool CBlockAccessor::SetBlockData(CBankList* library, CBlockData& block, uint32_
     CProgram& target = (*programs)[static_cast<int32_t>(program)];
     uint8_t* record = target.GetDataPtr();
     switch (type) {
-    case CBlockData::kTypeProgram:
-        target.SetProgramBlockBytes(data);
-        break;
+    case CBlockData::kTypeProgram: target.SetProgramBlockBytes(data); break;
     case CBlockData::kTypeTimbre: {
         // The long-ribbon filter intensity belongs to the program, not to
         // the timbre: it stays, in both timbres.
@@ -232,28 +220,21 @@ bool CBlockAccessor::SetBlockData(CBankList* library, CBlockData& block, uint32_
         target.InitializeOscCtrlValue();
         break;
     }
-    case CBlockData::kTypeMfx:
-        std::memcpy(record + kX8830MfxBase + kMfxSize * timbre, data, kMfxSize);
-        break;
-    case CBlockData::kTypeMfxSet:
-        std::memcpy(record + kX8830MfxBase, data, kMfxSetSize);
-        break;
-    case CBlockData::kTypeVocoder:
-        std::memcpy(record + kX8830VocoderBase, data, kVocoderSize);
-        break;
+    case CBlockData::kTypeMfx: std::memcpy(record + kX8830MfxBase + kMfxSize * timbre, data, kMfxSize); break;
+    case CBlockData::kTypeMfxSet: std::memcpy(record + kX8830MfxBase, data, kMfxSetSize); break;
+    case CBlockData::kTypeVocoder: std::memcpy(record + kX8830VocoderBase, data, kVocoderSize); break;
     case CBlockData::kTypeArpeggiator:
         record[kX8830ArpCommonBase] = data[kX8830ArpCommonBase - kX8830ArpTempoByte];
         std::memcpy(record + kX8830ArpBase, data + kArpHeadSize, kX8830ArpSize);
-        record[kX8830VoiceByte] = static_cast<uint8_t>((record[kX8830VoiceByte] & ~0x30) |
-                                                       ((data[kArpHeadSize + kX8830ArpSize] & 3) << 4));
+        record[kX8830VoiceByte] =
+            static_cast<uint8_t>((record[kX8830VoiceByte] & ~0x30) | ((data[kArpHeadSize + kX8830ArpSize] & 3) << 4));
         break;
     case CBlockData::kTypeRibbon:
         std::memcpy(record + kX8830RibbonBase, data, kX8830RibbonSize);
         TimbreBlock(record, 0)[kFilterIntensity] = data[kX8830RibbonSize];
         TimbreBlock(record, 1)[kFilterIntensity] = data[kX8830RibbonSize];
         break;
-    default:
-        return false;
+    default: return false;
     }
     return true;
 }

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "data/params/VxChunk.h"
-#include "data/model/VxReportWriter.h"
 #include "data/model/CProgramParameterConverter.h"
+#include "data/model/VxReportWriter.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
@@ -90,10 +90,9 @@ const unsigned char* InitialDigest()
 }
 
 const char* const kPriorityNames[] = {"Off", "A", "B", "C", "D", "E"};
-const char* const kCategoryNames[] = {"Synth Hard",  "Synth Soft", "Synth Brass", "Strings / Pad",
-                                      "Motion",      "Bass",       "Lead",        "Keyboard",
-                                      "Bell / Decay", "Hit / Drum", "S.E",         "Arp / Seq",
-                                      "Split",       "Simple Wave", "Vocoder",    "User"};
+const char* const kCategoryNames[] = {
+    "Synth Hard",   "Synth Soft", "Synth Brass", "Strings / Pad", "Motion", "Bass",        "Lead",    "Keyboard",
+    "Bell / Decay", "Hit / Drum", "S.E",         "Arp / Seq",     "Split",  "Simple Wave", "Vocoder", "User"};
 
 int32_t ClampInt(int32_t value, int32_t lo, int32_t hi)
 {

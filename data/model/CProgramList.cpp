@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/params/VxChunk.h"
 #include "data/model/VxReportWriter.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 

@@ -18,11 +18,19 @@ const uint8_t kPcmWave1To2[64] = {
 bool IsApproximate(int32_t number)
 {
     switch (number) {
-    case 31: case 33: case 34: case 35: case 37: case 51:
-    case 53: case 55: case 57: case 59: case 60: case 61:
-        return true;
-    default:
-        return false;
+    case 31:
+    case 33:
+    case 34:
+    case 35:
+    case 37:
+    case 51:
+    case 53:
+    case 55:
+    case 57:
+    case 59:
+    case 60:
+    case 61: return true;
+    default: return false;
     }
 }
 
@@ -106,7 +114,7 @@ bool CProgramParameterConverter::Convert2To3()
     ribbon[3] = record[10];
     ribbon[4] = record[11];
     ribbon[1] = record[15];
-    ribbon[0] = 1;  // short-ribbon lock off, assign 1
+    ribbon[0] = 1;                   // short-ribbon lock off, assign 1
     record[kX8830CategoryByte] = 0;  // category 0
     m_bConverted = true;
     m_pProgram->SetParameterVersion(3);

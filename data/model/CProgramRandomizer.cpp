@@ -11,8 +11,7 @@
 namespace {
 
 // Group-2 rows written by name below.
-enum : uint32_t
-{
+enum : uint32_t {
     kVoiceAssign = 12,
     kOscWave = 19,
     kOscMod = 21,
@@ -55,14 +54,13 @@ enum : uint32_t
     kAssignEgVelo = 76,
     kLfo1Freq = 81,
     kLfo2Freq = 88,
-    kPatchSourceBase = 92,      // + k for patch k = 1..5
+    kPatchSourceBase = 92,  // + k for patch k = 1..5
     kPatchDestBase = 98,
     kPatchIntensityBase = 104,
 };
 
 // Group-1 rows.
-enum : uint32_t
-{
+enum : uint32_t {
     kUnisonSw = 16,
     kUnisonDetune = 17,
     kUnisonSpread = 18,
@@ -71,24 +69,19 @@ enum : uint32_t
 
 const int32_t kPatchSourceWeights[13] = {5, 3, 15, 16, 16, 5, 3, 25, 12, 0, 0, 0, 0};
 
-struct Draw
-{
+struct Draw {
     int32_t a, b;
     float p;
     int32_t c, d;
 };
 
-} // namespace
+}  // namespace
 
 // --- generators ---------------------------------------------------------------
 
-CJuceRandomSource::CJuceRandomSource() : m_pRandom(&juce::Random::getSystemRandom())
-{
-}
+CJuceRandomSource::CJuceRandomSource() : m_pRandom(&juce::Random::getSystemRandom()) {}
 
-CJuceRandomSource::CJuceRandomSource(juce::Random& random) : m_pRandom(&random)
-{
-}
+CJuceRandomSource::CJuceRandomSource(juce::Random& random) : m_pRandom(&random) {}
 
 float CJuceRandomSource::NextFloat()
 {
@@ -116,8 +109,7 @@ const uint32_t CProgramRandomizer::sm_aiShiftList[70] = {
 
 CProgramRandomizer::CProgramRandomizer(CVxRandomSource* random) : m_pRandom(random)
 {
-    if (m_pRandom == nullptr)
-    {
+    if (m_pRandom == nullptr) {
         m_pOwnRandom = new CJuceRandomSource();
         m_pRandom = m_pOwnRandom;
     }
@@ -185,8 +177,7 @@ int32_t CProgramRandomizer::Max(uint32_t group, uint32_t index)
 int32_t CProgramRandomizer::PatchSourceForDraw(int32_t x)
 {
     int32_t sum = 0;
-    for (int32_t s = 0; s < 13; ++s)
-    {
+    for (int32_t s = 0; s < 13; ++s) {
         sum += kPatchSourceWeights[s];
         if (sum >= x && kPatchSourceWeights[s] > 0)
             return s;
@@ -224,8 +215,7 @@ void CProgramRandomizer::SimpleSynthRandomize(const uint32_t* list, size_t count
         return;
     // Enable is asked before each write, so earlier writes decide which later
     // parameters are drawn.
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         const tagVxCommonParamId id{kX8830GroupTimbreSynth, list[i], m_iTimbre};
         const int32_t mn = acc->GetParameterMin(m_pProgram, id);
         const int32_t mx = acc->GetParameterMax(m_pProgram, id);
@@ -237,8 +227,7 @@ void CProgramRandomizer::SimpleSynthRandomize(const uint32_t* list, size_t count
 int32_t CProgramRandomizer::FilterEgIntensity(int32_t row, int32_t cutoff, bool secondFilter)
 {
     Draw d{};
-    switch (row)
-    {
+    switch (row) {
     case 0:
         if (cutoff <= 31)
             d = {35, 63, 0.9f, 24, 34};
@@ -265,17 +254,15 @@ int32_t CProgramRandomizer::FilterEgIntensity(int32_t row, int32_t cutoff, bool 
         else
             d = {-63, -30, 0.8f, -63, 0};
         break;
-    default:
-        d = {-63, 63, 1.0f, 0, 127};
-        break;
+    default: d = {-63, 63, 1.0f, 0, 127}; break;
     }
     return GetRandomValue(d.a, d.b, d.p, d.c, d.d);
 }
 
 void CProgramRandomizer::EnvelopeCorrection(uint32_t decay, uint32_t sustain)
 {
-    if (GetParameter(kX8830GroupTimbreSynth, decay) + GetParameter(kX8830GroupTimbreSynth, sustain) <= 64 && Chance(0.5f))
-    {
+    if (GetParameter(kX8830GroupTimbreSynth, decay) + GetParameter(kX8830GroupTimbreSynth, sustain) <= 64 &&
+        Chance(0.5f)) {
         if (Chance(0.5f))
             SetParameter(kX8830GroupTimbreSynth, decay, GetRandomValue(64, 72, 0.7f, 73, 127));
         else
@@ -296,25 +283,22 @@ void CProgramRandomizer::ExecuteSynthRandomize(uint32_t timbre)
     SetParameter(S, kVoiceAssign, GetRandomValue(2, 2, 0.78f, 0, 1));
     const int32_t unison = Chance(0.35f) ? Uniform(1, 3) : 0;
     SetParameter(C, kUnisonSw, unison);
-    if (unison != 0)
-    {
+    if (unison != 0) {
         SetParameter(C, kUnisonDetune, GetRandomValue(10, 11, 0.8f, 0, 40));
         SetParameter(C, kUnisonSpread, Chance(0.8f) ? (Chance(0.35f) ? 64 : 127) : Uniform(0, 127));
     }
     if (GetParameter(S, kVoiceAssign) != 2)
-        SetParameter(C, kPortamentoTime, Chance(0.75f) ? GetRandomValue(10, 25, 0.6f, 5, 40) : GetRandomValue(1, 127, 0.5f, 0, 0));
+        SetParameter(C, kPortamentoTime,
+                     Chance(0.75f) ? GetRandomValue(10, 25, 0.6f, 5, 40) : GetRandomValue(1, 127, 0.5f, 0, 0));
     else
         SetParameter(C, kPortamentoTime, Chance(0.7f) ? 0 : GetRandomValue(1, 25, 0.9f, 26, 48));
 
     // 5-6. Oscillator 1.
     SetParameter(S, kOscWave, Chance(0.67f) ? Uniform(0, 3) : (Chance(0.73f) ? 6 : (Chance(0.6f) ? 4 : 5)));
     const int32_t wave = GetParameter(S, kOscWave);
-    if (wave == 6)
-    {
+    if (wave == 6) {
         SetParameter(S, kOscPcmWave, Uniform(Min(S, kOscPcmWave), Max(S, kOscPcmWave)));
-    }
-    else
-    {
+    } else {
         SetParameter(S, kOscCtrl1, Uniform(Min(S, kOscCtrl1), Max(S, kOscCtrl1)));
         const int32_t m = Min(S, kOscCtrl2);
         const int32_t M = Max(S, kOscCtrl2);
@@ -382,8 +366,7 @@ void CProgramRandomizer::ExecuteSynthRandomize(uint32_t timbre)
     SetParameter(S, kLfo2Freq, GetRandomValue(64, 127, 0.75f, 0, 63));
 
     // 28. Virtual patches 1 to 5; patch 6 belongs to the long ribbon.
-    for (uint32_t k = 1; k <= 5; ++k)
-    {
+    for (uint32_t k = 1; k <= 5; ++k) {
         SetParameter(S, kPatchIntensityBase + k, Chance(0.4f) ? GetRandomValue(0, 63, 0.65f, -63, -1) : 0);
         if (GetParameter(S, kPatchIntensityBase + k) == 0)
             continue;

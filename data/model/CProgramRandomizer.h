@@ -9,11 +9,12 @@
 
 class CVxProgramData;
 
-namespace juce { class Random; }
+namespace juce {
+class Random;
+}
 
 // Where the randomiser's numbers come from; tests hand in their own.
-class CVxRandomSource
-{
+class CVxRandomSource {
 public:
     virtual ~CVxRandomSource() = default;
     // Uniform in [0, 1).
@@ -24,8 +25,7 @@ public:
 
 // juce::Random, by default the process's system generator (seeded at
 // start-up).
-class CJuceRandomSource : public CVxRandomSource
-{
+class CJuceRandomSource : public CVxRandomSource {
 public:
     CJuceRandomSource();
     explicit CJuceRandomSource(juce::Random& random);
@@ -36,8 +36,7 @@ private:
     juce::Random* m_pRandom;
 };
 
-class CProgramRandomizer
-{
+class CProgramRandomizer {
 public:
     // random: the generator to draw from (not owned); null takes the
     // system generator.

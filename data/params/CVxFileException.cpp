@@ -1,8 +1,9 @@
 #include "data/params/CVxFileException.h"
 
 const char* const CVxFileException::sm_asFileErrorString[CVxFileException::kNumCodes] = {
-    "FileErrorFileOpen", "FileErrorUnsupportedFile", "FileErrorReadData", "FileErrorWriteData", "FileErrorUnknownId",
-    "FileErrorInvalidId", "FileErrorMalloc",          "FileErrorIllegalData", "FileErrorDataSize",
+    "FileErrorFileOpen",  "FileErrorUnsupportedFile", "FileErrorReadData",
+    "FileErrorWriteData", "FileErrorUnknownId",       "FileErrorInvalidId",
+    "FileErrorMalloc",    "FileErrorIllegalData",     "FileErrorDataSize",
 };
 
 const char* CVxFileException::GetErrorString() const

@@ -15,13 +15,12 @@ CVxGlobalAccessor* VxGetGlobalAccessor()
     return CVxGlobalAccessor::sm_pInstance;
 }
 
-namespace
-{
+namespace {
 bool KeyIs(const char* key, const char* name)
 {
     return key && std::strcmp(key, name) == 0;
 }
-}
+}  // namespace
 
 int32_t CVxGlobalAccessor::GetParameter(CVxGlobalData* data, const tagVxGlobalParamId& id)
 {
@@ -43,13 +42,14 @@ void CVxGlobalAccessor::SetParameter(CVxGlobalData* data, uint32_t group, uint32
     SetParameter(data, GlobalId(group, index), value);
 }
 
-void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, char* buf, int32_t len)
+void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, char* buf,
+                                                int32_t len)
 {
     GetParameterValueString(data, id, GetParameter(data, id), buf, len);
 }
 
-void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, int32_t value, char* buf,
-                                                int32_t len)
+void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, int32_t value,
+                                                char* buf, int32_t len)
 {
     if (!buf || len <= 0)
         return;
@@ -58,26 +58,19 @@ void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVx
     const char* key = GetStringTableKey(data, id);
     const int32_t min = GetParameterMin(data, id);
 
-    if (KeyIs(key, "Value"))
-    {
+    if (KeyIs(key, "Value")) {
         std::snprintf(buf, n, (min < 0 && value >= 0) ? "+%d" : "%d", value);
-    }
-    else if (KeyIs(key, "UserScaleValue"))
-    {
+    } else if (KeyIs(key, "UserScaleValue")) {
         if (value >= 1)
             std::snprintf(buf, n, "+%2d", value);
         else if (value < 0)
             std::snprintf(buf, n, "-%2" PRId64, -static_cast<int64_t>(value));
         else
             std::snprintf(buf, n, "%3d", value);
-    }
-    else if (KeyIs(key, "MasterTune"))
-    {
+    } else if (KeyIs(key, "MasterTune")) {
         // Tenths of a hertz around 440 Hz.
         VxFormatFixedPoint(buf, len, 4400 + static_cast<int64_t>(value), 1, false, " Hz");
-    }
-    else if (KeyIs(key, "MidiCtrlSource"))
-    {
+    } else if (KeyIs(key, "MidiCtrlSource")) {
         // Controllers 96 to 101 are left out, as in the CC map.
         if (value == 0)
             std::snprintf(buf, n, "%s", "Pitch Bend");
@@ -93,16 +86,12 @@ void CVxGlobalAccessor::GetParameterValueString(CVxGlobalData* data, const tagVx
             std::snprintf(buf, n, "CC#%02d +/-", value - 99);
         else
             std::snprintf(buf, n, "%d", value);
-    }
-    else if (KeyIs(key, "CcMapNumber"))
-    {
+    } else if (KeyIs(key, "CcMapNumber")) {
         if (value < 0)
             std::snprintf(buf, n, "%s", "Off");
         else
             std::snprintf(buf, n, "CC#%02d", value);
-    }
-    else
-    {
+    } else {
         const int64_t index = min < 0 ? static_cast<int64_t>(value) - min : value;
         CEfStringTable* table = GetStringTable();
         const char* text = nullptr;

@@ -13,8 +13,7 @@
 
 class CVxGlobalData;
 
-class CVxGlobalAccessor
-{
+class CVxGlobalAccessor {
 public:
     CVxGlobalAccessor() = default;
     virtual ~CVxGlobalAccessor() = default;
@@ -31,7 +30,8 @@ public:
     // Value texts into buf of len bytes, always terminated when len > 0;
     // numbers never depend on the process locale.
     virtual void GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, char* buf, int32_t len);
-    virtual void GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, int32_t value, char* buf, int32_t len);
+    virtual void GetParameterValueString(CVxGlobalData* data, const tagVxGlobalParamId& id, int32_t value, char* buf,
+                                         int32_t len);
     virtual int32_t GetParameterMin(CVxGlobalData* data, const tagVxGlobalParamId& id);
     virtual int32_t GetParameterMax(CVxGlobalData* data, const tagVxGlobalParamId& id);
     virtual int32_t GetParameterCenter(CVxGlobalData* data, const tagVxGlobalParamId& id);
@@ -46,13 +46,12 @@ public:
     static int32_t sm_iRefCount;
 
 protected:
-    CVxParameterTable* m_pParameterTable = nullptr;   // owned by the concrete class
+    CVxParameterTable* m_pParameterTable = nullptr;  // owned by the concrete class
 };
 
 // Reference-counted singleton of a concrete accessor.
 template <class T>
-class CVxGlobalAccessorSingleton
-{
+class CVxGlobalAccessorSingleton {
 public:
     // Constructs the instance when none exists, then counts one reference.
     static CVxGlobalAccessor* CreateInstance()
@@ -69,8 +68,7 @@ public:
     {
         if (CVxGlobalAccessor::sm_iRefCount <= 0)
             return;
-        if (--CVxGlobalAccessor::sm_iRefCount == 0)
-        {
+        if (--CVxGlobalAccessor::sm_iRefCount == 0) {
             delete CVxGlobalAccessor::sm_pInstance;
             CVxGlobalAccessor::sm_pInstance = nullptr;
         }

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-class CVxIdConverter
-{
+class CVxIdConverter {
 public:
     CVxIdConverter() = default;
     CVxIdConverter(const CVxIdConverter&) = delete;
@@ -29,8 +28,7 @@ public:
 
 // Reference-counted creation of the one converter of concrete class T.
 template <class T>
-class CVxIdConverterSingleton
-{
+class CVxIdConverterSingleton {
 public:
     // Constructs the instance when none exists, then counts one reference.
     static CVxIdConverter* CreateInstance()
@@ -47,8 +45,7 @@ public:
     {
         if (CVxIdConverter::sm_iRefCount <= 0)
             return;
-        if (--CVxIdConverter::sm_iRefCount == 0)
-        {
+        if (--CVxIdConverter::sm_iRefCount == 0) {
             delete CVxIdConverter::sm_pInstance;
             CVxIdConverter::sm_pInstance = nullptr;
         }

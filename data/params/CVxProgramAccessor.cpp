@@ -22,7 +22,7 @@ void Copy(char* buf, int32_t len, const char* text)
     std::snprintf(buf, static_cast<size_t>(len), "%s", text);
 }
 
-} // namespace
+}  // namespace
 
 void VxFormatText(char* buf, int32_t len, const char* format, ...)
 {
@@ -125,7 +125,8 @@ int32_t CVxProgramAccessor::ParameterValueFloatToInt(CVxProgramData* data, const
     return min + static_cast<int32_t>(std::lround(f * (static_cast<double>(max) - min)));
 }
 
-void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, char* buf, int32_t len)
+void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, char* buf,
+                                                 int32_t len)
 {
     GetParameterValueString(data, id, GetParameter(data, id), buf, len);
 }
@@ -141,8 +142,8 @@ void CVxProgramAccessor::FormatListValue(const char* key, int32_t value, int32_t
         VxFormatText(buf, len, "%d", index);
 }
 
-void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value, char* buf,
-                                                 int32_t len)
+void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value,
+                                                 char* buf, int32_t len)
 {
     if (buf == nullptr || len <= 0)
         return;
@@ -150,79 +151,56 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
     const char* key = GetStringTableKey(data, id);
     const int32_t min = GetParameterMin(data, id);
     const int64_t v = value;
-    if (key == nullptr)
-    {
+    if (key == nullptr) {
         FormatListValue(nullptr, value, min, buf, len);
-    }
-    else if (std::strcmp(key, "Value") == 0)
-    {
+    } else if (std::strcmp(key, "Value") == 0) {
         VxFormatText(buf, len, (min < 0 && value >= 0) ? "+%d" : "%d", value);
-    }
-    else if (std::strcmp(key, "PanValue") == 0)
-    {
+    } else if (std::strcmp(key, "PanValue") == 0) {
         if (value == 64)
             Copy(buf, len, "CNT");
         else if (value < 64)
             VxFormatText(buf, len, "L%d", 64 - value);
         else
             VxFormatText(buf, len, "R%d", value - 64);
-    }
-    else if (std::strcmp(key, "PercentValue") == 0)
-    {
+    } else if (std::strcmp(key, "PercentValue") == 0) {
         VxFormatText(buf, len, "%d%%", value);
-    }
-    else if (std::strcmp(key, "Bpm") == 0)
-    {
+    } else if (std::strcmp(key, "Bpm") == 0) {
         VxFormatFixedPoint(buf, len, v, 1, false, "");
-    }
-    else if (std::strcmp(key, "FxWetDry") == 0)
-    {
+    } else if (std::strcmp(key, "FxWetDry") == 0) {
         if (value == 0)
             Copy(buf, len, "Dry");
         else if (value == 100)
             Copy(buf, len, "Wet");
         else
             VxFormatText(buf, len, "%d:%d", 100 - value, value);
-    }
-    else if (std::strcmp(key, "FxLfoSpread") == 0)
-    {
+    } else if (std::strcmp(key, "FxLfoSpread") == 0) {
         if (value > 0)
             VxFormatText(buf, len, "+%d0", value);
         else if (value == 0)
             Copy(buf, len, "+0");
         else
             VxFormatText(buf, len, "%d0", value);
-    }
-    else if (std::strcmp(key, "FxGainAdjust") == 0)
-    {
+    } else if (std::strcmp(key, "FxGainAdjust") == 0) {
         if (value <= -41)
             Copy(buf, len, "-Inf");
         else
             VxFormatText(buf, len, value > 0 ? "+%ddB" : "%ddB", value);
-    }
-    else if (std::strcmp(key, "FxFineValue") == 0)
-    {
+    } else if (std::strcmp(key, "FxFineValue") == 0) {
         VxFormatText(buf, len, value > 0 ? "+%d cent" : "%d cent", value);
-    }
-    else if (std::strcmp(key, "FxRotorBalance") == 0)
-    {
+    } else if (std::strcmp(key, "FxRotorBalance") == 0) {
         // value x 0.02 + 0.48, in hundredths
         if (value == 0)
             Copy(buf, len, "Stop");
         else
             VxFormatFixedPoint(buf, len, v * 2 + 48, 2, false, "");
-    }
-    else if (std::strcmp(key, "FxRotorRatio") == 0)
-    {
+    } else if (std::strcmp(key, "FxRotorRatio") == 0) {
         if (value == 0)
             Copy(buf, len, "Rotor");
         else if (value == 100)
             Copy(buf, len, "Horn");
         else
             VxFormatText(buf, len, "%d:%d", value, 100 - value);
-    }
-    else if (std::strcmp(key, "FxVoiceCtrl") == 0)
-    {
+    } else if (std::strcmp(key, "FxVoiceCtrl") == 0) {
         if (value == 63)
             Copy(buf, len, "Top");
         else if (value == -63)
@@ -231,23 +209,15 @@ void CVxProgramAccessor::GetParameterValueString(CVxProgramData* data, const tag
             Copy(buf, len, "Center");
         else
             VxFormatText(buf, len, value > 0 ? "+%d" : "%d", value);
-    }
-    else if (std::strcmp(key, "FxdBValue") == 0)
-    {
+    } else if (std::strcmp(key, "FxdBValue") == 0) {
         // value x 0.5 dB, in tenths
         VxFormatFixedPoint(buf, len, v * 5, 1, value >= 0, "dB");
-    }
-    else if (std::strcmp(key, "FxEqQ") == 0)
-    {
+    } else if (std::strcmp(key, "FxEqQ") == 0) {
         // value / 10 + 0.5, in tenths
         VxFormatFixedPoint(buf, len, v + 5, 1, false, "");
-    }
-    else if (std::strcmp(key, "KHzValue") == 0)
-    {
+    } else if (std::strcmp(key, "KHzValue") == 0) {
         VxFormatText(buf, len, "%dKHz", value);
-    }
-    else
-    {
+    } else {
         FormatListValue(key, value, min, buf, len);
     }
 }

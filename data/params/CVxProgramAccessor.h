@@ -25,8 +25,7 @@ void VxFormatText(char* buf, int32_t len, const char* format, ...)
 #endif
     ;
 
-class CVxProgramAccessor
-{
+class CVxProgramAccessor {
 public:
     CVxProgramAccessor();
     virtual ~CVxProgramAccessor();
@@ -46,7 +45,8 @@ public:
     virtual void SetParameterDirect(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value) = 0;
     // Value texts into buf of len bytes (always terminated when len > 0).
     virtual void GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, char* buf, int32_t len);
-    virtual void GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value, char* buf, int32_t len);
+    virtual void GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value, char* buf,
+                                         int32_t len);
     virtual const tagVxParameterDescriptor* GetParameterDescriptor(const tagVxCommonParamId& id);
     virtual int32_t GetParameterMin(CVxProgramData* data, const tagVxCommonParamId& id);
     virtual int32_t GetParameterMax(CVxProgramData* data, const tagVxCommonParamId& id);
@@ -99,8 +99,7 @@ protected:
 
 // Reference-counted singleton of a concrete accessor.
 template <class T>
-class CVxProgramAccessorSingleton
-{
+class CVxProgramAccessorSingleton {
 public:
     static CVxProgramAccessor* CreateInstance()
     {
@@ -114,8 +113,7 @@ public:
     {
         if (CVxProgramAccessor::sm_iRefCount <= 0)
             return;
-        if (--CVxProgramAccessor::sm_iRefCount == 0)
-        {
+        if (--CVxProgramAccessor::sm_iRefCount == 0) {
             delete CVxProgramAccessor::sm_pInstance;
             CVxProgramAccessor::sm_pInstance = nullptr;
         }

@@ -3,8 +3,7 @@
 #include "data/params/CX8830ParameterTable.h"
 #include "data/params/VxPacking.h"
 
-namespace
-{
+namespace {
 const CX8830FxParameterTable sg_FxTable;
 
 constexpr int32_t kRingModulator = 16;
@@ -25,8 +24,8 @@ bool IsTypeRow(uint32_t index)
 
 bool IsAssignOrPolarityRow(uint32_t index)
 {
-    return index == kX8830MfxAssignRow1 || index == kX8830MfxPolarityRow1 || index == kX8830MfxAssignRow2
-           || index == kX8830MfxPolarityRow2;
+    return index == kX8830MfxAssignRow1 || index == kX8830MfxPolarityRow1 || index == kX8830MfxAssignRow2 ||
+           index == kX8830MfxPolarityRow2;
 }
 
 // Parameter p of the same effect, read directly.
@@ -43,7 +42,7 @@ int32_t FollowSwitch(int32_t value, int32_t paramOff, int32_t paramOn, bool bOn)
         return bOn ? paramOn : paramOff;
     return value;
 }
-}
+}  // namespace
 
 const tagVxFxTypeDescriptor* CX8830FxParameterTable::GetFxTypeDescriptor(int32_t type, bool bFlag) const
 {
@@ -53,7 +52,8 @@ const tagVxFxTypeDescriptor* CX8830FxParameterTable::GetFxTypeDescriptor(int32_t
     return &sm_amFxTypes[type];
 }
 
-const tagVxFxParamDescriptor* CX8830FxParameterTable::GetFxParamDescriptor(int32_t type, int32_t param, bool bFlag) const
+const tagVxFxParamDescriptor* CX8830FxParameterTable::GetFxParamDescriptor(int32_t type, int32_t param,
+                                                                           bool bFlag) const
 {
     (void)bFlag;
     if (type < 0 || type >= kNumFxTypes || param < 0 || param >= kNumFxParams)
@@ -101,8 +101,7 @@ const tagVxFxParamDescriptor* X8830MfxGetParamDescriptor(const uint8_t* pRecord3
     return sg_FxTable.GetFxParamDescriptor(type, p);
 }
 
-namespace
-{
+namespace {
 // An effect-parameter row answers from the selected type's parameter row;
 // every other group-6 row, and a stored type outside the table, from its
 // descriptor.
@@ -115,7 +114,7 @@ T FromTypeOrDescriptor(const uint8_t* pRecord352, uint32_t index, T tagVxFxParam
     const tagVxParameterDescriptor* d = MfxRow(index);
     return d ? d->*rowField : none;
 }
-} // namespace
+}  // namespace
 
 int32_t X8830MfxGetMin(const uint8_t* pRecord352, uint32_t index)
 {
@@ -129,14 +128,13 @@ int32_t X8830MfxGetMax(const uint8_t* pRecord352, uint32_t index)
 
 int32_t X8830MfxGetCenter(const uint8_t* pRecord352, uint32_t index)
 {
-    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iCenter,
-                                &tagVxParameterDescriptor::iCenter, 0);
+    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iCenter, &tagVxParameterDescriptor::iCenter,
+                                0);
 }
 
 int32_t X8830MfxGetKind(const uint8_t* pRecord352, uint32_t index)
 {
-    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iKind, &tagVxParameterDescriptor::iKind,
-                                0);
+    return FromTypeOrDescriptor(pRecord352, index, &tagVxFxParamDescriptor::iKind, &tagVxParameterDescriptor::iKind, 0);
 }
 
 const char* X8830MfxGetName(const uint8_t* pRecord352, uint32_t index)
@@ -180,8 +178,7 @@ void X8830MfxSetDirect(uint8_t* pRecord352, uint32_t index, int32_t value)
     if (!pRecord352 || !d || !d->bSupported)
         return;
     uint8_t* block = pRecord352 + kX8830MfxBase;
-    if (IsTypeRow(index))
-    {
+    if (IsTypeRow(index)) {
         VxWritePackedField(block, d, value);
         return;
     }
@@ -240,8 +237,7 @@ void X8830MfxInitializeParameters(uint8_t* pRecord352, uint32_t index)
     const tagVxFxTypeDescriptor* t = X8830MfxGetTypeDescriptor(pRecord352, index, &type);
     if (!t)
         return;
-    for (int32_t p = 0; p < CX8830FxParameterTable::kNumFxParams; ++p)
-    {
+    for (int32_t p = 0; p < CX8830FxParameterTable::kNumFxParams; ++p) {
         // Initial values are kept to their row's range: Chorus lists "LFO
         // Spread" as 82, the stored form of its maximum 18, and the
         // instrument's own byte for it is 0x52 (64 + 18), never 0x92.
@@ -263,8 +259,7 @@ void X8830MfxSwapKnobAssign(uint8_t* pRecord352, uint32_t index, int32_t paramOf
     const bool second = index > 23;
     const uint32_t rows[2] = {second ? kX8830MfxAssignRow2 : kX8830MfxAssignRow1,
                               second ? kX8830MfxPolarityRow2 : kX8830MfxPolarityRow1};
-    for (uint32_t row : rows)
-    {
+    for (uint32_t row : rows) {
         const int32_t v = X8830MfxGetDirect(pRecord352, row);
         if (v == paramOff || v == paramOn)
             X8830MfxSetDirect(pRecord352, row, bOn ? paramOn : paramOff);
@@ -279,8 +274,7 @@ void X8830MfxSetParameter(uint8_t* pRecord352, uint32_t index, int32_t value)
     const int32_t p = X8830MfxParamIndex(index);
     int32_t type = 0;
     const tagVxFxTypeDescriptor* t = X8830MfxGetTypeDescriptor(pRecord352, index, &type);
-    if (t && p >= 0)
-    {
+    if (t && p >= 0) {
         if (t->bLfoSync && p == t->iLfoSyncSwitchParam)
             X8830MfxSwapKnobAssign(pRecord352, index, t->iLfoFrequencyParam, t->iLfoSyncNoteParam, value != 0);
         if (t->bDelaySync && p == t->iDelaySyncSwitchParam)
@@ -288,8 +282,7 @@ void X8830MfxSetParameter(uint8_t* pRecord352, uint32_t index, int32_t value)
         if (type == kRingModulator && p == 1)
             X8830MfxSwapKnobAssign(pRecord352, index, 2, 3, value != 0);
     }
-    if (t && IsAssignOrPolarityRow(index))
-    {
+    if (t && IsAssignOrPolarityRow(index)) {
         if (t->bLfoSync)
             value = FollowSwitch(value, t->iLfoFrequencyParam, t->iLfoSyncNoteParam,
                                  ReadParam(pRecord352, index, t->iLfoSyncSwitchParam) != 0);
@@ -312,36 +305,51 @@ bool X8830MfxIsEnable(const uint8_t* pRecord352, uint32_t index)
         return false;
     const int32_t p = X8830MfxParamIndex(index);
     bool enabled = true;
-    if (p >= 0)
-    {
-        if (t->bLfoSync)
-        {
+    if (p >= 0) {
+        if (t->bLfoSync) {
             const bool on = ReadParam(pRecord352, index, t->iLfoSyncSwitchParam) != 0;
             if (p == t->iLfoFrequencyParam)
                 enabled = !on;
             else if (p == t->iLfoSyncNoteParam)
                 enabled = on;
         }
-        if (t->bModSource && type == kFilter && enabled)
-        {
+        if (t->bModSource && type == kFilter && enabled) {
             const int32_t src = ReadParam(pRecord352, index, t->iModSourceParam);
             if (p >= 8 && p <= 14)
                 enabled = src == 0;
             else if (p == 15)
                 enabled = src == 1;
         }
-        if (t->bDelaySync)
-        {
+        if (t->bDelaySync) {
             // The parameters shown while delay sync is off, then while it is on.
             int32_t offFirst = -1, offLast = -1, onFirst = -1, onLast = -1;
-            switch (type)
-            {
-            case 6: offFirst = 3; offLast = 5; onFirst = 6; onLast = 8; break;
-            case 7: offFirst = 2; offLast = 5; onFirst = 6; onLast = 9; break;
+            switch (type) {
+            case 6:
+                offFirst = 3;
+                offLast = 5;
+                onFirst = 6;
+                onLast = 8;
+                break;
+            case 7:
+                offFirst = 2;
+                offLast = 5;
+                onFirst = 6;
+                onLast = 9;
+                break;
             case 8:
             case 9:
-            case 10: offFirst = 2; offLast = 4; onFirst = 5; onLast = 7; break;
-            case 17: offFirst = 2; offLast = 3; onFirst = 4; onLast = 5; break;
+            case 10:
+                offFirst = 2;
+                offLast = 4;
+                onFirst = 5;
+                onLast = 7;
+                break;
+            case 17:
+                offFirst = 2;
+                offLast = 3;
+                onFirst = 4;
+                onLast = 5;
+                break;
             default: break;
             }
             const bool on = ReadParam(pRecord352, index, t->iDelaySyncSwitchParam) != 0;
@@ -353,16 +361,13 @@ bool X8830MfxIsEnable(const uint8_t* pRecord352, uint32_t index)
         // Keeps an earlier "off": the Filter's initial phase also follows its mod source.
         if (t->bKeySync && p == t->iKeySyncParam + 1)
             enabled = enabled && ReadParam(pRecord352, index, t->iKeySyncParam) != 0;
-        if (type == kRingModulator)
-        {
+        if (type == kRingModulator) {
             const bool mode = ReadParam(pRecord352, index, 1) != 0;
             if (p == 2)
                 enabled = !mode;
             else if (p == 3 || p == 4)
                 enabled = mode;
-        }
-        else if (type == kFourBandEq)
-        {
+        } else if (type == kFourBandEq) {
             if (p == 4)
                 enabled = ReadParam(pRecord352, index, 2) == 0;
             else if (p == 14)
@@ -385,8 +390,7 @@ bool X8830MfxIsKnobAssignable(const uint8_t* pRecord352, uint32_t index)
         return false;
     const int32_t p = X8830MfxParamIndex(index);
     bool assignable = fp->bAssignable != 0;
-    if (t->bLfoSync && (p == t->iLfoFrequencyParam || p == t->iLfoSyncNoteParam))
-    {
+    if (t->bLfoSync && (p == t->iLfoFrequencyParam || p == t->iLfoSyncNoteParam)) {
         const bool on = ReadParam(pRecord352, index, t->iLfoSyncSwitchParam) != 0;
         if (p == t->iLfoFrequencyParam && on)
             assignable = false;
@@ -395,16 +399,14 @@ bool X8830MfxIsKnobAssignable(const uint8_t* pRecord352, uint32_t index)
         if (t->bModSource && ReadParam(pRecord352, index, t->iModSourceParam) == 1)
             assignable = false;
     }
-    if (t->bDelaySync)
-    {
+    if (t->bDelaySync) {
         const bool on = ReadParam(pRecord352, index, t->iDelaySyncSwitchParam) != 0;
         if (p == t->iDelayRatioParam && on)
             assignable = false;
         if (p == t->iDelaySyncRatioParam && !on)
             assignable = false;
     }
-    if (type == kRingModulator)
-    {
+    if (type == kRingModulator) {
         const bool mode = ReadParam(pRecord352, index, 1) != 0;
         if (p == 2 && mode)
             assignable = false;

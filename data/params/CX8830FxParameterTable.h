@@ -15,11 +15,9 @@
 
 #include <cstdint>
 
-class CX8830FxParameterTable : public CVxFxParameterTable
-{
+class CX8830FxParameterTable : public CVxFxParameterTable {
 public:
-    enum : int32_t
-    {
+    enum : int32_t {
         kNumFxTypes = 18,
         kNumFxParams = 20,
     };
@@ -27,14 +25,17 @@ public:
     const tagVxFxTypeDescriptor* GetFxTypeDescriptor(int32_t type, bool bFlag = false) const override;
     const tagVxFxParamDescriptor* GetFxParamDescriptor(int32_t type, int32_t param, bool bFlag = false) const override;
     int32_t GetNumFxTypes() const override { return kNumFxTypes; }
-    int32_t GetNumFxParams(int32_t type) const override { (void)type; return kNumFxParams; }
+    int32_t GetNumFxParams(int32_t type) const override
+    {
+        (void)type;
+        return kNumFxParams;
+    }
 
-    static const tagVxFxTypeDescriptor sm_amFxTypes[kNumFxTypes];                   // X8830FxTypeRows.cpp
-    static const tagVxFxParamDescriptor sm_amFxParams[kNumFxTypes][kNumFxParams];   // X8830FxTypeRows.cpp
+    static const tagVxFxTypeDescriptor sm_amFxTypes[kNumFxTypes];                  // X8830FxTypeRows.cpp
+    static const tagVxFxParamDescriptor sm_amFxParams[kNumFxTypes][kNumFxParams];  // X8830FxTypeRows.cpp
 };
 
-enum : uint32_t
-{
+enum : uint32_t {
     kX8830MfxTypeRow1 = 1,
     kX8830MfxTypeRow2 = 25,
     kX8830MfxAssignRow1 = 2,
@@ -57,7 +58,8 @@ uint32_t X8830MfxTypeRowOf(uint32_t index);
 
 // The type row of the effect row `index` belongs to; null when the stored type
 // lies outside 0-17. *pType (optional) gets the stored type either way.
-const tagVxFxTypeDescriptor* X8830MfxGetTypeDescriptor(const uint8_t* pRecord352, uint32_t index, int32_t* pType = nullptr);
+const tagVxFxTypeDescriptor* X8830MfxGetTypeDescriptor(const uint8_t* pRecord352, uint32_t index,
+                                                       int32_t* pType = nullptr);
 // The selected type's parameter row for an effect-parameter row, else null.
 const tagVxFxParamDescriptor* X8830MfxGetParamDescriptor(const uint8_t* pRecord352, uint32_t index);
 

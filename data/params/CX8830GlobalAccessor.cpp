@@ -4,8 +4,7 @@
 #include "data/params/CX8830GlobalParameterTable.h"
 #include "data/params/X8830GlobalDirect.h"
 
-namespace
-{
+namespace {
 // The record of a data object that really holds a global record of this
 // instrument, else null: a bare CVxGlobalData has none, and a record of
 // another size must not be read with these offsets.
@@ -24,7 +23,7 @@ int32_t Clip(int32_t value, int32_t min, int32_t max)
         value = min;
     return value;
 }
-}
+}  // namespace
 
 CX8830GlobalAccessor::CX8830GlobalAccessor()
 {

@@ -4,8 +4,7 @@
 
 #include "data/params/CVxGlobalAccessor.h"
 
-class CX8830GlobalAccessor : public CVxGlobalAccessor
-{
+class CX8830GlobalAccessor : public CVxGlobalAccessor {
 public:
     CX8830GlobalAccessor();
     ~CX8830GlobalAccessor() override;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "data/params/VxChunk.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcInputStream.h"
 #include "framework/hfc/CHfcOutputStream.h"
 

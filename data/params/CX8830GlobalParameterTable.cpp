@@ -1,7 +1,6 @@
 #include "data/params/CX8830GlobalParameterTable.h"
 
-namespace
-{
+namespace {
 // Trace hook for lookups of unknown groups; prints nothing.
 void DebugLine(const char* text)
 {
@@ -11,8 +10,7 @@ void DebugLine(const char* text)
 const tagVxParameterDescriptor* RowsOfGroup(uint32_t group)
 {
     using T = CX8830GlobalParameterTable;
-    switch (group)
-    {
+    switch (group) {
     case kX8830GlobalGroupGlobal: return T::sm_amTableGlobal;
     case kX8830GlobalGroupMidi: return T::sm_amTableMidi;
     case kX8830GlobalGroupMidiFilter: return T::sm_amTableMidiFilter;
@@ -23,7 +21,7 @@ const tagVxParameterDescriptor* RowsOfGroup(uint32_t group)
     default: return nullptr;
     }
 }
-}
+}  // namespace
 
 const int32_t CX8830GlobalParameterTable::sm_aiNumDescriptors[kNumGlobalGroups] = {
     kNumGlobal, kNumMidi, kNumMidiFilter, kNumUserScale, kNumLongRibbon, kNumCcMap, kNumFavoriteProgram,
@@ -47,8 +45,7 @@ const tagVxParameterDescriptor* CX8830GlobalParameterTable::GetDescriptor(const 
 
 int32_t CX8830GlobalParameterTable::GetNumDescriptorsInGroup(uint32_t group) const
 {
-    if (group >= static_cast<uint32_t>(kNumGlobalGroups))
-    {
+    if (group >= static_cast<uint32_t>(kNumGlobalGroups)) {
         DebugLine("unknow parameter group...");
         return 0;
     }

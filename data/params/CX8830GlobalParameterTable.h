@@ -5,11 +5,9 @@
 #include "data/params/CVxParameterTable.h"
 #include "data/params/X8830Record.h"
 
-class CX8830GlobalParameterTable : public CVxParameterTable
-{
+class CX8830GlobalParameterTable : public CVxParameterTable {
 public:
-    enum : int32_t
-    {
+    enum : int32_t {
         kNumGlobalGroups = kX8830NumGlobalGroups,
         kNumGlobal = 10,
         kNumMidi = 7,

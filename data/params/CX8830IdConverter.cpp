@@ -3,15 +3,14 @@
 #include "data/params/X8830Record.h"
 #include "framework/hfc/HfcUtility.h"
 
-namespace
-{
+namespace {
 constexpr tagVxDeviceParamId kNone = CX8830IdConverter::kNoDeviceId;
 
 bool IsTimbreGroup(uint32_t group)
 {
     return group >= kX8830GroupTimbreCommon && group <= kX8830GroupTimbreIfx;
 }
-}
+}  // namespace
 
 constexpr tagVxDeviceParamId CX8830IdConverter::kNoDeviceId;
 
@@ -587,8 +586,7 @@ const tagVxCommonParamId CX8830IdConverter::sm_amVstIndexConvertTable[CX8830IdCo
 
 const tagVxDeviceParamId* CX8830IdConverter::GetGroupTable(uint32_t group)
 {
-    switch (group)
-    {
+    switch (group) {
     case 0: return sm_amProgCommonId;
     case 1: return sm_amTimbreCommonId;
     case 2: return sm_amTimbreSynthId;
@@ -607,8 +605,7 @@ CX8830IdConverter::CX8830IdConverter()
     const CX8830ParameterTable table;
     // Group and row order: equal pairs keep this order in the multimap, so a
     // look-up with lower_bound finds the first row inserted.
-    for (uint32_t group = 0; group < kNumProgramGroups; ++group)
-    {
+    for (uint32_t group = 0; group < kNumProgramGroups; ++group) {
         const int32_t rows = table.GetNumDescriptorsInGroup(group);
         m_aiNumRows[group] = rows;
         const tagVxDeviceParamId* pTable = GetGroupTable(group);
@@ -640,15 +637,13 @@ bool CX8830IdConverter::DeviceToCommon(const tagVxDeviceParamId& device, tagVxCo
     tagVxDeviceParamId key = device;
     uint32_t timbre = 0;
     const int32_t t = ((key.a >> 4) & 0x0F) - 1;
-    if (t == 0 || t == 1)
-    {
+    if (t == 0 || t == 1) {
         key.a &= 0x0F;
         timbre = static_cast<uint32_t>(t);
     }
 
     const auto it = m_mDeviceToCommon.lower_bound(key);
-    if (it == m_mDeviceToCommon.end() || !(it->first == key))
-    {
+    if (it == m_mDeviceToCommon.end() || !(it->first == key)) {
         HfcDebugPrintf("not found device id: %02x:%02x", static_cast<unsigned>(key.a), static_cast<unsigned>(key.b));
         return false;
     }

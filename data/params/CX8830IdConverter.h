@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <map>
 
-class CX8830IdConverter : public CVxIdConverter
-{
+class CX8830IdConverter : public CVxIdConverter {
 public:
-    enum : uint32_t
-    {
-        kNumProgramGroups = 9,   // groups 0 to 8; 9 is reserved
+    enum : uint32_t {
+        kNumProgramGroups = 9,  // groups 0 to 8; 9 is reserved
         kNumAutomationIndexes = 8,
     };
     // Rows without an instrument address.

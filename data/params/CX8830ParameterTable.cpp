@@ -11,8 +11,7 @@ void DebugLine(const char* text)
     (void)text;
 }
 
-struct GroupRows
-{
+struct GroupRows {
     const tagVxParameterDescriptor* pRows;
     uint32_t count;
 };
@@ -21,8 +20,7 @@ struct GroupRows
 GroupRows RowsOfGroup(uint32_t group)
 {
     using T = CX8830ParameterTable;
-    switch (group)
-    {
+    switch (group) {
     case kX8830GroupProgCommon: return {T::sm_amTableProgCommon, T::kNumProgCommon};
     case kX8830GroupTimbreCommon: return {T::sm_amTableTimbreCommon, T::kNumTimbreCommon};
     case kX8830GroupTimbreSynth: return {T::sm_amTableTimbreSynth, T::kNumTimbreSynth};
@@ -44,7 +42,7 @@ void TraceMissingGroup(uint32_t group)
         DebugLine("unknow parameter group...");
 }
 
-} // namespace
+}  // namespace
 
 const tagVxParameterDescriptor* CX8830ParameterTable::Lookup(uint32_t group, uint32_t index)
 {

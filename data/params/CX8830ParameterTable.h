@@ -4,11 +4,9 @@
 #include "data/params/CVxParameterTable.h"
 #include "data/params/X8830Record.h"
 
-class CX8830ParameterTable : public CVxParameterTable
-{
+class CX8830ParameterTable : public CVxParameterTable {
 public:
-    enum : int32_t
-    {
+    enum : int32_t {
         kNumProgCommon = 54,
         kNumTimbreCommon = 26,
         kNumTimbreSynth = 111,
@@ -35,7 +33,7 @@ public:
     static const tagVxParameterDescriptor sm_amTableTimbreModSeq[kNumTimbreModSeq];
     static const tagVxParameterDescriptor sm_amTableTimbreIfx[kNumTimbreIfx];
     static const tagVxParameterDescriptor sm_amTableVocoder[kNumVocoder];
-    static const tagVxParameterDescriptor sm_amTableMfx[kNumMfx];   // X8830MfxRows.cpp
+    static const tagVxParameterDescriptor sm_amTableMfx[kNumMfx];  // X8830MfxRows.cpp
     static const tagVxParameterDescriptor sm_amTableArpCommon[kNumArpCommon];
     static const tagVxParameterDescriptor sm_amTableArpParam[kNumArpParam];
 };

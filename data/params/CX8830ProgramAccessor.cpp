@@ -14,16 +14,15 @@
 namespace {
 
 // Rows named by the rules below.
-enum : uint32_t
-{
-    kVoiceMode = 35,         // (0,35)
-    kTimbre2MidiCh = 41,     // (0,41)
-    kSplitKey = 42,          // (0,42)
-    kLongRibbonScaleSw = 48, // (0,48)
-    kUnisonSw = 16,          // (1,16)
+enum : uint32_t {
+    kVoiceMode = 35,          // (0,35)
+    kTimbre2MidiCh = 41,      // (0,41)
+    kSplitKey = 42,           // (0,42)
+    kLongRibbonScaleSw = 48,  // (0,48)
+    kUnisonSw = 16,           // (1,16)
     kUnisonDetune = 17,
     kUnisonSpread = 18,
-    kOscWave = 19,           // (2,19)
+    kOscWave = 19,  // (2,19)
     kOscMod = 21,
     kOscCtrl1 = 22,
     kOscCtrl2 = 23,
@@ -43,12 +42,12 @@ enum : uint32_t
     kLfo2InitPhase = 91,
     kLfo2SyncNote = 92,
     kLongRibbonFilterInt = 110,
-    kEfSens = 19,            // (5,19)
-    kBandHoldFirst = 53,     // (5,53..68)
+    kEfSens = 19,         // (5,19)
+    kBandHoldFirst = 53,  // (5,53..68)
     kBandHoldLast = 68,
-    kTempo = 0,              // (7,0)
-    kLastStep = 4,           // (8,4)
-    kStepSwFirst = 9,        // (8,9..16)
+    kTempo = 0,        // (7,0)
+    kLastStep = 4,     // (8,4)
+    kStepSwFirst = 9,  // (8,9..16)
     kStepSwLast = 16,
 };
 
@@ -79,12 +78,9 @@ void AppendTab(char* buf, int32_t len)
     if (buf == nullptr || len <= 0)
         return;
     const int32_t limit = len < 31 ? len : 31;
-    for (int32_t n = 0; n < limit; ++n)
-    {
-        if (buf[n] == '\0')
-        {
-            if (n + 1 < len)
-            {
+    for (int32_t n = 0; n < limit; ++n) {
+        if (buf[n] == '\0') {
+            if (n + 1 < len) {
                 buf[n] = '\t';
                 buf[n + 1] = '\0';
             }
@@ -93,7 +89,7 @@ void AppendTab(char* buf, int32_t len)
     }
 }
 
-} // namespace
+}  // namespace
 
 CX8830ProgramAccessor::CX8830ProgramAccessor()
 {
@@ -203,48 +199,33 @@ void CX8830ProgramAccessor::SetParameter(CVxProgramData* data, const tagVxCommon
     value = Clip(value, GetParameterMin(data, id), GetParameterMax(data, id));
     const int32_t t = static_cast<int32_t>(id.sub);
 
-    if (IsOsc(id, kOscWave))
-    {
+    if (IsOsc(id, kOscWave)) {
         data->OnBeforeSetOscWaveType(t, value);
         SetParameterDirect(data, id, value);
-        if (value >= 4)
-        {
+        if (value >= 4) {
             tagVxCommonParamId mod{kX8830GroupTimbreSynth, kOscMod, id.sub};
             SetParameterDirect(data, mod, 0);
         }
         data->OnStoreOscCtrlValue(t);
-    }
-    else if (IsOsc(id, kOscMod))
-    {
+    } else if (IsOsc(id, kOscMod)) {
         SetParameterDirect(data, id, value);
         data->OnStoreOscCtrlValue(t);
-    }
-    else if (IsOsc(id, kOscCtrl1) || IsOsc(id, kOscCtrl2))
-    {
+    } else if (IsOsc(id, kOscCtrl1) || IsOsc(id, kOscCtrl2)) {
         const int32_t stored = OscCtrlToStored(data, id, value);
         SetParameterDirect(data, id, stored);
         data->OnSetOscCtrlValue(t, id.index == kOscCtrl1 ? 0 : 1, stored);
-    }
-    else if (IsOsc(id, kLongRibbonFilterInt))
-    {
+    } else if (IsOsc(id, kLongRibbonFilterInt)) {
         // One ribbon drives both filters, so both timbres hold the same value.
-        for (uint32_t sub = 0; sub < 2; ++sub)
-        {
+        for (uint32_t sub = 0; sub < 2; ++sub) {
             tagVxCommonParamId both{kX8830GroupTimbreSynth, kLongRibbonFilterInt, sub};
             SetParameterDirect(data, both, value);
         }
-    }
-    else if (IsFxTypeRow(id))
-    {
+    } else if (IsFxTypeRow(id)) {
         SetParameterDirect(data, id, value);
         InitializeFxParameters(data, id);
-    }
-    else if (id.group == kX8830GroupMfx)
-    {
+    } else if (id.group == kX8830GroupMfx) {
         SetFxParameter(data, id, value);
-    }
-    else
-    {
+    } else {
         SetParameterDirect(data, id, value);
     }
 }
@@ -255,16 +236,13 @@ int32_t CX8830ProgramAccessor::GetParameterMin(CVxProgramData* data, const tagVx
 {
     if (id.group == kX8830GroupMfx)
         return X8830MfxGetMin(RecordOf(data), id.index);
-    if (IsOsc(id, kOscCtrl1))
-    {
+    if (IsOsc(id, kOscCtrl1)) {
         const int32_t w = OscWave(data, id.sub);
         if (w == 7)
             return -63;
         if (w >= 0 && w <= 6)
             return 0;
-    }
-    else if (IsOsc(id, kOscCtrl2))
-    {
+    } else if (IsOsc(id, kOscCtrl2)) {
         const int32_t w = OscWave(data, id.sub);
         if (w == 4 || w == 5)
             return -63;
@@ -280,8 +258,7 @@ int32_t CX8830ProgramAccessor::GetParameterMax(CVxProgramData* data, const tagVx
         return X8830MfxGetMax(RecordOf(data), id.index);
     if (IsOsc(id, kOscMod))
         return OscWave(data, id.sub) > 3 ? 0 : 3;
-    if (IsOsc(id, kOscCtrl1))
-    {
+    if (IsOsc(id, kOscCtrl1)) {
         const int32_t w = OscWave(data, id.sub);
         if (w >= 0 && w <= 3)
             return OscMod(data, id.sub) <= 3 ? 127 : 0;
@@ -291,12 +268,9 @@ int32_t CX8830ProgramAccessor::GetParameterMax(CVxProgramData* data, const tagVx
             return 0;
         if (w == 7)
             return 63;
-    }
-    else if (IsOsc(id, kOscCtrl2))
-    {
+    } else if (IsOsc(id, kOscCtrl2)) {
         const int32_t w = OscWave(data, id.sub);
-        if (w >= 0 && w <= 3)
-        {
+        if (w >= 0 && w <= 3) {
             const int32_t m = OscMod(data, id.sub);
             if (m <= 2)
                 return 127;
@@ -328,14 +302,11 @@ const char* CX8830ProgramAccessor::GetParameterName(CVxProgramData* data, const 
 {
     if (id.group == kX8830GroupMfx)
         return X8830MfxGetName(RecordOf(data), id.index);
-    if (IsOsc(id, kOscCtrl1) || IsOsc(id, kOscCtrl2))
-    {
+    if (IsOsc(id, kOscCtrl1) || IsOsc(id, kOscCtrl2)) {
         const bool first = id.index == kOscCtrl1;
         const int32_t w = OscWave(data, id.sub);
-        if (w >= 0 && w <= 3)
-        {
-            switch (OscMod(data, id.sub))
-            {
+        if (w >= 0 && w <= 3) {
+            switch (OscMod(data, id.sub)) {
             case 0:
                 if (w == 1)
                     return first ? "Pulse Width" : "LFO 1 Mod Int";
@@ -348,8 +319,7 @@ const char* CX8830ProgramAccessor::GetParameterName(CVxProgramData* data, const 
             default: return nullptr;
             }
         }
-        switch (w)
-        {
+        switch (w) {
         case 4: return first ? "Formant Width" : "Formant Shift";
         case 5: return first ? "Resonance" : "LPF/HPF Balance";
         case 6: return "---";
@@ -364,8 +334,7 @@ const char* CX8830ProgramAccessor::GetStringTableKey(CVxProgramData* data, const
 {
     if (id.group == kX8830GroupMfx)
         return X8830MfxGetKey(RecordOf(data), id.index);
-    if (IsOsc(id, kOscCtrl2))
-    {
+    if (IsOsc(id, kOscCtrl2)) {
         const int32_t w = OscWave(data, id.sub);
         if (w == 5)
             return "NoiseFltBalance";
@@ -398,46 +367,36 @@ void CX8830ProgramAccessor::GetParameterValueString(CVxProgramData* data, const 
         return;
     buf[0] = '\0';
     const char* key = GetStringTableKey(data, id);
-    if (key != nullptr)
-    {
-        if (std::strcmp(key, "ArpSwing") == 0)
-        {
+    if (key != nullptr) {
+        if (std::strcmp(key, "ArpSwing") == 0) {
             VxFormatText(buf, len, value < 0 ? "%d%%" : "+%d%%", value * 2);
             return;
         }
-        if (std::strcmp(key, "FxFineValue") == 0)
-        {
+        if (std::strcmp(key, "FxFineValue") == 0) {
             VxFormatText(buf, len, value < 1 ? "%d cent" : "+%d cent", value * 2);
             return;
         }
-        if (std::strcmp(key, "KnobAssign") == 0)
-        {
+        if (std::strcmp(key, "KnobAssign") == 0) {
             int32_t entry = -1;
             if (value == 27 && Direct(data, kX8830GroupTimbreSynth, kLfo1BpmSync, id.sub) != 0)
                 entry = 0;
             else if (value == 28 && Direct(data, kX8830GroupTimbreSynth, kLfo2BpmSync, id.sub) != 0)
                 entry = 1;
             CEfStringTable* table = GetStringTable();
-            const char* text = (entry >= 0 && table != nullptr) ? table->GetString("KnobAssignLfoSync", entry) : nullptr;
-            if (text != nullptr)
-            {
+            const char* text =
+                (entry >= 0 && table != nullptr) ? table->GetString("KnobAssignLfoSync", entry) : nullptr;
+            if (text != nullptr) {
                 VxFormatText(buf, len, "%s", text);
                 return;
             }
-        }
-        else if (std::strcmp(key, "VpmHarmonics") == 0)
-        {
+        } else if (std::strcmp(key, "VpmHarmonics") == 0) {
             VxFormatText(buf, len, "%d", value + 1);
             return;
-        }
-        else if (std::strcmp(key, "LfoInitPhase") == 0)
-        {
+        } else if (std::strcmp(key, "LfoInitPhase") == 0) {
             CVxProgramAccessor::GetParameterValueString(data, id, value, buf, len);
             AppendTab(buf, len);
             return;
-        }
-        else if (std::strcmp(key, "FxLfoSpread") == 0)
-        {
+        } else if (std::strcmp(key, "FxLfoSpread") == 0) {
             if (value >= 1)
                 VxFormatText(buf, len, "+%d0", value);
             else if (value < 0)
@@ -460,10 +419,8 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
     const uint32_t t = id.sub;
     const uint32_t i = id.index;
     bool enabled = true;
-    switch (id.group)
-    {
-    case kX8830GroupProgCommon:
-    {
+    switch (id.group) {
+    case kX8830GroupProgCommon: {
         if (i == kTimbre2MidiCh)
             enabled = Direct(data, kX8830GroupProgCommon, kVoiceMode, 0) == 3;
         else if (i == kSplitKey)
@@ -476,8 +433,7 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
         if (i == kUnisonDetune || i == kUnisonSpread)
             enabled = Direct(data, kX8830GroupTimbreCommon, kUnisonSw, t) != 0;
         break;
-    case kX8830GroupTimbreSynth:
-    {
+    case kX8830GroupTimbreSynth: {
         const int32_t w = OscWave(data, t);
         if (i == kOscCtrl1)
             enabled = w != 6;
@@ -507,23 +463,18 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
         if (i >= kBandHoldFirst && i <= kBandHoldLast)
             enabled = Direct(data, kX8830GroupVocoder, kEfSens, 0) == 127;
         break;
-    case kX8830GroupMfx:
-        enabled = IsFxParameterEnable(data, id);
-        break;
+    case kX8830GroupMfx: enabled = IsFxParameterEnable(data, id); break;
     case kX8830GroupArpParam:
         if (i >= kStepSwFirst && i <= kStepSwLast)
             enabled = static_cast<int32_t>(i - kStepSwFirst) <= Direct(data, kX8830GroupArpParam, kLastStep, 0);
         else
             enabled = supported;
         break;
-    default:
-        enabled = supported;
-        break;
+    default: enabled = supported; break;
     }
     // Timbre 2 only sounds in the layer, split and multi voice modes; there is
     // no third timbre.
-    if (IsPerTimbre(id.group) && id.group != kX8830GroupTimbreModSeq && t >= 1)
-    {
+    if (IsPerTimbre(id.group) && id.group != kX8830GroupTimbreModSeq && t >= 1) {
         if (t > 1 || Direct(data, kX8830GroupProgCommon, kVoiceMode, 0) == 0)
             enabled = false;
     }
@@ -535,10 +486,9 @@ bool CX8830ProgramAccessor::IsEnable(CVxProgramData* data, const tagVxCommonPara
 int32_t CX8830ProgramAccessor::CalcNumAllParameters()
 {
     int32_t total = 0;
-    for (uint32_t g = 0; g < kX8830NumProgramGroups; ++g)
-    {
+    for (uint32_t g = 0; g < kX8830NumProgramGroups; ++g) {
         if (g == 9)
-            continue;   // reserved: no rows
+            continue;  // reserved: no rows
         const int32_t n = GetNumDescriptorsInGroup(g);
         total += IsPerTimbre(g) ? 2 * n : n;
     }
@@ -548,14 +498,12 @@ int32_t CX8830ProgramAccessor::CalcNumAllParameters()
 int32_t CX8830ProgramAccessor::CalcNumAllAutomationParameters()
 {
     int32_t total = 0;
-    for (uint32_t g = 0; g < kX8830NumProgramGroups; ++g)
-    {
+    for (uint32_t g = 0; g < kX8830NumProgramGroups; ++g) {
         if (g == 9)
             continue;
         const int32_t n = GetNumDescriptorsInGroup(g);
         int32_t flagged = 0;
-        for (int32_t i = 0; i < n; ++i)
-        {
+        for (int32_t i = 0; i < n; ++i) {
             const tagVxParameterDescriptor* d = CX8830ParameterTable::Lookup(g, static_cast<uint32_t>(i));
             if (d != nullptr && d->bAutomation)
                 ++flagged;
@@ -627,8 +575,8 @@ int32_t CX8830ProgramAccessor::FxCommonIdToParamIndex(const tagVxCommonParamId& 
     return X8830MfxParamIndex(id.index);
 }
 
-const tagVxFxTypeDescriptor* CX8830ProgramAccessor::FxGetFxTypeDescriptor(CVxProgramData* data, const tagVxCommonParamId& id,
-                                                                         int32_t& type)
+const tagVxFxTypeDescriptor* CX8830ProgramAccessor::FxGetFxTypeDescriptor(CVxProgramData* data,
+                                                                          const tagVxCommonParamId& id, int32_t& type)
 {
     if (id.group != kX8830GroupMfx)
         return nullptr;
@@ -646,8 +594,7 @@ void CX8830ProgramAccessor::FxSwapKnobAssign(CVxProgramData* data, const tagVxCo
 
 void CX8830ProgramAccessor::FxParamIndexToCommonId(tagVxCommonParamId& id, int32_t param)
 {
-    if (id.group != kX8830GroupMfx)
-    {
+    if (id.group != kX8830GroupMfx) {
         id.index = 0;
         return;
     }
@@ -661,7 +608,8 @@ bool CX8830ProgramAccessor::IsFxParameterEnable(CVxProgramData* data, const tagV
     return X8830MfxIsEnable(RecordOf(data), id.index);
 }
 
-const tagVxFxParamDescriptor* CX8830ProgramAccessor::FxGetFxParamDescriptor(CVxProgramData* data, const tagVxCommonParamId& id)
+const tagVxFxParamDescriptor* CX8830ProgramAccessor::FxGetFxParamDescriptor(CVxProgramData* data,
+                                                                            const tagVxCommonParamId& id)
 {
     if (!IsFxParamRow(id))
         return nullptr;

@@ -6,8 +6,7 @@
 
 #include "data/params/CVxProgramAccessor.h"
 
-class CX8830ProgramAccessor : public CVxProgramAccessor
-{
+class CX8830ProgramAccessor : public CVxProgramAccessor {
 public:
     CX8830ProgramAccessor();
     ~CX8830ProgramAccessor() override;
@@ -17,7 +16,8 @@ public:
     int32_t GetParameterDirect(CVxProgramData* data, const tagVxCommonParamId& id) override;
     void SetParameterDirect(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value) override;
     using CVxProgramAccessor::GetParameterValueString;
-    void GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value, char* buf, int32_t len) override;
+    void GetParameterValueString(CVxProgramData* data, const tagVxCommonParamId& id, int32_t value, char* buf,
+                                 int32_t len) override;
     int32_t GetParameterMin(CVxProgramData* data, const tagVxCommonParamId& id) override;
     int32_t GetParameterMax(CVxProgramData* data, const tagVxCommonParamId& id) override;
     int32_t GetParameterCenter(CVxProgramData* data, const tagVxCommonParamId& id) override;
@@ -49,8 +49,10 @@ public:
     int32_t FxCommonIdToParamIndex(const tagVxCommonParamId& id, int32_t& effect, bool& flag);
     // The type row of the id's effect and its type; null outside group 6 or
     // for a type outside 0-17.
-    const tagVxFxTypeDescriptor* FxGetFxTypeDescriptor(CVxProgramData* data, const tagVxCommonParamId& id, int32_t& type);
-    void FxSwapKnobAssign(CVxProgramData* data, const tagVxCommonParamId& id, int32_t paramOff, int32_t paramOn, bool on);
+    const tagVxFxTypeDescriptor* FxGetFxTypeDescriptor(CVxProgramData* data, const tagVxCommonParamId& id,
+                                                       int32_t& type);
+    void FxSwapKnobAssign(CVxProgramData* data, const tagVxCommonParamId& id, int32_t paramOff, int32_t paramOn,
+                          bool on);
     // Points id at parameter `param` of the same effect (index 0 outside group 6).
     void FxParamIndexToCommonId(tagVxCommonParamId& id, int32_t param);
     bool IsFxParameterEnable(CVxProgramData* data, const tagVxCommonParamId& id);

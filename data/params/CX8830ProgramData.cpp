@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "data/params/VxChunk.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "data/params/X8830ProgramDirect.h"
 #include "framework/hfc/CHfcInputStream.h"
 #include "framework/hfc/CHfcOutputStream.h"
@@ -184,9 +184,11 @@ void CX8830ProgramData::OnStoreOscCtrlValue(int32_t timbre)
     const int32_t slot1 = GetOscControlValueTableIndex(wave, mod, 0);
     const int32_t slot2 = GetOscControlValueTableIndex(wave, mod, 1);
     if (slot1 >= 0)
-        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl1, timbre), m_aiOscCtrlValue[timbre][slot1]);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl1, timbre),
+                                       m_aiOscCtrlValue[timbre][slot1]);
     if (slot2 >= 0)
-        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl2, timbre), m_aiOscCtrlValue[timbre][slot2]);
+        X8830SetProgramParameterDirect(RecordBytes(), SynthId(kRowOscControl2, timbre),
+                                       m_aiOscCtrlValue[timbre][slot2]);
 }
 
 void CX8830ProgramData::OnBeforeSetOscWaveType(int32_t timbre, int32_t newWave)

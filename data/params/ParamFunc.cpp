@@ -8,8 +8,7 @@
 #include "framework/ef/CX8830StringTable.h"
 #include "framework/hfc/HfcUtility.h"
 
-namespace
-{
+namespace {
 CX8830ParameterTable* sg_pParameterTable = nullptr;
 CX8830FxParameterTable* sg_pFxParameterTable = nullptr;
 CVxIdConverter* sg_pIdConverter = nullptr;
@@ -27,7 +26,7 @@ bool PairToCommon(int32_t a, int32_t b, tagVxCommonParamId& common)
 {
     return sg_pIdConverter && sg_pIdConverter->DeviceToCommon(DevId(a, b), common);
 }
-}
+}  // namespace
 
 // Name INITPROG; voice mode 0, timbre-2 channel 16, split key 72; long ribbon
 // scale on; both timbres alike; vocoder off; both master effects off; tempo

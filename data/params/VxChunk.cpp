@@ -201,8 +201,7 @@ constexpr int64_t kMaxBufferedRead = 16 * 1024 * 1024;
 
 }  // namespace
 
-void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit),
-                        void* context)
+void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit), void* context)
 {
     int64_t start = 0;
     int64_t end = 0;
@@ -217,7 +216,8 @@ void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStr
             int64_t got = 0;
             while (got < size) {
                 const int64_t want = size - got;
-                const int32_t n = file->Read(bytes.data() + got, static_cast<int32_t>(want < (1 << 30) ? want : (1 << 30)));
+                const int32_t n =
+                    file->Read(bytes.data() + got, static_cast<int32_t>(want < (1 << 30) ? want : (1 << 30)));
                 if (n <= 0)
                     break;
                 got += n;

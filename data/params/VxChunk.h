@@ -19,10 +19,10 @@ class CHfcInputStream;
 class CHfcOutputStream;
 
 // Chunk identifiers: eight ASCII characters, no terminator in the file.
-extern const char kVxLibraryChunkId[];      // "48200AlD"
-extern const char kVxProgramSetChunkId[];   // "48200PgS"
-extern const char kVxProgramChunkId[];      // "48200PgD"
-extern const char kVxGlobalChunkId[];       // "48200GbD"
+extern const char kVxLibraryChunkId[];          // "48200AlD"
+extern const char kVxProgramSetChunkId[];       // "48200PgS"
+extern const char kVxProgramChunkId[];          // "48200PgD"
+extern const char kVxGlobalChunkId[];           // "48200GbD"
 extern const char kVxLibrarySettingsChunkId[];  // "48200LbP"
 
 enum : int32_t {
@@ -37,7 +37,7 @@ enum : int32_t {
     // The chunks of a library file (the program and global chunks are the
     // records' own, X8830Record.h).
     kVxProgramSetCount = kVxNumPrograms,
-    kVxProgramSetDataSize = kVxProgramSetCount * kVxProgramChunkSize,  // 105600
+    kVxProgramSetDataSize = kVxProgramSetCount * kVxProgramChunkSize,     // 105600
     kVxProgramSetChunkSize = kVxChunkHeaderSize + kVxProgramSetDataSize,  // 105632
     kVxLibrarySettingsDataSize = 128,
     kVxLibrarySettingsChunkSize = kVxChunkHeaderSize + kVxLibrarySettingsDataSize,  // 160
@@ -67,8 +67,8 @@ struct tagVxChunkHeader {
 
 // What a reader of a known chunk requires of its header.
 struct tagVxChunkRule {
-    const char* pId;          // the identifier the chunk must carry
-    int32_t iMinDataSize;     // the bytes the reader reads after the header
+    const char* pId;       // the identifier the chunk must carry
+    int32_t iMinDataSize;  // the bytes the reader reads after the header
 };
 
 // Reads, at the stream's position, the header of a chunk that must carry

@@ -3,8 +3,7 @@
 #include "data/params/CX8830GlobalParameterTable.h"
 #include "data/params/VxPacking.h"
 
-namespace
-{
+namespace {
 // A row whose field may be touched; anything else reads 0 and writes nothing.
 const tagVxParameterDescriptor* StoredRow(const tagVxGlobalParamId& id)
 {
@@ -13,7 +12,7 @@ const tagVxParameterDescriptor* StoredRow(const tagVxGlobalParamId& id)
         return nullptr;
     return d;
 }
-}
+}  // namespace
 
 int32_t X8830GetGlobalParameterDirect(const uint8_t* pRecord164, const tagVxGlobalParamId& id)
 {

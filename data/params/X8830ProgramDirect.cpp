@@ -20,8 +20,8 @@ bool IsSixteenBit(const tagVxCommonParamId& id)
 
 bool IsPerTimbre(uint32_t group)
 {
-    return group == kX8830GroupTimbreCommon || group == kX8830GroupTimbreSynth ||
-           group == kX8830GroupTimbreModSeq || group == kX8830GroupTimbreIfx;
+    return group == kX8830GroupTimbreCommon || group == kX8830GroupTimbreSynth || group == kX8830GroupTimbreModSeq ||
+           group == kX8830GroupTimbreIfx;
 }
 
 // The supported row of the identifier, or null. The identifier may come from a
@@ -41,8 +41,7 @@ const tagVxParameterDescriptor* SupportedRow(const tagVxCommonParamId& id)
 // false. A row that fails this is never applied, whatever its flags say.
 bool FieldBlock(const tagVxCommonParamId& id, const tagVxParameterDescriptor* d, int32_t* pBase)
 {
-    if (!X8830GetProgramBlockBase(id, pBase))
-    {
+    if (!X8830GetProgramBlockBase(id, pBase)) {
         if (id.group == kX8830GroupTimbreModSeq || id.group == kX8830GroupReserved)
             DebugLine("unsupported parameter...");
         return false;
@@ -56,16 +55,13 @@ bool FieldBlock(const tagVxCommonParamId& id, const tagVxParameterDescriptor* d,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool X8830GetProgramBlockBase(const tagVxCommonParamId& id, int32_t* pBase)
 {
-    switch (id.group)
-    {
+    switch (id.group) {
     case kX8830GroupProgCommon:
-    case kX8830GroupArpCommon:
-        *pBase = 0;
-        return true;
+    case kX8830GroupArpCommon: *pBase = 0; return true;
     case kX8830GroupTimbreCommon:
     case kX8830GroupTimbreSynth:
     case kX8830GroupTimbreIfx:
@@ -73,17 +69,10 @@ bool X8830GetProgramBlockBase(const tagVxCommonParamId& id, int32_t* pBase)
             return false;
         *pBase = kX8830TimbreBase + kX8830TimbreSize * static_cast<int32_t>(id.sub);
         return true;
-    case kX8830GroupVocoder:
-        *pBase = kX8830VocoderBase;
-        return true;
-    case kX8830GroupMfx:
-        *pBase = kX8830MfxBase;
-        return true;
-    case kX8830GroupArpParam:
-        *pBase = kX8830ArpBase;
-        return true;
-    default:
-        return false;
+    case kX8830GroupVocoder: *pBase = kX8830VocoderBase; return true;
+    case kX8830GroupMfx: *pBase = kX8830MfxBase; return true;
+    case kX8830GroupArpParam: *pBase = kX8830ArpBase; return true;
+    default: return false;
     }
 }
 
@@ -114,8 +103,7 @@ void X8830SetProgramParameterDirect(uint8_t* pRecord, const tagVxCommonParamId& 
     int32_t base = 0;
     if (!FieldBlock(id, d, &base))
         return;
-    if (IsSixteenBit(id))
-    {
+    if (IsSixteenBit(id)) {
         VxWritePacked16(pRecord + base, d, value);
         return;
     }

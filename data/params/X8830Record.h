@@ -42,7 +42,7 @@ enum : int32_t {
 
 // Blocks of the program record: byte offsets from its start, and sizes.
 enum : int32_t {
-    kX8830NameBase = 0,  // eight characters, blank-filled (group 0)
+    kX8830NameBase = 0,    // eight characters, blank-filled (group 0)
     kX8830CommonBase = 8,  // program common, eight bytes (group 0)
     kX8830CommonSize = 8,
     // Voice mode b7-6, arpeggiator timbre assign b5-4, octave b3-0.
@@ -57,7 +57,7 @@ enum : int32_t {
     kX8830MfxBase = 286,
     kX8830MfxSize = 24,
     kX8830NumMfx = 2,
-    kX8830ArpTempoByte = 334,  // unsigned 16-bit tempo (group 7 row 0)
+    kX8830ArpTempoByte = 334,   // unsigned 16-bit tempo (group 7 row 0)
     kX8830ArpCommonBase = 336,  // arpeggiator switches, two bytes (group 7)
     kX8830ArpCommonSize = 2,
     kX8830ArpBase = 338,  // the arpeggiator block (group 8)
@@ -99,7 +99,7 @@ static_assert(offsetof(tagX8830ProgramData, iCategory) == kX8830CategoryByte, "c
 // Program parameter groups: the group word of a tagVxCommonParamId. Groups
 // 1 to 4 exist once per timbre (sub 0 or 1); the others use sub 0.
 enum : uint32_t {
-    kX8830GroupProgCommon = 0,   // absolute offsets
+    kX8830GroupProgCommon = 0,    // absolute offsets
     kX8830GroupTimbreCommon = 1,  // in the timbre block
     kX8830GroupTimbreSynth = 2,   // in the timbre block
     kX8830GroupTimbreModSeq = 3,  // no place in the record: placeholders only

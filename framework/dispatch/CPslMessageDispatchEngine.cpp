@@ -88,7 +88,10 @@ CPslMessageDispatchEngine* CPslMessageDispatchEngine::GetDefault()
     return LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
-bool CPslMessageDispatchEngine::isMessageThread() const { return std::this_thread::get_id() == m_messageThread; }
+bool CPslMessageDispatchEngine::isMessageThread() const
+{
+    return std::this_thread::get_id() == m_messageThread;
+}
 
 bool CPslMessageDispatchEngine::IsRegistered(int32_t id) const
 {

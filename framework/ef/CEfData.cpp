@@ -5,10 +5,8 @@ CEfData::CEfData() = default;
 CEfData::~CEfData() = default;
 
 CEfData::CEfData(const CEfData& other)
-    : CEfObject(other),
-      m_iFileFormatVersion(other.m_iFileFormatVersion),
-      m_iParameterVersion(other.m_iParameterVersion),
-      m_iParameterMinorVersion(other.m_iParameterMinorVersion),
+    : CEfObject(other), m_iFileFormatVersion(other.m_iFileFormatVersion),
+      m_iParameterVersion(other.m_iParameterVersion), m_iParameterMinorVersion(other.m_iParameterMinorVersion),
       m_bModified(other.m_bModified)
 {
 }

@@ -19,7 +19,10 @@ public:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
-    const char* GetMyName() const { return m_szName; }
+    const char* GetMyName() const
+    {
+        return m_szName;
+    }
 
 private:
     char m_szName[kNameSize];

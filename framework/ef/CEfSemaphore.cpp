@@ -1,7 +1,6 @@
 #include "framework/ef/CEfSemaphore.h"
 
-CEfSemaphore::CEfSemaphore(int32_t policy, int32_t count, const char* name)
-    : CHfcSemaphore(policy, count)
+CEfSemaphore::CEfSemaphore(int32_t policy, int32_t count, const char* name) : CHfcSemaphore(policy, count)
 {
     SetMyName("%s", name != nullptr ? name : "Untitled");
 }

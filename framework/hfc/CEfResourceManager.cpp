@@ -9,10 +9,7 @@
 
 CEfResourceManager* CEfResourceManager::sm_pInstance = nullptr;
 
-CEfResourceManager::CEfResourceManager(bool)
-    : m_iCount(0), m_pLock(new CEfSemaphore(0, 1, "ResourceManager"))
-{
-}
+CEfResourceManager::CEfResourceManager(bool) : m_iCount(0), m_pLock(new CEfSemaphore(0, 1, "ResourceManager")) {}
 
 CEfResourceManager::~CEfResourceManager()
 {
@@ -38,8 +35,7 @@ bool CEfResourceManager::LoadBmps()
     m_apBmps.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         m_apBmps.push_back(std::make_unique<CHfcBmp>());
-    for (int32_t i = 0; i < count; ++i)
-    {
+    for (int32_t i = 0; i < count; ++i) {
         // A name ends at its zero byte or at the end of its slot.
         const char* slot = names + static_cast<size_t>(i) * static_cast<size_t>(stride);
         const size_t length = strnlen(slot, static_cast<size_t>(stride));
@@ -54,13 +50,11 @@ CHfcBmp* CEfResourceManager::GetBmp(int32_t index)
     if (index < 0 || index >= m_iCount)
         return nullptr;
     const size_t i = static_cast<size_t>(index);
-    if (!m_abLoaded[i])
-    {
+    if (!m_abLoaded[i]) {
         int32_t count = 0;
         int32_t stride = 0;
         const char* names = GetBmpNames(&count, &stride);
-        if (names != nullptr && index < count && stride > 0)
-        {
+        if (names != nullptr && index < count && stride > 0) {
             const char* slot = names + i * static_cast<size_t>(stride);
             const std::string name(slot, strnlen(slot, static_cast<size_t>(stride)));
             m_apBmps[i]->LoadPNG(name.c_str(), nullptr, 0);
@@ -103,8 +97,7 @@ CHfcBmp* GetBitmap(const char* name)
 {
     CEfResourceManager* manager = CEfResourceManager::sm_pInstance;
     const int32_t index = manager != nullptr ? manager->FindBmp(name) : -1;
-    if (index < 0)
-    {
+    if (index < 0) {
         // The name is outside text: it goes in as an argument, bounded.
         char line[256];
         std::snprintf(line, sizeof(line), "Failed to get bitmap (%s)", name != nullptr ? name : "(null)");

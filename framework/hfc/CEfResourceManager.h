@@ -19,8 +19,7 @@
 class CEfSemaphore;
 class CHfcBmp;
 
-class CEfResourceManager : public CEfObject
-{
+class CEfResourceManager : public CEfObject {
 public:
     static CEfResourceManager* sm_pInstance;
 
@@ -64,19 +63,16 @@ private:
 // one to the count; DestroyInstance takes one away and at 0 unloads the
 // bitmaps and deletes the registry.
 template <class T>
-class CEfResourceManagerSingleton : public CEfResourceManager
-{
+class CEfResourceManagerSingleton : public CEfResourceManager {
 public:
     explicit CEfResourceManagerSingleton(bool unused = false) : CEfResourceManager(unused) {}
 
     static T* CreateInstance(bool unused)
     {
-        if (CEfResourceManager::sm_pInstance == nullptr)
-        {
+        if (CEfResourceManager::sm_pInstance == nullptr) {
             T* manager = new T(unused);
             CEfResourceManager::sm_pInstance = manager;
-            if (!manager->LoadBmps())
-            {
+            if (!manager->LoadBmps()) {
                 manager->UnloadBmps();
                 CEfResourceManager::sm_pInstance = nullptr;
                 delete manager;
@@ -91,8 +87,7 @@ public:
     {
         if (sm_iRefCount <= 0 || CEfResourceManager::sm_pInstance == nullptr)
             return;
-        if (--sm_iRefCount == 0)
-        {
+        if (--sm_iRefCount == 0) {
             CEfResourceManager* manager = CEfResourceManager::sm_pInstance;
             manager->UnloadBmps();
             CEfResourceManager::sm_pInstance = nullptr;

@@ -95,49 +95,21 @@ int32_t CHfcAppBase::OnMacQuit()
 
 int32_t CHfcAppBase::OnMacCommand(uint32_t id)
 {
-    switch (id)
-    {
-    case PlatFourCC("pref"):
-        OnCommandPreferences();
-        return 0;
-    case PlatFourCC("new "):
-        OnCommandFileNew();
-        return 0;
-    case PlatFourCC("open"):
-        OnCommandFileOpen();
-        return 0;
-    case PlatFourCC("clos"):
-        OnCommandFileClose();
-        return 0;
-    case PlatFourCC("save"):
-        OnCommandFileSave();
-        return 0;
-    case PlatFourCC("svas"):
-        OnCommandFileSaveAs();
-        return 0;
-    case PlatFourCC("quit"):
-        OnCommandFileQuit();
-        return 0;
-    case PlatFourCC("undo"):
-        OnCommandEditUndo();
-        return 0;
-    case PlatFourCC("cut "):
-        OnCommandEditCut();
-        return 0;
-    case PlatFourCC("copy"):
-        OnCommandEditCopy();
-        return 0;
-    case PlatFourCC("past"):
-        OnCommandEditPaste();
-        return 0;
-    case PlatFourCC("clea"):
-        OnCommandEditClear();
-        return 0;
-    case PlatFourCC("sall"):
-        OnCommandEditSelectAll();
-        return 0;
-    default:
-        return kPlatEventNotHandled;
+    switch (id) {
+    case PlatFourCC("pref"): OnCommandPreferences(); return 0;
+    case PlatFourCC("new "): OnCommandFileNew(); return 0;
+    case PlatFourCC("open"): OnCommandFileOpen(); return 0;
+    case PlatFourCC("clos"): OnCommandFileClose(); return 0;
+    case PlatFourCC("save"): OnCommandFileSave(); return 0;
+    case PlatFourCC("svas"): OnCommandFileSaveAs(); return 0;
+    case PlatFourCC("quit"): OnCommandFileQuit(); return 0;
+    case PlatFourCC("undo"): OnCommandEditUndo(); return 0;
+    case PlatFourCC("cut "): OnCommandEditCut(); return 0;
+    case PlatFourCC("copy"): OnCommandEditCopy(); return 0;
+    case PlatFourCC("past"): OnCommandEditPaste(); return 0;
+    case PlatFourCC("clea"): OnCommandEditClear(); return 0;
+    case PlatFourCC("sall"): OnCommandEditSelectAll(); return 0;
+    default: return kPlatEventNotHandled;
     }
 }
 
@@ -152,22 +124,14 @@ int32_t CHfcAppBase::OnMacEventCommand(PlatEvent& e, uint32_t kind)
 
 int32_t CHfcAppBase::OnMacEventKeyboard(PlatEvent& e, uint32_t kind)
 {
-    switch (kind)
-    {
-    case 1:
-        return OnMacEventKeyboardRawKeyDown(e);
-    case 2:
-        return OnMacEventKeyboardRawKeyRepeat(e);
-    case 3:
-        return OnMacEventKeyboardRawKeyUp(e);
-    case 4:
-        return OnMacEventKeyboardRawKeyModifiersChanged(e);
-    case 5:
-        return OnMacEventKeyboardHotKeyPressed(e);
-    case 6:
-        return OnMacEventKeyboardHotKeyReleased(e);
-    default:
-        return kPlatEventNotHandled;
+    switch (kind) {
+    case 1: return OnMacEventKeyboardRawKeyDown(e);
+    case 2: return OnMacEventKeyboardRawKeyRepeat(e);
+    case 3: return OnMacEventKeyboardRawKeyUp(e);
+    case 4: return OnMacEventKeyboardRawKeyModifiersChanged(e);
+    case 5: return OnMacEventKeyboardHotKeyPressed(e);
+    case 6: return OnMacEventKeyboardHotKeyReleased(e);
+    default: return kPlatEventNotHandled;
     }
 }
 

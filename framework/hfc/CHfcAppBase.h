@@ -12,8 +12,7 @@
 struct PlatAppHandler;
 class CHfcWindow;
 
-class CHfcAppBase
-{
+class CHfcAppBase {
 public:
     static CHfcAppBase* sm_pInstance;
     static const uint32_t sm_amMacEventList[8][2];
@@ -78,6 +77,4 @@ protected:
 };
 
 // The class between the framework's application and the program's.
-class CHfcApp : public CHfcAppBase
-{
-};
+class CHfcApp : public CHfcAppBase {};

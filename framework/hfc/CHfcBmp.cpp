@@ -12,13 +12,11 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 // Larger images than this are refused rather than risking a huge allocation.
 constexpr int kMaxDimension = 16384;
 
-struct PngSource
-{
+struct PngSource {
     const unsigned char* data;
     size_t remaining;
 };
@@ -53,12 +51,9 @@ bool CHfcBmp::Create(int width, int height)
     Destroy();
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
         return false;
-    try
-    {
+    try {
         m_auPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     m_iWidth = width;
@@ -115,8 +110,7 @@ bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, size_t si
     const auto count = static_cast<size_t>(fileSize);
     std::unique_ptr<unsigned char[]> owned;
     unsigned char* target = buffer;
-    if (target == nullptr || size < count)
-    {
+    if (target == nullptr || size < count) {
         owned.reset(new (std::nothrow) unsigned char[count]);
         target = owned.get();
     }
@@ -138,8 +132,7 @@ bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, size_t size)
     Destroy();
     if (data == nullptr || size < 8)
         return false;
-    if (!DecodePNG(data, size))
-    {
+    if (!DecodePNG(data, size)) {
         Destroy();
         return false;
     }
@@ -154,20 +147,17 @@ bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
-    if (info == nullptr)
-    {
+    if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
     PngSource source{data, size};
     // Locals touched after setjmp live in a struct that outlives the jump.
-    struct State
-    {
+    struct State {
         std::vector<png_bytep> rows;
     };
     auto state = std::make_unique<State>();
-    if (setjmp(png_jmpbuf(png)))
-    {
+    if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -259,8 +249,7 @@ void CHfcBmp::MakeAlphaPreMultiplied()
 {
     if (m_bPreMultiplied)
         return;
-    for (uint32_t& p : m_auPixels)
-    {
+    for (uint32_t& p : m_auPixels) {
         uint32_t a = p >> 24;
         uint32_t f = (a != 0) ? a + 1 : 0;
         uint32_t r = (((p >> 16) & 0xFF) * f) >> 8;
@@ -277,12 +266,10 @@ void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int srcX, int srcY)
         srcY + m_iHeight > src->m_iHeight)
         return;
     const uint32_t cb = colour & 0xFF, cg = (colour >> 8) & 0xFF, cr = (colour >> 16) & 0xFF, ca = colour >> 24;
-    for (int y = 0; y < m_iHeight; ++y)
-    {
+    for (int y = 0; y < m_iHeight; ++y) {
         const uint32_t* s = src->Row(srcY + y) + srcX;
         uint32_t* d = Row(y);
-        for (int x = 0; x < m_iWidth; ++x)
-        {
+        for (int x = 0; x < m_iWidth; ++x) {
             uint32_t p = s[x];
             uint32_t b = (cb * (p & 0xFF)) >> 8;
             uint32_t g = (cg * ((p >> 8) & 0xFF)) >> 8;

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class CHfcBmp
-{
+class CHfcBmp {
 public:
     CHfcBmp();
     CHfcBmp(const CHfcBmp&) = delete;
@@ -39,7 +38,10 @@ public:
 
     // Direct row access for the blending loops (no lock counting).
     uint32_t* Row(int y) { return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth); }
-    const uint32_t* Row(int y) const { return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth); }
+    const uint32_t* Row(int y) const
+    {
+        return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth);
+    }
     uint32_t* Pixels() { return m_auPixels.empty() ? nullptr : m_auPixels.data(); }
 
     bool Resize(int width, int height);

@@ -7,23 +7,14 @@
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatClipboard.h"
 
-namespace
-{
+namespace {
 void Report(PlatClipboardStatus status)
 {
-    switch (status)
-    {
-    case PlatClipboardStatus::NoClipboard:
-        HfcDebugPrintf("Failed to call GetCurrentScrap().");
-        break;
-    case PlatClipboardStatus::NoFlavor:
-        HfcDebugPrintf("Failed to call GetScrapFlavorData().");
-        break;
-    case PlatClipboardStatus::PutFailed:
-        HfcDebugPrintf("Failed to call PutScrapFlavor().");
-        break;
-    case PlatClipboardStatus::Ok:
-        break;
+    switch (status) {
+    case PlatClipboardStatus::NoClipboard: HfcDebugPrintf("Failed to call GetCurrentScrap()."); break;
+    case PlatClipboardStatus::NoFlavor: HfcDebugPrintf("Failed to call GetScrapFlavorData()."); break;
+    case PlatClipboardStatus::PutFailed: HfcDebugPrintf("Failed to call PutScrapFlavor()."); break;
+    case PlatClipboardStatus::Ok: break;
     }
 }
 }  // namespace

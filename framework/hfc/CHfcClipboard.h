@@ -5,8 +5,7 @@
 #pragma once
 #include <cstdint>
 
-class CHfcClipboard
-{
+class CHfcClipboard {
 public:
     CHfcClipboard() = default;
     virtual ~CHfcClipboard() = default;

@@ -105,25 +105,20 @@ void CHfcControl::DrawFocus(CHfcDrawContext* ctx)
         return;
     const unsigned int pen = ctx->GetPenColor();
     const int l = m_sRect.left, t = m_sRect.top, r = m_sRect.right - 1, b = m_sRect.bottom - 1;
-    if (m_iFocusMargin == 0)
-    {
+    if (m_iFocusMargin == 0) {
         // An L of 3 pixels at each corner.
         ctx->SetPenColor(m_uFocusColor);
         const int corners[4][4] = {{l, t, 1, 1}, {r, t, -1, 1}, {l, b, 1, -1}, {r, b, -1, -1}};
-        for (const auto& c : corners)
-        {
+        for (const auto& c : corners) {
             ctx->MoveTo(c[0], c[1]);
             ctx->LineTo(c[0] + 3 * c[2], c[1]);
             ctx->MoveTo(c[0], c[1]);
             ctx->LineTo(c[0], c[1] + 3 * c[3]);
         }
-    }
-    else
-    {
+    } else {
         const unsigned int alpha = m_uFocusColor >> 24;
         const int w = m_sRect.right - m_sRect.left, h = m_sRect.bottom - m_sRect.top;
-        for (int i = 0; i < m_iFocusMargin; ++i)
-        {
+        for (int i = 0; i < m_iFocusMargin; ++i) {
             const unsigned int a = static_cast<unsigned int>((i + 1) * static_cast<int>(alpha) / m_iFocusMargin);
             ctx->SetPenColor((m_uFocusColor & 0x00FFFFFFu) | (a << 24));
             const int ringH = m_bFocusOpenBottom ? h + 1 + i : h + 2 + 2 * i;
@@ -136,17 +131,14 @@ void CHfcControl::DrawFocus(CHfcDrawContext* ctx)
 void CHfcControl::Update(bool force, bool now)
 {
     tagHfcRect area = (m_iFocusMargin != 0) ? m_sFocusRect : m_sRect;
-    if (m_bVisible)
-    {
+    if (m_bVisible) {
         if (!force && !m_bDirty)
             return;
         if (m_pParent == nullptr)
             return;
         m_bDirty = false;
         Draw(m_pParent->GetBackBuffer());
-    }
-    else
-    {
+    } else {
         if (!m_bErasePending || m_pParent == nullptr)
             return;
         m_bErasePending = false;
@@ -168,8 +160,7 @@ void CHfcControl::Hide(bool dirty)
 {
     if (!m_bCreated)
         return;
-    if (m_bVisible)
-    {
+    if (m_bVisible) {
         m_bVisible = false;
         m_bErasePending = true;
     }
@@ -211,8 +202,7 @@ void CHfcControl::SetFocus(int index)
 {
     if (!m_bCreated || m_pParent == nullptr)
         return;
-    if (index == -1)
-    {
+    if (index == -1) {
         ReleaseFocus();
         return;
     }
@@ -487,8 +477,7 @@ void CHfcControl::DrawStripFrame(CHfcDrawContext* ctx, CHfcBmp* strip, int frame
 
 bool CHfcControl::OnHfcMouseLButtonDownGlobal(CHfcMouse* mouse, int x, int y, int modifiers)
 {
-    if (!m_bEnabled)
-    {
+    if (!m_bEnabled) {
         ReleaseMouseCapture();
         return false;
     }
@@ -499,8 +488,7 @@ bool CHfcControl::OnHfcMouseLButtonDownGlobal(CHfcMouse* mouse, int x, int y, in
 
 bool CHfcControl::OnHfcMouseLButtonDoubleClickGlobal(CHfcMouse* mouse, int x, int y, int modifiers)
 {
-    if (!m_bEnabled)
-    {
+    if (!m_bEnabled) {
         ReleaseMouseCapture();
         return false;
     }
@@ -511,8 +499,7 @@ bool CHfcControl::OnHfcMouseLButtonDoubleClickGlobal(CHfcMouse* mouse, int x, in
 
 bool CHfcControl::OnHfcMouseLButtonUpGlobal(CHfcMouse* mouse, int x, int y, int modifiers)
 {
-    if (!m_bEnabled)
-    {
+    if (!m_bEnabled) {
         ReleaseMouseCapture();
         return false;
     }

@@ -41,8 +41,7 @@ class CHfcWindowLayer;
 class CHfcControl : public CHfcMouseListener,
                     public CHfcKeyListener,
                     public CHfcKeyFocusListener,
-                    public CHfcDragListener
-{
+                    public CHfcDragListener {
 public:
     // The drag mode of every knob: 0 absolute angle, 1 relative circular,
     // 2 linear vertical. The application sets it from its settings (the
@@ -68,8 +67,8 @@ public:
     // the local handler. The button forms do nothing and return false while
     // the control is disabled (and then give up a capture it still holds);
     // moves are passed on whatever the enabled state.
-    using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
     using CHfcMouseListener::OnHfcMouseMoveGlobal;
     bool OnHfcMouseLButtonDownGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
@@ -118,10 +117,10 @@ public:
     bool OnHfcKeyChar(CHfcKeyFocus* focus, int charCode) override;
     // Whether the window point lies inside the control.
     bool OnHfcKeyIsPointInside(CHfcKeyFocus* focus, int x, int y) override;
-    using CHfcKeyListener::OnHfcKeyDown;
-    using CHfcKeyListener::OnHfcKeyUp;
     using CHfcKeyListener::OnHfcKeyChar;
+    using CHfcKeyListener::OnHfcKeyDown;
     using CHfcKeyListener::OnHfcKeyLostFocus;
+    using CHfcKeyListener::OnHfcKeyUp;
 
     // The value in its three forms. The base stores without clamping and
     // without marking dirty; controls clamp and redraw in their overrides.

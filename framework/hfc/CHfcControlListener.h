@@ -16,8 +16,7 @@
 class CHfcControl;
 class CHfcDragFlavor;
 
-class CHfcControlListener
-{
+class CHfcControlListener {
 public:
     virtual ~CHfcControlListener() = default;
 
@@ -50,10 +49,7 @@ public:
     virtual bool OnHfcCtrlMouseWheelMoved(CHfcControl*, int, int, int, int, int) { return false; }
 
     // Drag offers (control, flavour, x, y, modifiers, effect); true accepts.
-    virtual bool OnHfcCtrlDragTrackingEnterControl(CHfcControl*, CHfcDragFlavor*, int, int, int, int*)
-    {
-        return false;
-    }
+    virtual bool OnHfcCtrlDragTrackingEnterControl(CHfcControl*, CHfcDragFlavor*, int, int, int, int*) { return false; }
     virtual bool OnHfcCtrlDragTrackingInControl(CHfcControl*, CHfcDragFlavor*, int, int, int, int*) { return false; }
     virtual bool OnHfcCtrlDragTrackingLeaveControl(CHfcControl*) { return false; }
     virtual bool OnHfcCtrlDragReceive(CHfcControl*, CHfcDragFlavor*, int, int, int, int*) { return false; }

@@ -7,20 +7,18 @@
 
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlBitmapListParam
-{
+struct tagHfcCtrlBitmapListParam {
     int32_t iX, iY;
-    int32_t iWidth;     // 0: the strip's width
-    int32_t iHeight;    // 0: the strip's height / frames
+    int32_t iWidth;   // 0: the strip's width
+    int32_t iHeight;  // 0: the strip's height / frames
     CHfcBmp* pBmpStrip;
     CHfcBmp* pBmpBack;  // null: none
     int32_t iBackX, iBackY;
     int32_t iReserved;
-    int32_t iFrames;    // below 1 counts as 1
+    int32_t iFrames;  // below 1 counts as 1
 };
 
-class CHfcCtrlBitmapList : public CHfcControl
-{
+class CHfcCtrlBitmapList : public CHfcControl {
 public:
     CHfcCtrlBitmapList();
     ~CHfcCtrlBitmapList() override;

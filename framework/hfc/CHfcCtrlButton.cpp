@@ -7,8 +7,7 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDrawContext.h"
 
-namespace
-{
+namespace {
 constexpr uint32_t kPressed = 0x80000000u;
 }
 
@@ -51,14 +50,11 @@ void CHfcCtrlButton::Draw(CHfcDrawContext* ctx)
         return;
     ctx->ClearRect(&m_sRect);
     DrawBackImage(ctx, m_sParam.pBmpBack, m_sParam.iBackX, m_sParam.iBackY);
-    if (m_bEnabled)
-    {
+    if (m_bEnabled) {
         DrawStripFrame(ctx, m_sParam.pBmpStrip, GetFrame());
         if (IsFocused())
             DrawFocus(ctx);
-    }
-    else
-    {
+    } else {
         DrawStripFrame(ctx, m_sParam.pBmpStrip, GetFrame(), m_fDisabledAlpha);
     }
 }
@@ -95,11 +91,9 @@ bool CHfcCtrlButton::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
 {
     if (OfferMouseMove(x, y, modifiers))
         return true;
-    if (HasMouseCapture())
-    {
+    if (HasMouseCapture()) {
         const uint32_t pressed = (x >= 0 && x < GetWidth() && y >= 0 && y < GetHeight()) ? kPressed : 0;
-        if (pressed != m_uPressed)
-        {
+        if (pressed != m_uPressed) {
             m_uPressed = pressed;
             SetDirty(true);
         }
@@ -111,8 +105,7 @@ bool CHfcCtrlButton::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int)
 {
     if (!HasMouseCapture())
         return false;
-    if (m_uPressed != 0)
-    {
+    if (m_uPressed != 0) {
         m_uPressed = 0;
         ReportIntValue(m_iValue);
         SetDirty(true);
@@ -123,8 +116,7 @@ bool CHfcCtrlButton::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int)
 
 bool CHfcCtrlButton::OnHfcMouseLostCapture(CHfcMouse*)
 {
-    if (m_uPressed != 0)
-    {
+    if (m_uPressed != 0) {
         m_uPressed = 0;
         SetDirty(true);
     }

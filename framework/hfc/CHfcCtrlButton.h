@@ -10,20 +10,18 @@
 
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlButtonParam
-{
+struct tagHfcCtrlButtonParam {
     int32_t iX, iY;
-    int32_t iWidth;     // 0: the strip's width
-    int32_t iHeight;    // 0: the strip's height / (2 x states)
+    int32_t iWidth;   // 0: the strip's width
+    int32_t iHeight;  // 0: the strip's height / (2 x states)
     CHfcBmp* pBmpStrip;
     CHfcBmp* pBmpBack;  // null: none
     int32_t iBackX, iBackY;
-    int32_t iStates;    // below 1 counts as 1
+    int32_t iStates;  // below 1 counts as 1
     int32_t iReserved;
 };
 
-class CHfcCtrlButton : public CHfcControl
-{
+class CHfcCtrlButton : public CHfcControl {
 public:
     CHfcCtrlButton();
     ~CHfcCtrlButton() override;

@@ -10,7 +10,7 @@
 #include "framework/hfc/HfcUtility.h"
 
 const tagHfcCtrlCharStaticTextParam CHfcCtrlCharStaticText::sm_mDefaultParam = {0, 0, 0, 0, nullptr, nullptr,
-                                                                                 0, 0, 1, 1,       0,       0};
+                                                                                0, 0, 1, 1, 0,       0};
 
 CHfcCtrlCharStaticText::CHfcCtrlCharStaticText() : m_sParam(sm_mDefaultParam) {}
 
@@ -23,8 +23,7 @@ CHfcCtrlCharStaticText::~CHfcCtrlCharStaticText()
 bool CHfcCtrlCharStaticText::Create(const tagHfcCtrlCharStaticTextParam* param, int id, int data)
 {
     m_pText.reset();
-    try
-    {
+    try {
         if (param == nullptr)
             throw "pParam is invalid.";
         if (param->pBmpChar == nullptr)
@@ -47,9 +46,7 @@ bool CHfcCtrlCharStaticText::Create(const tagHfcCtrlCharStaticTextParam* param, 
         const int height = m_sParam.iHeight != 0 ? m_sParam.iHeight : m_sParam.iCharHeight * m_sParam.iLines;
         CreateBase(m_sParam.iX, m_sParam.iY, width, height, id, data);
         return true;
-    }
-    catch (const char* error)
-    {
+    } catch (const char* error) {
         HfcDebugPrintf("%s", error);
         m_pText.reset();
         return false;
@@ -73,11 +70,10 @@ void CHfcCtrlCharStaticText::Draw(CHfcDrawContext* ctx)
     if (m_pText == nullptr || font == nullptr)
         return;
     const int advance = m_sParam.iAdvance, height = m_sParam.iCharHeight;
-    for (int line = 0; line < m_sParam.iLines; ++line)
-    {
-        for (int column = 0; column < m_sParam.iColumns; ++column)
-        {
-            const int code = static_cast<unsigned char>(m_pText[static_cast<size_t>(line * m_sParam.iColumns + column)]);
+    for (int line = 0; line < m_sParam.iLines; ++line) {
+        for (int column = 0; column < m_sParam.iColumns; ++column) {
+            const int code =
+                static_cast<unsigned char>(m_pText[static_cast<size_t>(line * m_sParam.iColumns + column)]);
             if (code >= 128)
                 continue;
             ctx->CopyBmp(m_sRect.left + column * advance, m_sRect.top + line * height, advance, height, font, 0,

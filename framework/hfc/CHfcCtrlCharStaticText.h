@@ -10,13 +10,12 @@
 
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlCharStaticTextParam
-{
+struct tagHfcCtrlCharStaticTextParam {
     int32_t iX, iY;
-    int32_t iWidth;       // 0: advance x columns
-    int32_t iHeight;      // 0: glyph height x lines
-    CHfcBmp* pBmpChar;    // required
-    CHfcBmp* pBmpBack;    // null: none
+    int32_t iWidth;     // 0: advance x columns
+    int32_t iHeight;    // 0: glyph height x lines
+    CHfcBmp* pBmpChar;  // required
+    CHfcBmp* pBmpBack;  // null: none
     int32_t iBackX, iBackY;
     int32_t iAdvance;     // 0: the strip's width
     int32_t iCharHeight;  // 0: the strip's height / 128
@@ -24,8 +23,7 @@ struct tagHfcCtrlCharStaticTextParam
     int32_t iColumns;
 };
 
-class CHfcCtrlCharStaticText : public CHfcControl
-{
+class CHfcCtrlCharStaticText : public CHfcControl {
 public:
     CHfcCtrlCharStaticText();
     ~CHfcCtrlCharStaticText() override;

@@ -10,8 +10,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/HfcUtility.h"
 
-namespace
-{
+namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegree = kTwoPi / 360.0;
 // One full turn of the relative circular mode moves 1.2 times the range.
@@ -19,8 +18,8 @@ constexpr double kTurnScale = 0.19098592;  // 0.6 / pi
 }  // namespace
 
 CHfcCtrlKnob::CHfcCtrlKnob()
-    : m_sParam{}, m_sPressPoint{0, 0}, m_iAccum(0), m_iLastReported(0), m_iDragMode(2), m_dStartAngle(0),
-      m_dSweep(0), m_dHalfGap(0), m_dInvSweep(0), m_dLastFraction(0)
+    : m_sParam{}, m_sPressPoint{0, 0}, m_iAccum(0), m_iLastReported(0), m_iDragMode(2), m_dStartAngle(0), m_dSweep(0),
+      m_dHalfGap(0), m_dInvSweep(0), m_dLastFraction(0)
 {
 }
 
@@ -30,8 +29,7 @@ bool CHfcCtrlKnob::Create(const tagHfcCtrlKnobParam* param, int id, int data)
         return false;
     m_sParam = *param;
     const int width = m_sParam.iWidth != 0 ? m_sParam.iWidth : m_sParam.pBmpKnob->GetWidth();
-    const int height =
-        m_sParam.iHeight != 0 ? m_sParam.iHeight : StripFrameHeight(m_sParam.pBmpKnob, m_sParam.iFrames);
+    const int height = m_sParam.iHeight != 0 ? m_sParam.iHeight : StripFrameHeight(m_sParam.pBmpKnob, m_sParam.iFrames);
     CreateBase(m_sParam.iX, m_sParam.iY, width, height, id, data);
     SetMinIntValue(m_sParam.iMin, true);
     SetMaxIntValue(m_sParam.iMax, true);
@@ -139,17 +137,14 @@ bool CHfcCtrlKnob::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers
     if (modifiers & 4)
         m_iDragMode = (sm_iGlobalKnobMode == 2) ? 0 : 2;
     ReportBeginEdit();
-    if (m_iDragMode == 0)
-    {
+    if (m_iDragMode == 0) {
         const double f = ValueFromPoint(x, y);
         m_dLastFraction = f;
         // The knob jumps to the pointer.
         m_iLastReported =
             GetMinIntValue() + static_cast<int>(static_cast<double>(GetMaxIntValue() - GetMinIntValue()) * f);
         ReportIntValue(m_iLastReported);
-    }
-    else if (m_iDragMode != 1)
-    {
+    } else if (m_iDragMode != 1) {
         ReportIntValue(m_iAccum);
     }
     CaptureMouse();
@@ -165,8 +160,7 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
     if (!HasMouseCapture())
         return true;
     const int lo = GetMinIntValue(), hi = GetMaxIntValue();
-    if (m_iDragMode == 1)
-    {
+    if (m_iDragMode == 1) {
         const int v = m_iAccum + PointToValueRelativeCircular(m_sPressPoint, tagHfcPoint{x, y});
         if (v == m_iAccum)
             return true;  // too small a turn: the press point stays
@@ -176,8 +170,7 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
         ReportIntValue(m_iLastReported);
         return true;
     }
-    if (m_iDragMode == 0)
-    {
+    if (m_iDragMode == 0) {
         const double f = ValueFromPoint(x, y);
         double used = f;
         // A jump of more than half a turn crossed the dead zone: pin the end
@@ -189,8 +182,7 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
         else
             m_dLastFraction = f;
         const int v = lo + static_cast<int>(static_cast<double>(hi - lo) * used);
-        if (v != m_iLastReported)
-        {
+        if (v != m_iLastReported) {
             m_iLastReported = v;
             ReportIntValue(v);
         }
@@ -198,8 +190,7 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
     }
     m_iAccum = LinearDrag(m_iAccum, m_sPressPoint.y, y, (modifiers & 1) ? 1 : m_sParam.iDragStep);
     const int v = ClipInt(m_iAccum, lo, hi);
-    if (v != m_iLastReported)
-    {
+    if (v != m_iLastReported) {
         m_iLastReported = v;
         ReportIntValue(v);
     }
@@ -215,8 +206,7 @@ int CHfcCtrlKnob::LinearDrag(int accum, int fromY, int toY, int step)
     step = std::max(step, 1);
     // The remainder keeps the sign of the accumulator.
     const int rem = accum % step;
-    if (rem != 0)
-    {
+    if (rem != 0) {
         accum -= rem;
         if (fromY < toY)
             accum += step;

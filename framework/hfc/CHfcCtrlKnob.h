@@ -16,25 +16,23 @@
 #pragma once
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlKnobParam
-{
+struct tagHfcCtrlKnobParam {
     int iX;
     int iY;
-    int iWidth;          // 0: the strip's width
-    int iHeight;         // 0: the strip's height / the frame count
-    CHfcBmp* pBmpKnob;   // required: the frames stacked vertically
-    CHfcBmp* pBmpBack;   // 0: none
-    int iBackX;          // source point of the knob's rectangle in the back image
+    int iWidth;         // 0: the strip's width
+    int iHeight;        // 0: the strip's height / the frame count
+    CHfcBmp* pBmpKnob;  // required: the frames stacked vertically
+    CHfcBmp* pBmpBack;  // 0: none
+    int iBackX;         // source point of the knob's rectangle in the back image
     int iBackY;
     int iFrames;
     int iReserved;
     int iMin;
     int iMax;
-    int iDragStep;       // units per pixel of the linear mode
+    int iDragStep;  // units per pixel of the linear mode
 };
 
-class CHfcCtrlKnob : public CHfcControl
-{
+class CHfcCtrlKnob : public CHfcControl {
 public:
     CHfcCtrlKnob();
 
@@ -48,11 +46,11 @@ public:
     void SetBackBmp(CHfcBmp* back, bool dirty) override;
     void Draw(CHfcDrawContext* ctx) override;
 
-    using CHfcControl::OnHfcMouseLButtonDown;
     using CHfcControl::OnHfcMouseLButtonDoubleClick;
+    using CHfcControl::OnHfcMouseLButtonDown;
     using CHfcControl::OnHfcMouseLButtonUp;
-    using CHfcControl::OnHfcMouseRButtonDown;
     using CHfcControl::OnHfcMouseMove;
+    using CHfcControl::OnHfcMouseRButtonDown;
     bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
     bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
     bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;

@@ -39,8 +39,7 @@ void CHfcCtrlLed::Draw(CHfcDrawContext* ctx)
     if (!m_bVisible || ctx == nullptr)
         return;
     ctx->ClearRect(&m_sRect);
-    if (m_uBackColor != 0)
-    {
+    if (m_uBackColor != 0) {
         const unsigned int brush = ctx->GetBrushColor();
         ctx->SetBrushColor(m_uBackColor);
         ctx->FillRect(&m_sRect);
@@ -64,16 +63,11 @@ bool CHfcCtrlLed::GetParameter(int index, void** out)
 {
     if (out == nullptr)
         return false;
-    const int32_t words[10] = {m_sParam.iX,     m_sParam.iY,     m_sParam.iWidth,    m_sParam.iHeight, 0, 0,
-                               m_sParam.iBackX, m_sParam.iBackY, m_sParam.iReserved, m_sParam.iFrames};
-    switch (index)
-    {
-    case 4:
-        *out = m_sParam.pBmpStrip;
-        return true;
-    case 5:
-        *out = m_sParam.pBmpBack;
-        return true;
+    const int32_t words[10] = {m_sParam.iX, m_sParam.iY,     m_sParam.iWidth, m_sParam.iHeight,   0,
+                               0,           m_sParam.iBackX, m_sParam.iBackY, m_sParam.iReserved, m_sParam.iFrames};
+    switch (index) {
+    case 4: *out = m_sParam.pBmpStrip; return true;
+    case 5: *out = m_sParam.pBmpBack; return true;
     default:
         if (index < 0 || index >= 10)
             return false;
@@ -84,8 +78,8 @@ bool CHfcCtrlLed::GetParameter(int index, void** out)
 
 void CHfcCtrlLed::SetParameter(int index, int value, void* ptr, bool dirty)
 {
-    int32_t* words[10] = {&m_sParam.iX,     &m_sParam.iY,     &m_sParam.iWidth,    &m_sParam.iHeight, nullptr, nullptr,
-                          &m_sParam.iBackX, &m_sParam.iBackY, &m_sParam.iReserved, &m_sParam.iFrames};
+    int32_t* words[10] = {&m_sParam.iX, &m_sParam.iY,     &m_sParam.iWidth, &m_sParam.iHeight,   nullptr,
+                          nullptr,      &m_sParam.iBackX, &m_sParam.iBackY, &m_sParam.iReserved, &m_sParam.iFrames};
     if (index == 4)
         m_sParam.pBmpStrip = static_cast<CHfcBmp*>(ptr);
     else if (index == 5)

@@ -8,20 +8,18 @@
 
 #include "framework/hfc/CHfcPressControl.h"
 
-struct tagHfcCtrlLedParam
-{
+struct tagHfcCtrlLedParam {
     int32_t iX, iY;
-    int32_t iWidth;     // 0: the strip's width
-    int32_t iHeight;    // 0: the strip's height / frames
-    CHfcBmp* pBmpStrip; // required
-    CHfcBmp* pBmpBack;  // null: none
+    int32_t iWidth;      // 0: the strip's width
+    int32_t iHeight;     // 0: the strip's height / frames
+    CHfcBmp* pBmpStrip;  // required
+    CHfcBmp* pBmpBack;   // null: none
     int32_t iBackX, iBackY;
     int32_t iReserved;
-    int32_t iFrames;    // below 1 counts as 1
+    int32_t iFrames;  // below 1 counts as 1
 };
 
-class CHfcCtrlLed : public CHfcPressControl
-{
+class CHfcCtrlLed : public CHfcPressControl {
 public:
     CHfcCtrlLed();
     ~CHfcCtrlLed() override;

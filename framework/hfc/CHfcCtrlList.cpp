@@ -44,8 +44,7 @@ char* CHfcCtrlListItem::GetCaption(char* buffer, int size) const
     return buffer;
 }
 
-namespace
-{
+namespace {
 template <typename T>
 void ChangeField(T& field, T value, bool& dirty)
 {
@@ -109,8 +108,9 @@ void CHfcCtrlListItem::Assign(const CHfcCtrlListItem& item)
 // ---- the list
 
 const tagHfcCtrlListParam CHfcCtrlList::sm_mDefaultParam = {
-    0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    kHfcListColumnMajor | kHfcListDragStart | 0x01000000u, 0, 0, 0, 0};
+    0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
+    0, 0, 0, 0, 0, 0, 0,       0,       0,       kHfcListColumnMajor | kHfcListDragStart | 0x01000000u,
+    0, 0, 0, 0};
 
 CHfcCtrlList::CHfcCtrlList()
     : m_sParam(sm_mDefaultParam), m_iCurrentLine(0), m_fCellWidth(0), m_fCellHeight(0), m_bHoldMode(false),
@@ -258,8 +258,7 @@ tagHfcRect CHfcCtrlList::CellRect(int viewIndex)
                       m_sRect.top + static_cast<int>(static_cast<float>(r + 1) * m_fCellHeight)};
 }
 
-namespace
-{
+namespace {
 // The cell k whose span trunc(k * size) .. trunc((k + 1) * size) holds p.
 int CellOf(int p, float size, int count)
 {
@@ -332,15 +331,12 @@ void CHfcCtrlList::AutoScroll(int index, int mode)
     if (!ValidIndex(index))
         return;
     const int line = GetItemLine(index), lines = GetNumViewLines();
-    if (mode == 0)
-    {
+    if (mode == 0) {
         if (line < m_iCurrentLine)
             SetCurrentLine(line);
         else if (line >= m_iCurrentLine + lines - 1)
             SetCurrentLine(line - lines + 1);
-    }
-    else if (mode == 1)
-    {
+    } else if (mode == 1) {
         SetCurrentLine(line - line % lines);
     }
     SetDirty(true);
@@ -357,8 +353,7 @@ bool CHfcCtrlList::CheckNeedScroll(int index)
 
 void CHfcCtrlList::Renumber(int from)
 {
-    for (int i = std::max(from, 0); i < GetNumItems(); ++i)
-    {
+    for (int i = std::max(from, 0); i < GetNumItems(); ++i) {
         m_apItems[static_cast<size_t>(i)]->SetIndex(i);
         m_apItems[static_cast<size_t>(i)]->SetDirty(true);
     }
@@ -378,12 +373,9 @@ CHfcCtrlListItem* CHfcCtrlList::AddItem()
     auto* item = new (std::nothrow) CHfcCtrlListItem;
     if (item == nullptr)
         return nullptr;
-    try
-    {
+    try {
         m_apItems.push_back(item);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         delete item;
         return nullptr;
     }
@@ -405,12 +397,9 @@ CHfcCtrlListItem* CHfcCtrlList::InsertItem(int index)
     auto* item = new (std::nothrow) CHfcCtrlListItem;
     if (item == nullptr)
         return nullptr;
-    try
-    {
+    try {
         m_apItems.insert(m_apItems.begin() + index, item);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         delete item;
         return nullptr;
     }
@@ -510,8 +499,7 @@ void CHfcCtrlList::ClearItemSelected()
 {
     CHfcUiLock lock;
     // By index: the listener may change the list while it answers.
-    for (int i = 0; i < GetNumItems(); ++i)
-    {
+    for (int i = 0; i < GetNumItems(); ++i) {
         CHfcCtrlListItem* item = m_apItems[static_cast<size_t>(i)];
         if (item->GetSelected())
             ReportEvent(kEventSelect, 0, item);
@@ -525,8 +513,7 @@ void CHfcCtrlList::SelectCell(int index, int mode)
     CHfcCtrlListItem* item = GetItem(index);
     if (item == nullptr || !item->GetEnabled())
         return;
-    switch (mode)
-    {
+    switch (mode) {
     case 0:
         ClearItemSelected();
         ReportEvent(kEventSelect, 1, item);
@@ -535,11 +522,8 @@ void CHfcCtrlList::SelectCell(int index, int mode)
         if (!item->GetSelected())
             ReportEvent(kEventSelect, 1, item);
         break;
-    case 2:
-        ReportEvent(kEventSelect, item->GetSelected() ? 0 : 1, item);
-        break;
-    default:
-        break;
+    case 2: ReportEvent(kEventSelect, item->GetSelected() ? 0 : 1, item); break;
+    default: break;
     }
 }
 
@@ -621,8 +605,7 @@ bool CHfcCtrlList::GetItemDropTarget(int index)
 int CHfcCtrlList::CountDirtyVisibleItems()
 {
     int count = 0;
-    for (int v = 0; v < GetNumViewItems(); ++v)
-    {
+    for (int v = 0; v < GetNumViewItems(); ++v) {
         const int i = ViewIndexToIndex(v);
         if (i >= 0 && m_apItems[static_cast<size_t>(i)]->GetVisible() && m_apItems[static_cast<size_t>(i)]->IsDirty())
             ++count;
@@ -633,20 +616,15 @@ int CHfcCtrlList::CountDirtyVisibleItems()
 void CHfcCtrlList::Update(bool force, bool now)
 {
     CHfcUiLock lock;
-    if (m_bVisible)
-    {
+    if (m_bVisible) {
         if (m_pParent == nullptr)
             return;
-        if (force)
-        {
+        if (force) {
             MarkAllItemsDirty();
-        }
-        else if (!m_bDirty)
-        {
+        } else if (!m_bDirty) {
             // An item changed on its own (a caption, a flag) needs its cell.
             bool anyDirty = false;
-            for (int v = 0; v < GetNumViewItems() && !anyDirty; ++v)
-            {
+            for (int v = 0; v < GetNumViewItems() && !anyDirty; ++v) {
                 const int i = ViewIndexToIndex(v);
                 anyDirty = i >= 0 && m_apItems[static_cast<size_t>(i)]->IsDirty();
             }
@@ -671,8 +649,7 @@ void CHfcCtrlList::Draw(CHfcDrawContext* ctx)
     if (!m_bVisible || !m_bCreated || ctx == nullptr)
         return;
     m_bPartialUpdate = CountDirtyVisibleItems() < kPartialUpdateLimit;
-    if (m_bPartialUpdate)
-    {
+    if (m_bPartialUpdate) {
         DrawList(ctx, false);
         return;
     }
@@ -692,12 +669,10 @@ void CHfcCtrlList::DrawList(CHfcDrawContext* ctx, bool all)
     CHfcUiLock lock;
     if (m_abCellShown.size() != static_cast<size_t>(GetNumViewItems()))
         m_abCellShown.assign(static_cast<size_t>(GetNumViewItems()), 1);
-    for (int v = 0; v < GetNumViewItems(); ++v)
-    {
+    for (int v = 0; v < GetNumViewItems(); ++v) {
         const int i = ViewIndexToIndex(v);
         CHfcCtrlListItem* item = i >= 0 ? m_apItems[static_cast<size_t>(i)] : nullptr;
-        if (item != nullptr && item->GetVisible())
-        {
+        if (item != nullptr && item->GetVisible()) {
             DrawCell(ctx, i, all);
             m_abCellShown[static_cast<size_t>(v)] = 1;
             continue;
@@ -705,8 +680,7 @@ void CHfcCtrlList::DrawList(CHfcDrawContext* ctx, bool all)
         // An invisible item leaves its cell empty, like a cell past the end.
         if (item != nullptr)
             item->SetDirty(false);
-        if (m_abCellShown[static_cast<size_t>(v)] != 0)
-        {
+        if (m_abCellShown[static_cast<size_t>(v)] != 0) {
             m_abCellShown[static_cast<size_t>(v)] = 0;
             EraseCell(ctx, v, all);
         }
@@ -769,20 +743,16 @@ void CHfcCtrlList::PaintItem(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, 
     if (innerW <= 0 || innerH <= 0)
         return;
     CHfcBmp* font = m_sParam.pBmpFont;
-    if (item->GetSelected())
-    {
+    if (item->GetSelected()) {
         ctx->SetBrushColor(m_sParam.uSelectedColor);
         ctx->FillRect(&inner);
         if (m_sParam.pBmpFontSelected != nullptr)
             font = m_sParam.pBmpFontSelected;
-    }
-    else if (m_bHoldMode && item->GetHold())
-    {
+    } else if (m_bHoldMode && item->GetHold()) {
         ctx->SetBrushColor(m_sParam.uHoldColor);
         ctx->FillRect(&inner);
     }
-    if (item->GetDropTarget())
-    {
+    if (item->GetDropTarget()) {
         ctx->SetPenColor(m_sParam.uDropTargetColor);
         ctx->FrameRect(&inner);
     }
@@ -791,8 +761,7 @@ void CHfcCtrlList::PaintItem(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, 
 
     int areaLeft = inner.left;
     CHfcBmp* icon = item->GetIcon();
-    if (icons && icon != nullptr && !icon->IsEmpty())
-    {
+    if (icons && icon != nullptr && !icon->IsEmpty()) {
         const int iconX = inner.left + m_sParam.iTextX;
         const int iconY = inner.top + std::max(0, (innerH - icon->GetHeight()) / 2);
         const int iconH = std::min(icon->GetHeight(), inner.bottom - iconY);
@@ -844,20 +813,16 @@ bool CHfcCtrlList::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers
     CHfcUiLock lock;
     int index = -1;
     CHfcCtrlListItem* item = ItemAt(x, y, &index);
-    if (modifiers & 8)
-    {
+    if (modifiers & 8) {
         tagHfcPoint p{x + m_sRect.left, y + m_sRect.top};
         ReportEvent(kEventContext, index, &p);
     }
     m_iPressMode = kPressNone;
     if (item == nullptr || !item->GetEnabled())
         return true;
-    if (IsMultipleSelection() && (modifiers & 2))
-    {
+    if (IsMultipleSelection() && (modifiers & 2)) {
         m_iPressMode = kPressTogglePending;
-    }
-    else if (IsMultipleSelection() && (modifiers & 1))
-    {
+    } else if (IsMultipleSelection() && (modifiers & 1)) {
         const int anchor = GetSelectedItemIndex();
         const int from = anchor < 0 ? 0 : std::min(index, anchor);
         const int to = anchor < 0 ? index : std::max(index, anchor);
@@ -866,11 +831,8 @@ bool CHfcCtrlList::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers
                 SelectCell(k, 1);
         SelectFinish();
         m_iPressMode = kPressRange;
-    }
-    else
-    {
-        if (!item->GetSelected())
-        {
+    } else {
+        if (!item->GetSelected()) {
             SelectCell(index, 0);
             SelectFinish();
         }
@@ -909,22 +871,17 @@ bool CHfcCtrlList::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
 bool CHfcCtrlList::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers)
 {
     ReleaseMouseCapture();
-    if (OfferLButtonUp(x, y, modifiers))
-    {
+    if (OfferLButtonUp(x, y, modifiers)) {
         ResetPress();
         return true;
     }
     CHfcUiLock lock;
     int index = -1;
-    if (CHfcCtrlListItem* item = ItemAt(x, y, &index))
-    {
-        if (m_iPressMode == kPressSingle)
-        {
+    if (CHfcCtrlListItem* item = ItemAt(x, y, &index)) {
+        if (m_iPressMode == kPressSingle) {
             SelectCell(index, 0);
             SelectFinish();
-        }
-        else if (m_iPressMode == kPressTogglePending && (!m_bHoldMode || item->GetHold()))
-        {
+        } else if (m_iPressMode == kPressTogglePending && (!m_bHoldMode || item->GetHold())) {
             SelectCell(index, 2);
             SelectFinish();
         }
@@ -958,14 +915,12 @@ bool CHfcCtrlList::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int modifiers
     if (item == nullptr)
         return false;
     bool result = false;
-    if (!item->GetSelected())
-    {
+    if (!item->GetSelected()) {
         SelectCell(index, 0);
         SelectFinish();
         result = true;
     }
-    if (m_bContextOnPress)
-    {
+    if (m_bContextOnPress) {
         tagHfcPoint p{x + m_sRect.left, y + m_sRect.top};
         ReportEvent(kEventContext, index, &p);
     }
@@ -976,8 +931,7 @@ bool CHfcCtrlList::OnHfcMouseRButtonUp(CHfcMouse*, int x, int y, int modifiers)
 {
     if (OfferRButtonUp(x, y, modifiers))
         return true;
-    if (!m_bContextOnPress)
-    {
+    if (!m_bContextOnPress) {
         tagHfcPoint p{x + m_sRect.left, y + m_sRect.top};
         ReportEvent(kEventContext, PointToIndex(x, y), &p);
     }
@@ -1022,18 +976,12 @@ int CHfcCtrlList::KeyTarget(int keyCode, int s)
     const int alongBack = std::max(s - 1, 0), alongAhead = std::min(s + 1, n - 1);
     const int acrossBack = s - across < 0 ? s : s - across;
     const int acrossAhead = s + across >= n ? s : s + across;
-    switch (keyCode)
-    {
-    case 37:
-        return colMajor ? acrossBack : alongBack;
-    case 38:
-        return colMajor ? alongBack : acrossBack;
-    case 39:
-        return colMajor ? acrossAhead : alongAhead;
-    case 40:
-        return colMajor ? alongAhead : acrossAhead;
-    default:
-        return s;
+    switch (keyCode) {
+    case 37: return colMajor ? acrossBack : alongBack;
+    case 38: return colMajor ? alongBack : acrossBack;
+    case 39: return colMajor ? acrossAhead : alongAhead;
+    case 40: return colMajor ? alongAhead : acrossAhead;
+    default: return s;
     }
 }
 
@@ -1051,8 +999,7 @@ bool CHfcCtrlList::OnHfcKeyChar(CHfcKey*, int keyCode, int modifiers)
     const int s = GetSelectedItemIndex();
     const bool arrow = keyCode >= 37 && keyCode <= 40;
     const bool holdAcross = m_bHoldMode && (keyCode == 37 || keyCode == 39);
-    if (arrow && !holdAcross)
-    {
+    if (arrow && !holdAcross) {
         int target;
         if (m_bHoldMode)
             target = s < 0 ? NextHoldable(-1, 1) : NextHoldable(s, keyCode == 38 ? -1 : 1);
@@ -1066,8 +1013,7 @@ bool CHfcCtrlList::OnHfcKeyChar(CHfcKey*, int keyCode, int modifiers)
         SelectFinish();
         return true;
     }
-    if (keyCode == 13 && s >= 0)
-    {
+    if (keyCode == 13 && s >= 0) {
         CHfcCtrlListItem* item = m_apItems[static_cast<size_t>(s)];
         SelectCell(s, 0);
         if (item->GetEnabled())

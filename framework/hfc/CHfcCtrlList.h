@@ -28,8 +28,7 @@ class CHfcOffscreenContext;
 
 // One cell's content. Every setter holds CHfcUiLock and marks the item
 // dirty only when its field changes.
-class CHfcCtrlListItem
-{
+class CHfcCtrlListItem {
 public:
     // Captions are cut to this many characters.
     static constexpr int kMaxCaption = 256;
@@ -89,47 +88,43 @@ constexpr uint32_t kHfcListMultipleSelection = 0x00000100u;
 constexpr uint32_t kHfcListDragStart = 0x00010000u;
 
 // The list's record, in word order. Fonts are 128 glyphs stacked vertically.
-struct tagHfcCtrlListParam
-{
+struct tagHfcCtrlListParam {
     int32_t iX, iY;
-    int32_t iWidth, iHeight;       // both must be positive
-    int32_t iBackX, iBackY;        // the list's rectangle in the back image
-    CHfcBmp* pBmpBack;             // null: the background is cleared
-    CHfcBmp* pBmpFont;             // required
-    CHfcBmp* pBmpFontSelected;     // null: the font
-    CHfcBmp* pBmpFontDisabled;     // null: unchanged
-    int32_t iCharWidth;            // 0: the font's width
-    int32_t iCharHeight;           // 0: the font's height / 128
-    int32_t iMaxItems;             // 0: no limit
+    int32_t iWidth, iHeight;    // both must be positive
+    int32_t iBackX, iBackY;     // the list's rectangle in the back image
+    CHfcBmp* pBmpBack;          // null: the background is cleared
+    CHfcBmp* pBmpFont;          // required
+    CHfcBmp* pBmpFontSelected;  // null: the font
+    CHfcBmp* pBmpFontDisabled;  // null: unchanged
+    int32_t iCharWidth;         // 0: the font's width
+    int32_t iCharHeight;        // 0: the font's height / 128
+    int32_t iMaxItems;          // 0: no limit
     int32_t iColumns;
     int32_t iRows;
-    int32_t iMarginX, iMarginY;    // the inner rectangle of a cell is inset by them
-    int32_t iTextX;                // left indent of icon and text; 0: centred
-    int32_t iTextY;                // text y in the inner rectangle; 0: vertically centred
-    uint32_t uFlags;               // kHfcList... bytes
-    int32_t iShowIcon;             // first byte
-    uint32_t uSelectedColor;       // fill of selected items, 0xAARRGGBB
-    uint32_t uHoldColor;           // fill of holdable items in hold mode
-    uint32_t uDropTargetColor;     // frame of the drop-target item
+    int32_t iMarginX, iMarginY;  // the inner rectangle of a cell is inset by them
+    int32_t iTextX;              // left indent of icon and text; 0: centred
+    int32_t iTextY;              // text y in the inner rectangle; 0: vertically centred
+    uint32_t uFlags;             // kHfcList... bytes
+    int32_t iShowIcon;           // first byte
+    uint32_t uSelectedColor;     // fill of selected items, 0xAARRGGBB
+    uint32_t uHoldColor;         // fill of holdable items in hold mode
+    uint32_t uDropTargetColor;   // frame of the drop-target item
 };
 
-class CHfcCtrlList : public CHfcControl
-{
+class CHfcCtrlList : public CHfcControl {
 public:
     // Events sent to the listener (OnHfcCtrlEvent; the result is ignored).
-    enum : int
-    {
-        kEventSelect = 0,       // value 1 select / 0 deselect, ptr the item
-        kEventSelectDone = 1,   // after a batch of requests
-        kEventActivate = 2,     // double click or Enter: value the index, ptr the item
-        kEventScroll = 4,       // key navigation left the visible lines: value the index
-        kEventDragStart = 5,    // value the pressed index, ptr int[5] (index, screen x, y, cell dx, dy)
-        kEventContext = 6,      // value the index or -1, ptr tagHfcPoint in layer coordinates
-        kEventKey = 7,          // value the selected index or -1, ptr int[2] (key, modifiers)
+    enum : int {
+        kEventSelect = 0,      // value 1 select / 0 deselect, ptr the item
+        kEventSelectDone = 1,  // after a batch of requests
+        kEventActivate = 2,    // double click or Enter: value the index, ptr the item
+        kEventScroll = 4,      // key navigation left the visible lines: value the index
+        kEventDragStart = 5,   // value the pressed index, ptr int[5] (index, screen x, y, cell dx, dy)
+        kEventContext = 6,     // value the index or -1, ptr tagHfcPoint in layer coordinates
+        kEventKey = 7,         // value the selected index or -1, ptr int[2] (key, modifiers)
     };
     // Press modes.
-    enum : int
-    {
+    enum : int {
         kPressNone = 0,
         kPressSingle = 1,
         kPressTogglePending = 2,

@@ -18,8 +18,7 @@
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
+namespace {
 // The idle timer's delay and interval: fine enough for the blink and the
 // long press, and silent while the user types or moves the mouse.
 constexpr int kIdleTimerMs = 50;
@@ -29,8 +28,7 @@ constexpr int kIdleTimerMs = 50;
 // field types, and it hands the raw keys and the loss of the focus to the
 // field. It is the field's for the field's whole life, so that it is never
 // deleted inside one of its own key events.
-class CHfcCtrlOldCharEditText::CHiddenEdit : public CHfcKeyFocusListener
-{
+class CHfcCtrlOldCharEditText::CHiddenEdit : public CHfcKeyFocusListener {
 public:
     explicit CHiddenEdit(CHfcCtrlOldCharEditText* field) : m_pField(field) {}
     bool OnHfcKeyDown(CHfcKeyFocus*, int charCode, int, int modifiers) override
@@ -51,9 +49,9 @@ const tagHfcCtrlOldCharEditTextParam CHfcCtrlOldCharEditText::sm_sDefaultParam =
     0, 0, 0, 0, nullptr, nullptr, 0, 0, 1, 1, 1, 1, 0, 100, 10, nullptr, 0, 0};
 
 CHfcCtrlOldCharEditText::CHfcCtrlOldCharEditText()
-    : m_sParam(sm_sDefaultParam), m_bEditing(false), m_iEditLimit(1), m_iCaret(0), m_iBlinkPhase(0),
-      m_sPressPoint{0, 0}, m_iAccum(0), m_iLastReported(0), m_bPressed(false), m_bDragEdit(false), m_iSelAnchor(0),
-      m_iSelStart(0), m_iSelEnd(0), m_bLeaving(false), m_pIdleTimer(nullptr), m_uLastIdleMs(0)
+    : m_sParam(sm_sDefaultParam), m_bEditing(false), m_iEditLimit(1), m_iCaret(0),
+      m_iBlinkPhase(0), m_sPressPoint{0, 0}, m_iAccum(0), m_iLastReported(0), m_bPressed(false), m_bDragEdit(false),
+      m_iSelAnchor(0), m_iSelStart(0), m_iSelEnd(0), m_bLeaving(false), m_pIdleTimer(nullptr), m_uLastIdleMs(0)
 {
 }
 
@@ -77,13 +75,10 @@ bool CHfcCtrlOldCharEditText::Create(const tagHfcCtrlOldCharEditTextParam* param
         p.iWidth = p.iAdvance * p.iColumns;
     if (p.iHeight == 0)
         p.iHeight = p.iCharHeight * p.iLines;
-    try
-    {
+    try {
         m_acText.assign(static_cast<size_t>(p.iLines) * static_cast<size_t>(p.iColumns + 1), '\0');
         m_acEditBuf.assign(kEditBufSize, '\0');
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         m_acText.clear();
         m_acEditBuf.clear();
         return false;
@@ -105,10 +100,8 @@ void CHfcCtrlOldCharEditText::Destroy()
     LeaveEdit();
     if (CHfcKey::sm_pInstance != nullptr && CHfcKey::sm_pInstance->GetFocus() == static_cast<CHfcKeyListener*>(this))
         CHfcKey::sm_pInstance->ReleaseFocus();
-    if (m_pHiddenEdit != nullptr)
-    {
-        if (CHfcWindow* window = GetParentWindow())
-        {
+    if (m_pHiddenEdit != nullptr) {
+        if (CHfcWindow* window = GetParentWindow()) {
             m_bLeaving = true;
             window->ReleaseFocus(m_pHiddenEdit.get());
             m_bLeaving = false;
@@ -150,12 +143,9 @@ void CHfcCtrlOldCharEditText::SetPtrValue(void* value, bool dirty)
     const char* text = static_cast<const char*>(value);
     if (!m_bCreated)
         return;
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         SetEditBuf(text);
-    }
-    else
-    {
+    } else {
         // The first line: at most its columns, the rest of it zero.
         const size_t columns = static_cast<size_t>(m_sParam.iColumns);
         const size_t n = text != nullptr ? strnlen(text, columns) : 0;
@@ -188,8 +178,7 @@ void CHfcCtrlOldCharEditText::SetEditBufLen(int length)
 {
     m_iEditLimit = std::clamp(length, 1, kEditBufSize);
     // A shorter limit cuts the line.
-    if (!m_acEditBuf.empty() && GetLength() > m_iEditLimit - 1)
-    {
+    if (!m_acEditBuf.empty() && GetLength() > m_iEditLimit - 1) {
         std::string cut(m_acEditBuf.data(), static_cast<size_t>(m_iEditLimit - 1));
         SetEditBuf(cut.c_str());
     }
@@ -257,16 +246,13 @@ void CHfcCtrlOldCharEditText::Insert(char c)
 void CHfcCtrlOldCharEditText::MoveCaret(int caret, bool extend)
 {
     caret = std::clamp(caret, 0, GetLength());
-    if (extend)
-    {
+    if (extend) {
         if (!HasSelection())
             m_iSelAnchor = m_iCaret;
         m_iCaret = caret;
         m_iSelStart = std::min(m_iSelAnchor, caret);
         m_iSelEnd = std::max(m_iSelAnchor, caret);
-    }
-    else
-    {
+    } else {
         m_iCaret = caret;
         ClearSelection();
     }
@@ -312,16 +298,14 @@ void CHfcCtrlOldCharEditText::LeaveEdit()
     // The hidden control gives up the keyboard focus too when another
     // listener took the key singleton, or its keys would still come here.
     CHfcWindow* window = GetParentWindow();
-    if (m_pHiddenEdit != nullptr && window != nullptr && (holdsKey || m_bEditing))
-    {
+    if (m_pHiddenEdit != nullptr && window != nullptr && (holdsKey || m_bEditing)) {
         m_bLeaving = true;
         window->ReleaseFocus(m_pHiddenEdit.get());
         m_bLeaving = false;
     }
     if (holdsKey)
         key->ReleaseFocus();
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         m_bEditing = false;
         SetDirty(true);
     }
@@ -331,8 +315,7 @@ void CHfcCtrlOldCharEditText::LeaveEdit()
 bool CHfcCtrlOldCharEditText::OnHfcKeyGetFocus(CHfcKey*)
 {
     CHfcWindow* window = GetParentWindow();
-    if (m_pHiddenEdit == nullptr)
-    {
+    if (m_pHiddenEdit == nullptr) {
         m_pHiddenEdit = std::make_unique<CHiddenEdit>(this);
         if (window != nullptr)
             window->SetFocus(m_pHiddenEdit.get());
@@ -377,8 +360,7 @@ bool CHfcCtrlOldCharEditText::OnRawKey(int c, int modifiers)
     // Command and Control keys are the window's (menu keys), not text.
     if (modifiers & (2 | 8))
         return false;
-    switch (c)
-    {
+    switch (c) {
     case 1:   // Home
     case 5:   // Help
     case 9:   // Tab
@@ -387,7 +369,7 @@ bool CHfcCtrlOldCharEditText::OnRawKey(int c, int modifiers)
         return true;
     case 16:  // function keys belong to the window
         return false;
-    case 3:   // Enter
+    case 3:  // Enter
         c = 13;
         break;
     case 127:  // delete forward
@@ -397,8 +379,7 @@ bool CHfcCtrlOldCharEditText::OnRawKey(int c, int modifiers)
             DeleteRange(m_iCaret, m_iCaret + 1);
         SetCursorPos(m_iCaret);
         return true;
-    default:
-        break;
+    default: break;
     }
     // Shift is kept so that Shift and an arrow extend the selection.
     return EditKey(c, modifiers & 1);
@@ -424,17 +405,14 @@ bool CHfcCtrlOldCharEditText::EditKey(int code, int modifiers)
     if (code > 127 || code < 0)
         return true;
     const bool extend = (modifiers & 1) != 0;
-    switch (code)
-    {
+    switch (code) {
     case 8:
         if (HasSelection())
             DeleteRange(m_iSelStart, m_iSelEnd);
         else if (m_iCaret > 0)
             DeleteRange(m_iCaret - 1, m_iCaret);
         break;
-    case 9:
-        Insert(' ');
-        break;
+    case 9: Insert(' '); break;
     case 13:
         LeaveEdit();
         ReportPtrValue(m_acEditBuf.data());
@@ -484,16 +462,13 @@ bool CHfcCtrlOldCharEditText::EditKey(int code, int modifiers)
 void CHfcCtrlOldCharEditText::OnIdle(int ms)
 {
     Update(false, true);
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         const int phase = m_iBlinkPhase;
         const int q = (phase + std::max(ms, 0)) % kBlinkCycleMs;
         if (q < phase || (phase < kBlinkHalfMs && kBlinkHalfMs <= q))
             SetDirty(true);
         m_iBlinkPhase = q;
-    }
-    else if (m_bPressed)
-    {
+    } else if (m_bPressed) {
         UpdateMouseDownCounter(ms);
     }
 }
@@ -501,14 +476,11 @@ void CHfcCtrlOldCharEditText::OnIdle(int ms)
 void CHfcCtrlOldCharEditText::UpdateIdleTimer()
 {
     const bool wanted = m_bCreated && (m_bEditing || m_bPressed);
-    if (wanted && m_pIdleTimer == nullptr)
-    {
+    if (wanted && m_pIdleTimer == nullptr) {
         m_uLastIdleMs = 0;
         m_pIdleTimer = PlatInstallIdleTimer(kIdleTimerMs, kIdleTimerMs,
                                             [this](PlatIdlePhase phase) { OnIdleTimer(static_cast<int>(phase)); });
-    }
-    else if (!wanted && m_pIdleTimer != nullptr)
-    {
+    } else if (!wanted && m_pIdleTimer != nullptr) {
         PlatRemoveTimer(m_pIdleTimer);
         m_pIdleTimer = nullptr;
     }
@@ -520,8 +492,8 @@ void CHfcCtrlOldCharEditText::OnIdleTimer(int phase)
     if (phase == static_cast<int>(PlatIdlePhase::Stopped))
         return;
     // The first call after input comes one delay after the input ended.
-    const int ms = phase == static_cast<int>(PlatIdlePhase::Started) ? kIdleTimerMs
-                                                                       : static_cast<int>(now - m_uLastIdleMs);
+    const int ms =
+        phase == static_cast<int>(PlatIdlePhase::Started) ? kIdleTimerMs : static_cast<int>(now - m_uLastIdleMs);
     m_uLastIdleMs = now;
     Idle(ms);
 }
@@ -531,8 +503,7 @@ void CHfcCtrlOldCharEditText::OnIdleTimer(int phase)
 void CHfcCtrlOldCharEditText::DrawBackground(CHfcDrawContext* ctx)
 {
     ctx->ClearRect(&m_sRect);
-    if (m_sParam.uBackColor != 0)
-    {
+    if (m_sParam.uBackColor != 0) {
         const unsigned int brush = ctx->GetBrushColor();
         ctx->SetBrushColor(m_sParam.uBackColor);
         ctx->FillRect(&m_sRect);
@@ -555,8 +526,7 @@ void CHfcCtrlOldCharEditText::Draw(CHfcDrawContext* ctx)
     DrawBackground(ctx);
     const int columns = m_sParam.iColumns;
     CHfcBmp* font = m_sParam.pBmpChar;
-    if (!m_bEditing)
-    {
+    if (!m_bEditing) {
         for (int line = 0; line < m_sParam.iLines; ++line)
             for (int column = 0; column < columns; ++column)
                 DrawGlyph(ctx, font, column, line, static_cast<unsigned char>(m_acText[line * columns + column]));
@@ -565,15 +535,11 @@ void CHfcCtrlOldCharEditText::Draw(CHfcDrawContext* ctx)
     CHfcBmp* selected = m_sParam.pBmpCharSelected != nullptr ? m_sParam.pBmpCharSelected : font;
     const int length = GetLength();
     // Only what fits the field is drawn: a longer limit never draws outside it.
-    for (int column = 0; column < columns; ++column)
-    {
-        if (column < length)
-        {
+    for (int column = 0; column < columns; ++column) {
+        if (column < length) {
             const bool inSelection = column >= m_iSelStart && column < m_iSelEnd;
             DrawGlyph(ctx, inSelection ? selected : font, column, 0, static_cast<unsigned char>(m_acEditBuf[column]));
-        }
-        else
-        {
+        } else {
             DrawGlyph(ctx, font, column, 0, 0);
         }
     }
@@ -622,8 +588,7 @@ void CHfcCtrlOldCharEditText::SetBackColorSelected(unsigned int colour)
 
 bool CHfcCtrlOldCharEditText::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers)
 {
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         // The press is the field's own: the caret goes to the pressed column.
         if (CHfcWindow* window = GetParentWindow(); window != nullptr && m_pHiddenEdit != nullptr)
             window->SetFocus(m_pHiddenEdit.get());
@@ -639,8 +604,7 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, in
     m_bPressed = true;
     m_iPressTime = 0;
     ReleaseKeySingletonFocus();
-    if (OfferLButtonDown(x, y, modifiers))
-    {
+    if (OfferLButtonDown(x, y, modifiers)) {
         UpdateIdleTimer();
         return true;
     }
@@ -656,12 +620,10 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, in
 
 bool CHfcCtrlOldCharEditText::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
 {
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         if (CHfcMouse::sm_pInstance != nullptr)
             CHfcMouse::sm_pInstance->SetCursorById(kCursorIBeam);
-        if (HasMouseCapture())
-        {
+        if (HasMouseCapture()) {
             m_iCaret = ColumnOf(x);
             m_iSelStart = std::min(m_iCaret, m_iSelAnchor);
             m_iSelEnd = std::max(m_iCaret, m_iSelAnchor);
@@ -678,8 +640,7 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseMove(CHfcMouse*, int x, int y, int modif
         return true;
     m_iAccum = CHfcCtrlKnob::LinearDrag(m_iAccum, m_sPressPoint.y, y, (modifiers & 1) ? 1 : m_sParam.iDragStep);
     const int v = ClipInt(m_iAccum, GetMinIntValue(), GetMaxIntValue());
-    if (v != m_iLastReported)
-    {
+    if (v != m_iLastReported) {
         m_iLastReported = v;
         ReportIntValue(v);
     }
@@ -689,8 +650,7 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseMove(CHfcMouse*, int x, int y, int modif
 
 bool CHfcCtrlOldCharEditText::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers)
 {
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         if (CHfcMouse::sm_pInstance != nullptr)
             CHfcMouse::sm_pInstance->SetCursorById(kCursorIBeam);
         ReleaseMouseCapture();
@@ -708,8 +668,7 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseLostCapture(CHfcMouse*)
     m_bPressed = false;
     UpdateIdleTimer();
     // Only a drag that began an edit ends one.
-    if (m_bDragEdit)
-    {
+    if (m_bDragEdit) {
         m_bDragEdit = false;
         ReportEndEdit();
         ReportLostCapture();
@@ -719,8 +678,7 @@ bool CHfcCtrlOldCharEditText::OnHfcMouseLostCapture(CHfcMouse*)
 
 bool CHfcCtrlOldCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int modifiers)
 {
-    if (m_bEditing)
-    {
+    if (m_bEditing) {
         if (CHfcWindow* window = GetParentWindow(); window != nullptr && m_pHiddenEdit != nullptr)
             window->SetFocus(m_pHiddenEdit.get());
         SetSelectionAll();

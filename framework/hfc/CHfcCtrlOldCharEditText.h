@@ -23,30 +23,28 @@
 
 struct PlatTimer;
 
-struct tagHfcCtrlOldCharEditTextParam
-{
+struct tagHfcCtrlOldCharEditTextParam {
     int iX;
     int iY;
-    int iWidth;                  // 0: advance x columns
-    int iHeight;                 // 0: glyph height x lines
-    CHfcBmp* pBmpChar;           // required: 128 glyphs, code c at y = c x glyph height
-    CHfcBmp* pBmpBack;           // 0: none
-    int iBackX;                  // source point of the field in the back image
+    int iWidth;         // 0: advance x columns
+    int iHeight;        // 0: glyph height x lines
+    CHfcBmp* pBmpChar;  // required: 128 glyphs, code c at y = c x glyph height
+    CHfcBmp* pBmpBack;  // 0: none
+    int iBackX;         // source point of the field in the back image
     int iBackY;
-    int iAdvance;                // 0: the font's width
-    int iCharHeight;             // 0: the font's height / 128
-    int iLines;                  // at least 1
-    int iColumns;                // at least 1
-    int iMin;                    // range of the dragged value
+    int iAdvance;     // 0: the font's width
+    int iCharHeight;  // 0: the font's height / 128
+    int iLines;       // at least 1
+    int iColumns;     // at least 1
+    int iMin;         // range of the dragged value
     int iMax;
-    int iDragStep;               // units per pixel of drag
-    CHfcBmp* pBmpCharSelected;   // selected characters while typing; 0: the font
-    unsigned int uSelectColor;   // kept, not drawn
-    unsigned int uBackColor;     // 0xAARRGGBB; 0: none
+    int iDragStep;              // units per pixel of drag
+    CHfcBmp* pBmpCharSelected;  // selected characters while typing; 0: the font
+    unsigned int uSelectColor;  // kept, not drawn
+    unsigned int uBackColor;    // 0xAARRGGBB; 0: none
 };
 
-class CHfcCtrlOldCharEditText : public CHfcControl
-{
+class CHfcCtrlOldCharEditText : public CHfcControl {
 public:
     // The edit buffer's size, its terminator included.
     static constexpr int kEditBufSize = 1024;
@@ -91,11 +89,11 @@ public:
     void* GetPtrValue() override;
     void SetPtrValue(void* text, bool dirty) override;
 
-    using CHfcControl::OnHfcMouseLButtonDown;
     using CHfcControl::OnHfcMouseLButtonDoubleClick;
+    using CHfcControl::OnHfcMouseLButtonDown;
     using CHfcControl::OnHfcMouseLButtonUp;
-    using CHfcControl::OnHfcMouseRButtonDown;
     using CHfcControl::OnHfcMouseMove;
+    using CHfcControl::OnHfcMouseRButtonDown;
     bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
     bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
     bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;

@@ -22,8 +22,7 @@ bool CHfcCtrlVerticalFader::Create(const tagHfcCtrlVerticalFaderParam* param, in
     if (param == nullptr)
         return false;
     m_sParam = *param;
-    if (m_sParam.pBmpThumb != nullptr)
-    {
+    if (m_sParam.pBmpThumb != nullptr) {
         if (m_sParam.iThumbWidth == 0)
             m_sParam.iThumbWidth = m_sParam.pBmpThumb->GetWidth();
         if (m_sParam.iThumbHeight == 0)
@@ -55,8 +54,7 @@ void CHfcCtrlVerticalFader::CalcPosition()
     const int64_t lo = GetMinIntValue();
     const int64_t span = static_cast<int64_t>(GetMaxIntValue()) - lo + 1;
     // An empty range has no position but the bottom.
-    if (span <= 0)
-    {
+    if (span <= 0) {
         m_iThumbOffset = static_cast<int>(t);
         return;
     }
@@ -107,8 +105,7 @@ bool CHfcCtrlVerticalFader::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int 
     // A press while still holding the capture ends the earlier edit first.
     CaptureMouse();
     SetMouseCursorForMouseDown();
-    if (x < m_sParam.iTravelX || x >= m_sParam.iTravelX + m_sParam.iThumbWidth)
-    {
+    if (x < m_sParam.iTravelX || x >= m_sParam.iTravelX + m_sParam.iThumbWidth) {
         m_bDragging = false;
         return true;
     }
@@ -119,8 +116,7 @@ bool CHfcCtrlVerticalFader::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int 
     int v = GetIntValue();
     // Off the thumb the value jumps to the point; a fader without travel has
     // no point to jump to and keeps its value.
-    if ((y < thumbTop || y >= thumbTop + m_sParam.iThumbHeight) && t > 0)
-    {
+    if ((y < thumbTop || y >= thumbTop + m_sParam.iThumbHeight) && t > 0) {
         const int64_t above = m_sParam.iTravelY + t + m_sParam.iThumbHeight / 2 - y;
         v = static_cast<int>(lo + (static_cast<int64_t>(hi) - lo) * above / t);
     }

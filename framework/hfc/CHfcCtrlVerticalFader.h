@@ -10,31 +10,29 @@
 #pragma once
 #include "framework/hfc/CHfcControl.h"
 
-struct tagHfcCtrlVerticalFaderParam
-{
+struct tagHfcCtrlVerticalFaderParam {
     int iX;
     int iY;
     int iWidth;
     int iHeight;
-    CHfcBmp* pBmpThumb;   // required for the default thumb size
-    CHfcBmp* pBmpBack;    // 0: the rectangle is cleared instead
-    int iBackX;           // source point of the fader's rectangle in the back image
+    CHfcBmp* pBmpThumb;  // required for the default thumb size
+    CHfcBmp* pBmpBack;   // 0: the rectangle is cleared instead
+    int iBackX;          // source point of the fader's rectangle in the back image
     int iBackY;
     int iReserved;
-    int iTravelX;         // the thumb's left edge, relative to the fader
-    int iTravelY;         // the thumb's topmost position, relative to the fader
-    int iThumbWidth;      // 0: the thumb image's width
-    int iThumbHeight;     // 0: the thumb image's height
-    int iTrackLength;     // thumb included: the travel is this minus the thumb height
+    int iTravelX;      // the thumb's left edge, relative to the fader
+    int iTravelY;      // the thumb's topmost position, relative to the fader
+    int iThumbWidth;   // 0: the thumb image's width
+    int iThumbHeight;  // 0: the thumb image's height
+    int iTrackLength;  // thumb included: the travel is this minus the thumb height
     int iMin;
     int iMax;
-    int iValue;           // initial value
-    int iDragStep;        // units per pixel of drag
-    int iFineDragStep;    // units per pixel with Shift
+    int iValue;         // initial value
+    int iDragStep;      // units per pixel of drag
+    int iFineDragStep;  // units per pixel with Shift
 };
 
-class CHfcCtrlVerticalFader : public CHfcControl
-{
+class CHfcCtrlVerticalFader : public CHfcControl {
 public:
     CHfcCtrlVerticalFader();
 
@@ -48,8 +46,8 @@ public:
     void SetMinIntValue(int value, bool dirty) override;
     void SetMaxIntValue(int value, bool dirty) override;
 
-    using CHfcControl::OnHfcMouseLButtonDown;
     using CHfcControl::OnHfcMouseLButtonDoubleClick;
+    using CHfcControl::OnHfcMouseLButtonDown;
     using CHfcControl::OnHfcMouseLButtonUp;
     using CHfcControl::OnHfcMouseMove;
     bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;

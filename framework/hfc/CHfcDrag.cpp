@@ -11,12 +11,10 @@
 CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
 int CHfcDrag::sm_iRefCount = 0;
 
-namespace
-{
+namespace {
 // The window keeps the effect its last drag handler chose (GetDragEffect);
 // the field is the window's own, reached here through a member pointer.
-struct WindowEffect : CHfcWindow
-{
+struct WindowEffect : CHfcWindow {
     static int& Of(CHfcWindow* window) { return window->*(&WindowEffect::m_iDragEffect); }
 };
 
@@ -28,8 +26,7 @@ int DragModifiers(uint32_t platformModifiers)
 
 // The data of the drag in progress, read once on entering a window and
 // kept until it leaves or drops, not read again on every move.
-struct CurrentDrag
-{
+struct CurrentDrag {
     const void* platformData = nullptr;
     std::shared_ptr<const PlatDragData> data;
 };
@@ -46,8 +43,7 @@ void OnWindowDrag(PlatWindow* platWindow, PlatDragEvent& event)
     CHfcWindow* window = CHfcWindow::FromPlatWindow(platWindow);
     CurrentDrag& current = Current();
     const auto message = static_cast<PlatDragMessage>(event.message);
-    if (message == PlatDragMessage::EnterWindow || !current.data || current.platformData != event.data)
-    {
+    if (message == PlatDragMessage::EnterWindow || !current.data || current.platformData != event.data) {
         auto parsed = std::make_shared<PlatDragData>();
         PlatDragReadPlatformData(event.data, parsed.get());
         current.data = std::move(parsed);
@@ -68,8 +64,7 @@ void OnWindowDrag(PlatWindow* platWindow, PlatDragEvent& event)
 
 bool CHfcDrag::Initialize()
 {
-    if (sm_pInstance == nullptr)
-    {
+    if (sm_pInstance == nullptr) {
         sm_pInstance = new CHfcDrag;
         PlatSetWindowDragHandler(OnWindowDrag);
     }
@@ -81,8 +76,7 @@ void CHfcDrag::Uninitialize()
 {
     if (sm_iRefCount <= 0)
         return;
-    if (--sm_iRefCount == 0)
-    {
+    if (--sm_iRefCount == 0) {
         PlatSetWindowDragHandler(nullptr);
         Current() = CurrentDrag();
         delete sm_pInstance;
@@ -103,12 +97,9 @@ bool CHfcDrag::MacBuildFlavor(const PlatDragData& data, CHfcDragFlavor* flavor)
     if (data.damagedFlavors > 0)
         HfcDebugPrintf("Failed to get a drag data.");
     int index = 0;
-    for (const PlatDragItem& item : data.items)
-    {
-        for (const PlatDragFlavor& f : item.flavors)
-        {
-            if (f.type == CHfcDragFlavor::kFileType)
-            {
+    for (const PlatDragItem& item : data.items) {
+        for (const PlatDragFlavor& f : item.flavors) {
+            if (f.type == CHfcDragFlavor::kFileType) {
                 if (flavor->AddMacFSRef(f.path.c_str(), index))
                     ++index;
                 continue;

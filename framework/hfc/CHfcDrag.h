@@ -12,8 +12,7 @@
 class CHfcDragFlavor;
 class CHfcWindow;
 
-class CHfcDrag
-{
+class CHfcDrag {
 public:
     static bool Initialize();
     static void Uninitialize();

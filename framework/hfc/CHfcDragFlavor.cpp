@@ -112,8 +112,7 @@ bool CHfcDragFlavor::GetData(int i, void* buffer, int size) const
     // read: a dropped entry may be shorter than the caller expects.
     if (entry == nullptr || buffer == nullptr || size < 0 || size > entry->iSize)
         return false;
-    if (size != 0)
-    {
+    if (size != 0) {
         if (entry->pData == nullptr)
             return false;
         std::memcpy(buffer, entry->pData, static_cast<size_t>(size));
@@ -161,8 +160,7 @@ int CHfcDragFlavor::TrackDrag(int imageX, int imageY)
         return 0;
     std::vector<PlatDragOutEntry> entries;
     entries.reserve(m_asEntries.size());
-    for (const tagFlavorData& e : m_asEntries)
-    {
+    for (const tagFlavorData& e : m_asEntries) {
         PlatDragOutEntry out;
         out.type = e.uType;
         out.item = e.iIndex;
@@ -173,8 +171,7 @@ int CHfcDragFlavor::TrackDrag(int imageX, int imageY)
     }
     PlatDragImage image;
     const PlatDragImage* imagePtr = nullptr;
-    if (m_pImage != nullptr && m_pImage->GetBmp() != nullptr && !m_pImage->GetBmp()->IsEmpty())
-    {
+    if (m_pImage != nullptr && m_pImage->GetBmp() != nullptr && !m_pImage->GetBmp()->IsEmpty()) {
         CHfcBmp* bmp = m_pImage->GetBmp();
         image.pixels = bmp->Pixels();
         image.width = bmp->GetWidth();
@@ -186,13 +183,11 @@ int CHfcDragFlavor::TrackDrag(int imageX, int imageY)
     }
     uint32_t actions = 0;
     const PlatDragStatus status = PlatDragRun(entries, imagePtr, &actions);
-    if (status == PlatDragStatus::NoDrag)
-    {
+    if (status == PlatDragStatus::NoDrag) {
         HfcDebugPrintf("Failed to NewDrag()");
         return 0;
     }
-    if (status == PlatDragStatus::BadEntry)
-    {
+    if (status == PlatDragStatus::BadEntry) {
         HfcDebugPrintf("Failed to AddDragItemFlavor()");
         return 0;
     }

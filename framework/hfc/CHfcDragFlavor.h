@@ -9,19 +9,17 @@
 
 class CHfcOffscreenContext;
 
-class CHfcDragFlavor
-{
+class CHfcDragFlavor {
 public:
     // The type of a file entry.
     static constexpr uint32_t kFileType = 0x46494C45;  // 'FILE'
 
-    struct tagFlavorData
-    {
-        uint32_t uType = 0;        // flavour id, or kFileType
-        void* pData = nullptr;     // the caller's, neither copied nor owned; null for files
-        int32_t iSize = 0;         // bytes of data; 0 for files
-        int32_t iIndex = 0;        // the drag item the entry belongs to
-        std::string sFileRef;      // the file's path (file entries only)
+    struct tagFlavorData {
+        uint32_t uType = 0;     // flavour id, or kFileType
+        void* pData = nullptr;  // the caller's, neither copied nor owned; null for files
+        int32_t iSize = 0;      // bytes of data; 0 for files
+        int32_t iIndex = 0;     // the drag item the entry belongs to
+        std::string sFileRef;   // the file's path (file entries only)
     };
 
     CHfcDragFlavor();

@@ -7,8 +7,7 @@
 class CHfcDrag;
 class CHfcDragFlavor;
 
-class CHfcDragListener
-{
+class CHfcDragListener {
 public:
     virtual ~CHfcDragListener() = default;
     virtual bool OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor*, int, int, int, int*) { return false; }

@@ -6,8 +6,7 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "platform/qt/PlatCanvas.h"
 
-namespace
-{
+namespace {
 constexpr float kTwoPi = 6.2831855f;
 
 plat::CanvasTarget TargetOf(CHfcBmp* bmp)
@@ -24,13 +23,12 @@ inline uint32_t Over(uint32_t d, uint32_t s, uint32_t sa)
     if (sa >= 255)
         return (s & 0x00FFFFFFu) | 0xFF000000u;
     const uint32_t da = d >> 24;
-    const uint32_t dw = da * (255 - sa);          // destination weight, scale 255*255
-    const uint32_t sw = sa * 255;                 // source weight, same scale
-    const uint32_t total = sw + dw;               // out alpha * 255
+    const uint32_t dw = da * (255 - sa);  // destination weight, scale 255*255
+    const uint32_t sw = sa * 255;         // source weight, same scale
+    const uint32_t total = sw + dw;       // out alpha * 255
     const uint32_t oa = (total + 127) / 255;
     uint32_t out = std::min<uint32_t>(oa, 255) << 24;
-    for (int shift = 0; shift <= 16; shift += 8)
-    {
+    for (int shift = 0; shift <= 16; shift += 8) {
         const uint32_t sc = (s >> shift) & 0xFF;
         const uint32_t dc = (d >> shift) & 0xFF;
         const uint32_t c = (sc * sw + dc * dw + total / 2) / total;
@@ -45,8 +43,7 @@ int HfcGetBmpTextWidth(const tagHfcBmpFontInfo* font, const char* text)
     if (font == nullptr || text == nullptr)
         return 0;
     int width = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
         if (*p < 128)
             width += font->aiAdvance[*p];
     }
@@ -56,8 +53,8 @@ int HfcGetBmpTextWidth(const tagHfcBmpFontInfo* font, const char* text)
 CHfcDrawContext::CHfcDrawContext() : CHfcDrawContext(nullptr) {}
 
 CHfcDrawContext::CHfcDrawContext(CHfcBmp* port, std::function<void()> flush)
-    : m_pPort(port), m_fnFlush(std::move(flush)), m_uBrushColor(0), m_uPenColor(0), m_fPenWidth(1.0f),
-      m_fAlpha(1.0f), m_fCurX(0), m_fCurY(0), m_fFontSize(12.0f), m_fFontSpacing(0)
+    : m_pPort(port), m_fnFlush(std::move(flush)), m_uBrushColor(0), m_uPenColor(0), m_fPenWidth(1.0f), m_fAlpha(1.0f),
+      m_fCurX(0), m_fCurY(0), m_fFontSize(12.0f), m_fFontSpacing(0)
 {
 }
 
@@ -73,14 +70,12 @@ bool CHfcDrawContext::ClipCopy(int& x, int& y, int& w, int& h, int& srcX, int& s
 {
     if (src == nullptr || src->IsEmpty())
         return false;
-    if (srcX < 0)
-    {
+    if (srcX < 0) {
         w += srcX;
         x -= srcX;
         srcX = 0;
     }
-    if (srcY < 0)
-    {
+    if (srcY < 0) {
         h += srcY;
         y -= srcY;
         srcY = 0;
@@ -89,18 +84,15 @@ bool CHfcDrawContext::ClipCopy(int& x, int& y, int& w, int& h, int& srcX, int& s
         w = src->GetWidth() - srcX;
     if (srcY + h > src->GetHeight())
         h = src->GetHeight() - srcY;
-    if (dst != nullptr)
-    {
+    if (dst != nullptr) {
         if (dst->IsEmpty())
             return false;
-        if (x < 0)
-        {
+        if (x < 0) {
             w += x;
             srcX -= x;
             x = 0;
         }
-        if (y < 0)
-        {
+        if (y < 0) {
             h += y;
             srcY -= y;
             y = 0;
@@ -126,8 +118,7 @@ void CHfcDrawContext::MoveTo(int x, int y)
 
 void CHfcDrawContext::LineTo(float x, float y)
 {
-    if (HasPort())
-    {
+    if (HasPort()) {
         plat::CanvasState s{m_fPenWidth, m_fAlpha, true};
         plat::CanvasLine(TargetOf(m_pPort), s, m_fCurX, m_fCurY, x + 0.5f, y + 0.5f, m_uPenColor);
     }
@@ -261,8 +252,7 @@ void CHfcDrawContext::CopyBmp(tagHfcRect* dst, CHfcBmp* src, int srcX, int srcY)
 
 void CHfcDrawContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int srcX, int srcY)
 {
-    if (!HasPort())
-    {
+    if (!HasPort()) {
         MacCopyBmpAlphaHIView(x, y, w, h, src, alpha, srcX, srcY);
         return;
     }
@@ -272,12 +262,10 @@ void CHfcDrawContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, flo
         return;
     const float scale = std::clamp(alpha * m_fAlpha, 0.0f, 1.0f);
     const uint32_t factor = static_cast<uint32_t>(std::lround(scale * 256.0f));
-    for (int row = 0; row < h; ++row)
-    {
+    for (int row = 0; row < h; ++row) {
         const uint32_t* s = src->Row(srcY + row) + srcX;
         uint32_t* d = m_pPort->Row(y + row) + x;
-        for (int col = 0; col < w; ++col)
-        {
+        for (int col = 0; col < w; ++col) {
             uint32_t sa = s[col] >> 24;
             if (factor < 256)
                 sa = (sa * factor) >> 8;
@@ -361,8 +349,7 @@ void CHfcDrawContext::DrawBmpText(int x, int y, const char* text, int length, CH
         charWidth = font->GetWidth();
     if (charHeight == 0)
         charHeight = font->GetHeight() / 128;
-    for (int i = 0; i < length && text[i] != '\0'; ++i)
-    {
+    for (int i = 0; i < length && text[i] != '\0'; ++i) {
         const int code = static_cast<unsigned char>(text[i]);
         CopyBmp(x, y, charWidth, charHeight, font, 0, code * charHeight);
         x += charWidth;
@@ -378,8 +365,7 @@ void CHfcDrawContext::DrawBmpTextProportional(int x, int y, const char* text, in
     if (!work.Create(font->pBmp->GetWidth(), font->iHeight))
         return;
     int remaining = maxWidth;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
         const int c = *p;
         if (c >= 128)
             continue;

@@ -12,16 +12,14 @@
 class CHfcBmp;
 
 // A monospace bitmap font: the glyph of code c is the band at y = c * height.
-struct tagHfcCharTextParam
-{
+struct tagHfcCharTextParam {
     CHfcBmp* pBmp;
     int iAdvance;
     int iHeight;
 };
 
 // A proportional bitmap font laid out the same way.
-struct tagHfcBmpFontInfo
-{
+struct tagHfcBmpFontInfo {
     CHfcBmp* pBmp;
     int aiDrawWidth[128];
     int aiAdvance[128];
@@ -31,8 +29,7 @@ struct tagHfcBmpFontInfo
 
 int HfcGetBmpTextWidth(const tagHfcBmpFontInfo* font, const char* text);
 
-class CHfcDrawContext
-{
+class CHfcDrawContext {
 public:
     // No port: vector drawing does nothing; bitmap copies use the portless
     // forms, which need a target and therefore do nothing either.
@@ -95,8 +92,7 @@ public:
     // The clipping rule shared by every bitmap copy: first against the source,
     // then (when `dst` is given) against the destination. False when nothing
     // remains to be copied.
-    static bool ClipCopy(int& x, int& y, int& w, int& h, int& srcX, int& srcY, const CHfcBmp* src,
-                         const CHfcBmp* dst);
+    static bool ClipCopy(int& x, int& y, int& w, int& h, int& srcX, int& srcY, const CHfcBmp* src, const CHfcBmp* dst);
 
 protected:
     bool HasPort() const;

@@ -167,7 +167,7 @@ bool CHfcFileDialogUnicode::Run(bool save, int32_t* chosen)
         *chosen = m_iItemCount;
 
     OnMacNavCBUserAction(result.bAccepted && m_iItemCount > 0);
-    OnMacNavCBTerminate(); // may delete this
+    OnMacNavCBTerminate();  // may delete this
     return true;
 }
 
@@ -183,10 +183,7 @@ int32_t CHfcOpenFileDialogUnicode::DoModal()
     return chosen >= 1 ? 1 : 2;
 }
 
-CHfcSaveFileDialogUnicode::CHfcSaveFileDialogUnicode()
-    : m_iCreator(0x20202020u), m_iType(0x20202020u)
-{
-}
+CHfcSaveFileDialogUnicode::CHfcSaveFileDialogUnicode() : m_iCreator(0x20202020u), m_iType(0x20202020u) {}
 
 bool CHfcSaveFileDialogUnicode::GetOneFile()
 {

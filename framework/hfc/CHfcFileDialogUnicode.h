@@ -79,8 +79,8 @@ protected:
     juce::String m_sSaveName;
     std::vector<juce::String> m_asFileTypeNames;
     std::vector<uint32_t> m_aiFilterTypes;
-    std::vector<std::string> m_asReply;   // chosen items
-    std::string m_sReplyFileName;         // save: the name typed
+    std::vector<std::string> m_asReply;  // chosen items
+    std::string m_sReplyFileName;        // save: the name typed
 };
 
 class CHfcOpenFileDialogUnicode : public CHfcFileDialogUnicode {

@@ -15,8 +15,7 @@ void CHfcKey::Uninitialize()
 {
     if (sm_iRefCount <= 0)
         return;
-    if (--sm_iRefCount == 0)
-    {
+    if (--sm_iRefCount == 0) {
         delete sm_pInstance;
         sm_pInstance = nullptr;
     }

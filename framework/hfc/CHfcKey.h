@@ -3,8 +3,7 @@
 #pragma once
 #include "framework/hfc/CHfcKeyListener.h"
 
-class CHfcKey
-{
+class CHfcKey {
 public:
     static bool Initialize();
     static void Uninitialize();

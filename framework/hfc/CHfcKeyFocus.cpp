@@ -8,31 +8,20 @@
 const uint32_t CHfcKeyFocus::sm_amMacEventList[4][2] = {
     {kPlatClassControl, 7}, {kPlatClassKeyboard, 1}, {kPlatClassKeyboard, 2}, {kPlatClassKeyboard, 3}};
 
-namespace
-{
+namespace {
 // The events' virtual key codes (PlatInput.h) to the framework's key codes.
 int ConvertKeyCode(uint32_t virtualKey)
 {
-    switch (virtualKey)
-    {
-    case 51:
-        return 8;
-    case 53:
-        return 27;
-    case 76:
-        return 13;
-    case 117:
-        return 46;
-    case 123:
-        return 37;
-    case 124:
-        return 39;
-    case 125:
-        return 40;
-    case 126:
-        return 38;
-    default:
-        return 0;
+    switch (virtualKey) {
+    case 51: return 8;
+    case 53: return 27;
+    case 76: return 13;
+    case 117: return 46;
+    case 123: return 37;
+    case 124: return 39;
+    case 125: return 40;
+    case 126: return 38;
+    default: return 0;
     }
 }
 }  // namespace
@@ -42,8 +31,7 @@ CHfcKeyFocus::CHfcKeyFocus() : m_pListener(nullptr), m_bFocused(false), m_pEditC
 CHfcKeyFocus::~CHfcKeyFocus()
 {
     CHfcUiLock lock;
-    if (m_pTimer != nullptr)
-    {
+    if (m_pTimer != nullptr) {
         PlatRemoveTimer(m_pTimer);
         m_pTimer = nullptr;
     }
@@ -59,8 +47,7 @@ bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, CHfcWindow* window)
     CHfcUiLock lock;
     if (listener == nullptr || window == nullptr)
         return false;
-    if (listener == m_pListener && m_pEditControl != nullptr)
-    {
+    if (listener == m_pListener && m_pEditControl != nullptr) {
         GiveFocusToEditControl();
         return true;
     }
@@ -71,8 +58,7 @@ bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, CHfcWindow* window)
     if (m_pEditControl != nullptr)
         DestroyEditControl();
     m_pListener = listener;
-    if (!CreateEditControl(window))
-    {
+    if (!CreateEditControl(window)) {
         m_pListener = nullptr;
         return false;
     }
@@ -121,8 +107,7 @@ void CHfcKeyFocus::DisposePendingControls()
     for (EditControl* c : m_apToDelete)
         delete c;
     m_apToDelete.clear();
-    if (m_pTimer != nullptr)
-    {
+    if (m_pTimer != nullptr) {
         PlatRemoveTimer(m_pTimer);
         m_pTimer = nullptr;
     }
@@ -141,14 +126,11 @@ int32_t CHfcKeyFocus::MacSetFocusPart(int part)
     CHfcUiLock lock;
     if (m_pEditControl == nullptr || !m_pEditControl->handlerInstalled)
         return kPlatEventNotHandled;
-    if (part == 0)
-    {
+    if (part == 0) {
         m_bFocused = false;
         if (m_pListener != nullptr)
             m_pListener->OnHfcKeyLostFocus(this);
-    }
-    else if (part == -1)
-    {
+    } else if (part == -1) {
         m_bFocused = true;
         if (m_pListener != nullptr)
             m_pListener->OnHfcKeySetFocus(this);

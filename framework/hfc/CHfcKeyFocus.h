@@ -13,8 +13,7 @@ class CHfcWindow;
 struct PlatEvent;
 struct PlatTimer;
 
-class CHfcKeyFocus
-{
+class CHfcKeyFocus {
 public:
     static const uint32_t sm_amMacEventList[4][2];
 
@@ -42,8 +41,7 @@ public:
     void DisposePendingControls();
 
 private:
-    struct EditControl
-    {
+    struct EditControl {
         CHfcWindow* window;
         bool handlerInstalled;
     };

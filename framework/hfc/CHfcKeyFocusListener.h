@@ -3,8 +3,7 @@
 
 class CHfcKeyFocus;
 
-class CHfcKeyFocusListener
-{
+class CHfcKeyFocusListener {
 public:
     virtual ~CHfcKeyFocusListener() = default;
     virtual void OnHfcKeySetFocus(CHfcKeyFocus*) {}

@@ -3,8 +3,7 @@
 
 class CHfcKey;
 
-class CHfcKeyListener
-{
+class CHfcKeyListener {
 public:
     virtual ~CHfcKeyListener() = default;
     virtual bool OnHfcKeyDown(CHfcKey*, int, int) { return false; }

@@ -9,8 +9,7 @@ bool CHfcMdiChildWindow::Create(const char* title, int x, int y, int width, int 
     m_pFrame = frame;
     const bool ok = CHfcWindow::Create(title, x, y, width, height, attributes, menuBar, frame,
                                        frame != nullptr ? frame->GetApp() : nullptr);
-    if (!ok)
-    {
+    if (!ok) {
         m_pFrame = nullptr;
         m_pApp = nullptr;
     }

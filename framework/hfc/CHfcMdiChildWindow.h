@@ -5,8 +5,7 @@
 
 class CHfcMdiFrameWindow;
 
-class CHfcMdiChildWindow : public CHfcWindow
-{
+class CHfcMdiChildWindow : public CHfcWindow {
 public:
     using CHfcWindow::Create;
     virtual bool Create(const char* title, int x, int y, int width, int height, unsigned int attributes,

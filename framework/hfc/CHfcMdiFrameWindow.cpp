@@ -72,8 +72,7 @@ void CHfcMdiFrameWindow::GetClientRect(tagHfcRect* rect)
 
 CHfcWindow* CHfcMdiFrameWindow::GetActiveChildWindow()
 {
-    for (PlatWindow* w : PlatGetWindowsFrontToBack())
-    {
+    for (PlatWindow* w : PlatGetWindowsFrontToBack()) {
         CHfcWindow* win = FromPlatWindow(w);
         if (win != nullptr && win != this)
             return win;

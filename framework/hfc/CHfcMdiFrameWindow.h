@@ -10,8 +10,7 @@
 
 class CHfcMdiChildWindow;
 
-class CHfcMdiFrameWindow : public CHfcWindow
-{
+class CHfcMdiFrameWindow : public CHfcWindow {
 public:
     CHfcMdiFrameWindow();
     ~CHfcMdiFrameWindow() override;

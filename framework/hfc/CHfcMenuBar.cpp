@@ -49,7 +49,7 @@ bool FillMenu(PlatMenuBar* bar, PlatMenu* menu, const juce::XmlElement& element,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t HfcMakeCommandId(const char* text)
 {

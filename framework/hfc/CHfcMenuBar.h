@@ -16,7 +16,7 @@ uint32_t HfcMakeCommandId(const char* text);
 class CHfcMenuBar {
 public:
     CHfcMenuBar();
-    virtual ~CHfcMenuBar(); // disposes of a bar still held
+    virtual ~CHfcMenuBar();  // disposes of a bar still held
 
     CHfcMenuBar(const CHfcMenuBar&) = delete;
     CHfcMenuBar& operator=(const CHfcMenuBar&) = delete;

@@ -186,10 +186,9 @@ bool CHfcMidi::MidiInOpen(int index)
     // Input is closed, so the input thread cannot be touching the buffer.
     m_mSysEx.Reset();
     SetReceiving(false);
-    const bool ok = m_pClient->OpenInput(
-        index, kInPortName, [this](const uint8_t* data, size_t size, uint64_t) {
-            ParseMidiIn(static_cast<int>(size), data);
-        });
+    const bool ok = m_pClient->OpenInput(index, kInPortName, [this](const uint8_t* data, size_t size, uint64_t) {
+        ParseMidiIn(static_cast<int>(size), data);
+    });
     if (!ok) {
         MidiDebug("MidiInOpen()", "Faild to MIDIPortConnectSource().");
         return false;
@@ -305,8 +304,7 @@ bool CHfcMidi::Out(int size, unsigned char* bytes)
         ++m_iTransmitting;
     }
     std::vector<uint8_t> copy(bytes, bytes + size);
-    const bool started =
-        m_pClient->SendSysEx(std::move(copy), [this](bool ok, size_t sent) { OnSendDone(ok, sent); });
+    const bool started = m_pClient->SendSysEx(std::move(copy), [this](bool ok, size_t sent) { OnSendDone(ok, sent); });
     if (!started) {
         // The copy went with the refused request; nothing will complete.
         CHfcGuard::CScoped lock(m_gStatus);
@@ -401,10 +399,8 @@ int CHfcMidi::GetMessageLength(unsigned char status)
         return 1;
     switch (status & 0xF0) {
     case 0xC0:
-    case 0xD0:
-        return 2;
-    default:
-        break;
+    case 0xD0: return 2;
+    default: break;
     }
     if (status == 0xF1 || status == 0xF3)
         return 2;

@@ -67,13 +67,34 @@ bool CHfcMidiMessage::IsNote() const
     return s == 0x80 || s == 0x90;
 }
 
-bool CHfcMidiMessage::IsNoteOn() const { return (GetStatusByte() & 0xF0) == 0x90; }
-bool CHfcMidiMessage::IsNoteOff() const { return (GetStatusByte() & 0xF0) == 0x80; }
-bool CHfcMidiMessage::IsControlChange() const { return (GetStatusByte() & 0xF0) == 0xB0; }
-bool CHfcMidiMessage::IsProgramChange() const { return (GetStatusByte() & 0xF0) == 0xC0; }
-bool CHfcMidiMessage::IsPitchBend() const { return (GetStatusByte() & 0xF0) == 0xE0; }
-bool CHfcMidiMessage::IsSysEx() const { return GetStatusByte() == 0xF0; }
-bool CHfcMidiMessage::IsClock() const { return GetStatusByte() == 0xF8; }
+bool CHfcMidiMessage::IsNoteOn() const
+{
+    return (GetStatusByte() & 0xF0) == 0x90;
+}
+bool CHfcMidiMessage::IsNoteOff() const
+{
+    return (GetStatusByte() & 0xF0) == 0x80;
+}
+bool CHfcMidiMessage::IsControlChange() const
+{
+    return (GetStatusByte() & 0xF0) == 0xB0;
+}
+bool CHfcMidiMessage::IsProgramChange() const
+{
+    return (GetStatusByte() & 0xF0) == 0xC0;
+}
+bool CHfcMidiMessage::IsPitchBend() const
+{
+    return (GetStatusByte() & 0xF0) == 0xE0;
+}
+bool CHfcMidiMessage::IsSysEx() const
+{
+    return GetStatusByte() == 0xF0;
+}
+bool CHfcMidiMessage::IsClock() const
+{
+    return GetStatusByte() == 0xF8;
+}
 
 int CHfcMidiMessage::GetMetaEventType() const
 {

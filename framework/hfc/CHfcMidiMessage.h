@@ -49,9 +49,9 @@ public:
     bool IsSysEx() const;
     bool IsClock() const;
 
-    int GetMetaEventType() const;                       // -1 when not a meta event
-    int GetMetaEventSize() const;                       // 0 when not a meta event
-    const unsigned char* GetMetaEventData() const;      // null when there is none
+    int GetMetaEventType() const;                   // -1 when not a meta event
+    int GetMetaEventSize() const;                   // 0 when not a meta event
+    const unsigned char* GetMetaEventData() const;  // null when there is none
     // Copies the meta text into buffer, cut to size - 1 and terminated.
     // False (buffer untouched) when not a meta event or size is 0.
     bool GetMetaEventString(char* buffer, int size) const;

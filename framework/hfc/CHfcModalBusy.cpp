@@ -5,7 +5,7 @@ namespace {
 
 int32_t s_iDepth = 0;
 
-} // namespace
+}  // namespace
 
 void CHfcModalBusy::Begin()
 {

@@ -25,8 +25,7 @@ void CHfcMouse::Uninitialize()
 {
     if (sm_iRefCount <= 0)
         return;
-    if (--sm_iRefCount == 0)
-    {
+    if (--sm_iRefCount == 0) {
         delete sm_pInstance;
         sm_pInstance = nullptr;
     }
@@ -37,13 +36,10 @@ CHfcMouse::CHfcMouse(bool allEvents)
       m_pHandler(nullptr), m_bAllEvents(allEvents)
 {
     std::vector<std::pair<uint32_t, uint32_t>> kinds;
-    if (allEvents)
-    {
+    if (allEvents) {
         for (const auto& k : sm_aMacEventType)
             kinds.emplace_back(k[0], k[1]);
-    }
-    else
-    {
+    } else {
         kinds.emplace_back(kPlatClassMouse, 5);
     }
     m_pHandler = PlatInstallApplicationHandler(kinds, [this](PlatEvent& e) { return OnMacEvent(e); });
@@ -74,8 +70,7 @@ void CHfcMouse::ReleaseCapture()
     if (holder != nullptr)
         holder->OnHfcMouseLostCapture(this);
     // The holder may have taken the capture again while told it lost it.
-    if (m_pCapture == holder)
-    {
+    if (m_pCapture == holder) {
         m_pCapture = nullptr;
         PlatReleaseMouse();
     }
@@ -161,13 +156,11 @@ int32_t CHfcMouse::OnMacEvent(PlatEvent& e)
 {
     if (e.eventClass != kPlatClassMouse)
         return kPlatEventNotHandled;
-    if (!m_bAllEvents)
-    {
+    if (!m_bAllEvents) {
         if (e.kind != 5)
             return kPlatEventNotHandled;
         std::lock_guard<std::recursive_mutex> lock(m_mListenerLock);
-        for (CHfcMouseListener* l : m_apListeners)
-        {
+        for (CHfcMouseListener* l : m_apListeners) {
             if (l->OnHfcMouseMacMouseMove(this, &e))
                 return 0;
         }
@@ -178,8 +171,7 @@ int32_t CHfcMouse::OnMacEvent(PlatEvent& e)
     if (e.routedByWindow)
         return kPlatEventNotHandled;
     const int modifiers = MacConvertKeyModifiers(e.modifiers);
-    switch (e.kind)
-    {
+    switch (e.kind) {
     case 2:
         if (m_pCapture != nullptr && e.button == 1)
             m_pCapture->OnHfcMouseLButtonUpGlobal(this, e.x, e.y, modifiers);
@@ -192,7 +184,6 @@ int32_t CHfcMouse::OnMacEvent(PlatEvent& e)
         if (m_pCapture != nullptr)
             m_pCapture->OnHfcMouseMoveGlobal(this, e.x, e.y, modifiers);
         return kPlatEventNotHandled;
-    default:
-        return kPlatEventNotHandled;
+    default: return kPlatEventNotHandled;
     }
 }

@@ -13,8 +13,7 @@ class CHfcWindow;
 struct PlatAppHandler;
 struct PlatEvent;
 
-class CHfcMouse
-{
+class CHfcMouse {
 public:
     static bool Initialize(bool allEvents);
     static void Uninitialize();

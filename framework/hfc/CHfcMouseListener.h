@@ -7,8 +7,7 @@
 class CHfcMouse;
 struct PlatEvent;
 
-class CHfcMouseListener
-{
+class CHfcMouseListener {
 public:
     virtual ~CHfcMouseListener() = default;
 

@@ -7,8 +7,7 @@
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/HfcUtility.h"
 
-namespace
-{
+namespace {
 inline uint32_t C16(uint32_t v)
 {
     return v * 256 + 255;
@@ -31,8 +30,7 @@ inline uint32_t Blend(uint32_t d, uint32_t s, uint32_t destWeight, uint32_t srcW
 template <class Op>
 inline void CombinePixels(CHfcBmp* dst, int x, int y, int w, int h, const CHfcBmp* src, int srcX, int srcY, Op op)
 {
-    for (int row = 0; row < h; ++row)
-    {
+    for (int row = 0; row < h; ++row) {
         const uint32_t* s = src->Row(srcY + row) + srcX;
         uint32_t* d = dst->Row(y + row) + x;
         for (int col = 0; col < w; ++col)
@@ -49,8 +47,7 @@ inline void ForEachGlyph(const tagHfcCharTextParam* param, int x, const char* te
         return;
     if (length == 0)
         length = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < length && text[i] != '\0'; ++i)
-    {
+    for (int i = 0; i < length && text[i] != '\0'; ++i) {
         draw(x, static_cast<unsigned char>(text[i]));
         x += param->iAdvance;
     }
@@ -64,15 +61,13 @@ CHfcOffscreenContext::CHfcOffscreenContext(int width, int height)
     m_pPort = m_pBmp;
 }
 
-CHfcOffscreenContext::CHfcOffscreenContext(CHfcBmp* bitmap)
-    : CHfcDrawContext(bitmap), m_pBmp(bitmap), m_bOwnsBmp(false)
+CHfcOffscreenContext::CHfcOffscreenContext(CHfcBmp* bitmap) : CHfcDrawContext(bitmap), m_pBmp(bitmap), m_bOwnsBmp(false)
 {
 }
 
 CHfcOffscreenContext::~CHfcOffscreenContext()
 {
-    if (m_bOwnsBmp)
-    {
+    if (m_bOwnsBmp) {
         m_pBmp->Destroy();
         delete m_pBmp;
     }
@@ -165,13 +160,10 @@ void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy)
     sx0 = dx0 - dx;
     sy0 = dy0 - dy;
     const size_t bytes = static_cast<size_t>(w) * 4;
-    if (dy > 0)
-    {
+    if (dy > 0) {
         for (int row = h - 1; row >= 0; --row)
             std::memmove(m_pBmp->Row(dy0 + row) + dx0, m_pBmp->Row(sy0 + row) + sx0, bytes);
-    }
-    else
-    {
+    } else {
         for (int row = 0; row < h; ++row)
             std::memmove(m_pBmp->Row(dy0 + row) + dx0, m_pBmp->Row(sy0 + row) + sx0, bytes);
     }
@@ -192,13 +184,11 @@ void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dst, int x, int y, int
 bool CHfcOffscreenContext::Resize(int width, int height)
 {
     // A size that cannot be made leaves the bitmap as it was.
-    if (m_pBmp == nullptr || width <= 0 || height <= 0)
-    {
+    if (m_pBmp == nullptr || width <= 0 || height <= 0) {
         HfcDebugPrintf("Failed to resize.");
         return false;
     }
-    if (!m_pBmp->Resize(width, height))
-    {
+    if (!m_pBmp->Resize(width, height)) {
         HfcDebugPrintf("Failed to resize.");
         return false;
     }

@@ -3,8 +3,7 @@
 #pragma once
 #include "framework/hfc/CHfcDrawContext.h"
 
-class CHfcOffscreenContext : public CHfcDrawContext
-{
+class CHfcOffscreenContext : public CHfcDrawContext {
 public:
     CHfcOffscreenContext(int width, int height);
     explicit CHfcOffscreenContext(CHfcBmp* bitmap);

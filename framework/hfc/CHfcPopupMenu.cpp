@@ -27,7 +27,7 @@ bool SetAllItems(PlatMenu* menu, bool (*set)(PlatMenu*, int32_t, bool), bool on)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CHfcPopupMenu* CHfcPopupMenu::FromHandle(PlatMenu* menu)
 {
@@ -188,8 +188,8 @@ int32_t CHfcPopupMenu::TrackPopup(int32_t x, int32_t y, CHfcWindow* window, int3
         CHfcPopupMenu* sub = FromHandle(chosen);
         menuId = sub != nullptr ? sub->m_iMenuId : 0;
     }
-    const uint32_t combined = (static_cast<uint32_t>(menuId & 0xFFFF) << 16) |
-                              static_cast<uint32_t>((index + 1) & 0xFFFF);
+    const uint32_t combined =
+        (static_cast<uint32_t>(menuId & 0xFFFF) << 16) | static_cast<uint32_t>((index + 1) & 0xFFFF);
     return static_cast<int32_t>(combined) - 1;
 }
 

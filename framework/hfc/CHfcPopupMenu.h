@@ -13,7 +13,7 @@ public:
     enum : uint32_t { kItemSeparator = 1u, kItemDisabled = 2u };
 
     CHfcPopupMenu();
-    virtual ~CHfcPopupMenu(); // destroys the menu when still held
+    virtual ~CHfcPopupMenu();  // destroys the menu when still held
 
     CHfcPopupMenu(const CHfcPopupMenu&) = delete;
     CHfcPopupMenu& operator=(const CHfcPopupMenu&) = delete;

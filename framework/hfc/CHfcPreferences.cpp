@@ -25,7 +25,7 @@ void CopyBounded(char* buffer, int32_t size, const char* text)
     buffer[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 CHfcPreferences::CHfcPreferences() = default;
 

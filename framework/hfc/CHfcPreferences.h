@@ -12,7 +12,7 @@ class PlatPreferences;
 class CHfcPreferences {
 public:
     CHfcPreferences();
-    virtual ~CHfcPreferences(); // closes
+    virtual ~CHfcPreferences();  // closes
 
     CHfcPreferences(const CHfcPreferences&) = delete;
     CHfcPreferences& operator=(const CHfcPreferences&) = delete;
@@ -42,5 +42,5 @@ public:
     bool SetKey(const char* key, const char* value);
 
 private:
-    std::unique_ptr<PlatPreferences> m_pStore; // null while closed
+    std::unique_ptr<PlatPreferences> m_pStore;  // null while closed
 };

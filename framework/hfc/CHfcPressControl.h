@@ -12,8 +12,7 @@
 
 #include "framework/hfc/CHfcControl.h"
 
-class CHfcPressControl : public CHfcControl
-{
+class CHfcPressControl : public CHfcControl {
 public:
     // The mark of a press in a value report.
     static constexpr int kPressBit = INT32_MIN;

@@ -14,8 +14,7 @@
 #include "framework/hfc/CHfcWindowLayer.h"
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
+namespace {
 constexpr int kTitleBarHeight = 22;
 // Linux has no global menu bar above the windows.
 constexpr int kGlobalMenuBarHeight = 0;
@@ -38,8 +37,7 @@ bool Contains(const tagHfcRect& r, int x, int y)
 }
 
 // Keeps the window's handler depth while one of its handlers runs.
-struct DepthGuard
-{
+struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
@@ -60,7 +58,6 @@ const uint32_t CHfcWindow::sm_aMacWindowEventType[75][2] = {
 // clang-format on
 #undef W
 
-
 CHfcWindow::CHfcWindow()
     : m_pApp(nullptr), m_pFrame(nullptr), m_pPlatWindow(nullptr), m_pMenuBar(nullptr), m_sUpdateRect{0, 0, 0, 0},
       m_iUpdateMethod(0), m_pKeyFocus(new CHfcKeyFocus), m_bHadClick(false), m_pTimer(nullptr), m_iDragEffect(0),
@@ -74,14 +71,12 @@ CHfcWindow::~CHfcWindow()
     // Layers outlive a window that was deleted without being destroyed: they
     // must not keep pointing at it.
     RemoveAllLayers(false);
-    if (CHfcMouse::sm_pInstance != nullptr)
-    {
+    if (CHfcMouse::sm_pInstance != nullptr) {
         if (CHfcMouse::sm_pInstance->GetCapture() == static_cast<CHfcMouseListener*>(this))
             CHfcMouse::sm_pInstance->ReleaseCapture();
         CHfcMouse::sm_pInstance->ForgetWindow(this);
     }
-    if (m_pPlatWindow != nullptr)
-    {
+    if (m_pPlatWindow != nullptr) {
         // Deleted without Destroy: the platform window goes quietly.
         PlatDetachWindowClient(m_pPlatWindow);
         PlatDisposeWindow(m_pPlatWindow);
@@ -114,8 +109,7 @@ bool CHfcWindow::Create(const char* title, int x, int y, int width, int height, 
         return false;
     ResizeImage(width, height);
     SetTitle(title != nullptr ? title : "");
-    if (!OnCreate())
-    {
+    if (!OnCreate()) {
         // The caller still owns the object and deletes it: the dispose event
         // must not reach OnPostDestroy, or the object would be deleted twice.
         RemoveAllLayers(false);
@@ -124,8 +118,7 @@ bool CHfcWindow::Create(const char* title, int x, int y, int width, int height, 
         m_pPlatWindow = nullptr;
         return false;
     }
-    if (menuBar != nullptr)
-    {
+    if (menuBar != nullptr) {
         m_pMenuBar = menuBar;
         InstallMenuBar(menuBar);
     }
@@ -149,13 +142,10 @@ void CHfcWindow::ResizeImage(int width, int height)
 {
     if (m_mImage.GetWidth() == width && m_mImage.GetHeight() == height)
         return;
-    if (width > 0 && height > 0 && m_mImage.Create(width, height))
-    {
+    if (width > 0 && height > 0 && m_mImage.Create(width, height)) {
         for (int row = 0; row < height; ++row)
             std::fill(m_mImage.Row(row), m_mImage.Row(row) + width, kWindowBackground);
-    }
-    else
-    {
+    } else {
         m_mImage.Destroy();
     }
     if (m_pPlatWindow != nullptr)
@@ -252,14 +242,10 @@ void CHfcWindow::AddUpdateRect(const tagHfcRect* rect)
 {
     if (rect == nullptr)
         return;
-    if (m_iUpdateMethod == 0)
-    {
-        if (m_sUpdateRect.right <= m_sUpdateRect.left)
-        {
+    if (m_iUpdateMethod == 0) {
+        if (m_sUpdateRect.right <= m_sUpdateRect.left) {
             m_sUpdateRect = *rect;
-        }
-        else
-        {
+        } else {
             m_sUpdateRect.left = std::min(m_sUpdateRect.left, rect->left);
             m_sUpdateRect.top = std::min(m_sUpdateRect.top, rect->top);
             m_sUpdateRect.right = std::max(m_sUpdateRect.right, rect->right);
@@ -267,15 +253,12 @@ void CHfcWindow::AddUpdateRect(const tagHfcRect* rect)
         }
         return;
     }
-    for (const tagHfcRect& listed : m_asUpdateList)
-    {
+    for (const tagHfcRect& listed : m_asUpdateList) {
         if (ContainsRect(listed, *rect))
             return;
     }
-    for (tagHfcRect& listed : m_asUpdateList)
-    {
-        if (ContainsRect(*rect, listed))
-        {
+    for (tagHfcRect& listed : m_asUpdateList) {
+        if (ContainsRect(*rect, listed)) {
             listed = *rect;
             return;
         }
@@ -285,8 +268,7 @@ void CHfcWindow::AddUpdateRect(const tagHfcRect* rect)
 
 void CHfcWindow::FlushUpdateRect()
 {
-    if (m_iUpdateMethod == 0)
-    {
+    if (m_iUpdateMethod == 0) {
         tagHfcRect r = m_sUpdateRect;
         m_sUpdateRect = tagHfcRect{0, 0, 0, 0};
         if (r.right - r.left > 0 && r.bottom - r.top > 0)
@@ -304,8 +286,7 @@ void CHfcWindow::FlushUpdateRect()
     CHfcDrawContext ctx(&m_mImage, [w, &bounds] {
         PlatInvalidateWindow(w, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
     });
-    for (tagHfcRect r : list)
-    {
+    for (tagHfcRect r : list) {
         r.left = std::max(r.left, 0);
         r.top = std::max(r.top, 0);
         r.right = std::min(r.right, GetWidth());
@@ -357,8 +338,7 @@ void CHfcWindow::ScheduleDeletion()
     if (m_bDeleteScheduled)
         return;
     m_bDeleteScheduled = true;
-    if (!PlatPostToMainThread([this] { DeleteWhenSafe(); }))
-    {
+    if (!PlatPostToMainThread([this] { DeleteWhenSafe(); })) {
         // No loop to post to: delete as soon as no handler of ours runs.
         if (m_iHandlerDepth > 0)
             m_bDeleteWhenUnwound = true;
@@ -371,8 +351,7 @@ void CHfcWindow::DeleteWhenSafe()
 {
     // A nested loop (a modal dialog opened by one of our handlers) may run
     // this while that handler is still on the stack: wait for it to return.
-    if (m_iHandlerDepth > 0)
-    {
+    if (m_iHandlerDepth > 0) {
         m_bDeleteWhenUnwound = true;
         return;
     }
@@ -383,8 +362,7 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect)
 {
     if (ctx == nullptr || rect == nullptr)
         return;
-    for (CHfcWindowLayer* layer : m_apLayers)
-    {
+    for (CHfcWindowLayer* layer : m_apLayers) {
         if (!layer->IsVisible() || layer->GetBackBuffer() == nullptr)
             continue;
         const tagHfcRect& lr = layer->GetRect();
@@ -403,8 +381,7 @@ CHfcWindow* CHfcWindow::FindChildWindow(const char* title)
 {
     if (title == nullptr)
         return nullptr;
-    for (PlatWindow* w : PlatGetWindowsFrontToBack())
-    {
+    for (PlatWindow* w : PlatGetWindowsFrontToBack()) {
         CHfcWindow* win = FromPlatWindow(w);
         if (win != nullptr && PlatGetWindowTitle(w) == title)
             return win;
@@ -443,8 +420,7 @@ bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw)
 
 void CHfcWindow::RemoveAllLayers(bool redraw)
 {
-    while (!m_apLayers.empty())
-    {
+    while (!m_apLayers.empty()) {
         CHfcWindowLayer* layer = m_apLayers.back();
         layer->OnRemoveFromParent(this);
         layer->NoteListedIn(nullptr);
@@ -602,8 +578,7 @@ bool CHfcWindow::SetTimer(int milliseconds)
 
 void CHfcWindow::KillTimer()
 {
-    if (m_pTimer != nullptr)
-    {
+    if (m_pTimer != nullptr) {
         PlatRemoveTimer(m_pTimer);
         m_pTimer = nullptr;
     }
@@ -634,8 +609,7 @@ int32_t CHfcWindow::OnPlatWindowEvent(PlatEvent& event)
         DepthGuard guard(m_iHandlerDepth);
         result = MacEventHandler(event);
     }
-    if (m_iHandlerDepth == 0 && m_bDeleteWhenUnwound)
-    {
+    if (m_iHandlerDepth == 0 && m_bDeleteWhenUnwound) {
         m_bDeleteWhenUnwound = false;
         if (!PlatPostToMainThread([this] { DeleteWhenSafe(); }))
             delete this;
@@ -646,83 +620,51 @@ int32_t CHfcWindow::OnPlatWindowEvent(PlatEvent& event)
 int32_t CHfcWindow::MacEventHandler(PlatEvent& e)
 {
     bool registered = false;
-    for (const auto& k : sm_aMacWindowEventType)
-    {
-        if (k[0] == e.eventClass && k[1] == e.kind)
-        {
+    for (const auto& k : sm_aMacWindowEventType) {
+        if (k[0] == e.eventClass && k[1] == e.kind) {
             registered = true;
             break;
         }
     }
     if (!registered)
         return kPlatEventNotHandled;
-    if (e.eventClass == kPlatClassWindow)
-    {
-        switch (e.kind)
-        {
-        case 1:
-            return OnMacUpdate(e);
-        case 2:
-            return OnMacDrawContent(e);
-        case 5:
-            return OnMacActivated(e);
-        case 6:
-            return OnMacDeactivated(e);
-        case 7:
-            return OnMacGetClickActivation(e);
-        case 26:
-            return OnMacBoundsChanging(e);
-        case 27:
-            return OnMacBoundsChanged(e);
-        case 66:
-            return OnMacCollapse(e);
-        case 69:
-            return OnMacExpand(e);
-        case 72:
-            return OnMacClose(e);
-        case 73:
-            return OnMacClosed(e);
-        case 81:
-            return OnMacGetMinimumSize(e);
-        case 82:
-            return OnMacGetMaximumSize(e);
-        case 1005:
-            return OnMacDispose(e);
-        default:
-            return OnMacOtherEvent(e);
+    if (e.eventClass == kPlatClassWindow) {
+        switch (e.kind) {
+        case 1: return OnMacUpdate(e);
+        case 2: return OnMacDrawContent(e);
+        case 5: return OnMacActivated(e);
+        case 6: return OnMacDeactivated(e);
+        case 7: return OnMacGetClickActivation(e);
+        case 26: return OnMacBoundsChanging(e);
+        case 27: return OnMacBoundsChanged(e);
+        case 66: return OnMacCollapse(e);
+        case 69: return OnMacExpand(e);
+        case 72: return OnMacClose(e);
+        case 73: return OnMacClosed(e);
+        case 81: return OnMacGetMinimumSize(e);
+        case 82: return OnMacGetMaximumSize(e);
+        case 1005: return OnMacDispose(e);
+        default: return OnMacOtherEvent(e);
         }
     }
-    if (e.eventClass == kPlatClassMouse)
-    {
-        switch (e.kind)
-        {
-        case 1:
-            return OnMacMouseDown(e);
-        case 2:
-            return OnMacMouseUp(e);
-        case 5:
-            return OnMacMouseMoved(e);
-        case 6:
-            return OnMacMouseDragged(e);
-        case 10:
-            return OnMacMouseWheelMoved(e);
-        default:
-            return kPlatEventNotHandled;
+    if (e.eventClass == kPlatClassMouse) {
+        switch (e.kind) {
+        case 1: return OnMacMouseDown(e);
+        case 2: return OnMacMouseUp(e);
+        case 5: return OnMacMouseMoved(e);
+        case 6: return OnMacMouseDragged(e);
+        case 10: return OnMacMouseWheelMoved(e);
+        default: return kPlatEventNotHandled;
         }
     }
-    if (e.eventClass == kPlatClassKeyboard)
-    {
+    if (e.eventClass == kPlatClassKeyboard) {
         // The focused hidden edit control sees keys first.
         if (e.kind <= 3 && m_pKeyFocus->IsFocused() && m_pKeyFocus->OnMacEvent(e) == 0)
             return 0;
-        switch (e.kind)
-        {
-        case 1:
-            return OnMacRawKeyDown(e);
-        case 2:
-            return OnMacRawKeyRepeat(e);
-        default:
-            return OnMacOtherEvent(e);
+        switch (e.kind) {
+        case 1: return OnMacRawKeyDown(e);
+        case 2: return OnMacRawKeyRepeat(e);
+        default: return OnMacOtherEvent(e);
         }
     }
     return kPlatEventNotHandled;
@@ -775,8 +717,7 @@ int32_t CHfcWindow::OnMacBoundsChanging(PlatEvent& e)
 
 int32_t CHfcWindow::OnMacBoundsChanged(PlatEvent& e)
 {
-    if (e.attributes & kPlatBoundsSizeChanged)
-    {
+    if (e.attributes & kPlatBoundsSizeChanged) {
         ResizeImage(e.right - e.left, e.bottom - e.top);
         ComposeAll();
         OnSizeChanged(e.right - e.left, e.bottom - e.top);
@@ -850,8 +791,7 @@ int32_t CHfcWindow::RouteDown(PlatEvent& e)
     CHfcMouseListener* target = mouse->GetCapture() != nullptr ? mouse->GetCapture() : this;
     const bool dbl = e.clickCount >= 2 && m_bHadClick;
     bool handled = false;
-    switch (e.button)
-    {
+    switch (e.button) {
     case 1:
         handled = dbl ? target->OnHfcMouseLButtonDoubleClickGlobal(mouse, e.x, e.y, modifiers)
                       : target->OnHfcMouseLButtonDownGlobal(mouse, e.x, e.y, modifiers);
@@ -864,8 +804,7 @@ int32_t CHfcWindow::RouteDown(PlatEvent& e)
         handled = dbl ? target->OnHfcMouseMButtonDoubleClickGlobal(mouse, e.x, e.y, modifiers)
                       : target->OnHfcMouseMButtonDownGlobal(mouse, e.x, e.y, modifiers);
         break;
-    default:
-        break;
+    default: break;
     }
     m_bHadClick = true;
     return handled ? 0 : kPlatEventNotHandled;
@@ -873,8 +812,7 @@ int32_t CHfcWindow::RouteDown(PlatEvent& e)
 
 int32_t CHfcWindow::OnMacMouseDown(PlatEvent& e)
 {
-    if (!PlatIsWindowActive(m_pPlatWindow))
-    {
+    if (!PlatIsWindowActive(m_pPlatWindow)) {
         if (CHfcMouse::sm_pInstance != nullptr)
             CHfcMouse::sm_pInstance->ReleaseCapture();
         return kPlatEventNotHandled;
@@ -892,19 +830,11 @@ int32_t CHfcWindow::OnMacMouseUp(PlatEvent& e)
     // Left unhandled, the release goes on to the application handler, which
     // must not hand it to the capture holder a second time.
     e.routedByWindow = true;
-    switch (e.button)
-    {
-    case 1:
-        target->OnHfcMouseLButtonUpGlobal(mouse, e.x, e.y, modifiers);
-        break;
-    case 2:
-        target->OnHfcMouseRButtonUpGlobal(mouse, e.x, e.y, modifiers);
-        break;
-    case 3:
-        target->OnHfcMouseMButtonUpGlobal(mouse, e.x, e.y, modifiers);
-        break;
-    default:
-        break;
+    switch (e.button) {
+    case 1: target->OnHfcMouseLButtonUpGlobal(mouse, e.x, e.y, modifiers); break;
+    case 2: target->OnHfcMouseRButtonUpGlobal(mouse, e.x, e.y, modifiers); break;
+    case 3: target->OnHfcMouseMButtonUpGlobal(mouse, e.x, e.y, modifiers); break;
+    default: break;
     }
     return kPlatEventNotHandled;
 }
@@ -939,14 +869,14 @@ int32_t CHfcWindow::OnMacMouseWheelMoved(PlatEvent& e)
 }
 
 // The window's global operations: record, convert, call the local one.
-#define HFC_WINDOW_GLOBAL(Name, Local)                                                                   \
-    bool CHfcWindow::Name(CHfcMouse* m, int x, int y, int mod)                                           \
-    {                                                                                                    \
-        tagHfcPoint p{x, y};                                                                             \
-        GlobalToLocal(&p);                                                                               \
-        if (m != nullptr)                                                                                \
-            m->SetLastEvent(this, x, y, p.x, p.y, mod);                                                  \
-        return Local(m, p.x, p.y, mod);                                                                  \
+#define HFC_WINDOW_GLOBAL(Name, Local)                         \
+    bool CHfcWindow::Name(CHfcMouse* m, int x, int y, int mod) \
+    {                                                          \
+        tagHfcPoint p{x, y};                                   \
+        GlobalToLocal(&p);                                     \
+        if (m != nullptr)                                      \
+            m->SetLastEvent(this, x, y, p.x, p.y, mod);        \
+        return Local(m, p.x, p.y, mod);                        \
     }
 HFC_WINDOW_GLOBAL(OnHfcMouseLButtonDownGlobal, OnHfcMouseLButtonDown)
 HFC_WINDOW_GLOBAL(OnHfcMouseLButtonDoubleClickGlobal, OnHfcMouseLButtonDoubleClick)
@@ -970,19 +900,18 @@ bool CHfcWindow::OnHfcMouseWheelMovedGlobal(CHfcMouse* m, int x, int y, int axis
 }
 
 // The local operations: the visible layers under the point, top first.
-#define HFC_WINDOW_LOCAL(Name, Pre)                                                                      \
-    bool CHfcWindow::Name(CHfcMouse* m, int x, int y, int mod)                                           \
-    {                                                                                                    \
-        const std::vector<CHfcWindowLayer*> layers = m_apLayers;                                         \
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)                                       \
-        {                                                                                                \
-            CHfcWindowLayer* layer = *it;                                                                \
-            if (GetLayerIndex(layer) < 0 || !layer->IsVisible() || !Contains(layer->GetRect(), x, y))    \
-                continue;                                                                                \
-            if (layer->Pre(m, x - layer->GetRect().left, y - layer->GetRect().top, mod))                 \
-                return true;                                                                             \
-        }                                                                                                \
-        return false;                                                                                    \
+#define HFC_WINDOW_LOCAL(Name, Pre)                                                                   \
+    bool CHfcWindow::Name(CHfcMouse* m, int x, int y, int mod)                                        \
+    {                                                                                                 \
+        const std::vector<CHfcWindowLayer*> layers = m_apLayers;                                      \
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {                                  \
+            CHfcWindowLayer* layer = *it;                                                             \
+            if (GetLayerIndex(layer) < 0 || !layer->IsVisible() || !Contains(layer->GetRect(), x, y)) \
+                continue;                                                                             \
+            if (layer->Pre(m, x - layer->GetRect().left, y - layer->GetRect().top, mod))              \
+                return true;                                                                          \
+        }                                                                                             \
+        return false;                                                                                 \
     }
 HFC_WINDOW_LOCAL(OnHfcMouseLButtonDown, PreMouseLButtonDown)
 HFC_WINDOW_LOCAL(OnHfcMouseLButtonDoubleClick, PreMouseLButtonDoubleClick)
@@ -999,8 +928,7 @@ HFC_WINDOW_LOCAL(OnHfcMouseMove, PreMouseMove)
 bool CHfcWindow::OnHfcMouseWheelMoved(CHfcMouse* m, int x, int y, int axis, int delta, int mod)
 {
     const std::vector<CHfcWindowLayer*> layers = m_apLayers;
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-    {
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         CHfcWindowLayer* layer = *it;
         if (GetLayerIndex(layer) < 0 || !layer->IsVisible() || !Contains(layer->GetRect(), x, y))
             continue;
@@ -1012,28 +940,18 @@ bool CHfcWindow::OnHfcMouseWheelMoved(CHfcMouse* m, int x, int y, int axis, int 
 
 // ---- keys
 
-namespace
-{
+namespace {
 int KeyFromChar(int ch, bool keepEnter)
 {
-    switch (ch)
-    {
-    case 3:
-        return keepEnter ? 3 : 13;
-    case 13:
-        return 13;
-    case 28:
-        return 37;
-    case 29:
-        return 39;
-    case 30:
-        return 38;
-    case 31:
-        return 40;
-    case 127:
-        return 46;
-    default:
-        return ch;
+    switch (ch) {
+    case 3: return keepEnter ? 3 : 13;
+    case 13: return 13;
+    case 28: return 37;
+    case 29: return 39;
+    case 30: return 38;
+    case 31: return 40;
+    case 127: return 46;
+    default: return ch;
     }
 }
 }  // namespace
@@ -1054,8 +972,7 @@ int32_t CHfcWindow::OnMacRawKeyRepeat(PlatEvent& e)
 
 bool CHfcWindow::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* d, CHfcDragFlavor* f, int x, int y, int mod, int* eff)
 {
-    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers))
-    {
+    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers)) {
         if (layer->IsVisible() && layer->OnHfcDragTrackingEnterWindowGlobal(d, f, x, y, mod, eff))
             return true;
     }
@@ -1066,8 +983,7 @@ bool CHfcWindow::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* d, CHfcDragFlavor*
 
 bool CHfcWindow::OnHfcDragTrackingInWindowGlobal(CHfcDrag* d, CHfcDragFlavor* f, int x, int y, int mod, int* eff)
 {
-    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers))
-    {
+    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers)) {
         if (layer->IsVisible() && layer->OnHfcDragTrackingInWindowGlobal(d, f, x, y, mod, eff))
             return true;
     }
@@ -1078,8 +994,7 @@ bool CHfcWindow::OnHfcDragTrackingInWindowGlobal(CHfcDrag* d, CHfcDragFlavor* f,
 
 bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* d)
 {
-    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers))
-    {
+    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers)) {
         if (layer->IsVisible() && layer->OnHfcDragTrackingLeaveWindowGlobal(d))
             return true;
     }
@@ -1088,8 +1003,7 @@ bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* d)
 
 bool CHfcWindow::OnHfcDragReceiveGlobal(CHfcDrag* d, CHfcDragFlavor* f, int x, int y, int mod, int* eff)
 {
-    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers))
-    {
+    for (CHfcWindowLayer* layer : std::vector<CHfcWindowLayer*>(m_apLayers)) {
         if (layer->IsVisible() && layer->OnHfcDragReceiveGlobal(d, f, x, y, mod, eff))
             return true;
     }

@@ -27,8 +27,7 @@ class CHfcMenuBar;
 class CHfcWindowLayer;
 struct PlatTimer;
 
-class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public PlatWindowClient
-{
+class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public PlatWindowClient {
 public:
     static const uint32_t sm_aMacWindowEventType[75][2];
 
@@ -39,16 +38,16 @@ public:
 
     // The window's global mouse operations record the event and route it to
     // the window's local operations, which walk the layers from the top.
-    using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
-    using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
-    using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
-    using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
-    using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseMButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseMButtonUpGlobal;
     using CHfcMouseListener::OnHfcMouseMoveGlobal;
+    using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
+    using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
     using CHfcMouseListener::OnHfcMouseWheelMoved;
     bool OnHfcMouseLButtonDown(CHfcMouse* m, int x, int y, int mod) override;
     bool OnHfcMouseLButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override;

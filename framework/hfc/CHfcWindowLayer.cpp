@@ -10,8 +10,7 @@
 #include "framework/hfc/CHfcUiLock.h"
 #include "framework/hfc/CHfcWindow.h"
 
-namespace
-{
+namespace {
 bool Contains(const tagHfcRect& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -93,8 +92,7 @@ bool CHfcWindowLayer::Resize(int width, int height, bool redraw)
     m_sRect.right = m_sRect.left + width;
     m_sRect.bottom = m_sRect.top + height;
     OnSizeChanged(width, height);
-    if (redraw && m_pParent != nullptr)
-    {
+    if (redraw && m_pParent != nullptr) {
         // The larger extent, so nothing of a larger old buffer stays on screen.
         tagHfcRect area{m_sRect.left, m_sRect.top, m_sRect.left + std::max(oldW, width),
                         m_sRect.top + std::max(oldH, height)};
@@ -112,8 +110,7 @@ void CHfcWindowLayer::Move(int x, int y, bool now)
     OnMoving(&x, &y);
     m_sRect = tagHfcRect{x, y, x + GetWidth(), y + GetHeight()};
     OnMoved(x, y);
-    if (m_pParent != nullptr && m_bVisible)
-    {
+    if (m_pParent != nullptr && m_bVisible) {
         tagHfcRect area{std::min(old.left, m_sRect.left), std::min(old.top, m_sRect.top),
                         std::max(old.right, m_sRect.right), std::max(old.bottom, m_sRect.bottom)};
         m_pParent->DrawLayers(&area, now);
@@ -126,8 +123,7 @@ bool CHfcWindowLayer::Show(bool now)
     if (!m_bCreated)
         return false;
     m_bVisible = true;
-    if (m_pParent != nullptr)
-    {
+    if (m_pParent != nullptr) {
         tagHfcRect r = m_sRect;
         m_pParent->DrawLayers(&r, now);
     }
@@ -140,8 +136,7 @@ bool CHfcWindowLayer::Hide(bool now)
     if (!m_bCreated)
         return false;
     m_bVisible = false;
-    if (m_pParent != nullptr)
-    {
+    if (m_pParent != nullptr) {
         tagHfcRect r = m_sRect;
         m_pParent->DrawLayers(&r, now);
     }
@@ -177,8 +172,7 @@ bool CHfcWindowLayer::RemoveControl(CHfcControl* control, bool)
 
 void CHfcWindowLayer::RemoveAllControls()
 {
-    while (!m_apControls.empty())
-    {
+    while (!m_apControls.empty()) {
         CHfcControl* control = m_apControls.back();
         control->ReleaseFocus();
         control->OnRemoveFromParent(this);
@@ -263,8 +257,7 @@ void CHfcWindowLayer::SetControlsDirty(bool dirty)
 
 CHfcControl* CHfcWindowLayer::FindControlByPosition(int x, int y, bool visibleOnly)
 {
-    for (auto it = m_apControls.rbegin(); it != m_apControls.rend(); ++it)
-    {
+    for (auto it = m_apControls.rbegin(); it != m_apControls.rend(); ++it) {
         CHfcControl* c = *it;
         if (Contains(c->GetRect(), x, y) && (!visibleOnly || c->IsVisible()))
             return c;
@@ -316,12 +309,10 @@ bool CHfcWindowLayer::IsFocused(CHfcKeyFocusListener* listener)
 template <typename ControlCall, typename OwnCall>
 bool CHfcWindowLayer::RoutePress(int x, int y, ControlCall controlCall, OwnCall ownCall)
 {
-    if (!HoldsCapture())
-    {
+    if (!HoldsCapture()) {
         // A handler may change the list: walk a copy and skip removed controls.
         const std::vector<CHfcControl*> controls = m_apControls;
-        for (CHfcControl* c : controls)
-        {
+        for (CHfcControl* c : controls) {
             if (std::find(m_apControls.begin(), m_apControls.end(), c) == m_apControls.end())
                 continue;
             if (!c->IsVisible() || !c->IsEnabled() || !Contains(c->GetRect(), x, y))
@@ -333,12 +324,12 @@ bool CHfcWindowLayer::RoutePress(int x, int y, ControlCall controlCall, OwnCall 
     return ownCall();
 }
 
-#define HFC_LAYER_PRE(Name, Op)                                                                          \
-    bool CHfcWindowLayer::Name(CHfcMouse* m, int x, int y, int mod)                                      \
-    {                                                                                                    \
-        return RoutePress(                                                                               \
-            x, y, [&](CHfcControl* c, int cx, int cy) { return c->Op(m, cx, cy, mod); },                 \
-            [&] { return Op(m, x, y, mod); });                                                           \
+#define HFC_LAYER_PRE(Name, Op)                                                          \
+    bool CHfcWindowLayer::Name(CHfcMouse* m, int x, int y, int mod)                      \
+    {                                                                                    \
+        return RoutePress(                                                               \
+            x, y, [&](CHfcControl* c, int cx, int cy) { return c->Op(m, cx, cy, mod); }, \
+            [&] { return Op(m, x, y, mod); });                                           \
     }
 HFC_LAYER_PRE(PreMouseLButtonDown, OnHfcMouseLButtonDown)
 HFC_LAYER_PRE(PreMouseLButtonDoubleClick, OnHfcMouseLButtonDoubleClick)
@@ -359,12 +350,12 @@ bool CHfcWindowLayer::PreMouseWheelMoved(CHfcMouse* m, int x, int y, int axis, i
         [&] { return OnHfcMouseWheelMoved(m, x, y, axis, delta, mod); });
 }
 
-#define HFC_LAYER_GLOBAL(Name, Pre)                                                                      \
-    bool CHfcWindowLayer::Name(CHfcMouse* m, int x, int y, int mod)                                      \
-    {                                                                                                    \
-        tagHfcPoint p{x, y};                                                                             \
-        GlobalToLocal(&p);                                                                               \
-        return Pre(m, p.x, p.y, mod);                                                                    \
+#define HFC_LAYER_GLOBAL(Name, Pre)                                 \
+    bool CHfcWindowLayer::Name(CHfcMouse* m, int x, int y, int mod) \
+    {                                                               \
+        tagHfcPoint p{x, y};                                        \
+        GlobalToLocal(&p);                                          \
+        return Pre(m, p.x, p.y, mod);                               \
     }
 HFC_LAYER_GLOBAL(OnHfcMouseLButtonDownGlobal, PreMouseLButtonDown)
 HFC_LAYER_GLOBAL(OnHfcMouseLButtonDoubleClickGlobal, PreMouseLButtonDoubleClick)
@@ -390,8 +381,7 @@ bool CHfcWindowLayer::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* d, CHfcDragFl
 {
     tagHfcPoint p{x, y};
     GlobalToLocal(&p);
-    for (CHfcControl* c : m_apControls)
-    {
+    for (CHfcControl* c : m_apControls) {
         if (!c->IsVisible() || !Contains(c->GetRect(), p.x, p.y))
             continue;
         c->SetDragInside(true);
@@ -401,35 +391,27 @@ bool CHfcWindowLayer::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* d, CHfcDragFl
     return OnHfcDragTrackingEnterWindow(d, f, p.x, p.y, mod, eff);
 }
 
-bool CHfcWindowLayer::OnHfcDragTrackingInWindowGlobal(CHfcDrag* d, CHfcDragFlavor* f, int x, int y, int mod,
-                                                      int* eff)
+bool CHfcWindowLayer::OnHfcDragTrackingInWindowGlobal(CHfcDrag* d, CHfcDragFlavor* f, int x, int y, int mod, int* eff)
 {
     tagHfcPoint p{x, y};
     GlobalToLocal(&p);
     bool taken = false;
-    for (CHfcControl* c : m_apControls)
-    {
+    for (CHfcControl* c : m_apControls) {
         if (!c->IsVisible())
             continue;
         const int cx = p.x - c->GetRect().left, cy = p.y - c->GetRect().top;
-        if (Contains(c->GetRect(), p.x, p.y))
-        {
+        if (Contains(c->GetRect(), p.x, p.y)) {
             if (taken)
                 continue;
             bool r;
-            if (!c->IsDragInside())
-            {
+            if (!c->IsDragInside()) {
                 c->SetDragInside(true);
                 r = c->OnHfcDragTrackingEnterWindow(d, f, cx, cy, mod, eff);
-            }
-            else
-            {
+            } else {
                 r = c->OnHfcDragTrackingInWindow(d, f, cx, cy, mod, eff);
             }
             taken = taken || r;
-        }
-        else if (c->IsDragInside())
-        {
+        } else if (c->IsDragInside()) {
             c->OnHfcDragTrackingLeaveWindow(d);
             c->SetDragInside(false);
         }
@@ -441,8 +423,7 @@ bool CHfcWindowLayer::OnHfcDragTrackingInWindowGlobal(CHfcDrag* d, CHfcDragFlavo
 
 bool CHfcWindowLayer::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* d)
 {
-    for (CHfcControl* c : m_apControls)
-    {
+    for (CHfcControl* c : m_apControls) {
         if (c->IsVisible() && c->IsDragInside())
             c->OnHfcDragTrackingLeaveWindow(d);
         c->SetDragInside(false);
@@ -455,21 +436,17 @@ bool CHfcWindowLayer::OnHfcDragReceiveGlobal(CHfcDrag* d, CHfcDragFlavor* f, int
     tagHfcPoint p{x, y};
     GlobalToLocal(&p);
     bool received = false;
-    for (CHfcControl* c : m_apControls)
-    {
+    for (CHfcControl* c : m_apControls) {
         if (!c->IsVisible() || !Contains(c->GetRect(), p.x, p.y))
             continue;
-        if (c->OnHfcDragReceive(d, f, p.x - c->GetRect().left, p.y - c->GetRect().top, mod, eff))
-        {
+        if (c->OnHfcDragReceive(d, f, p.x - c->GetRect().left, p.y - c->GetRect().top, mod, eff)) {
             c->SetDragInside(false);
             received = true;
             break;
         }
     }
-    for (CHfcControl* c : m_apControls)
-    {
-        if (c->IsDragInside())
-        {
+    for (CHfcControl* c : m_apControls) {
+        if (c->IsDragInside()) {
             c->OnHfcDragTrackingLeaveWindow(d);
             c->SetDragInside(false);
         }

@@ -18,8 +18,7 @@ class CHfcWindow;
 class CHfcWindowLayer : public CHfcMouseListener,
                         public CHfcKeyListener,
                         public CHfcDragListener,
-                        public CHfcKeyFocusListener
-{
+                        public CHfcKeyFocusListener {
 public:
     CHfcWindowLayer();
     CHfcWindowLayer(const CHfcWindowLayer&) = delete;
@@ -27,16 +26,16 @@ public:
     ~CHfcWindowLayer() override;
 
     // Captured input arrives in screen coordinates and goes to the pre-handlers.
-    using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
-    using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
-    using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
-    using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
-    using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseMButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
     using CHfcMouseListener::OnHfcMouseMButtonUpGlobal;
     using CHfcMouseListener::OnHfcMouseMoveGlobal;
+    using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
+    using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
+    using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
     using CHfcMouseListener::OnHfcMouseWheelMoved;
     bool OnHfcMouseLButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override;
     bool OnHfcMouseLButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override;

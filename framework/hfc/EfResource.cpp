@@ -6,8 +6,7 @@
 #include "framework/hfc/CHfcClipboard.h"
 #include "framework/hfc/HfcUtility.h"
 
-namespace
-{
+namespace {
 CEfApplication* s_pApplication = nullptr;
 CEfVst* s_pVst = nullptr;
 uint32_t s_uSignature = 0;

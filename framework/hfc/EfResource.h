@@ -20,8 +20,7 @@ class CEfDataManager;
 class CEfTimerManager;
 
 // Bitmap fonts by name or by their order of addition.
-class CEfFontManager
-{
+class CEfFontManager {
 public:
     static CEfFontManager* sm_pInstance;
     CEfFontManager();
@@ -36,8 +35,7 @@ private:
 };
 
 // Clipboard types by name.
-class CEfClipboardTypeManager
-{
+class CEfClipboardTypeManager {
 public:
     static CEfClipboardTypeManager* sm_pInstance;
     CEfClipboardTypeManager();

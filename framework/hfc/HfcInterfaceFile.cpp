@@ -21,8 +21,8 @@ bool KindOf(const juce::String& name, PlatDialogItemKind* kind)
         const char* name;
         PlatDialogItemKind kind;
     } kinds[] = {
-        {"StaticText", PlatDialogItemKind::StaticText}, {"EditText", PlatDialogItemKind::EditText},
-        {"CheckBox", PlatDialogItemKind::CheckBox},     {"PopupButton", PlatDialogItemKind::PopupButton},
+        {"StaticText", PlatDialogItemKind::StaticText},   {"EditText", PlatDialogItemKind::EditText},
+        {"CheckBox", PlatDialogItemKind::CheckBox},       {"PopupButton", PlatDialogItemKind::PopupButton},
         {"ProgressBar", PlatDialogItemKind::ProgressBar}, {"PushButton", PlatDialogItemKind::PushButton},
         {"GroupBox", PlatDialogItemKind::GroupBox},
     };
@@ -45,7 +45,7 @@ uint32_t CommandOf(const juce::String& text)
     return HfcMakeCommandId(text.toRawUTF8());
 }
 
-} // namespace
+}  // namespace
 
 bool HfcReadInterfaceFile(const char* nibName, std::string* out)
 {

@@ -43,8 +43,8 @@ int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int3
     return PlatRunAlert(spec);
 }
 
-int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* /*window*/,
-                               int32_t buttons, int32_t icon)
+int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* /*window*/, int32_t buttons,
+                               int32_t icon)
 {
     return HfcMessageBox(text, title, buttons, icon);
 }

@@ -14,5 +14,4 @@ class CHfcWindow;
 
 int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int32_t icon);
 // The window is not used: every box is application-modal.
-int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window,
-                               int32_t buttons, int32_t icon);
+int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon);

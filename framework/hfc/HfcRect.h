@@ -3,14 +3,12 @@
 #pragma once
 #include <cstdint>
 
-struct tagHfcPoint
-{
+struct tagHfcPoint {
     int32_t x;
     int32_t y;
 };
 
-struct tagHfcRect
-{
+struct tagHfcRect {
     int32_t left;
     int32_t top;
     int32_t right;

@@ -90,9 +90,9 @@ tagMacRect HfcRect2MacRect(const tagHfcRect& rect)
 
 uint32_t HfcGetSystemTimeMs()
 {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     // Milliseconds wrapping at 2^32 ms, so that the difference of two
     // readings is the interval even across a wrap.
     return static_cast<uint32_t>(static_cast<uint64_t>(us) / 1000u);

@@ -23,7 +23,7 @@ std::string ToUtf8(const juce::String& s)
     return s.toStdString();
 }
 
-} // namespace
+}  // namespace
 
 int32_t CAlert::ShowNativeDialogBox(const juce::String& title, const juce::String& message, int32_t style)
 {
@@ -70,14 +70,10 @@ int32_t CAlert::ShowNativeDialogBox(const juce::String& title, const juce::Strin
     if (pressed < 1)
         return 0;
     switch (buttons) {
-    case kStyleOkCancel:
-        return pressed == 1 ? 1 : 0;
-    case kStyleYes:
-        return pressed == 1 ? 2 : (pressed == 2 ? 3 : 0);
-    case kStyleYesCancelNo:
-        return pressed == 1 ? 2 : (pressed == 3 ? 3 : 0);
-    default:
-        return pressed == 1 ? 1 : 0;
+    case kStyleOkCancel: return pressed == 1 ? 1 : 0;
+    case kStyleYes: return pressed == 1 ? 2 : (pressed == 2 ? 3 : 0);
+    case kStyleYesCancelNo: return pressed == 1 ? 2 : (pressed == 3 ? 3 : 0);
+    default: return pressed == 1 ? 1 : 0;
     }
 }
 

@@ -23,7 +23,7 @@ size_t CutLength(const char* text, size_t limit)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 CLogManager::CLogManager()
 {
@@ -54,8 +54,8 @@ void CLogManager::AddLog(const char* text)
     GetSystemLocalTime(&hour, &minute, &second);
 
     char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d  ", static_cast<int>(hour),
-                  static_cast<int>(minute), static_cast<int>(second));
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d  ", static_cast<int>(hour), static_cast<int>(minute),
+                  static_cast<int>(second));
     const size_t stampLength = std::strlen(stamp);
 
     m_pLock->Wait();

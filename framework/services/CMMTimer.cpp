@@ -8,7 +8,10 @@ CMMTimer::CMMTimer(CPslMessageDispatchEngine* engine)
 {
 }
 
-CMMTimer::~CMMTimer() { Destroy(); }
+CMMTimer::~CMMTimer()
+{
+    Destroy();
+}
 
 bool CMMTimer::Create()
 {

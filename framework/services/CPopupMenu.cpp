@@ -22,7 +22,7 @@ bool HasMenuElseAlert(const PlatMenu* menu)
     return menu != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 CPopupMenu::CPopupMenu() = default;
 

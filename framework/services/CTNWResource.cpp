@@ -28,7 +28,7 @@ bool IsPlainName(const char* s)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string CTNWResource::GetDefaultResourceFolder()
 {
@@ -42,7 +42,7 @@ CTNWResource::CTNWResource(const std::string& folder) : m_sFolder(folder)
     m_pRoot.reset(LoadXml("LocalizableStrings", "xml"));
     if (m_pRoot != nullptr) {
         for (auto* child : m_pRoot->getChildIterator())
-            m_mIndex.emplace(child->getTagName().toStdString(), child); // the first one stays
+            m_mIndex.emplace(child->getTagName().toStdString(), child);  // the first one stays
     }
 }
 
@@ -72,8 +72,7 @@ std::string CTNWResource::ResourcePath(const char* name, const char* type) const
     return m_sFolder + "/" + file;
 }
 
-int32_t CTNWResource::Load(const char* name, const char* type, void* buffer, int32_t size,
-                           int32_t* fileSize) const
+int32_t CTNWResource::Load(const char* name, const char* type, void* buffer, int32_t size, int32_t* fileSize) const
 {
     if (fileSize != nullptr)
         *fileSize = -1;

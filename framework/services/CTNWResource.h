@@ -42,8 +42,7 @@ public:
     // when given (-1 when it does not exist) and, when a buffer is given,
     // reads at most size bytes of it from the start. Returns the number of
     // bytes read.
-    int32_t Load(const char* name, const char* type, void* buffer, int32_t size,
-                 int32_t* fileSize) const;
+    int32_t Load(const char* name, const char* type, void* buffer, int32_t size, int32_t* fileSize) const;
 
     // True when the strings document was loaded.
     bool IsLoaded() const { return m_pRoot != nullptr; }

@@ -38,9 +38,15 @@ uint64_t LiveSerial(const CWindowManagerListener* listener)
 
 }  // namespace
 
-CWindowManagerListener::CWindowManagerListener() { AddLive(this); }
+CWindowManagerListener::CWindowManagerListener()
+{
+    AddLive(this);
+}
 
-CWindowManagerListener::CWindowManagerListener(const CWindowManagerListener&) { AddLive(this); }
+CWindowManagerListener::CWindowManagerListener(const CWindowManagerListener&)
+{
+    AddLive(this);
+}
 
 CWindowManagerListener::~CWindowManagerListener()
 {
@@ -53,8 +59,8 @@ CWindowManagerListener::~CWindowManagerListener()
 struct CWindowManager::tagTransit {
     tagWindowMessage message;
     CWindowManagerListener* target = nullptr;
-    uint64_t targetLive = 0;      // the target's existence when sent
-    uint64_t targetSerial = 0;    // its registration when sent, 0 when it had none
+    uint64_t targetLive = 0;    // the target's existence when sent
+    uint64_t targetSerial = 0;  // its registration when sent, 0 when it had none
     CWindowManagerListener* sender = nullptr;
     bool broadcast = false;
 };
@@ -76,7 +82,10 @@ CWindowManager::~CWindowManager()
     }
 }
 
-bool CWindowManager::OnMessageThread() const { return !m_engine || m_engine->isMessageThread(); }
+bool CWindowManager::OnMessageThread() const
+{
+    return !m_engine || m_engine->isMessageThread();
+}
 
 bool CWindowManager::Create()
 {

@@ -20,8 +20,7 @@ public:
     CWindowManagerListener(const CWindowManagerListener&);
     CWindowManagerListener& operator=(const CWindowManagerListener&) { return *this; }
 
-    virtual void OnMessageReceived(CWindowManager* manager, tagWindowMessage message,
-                                   CWindowManagerListener* sender)
+    virtual void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender)
     {
         (void)manager, (void)message, (void)sender;
     }

@@ -111,7 +111,7 @@ std::string Normalised(const std::string& path, const std::string& workingFolder
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> PlatGetCommandLineArguments()
 {

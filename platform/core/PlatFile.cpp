@@ -14,12 +14,9 @@ namespace {
 int OpenFlags(int32_t mode)
 {
     switch (mode & 3) {
-    case 2:
-        return O_WRONLY;
-    case 3:
-        return O_RDWR;
-    default:
-        return O_RDONLY;
+    case 2: return O_WRONLY;
+    case 3: return O_RDWR;
+    default: return O_RDONLY;
     }
 }
 
@@ -177,15 +174,9 @@ bool PlatFile::Attach(int descriptor)
     m_bOpen = true;
     m_iFd = descriptor;
     switch (fl & O_ACCMODE) {
-    case O_WRONLY:
-        m_iMode = kModeWrite;
-        break;
-    case O_RDWR:
-        m_iMode = kModeRead | kModeWrite;
-        break;
-    default:
-        m_iMode = kModeRead;
-        break;
+    case O_WRONLY: m_iMode = kModeWrite; break;
+    case O_RDWR: m_iMode = kModeRead | kModeWrite; break;
+    default: m_iMode = kModeRead; break;
     }
     return true;
 }
@@ -283,17 +274,10 @@ bool PlatFile::Seek(int64_t offset, int32_t origin)
         return false;
     int whence;
     switch (origin) {
-    case kFromStart:
-        whence = SEEK_SET;
-        break;
-    case kFromEnd:
-        whence = SEEK_END;
-        break;
-    case kFromCurrent:
-        whence = SEEK_CUR;
-        break;
-    default:
-        return true;  // an unknown origin leaves the position alone
+    case kFromStart: whence = SEEK_SET; break;
+    case kFromEnd: whence = SEEK_END; break;
+    case kFromCurrent: whence = SEEK_CUR; break;
+    default: return true;  // an unknown origin leaves the position alone
     }
     return ::lseek(m_iFd, static_cast<off_t>(offset), whence) >= 0;
 }

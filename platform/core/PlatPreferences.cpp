@@ -21,8 +21,7 @@ public:
 
     void SkipSpace()
     {
-        while (m_i < m_s.size() &&
-               (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\n' || m_s[m_i] == '\r'))
+        while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\n' || m_s[m_i] == '\r'))
             ++m_i;
     }
     bool AtEnd() const { return m_i >= m_s.size(); }
@@ -186,10 +185,14 @@ private:
         for (int k = 0; k < 4; ++k) {
             char h = m_s[m_i++];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= static_cast<uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= static_cast<uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= static_cast<uint32_t>(h - 'A' + 10);
-            else return false;
+            if (h >= '0' && h <= '9')
+                v |= static_cast<uint32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                v |= static_cast<uint32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                v |= static_cast<uint32_t>(h - 'A' + 10);
+            else
+                return false;
         }
         *out = v;
         return true;
@@ -284,7 +287,7 @@ bool ReadWholeFile(const std::string& path, std::string* out, bool* exists)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 std::string PlatPreferences::GetConfigFolder()
 {
@@ -498,8 +501,7 @@ bool PlatPreferences::Parse(const std::string& text)
                     std::string tag;
                     if (r.ReadString(&tag) && r.Expect(':')) {
                         if ((tag == "int" || tag == "long") && r.ReadInteger(&n) && r.Expect('}')) {
-                            v.eKind = (tag == "int" && n >= INT32_MIN && n <= INT32_MAX) ? Kind::Int
-                                                                                         : Kind::Long;
+                            v.eKind = (tag == "int" && n >= INT32_MIN && n <= INT32_MAX) ? Kind::Int : Kind::Long;
                             v.iNumber = n;
                             typed = true;
                         } else if (tag == "string" && r.Peek('"') && r.ReadString(&s) && r.Expect('}')) {

@@ -23,7 +23,7 @@ public:
     enum class Kind : int32_t { None = 0, Int = 1, Long = 2, String = 3, Other = 4 };
 
     PlatPreferences() = default;
-    ~PlatPreferences() = default; // does not write: call Close
+    ~PlatPreferences() = default;  // does not write: call Close
     PlatPreferences(const PlatPreferences&) = delete;
     PlatPreferences& operator=(const PlatPreferences&) = delete;
 
@@ -64,7 +64,7 @@ private:
     struct Value {
         Kind eKind = Kind::None;
         int64_t iNumber = 0;
-        std::string sText; // string value, or raw JSON of an Other value
+        std::string sText;  // string value, or raw JSON of an Other value
     };
     Value* Find(const std::string& key);
     const Value* Find(const std::string& key) const;
@@ -75,6 +75,6 @@ private:
     bool m_bDirty = false;
     bool m_bCorrupt = false;
     std::string m_sFilePath;
-    std::vector<std::pair<std::string, Value>> m_aEntries; // file order
+    std::vector<std::pair<std::string, Value>> m_aEntries;  // file order
     std::unordered_map<std::string, size_t> m_mIndex;
 };

@@ -4,12 +4,12 @@
 // semaphore whose timed wait runs on the monotonic clock (a
 // change of the wall clock never stretches or cuts a time-out short).
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <atomic>
 
 class PlatRecursiveMutex {
 public:

@@ -58,14 +58,10 @@ std::string PlatMidiMakeDisplayName(const std::string& client, const std::string
 const char* PlatMidiBackendKindName(PlatMidiBackendKind kind)
 {
     switch (kind) {
-    case PlatMidiBackendKind::Alsa:
-        return "alsa";
-    case PlatMidiBackendKind::Jack:
-        return "jack";
-    case PlatMidiBackendKind::Loopback:
-        return "loopback";
-    case PlatMidiBackendKind::None:
-        break;
+    case PlatMidiBackendKind::Alsa: return "alsa";
+    case PlatMidiBackendKind::Jack: return "jack";
+    case PlatMidiBackendKind::Loopback: return "loopback";
+    case PlatMidiBackendKind::None: break;
     }
     return "none";
 }
@@ -94,12 +90,9 @@ std::shared_ptr<PlatMidiBackend> PlatMidiCreateBackend(PlatMidiBackendKind kind)
 {
     switch (kind) {
     case PlatMidiBackendKind::Alsa:
-    case PlatMidiBackendKind::Jack:
-        return PlatMidiCreateRtBackend(kind);
-    case PlatMidiBackendKind::Loopback:
-        return PlatMidiLoopback::Create();
-    case PlatMidiBackendKind::None:
-        break;
+    case PlatMidiBackendKind::Jack: return PlatMidiCreateRtBackend(kind);
+    case PlatMidiBackendKind::Loopback: return PlatMidiLoopback::Create();
+    case PlatMidiBackendKind::None: break;
     }
     const char* forced = std::getenv("TL2_MIDI_BACKEND");
     if (forced && std::strcmp(forced, "none") == 0)

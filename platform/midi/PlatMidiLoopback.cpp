@@ -108,8 +108,7 @@ public:
     bool WaitIdle(Clock::time_point until)
     {
         std::unique_lock<std::mutex> lock(m_mMutex);
-        return m_cvDelivered.wait_until(lock, until,
-                                        [&]() { return m_uLastDelivered >= m_uLastQueued || m_bStopped; });
+        return m_cvDelivered.wait_until(lock, until, [&]() { return m_uLastDelivered >= m_uLastQueued || m_bStopped; });
     }
 
     uint64_t GetDeliveredBytes()
@@ -382,11 +381,8 @@ void PlatMidiLoopback::Impl::NotifySetupChanged()
 
 PlatMidiLoopbackDevice::PlatMidiLoopbackDevice(std::weak_ptr<PlatMidiLoopback> owner, std::string client,
                                                std::string sourcePort, std::string destinationPort)
-    : m_pOwner(std::move(owner)),
-      m_sClient(std::move(client)),
-      m_sSourcePort(std::move(sourcePort)),
-      m_sDestinationPort(std::move(destinationPort)),
-      m_pSource(std::make_shared<PlatMidiLoopbackLink>()),
+    : m_pOwner(std::move(owner)), m_sClient(std::move(client)), m_sSourcePort(std::move(sourcePort)),
+      m_sDestinationPort(std::move(destinationPort)), m_pSource(std::make_shared<PlatMidiLoopbackLink>()),
       m_pDestination(std::make_shared<PlatMidiLoopbackLink>())
 {
 }

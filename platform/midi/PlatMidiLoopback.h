@@ -77,8 +77,8 @@ public:
 
 private:
     friend class PlatMidiLoopback;
-    PlatMidiLoopbackDevice(std::weak_ptr<PlatMidiLoopback> owner, std::string client,
-                           std::string sourcePort, std::string destinationPort);
+    PlatMidiLoopbackDevice(std::weak_ptr<PlatMidiLoopback> owner, std::string client, std::string sourcePort,
+                           std::string destinationPort);
 
     std::weak_ptr<PlatMidiLoopback> m_pOwner;
     std::string m_sClient;

@@ -22,13 +22,12 @@ QMessageBox::Icon ToQtIcon(PlatAlertIcon icon)
     return QMessageBox::NoIcon;
 }
 
-} // namespace
+}  // namespace
 
 bool PlatAlertCanShow()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr &&
-           QThread::currentThread() == app->thread();
+    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
 int32_t PlatRunAlert(const PlatAlertSpec& spec)
@@ -69,8 +68,8 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
         box.setText(QString::fromUtf8(spec.sMessage.c_str()));
     }
 
-    static const QMessageBox::ButtonRole roles[3] = {
-        QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::DestructiveRole};
+    static const QMessageBox::ButtonRole roles[3] = {QMessageBox::AcceptRole, QMessageBox::RejectRole,
+                                                     QMessageBox::DestructiveRole};
     QPushButton* buttons[3] = {nullptr, nullptr, nullptr};
     for (int32_t i = 0; i < spec.iButtonCount; ++i)
         buttons[i] = box.addButton(QString::fromUtf8(spec.asButton[i].c_str()), roles[i]);

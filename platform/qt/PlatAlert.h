@@ -9,13 +9,13 @@
 enum class PlatAlertIcon : int32_t { None = 0, Note = 1, Caution = 2, Stop = 3 };
 
 struct PlatAlertSpec {
-    std::string sTitle;    // bold main text, UTF-8; left out when empty
-    std::string sMessage;  // informative text below it; left out when empty
-    std::string asButton[3]; // button 1 (default), 2 (cancel), 3 (other)
+    std::string sTitle;        // bold main text, UTF-8; left out when empty
+    std::string sMessage;      // informative text below it; left out when empty
+    std::string asButton[3];   // button 1 (default), 2 (cancel), 3 (other)
     int32_t iButtonCount = 1;  // 1 to 3
     bool bHasCancel = false;   // button 2 answers Escape and closing
     PlatAlertIcon eIcon = PlatAlertIcon::None;
-    bool bBeep = false;        // beep once before running
+    bool bBeep = false;  // beep once before running
 };
 
 // Runs the alert until a button is pressed and returns its number (1 to

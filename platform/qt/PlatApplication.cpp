@@ -11,14 +11,12 @@
 
 #include "platform/qt/PlatEventLoop.h"
 
-struct PlatAppHandler
-{
+struct PlatAppHandler {
     std::vector<std::pair<uint32_t, uint32_t>> kinds;
     PlatAppHandlerProc proc;
 };
 
-namespace
-{
+namespace {
 std::vector<PlatAppHandler*> s_handlers;  // newest last
 PlatQuitHandler s_quit;
 
@@ -57,8 +55,7 @@ int32_t PlatDispatchApplicationEvent(PlatEvent& event)
 {
     // A handler may install or remove handlers: walk a copy, skipping removed ones.
     const std::vector<PlatAppHandler*> snapshot = s_handlers;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-    {
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         PlatAppHandler* h = *it;
         if (std::find(s_handlers.begin(), s_handlers.end(), h) == s_handlers.end())
             continue;
@@ -93,8 +90,7 @@ void PlatSetQuitHandler(PlatQuitHandler handler)
 
 int32_t PlatRequestQuit()
 {
-    if (s_quit)
-    {
+    if (s_quit) {
         // Copy: the handler may replace itself.
         PlatQuitHandler h = s_quit;
         return h();
@@ -114,8 +110,7 @@ bool PlatInstallTerminationSignals()
     s_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read);
     QObject::connect(s_notifier, &QSocketNotifier::activated, [] {
         char buf[16];
-        while (::read(s_pipe[0], buf, sizeof(buf)) > 0)
-        {
+        while (::read(s_pipe[0], buf, sizeof(buf)) > 0) {
         }
         PlatRequestQuit();
     });

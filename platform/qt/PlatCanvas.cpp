@@ -9,18 +9,15 @@
 
 #include <cmath>
 
-namespace plat
-{
-namespace
-{
+namespace plat {
+namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 QString FromMacRoman(const char* text, int length)
 {
     QString out;
     out.reserve(length);
-    for (int i = 0; i < length; ++i)
-    {
+    for (int i = 0; i < length; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c == 0)
             break;
@@ -35,8 +32,7 @@ QColor ToColor(uint32_t c)
 }
 
 // QImage over our buffer: Format_ARGB32 is exactly 0xAARRGGBB straight alpha.
-struct Painter
-{
+struct Painter {
     QImage image;
     QPainter painter;
     Painter(const CanvasTarget& t, const CanvasState& s)
@@ -58,13 +54,10 @@ QPainterPath ArcPath(bool pie, float cx, float cy, float r, float start, float e
 {
     // Sweep from start to end in the requested direction, as a full turn at most.
     double sweep = end - start;
-    if (clockwise)
-    {
+    if (clockwise) {
         while (sweep > 0)
             sweep -= 2 * kPi;
-    }
-    else
-    {
+    } else {
         while (sweep < 0)
             sweep += 2 * kPi;
     }
@@ -74,14 +67,11 @@ QPainterPath ArcPath(bool pie, float cx, float cy, float r, float start, float e
     QPainterPath path;
     const double startDeg = start * 180.0 / kPi;
     const double sweepDeg = sweep * 180.0 / kPi;
-    if (pie)
-    {
+    if (pie) {
         path.moveTo(cx, cy);
         path.arcTo(box, startDeg, sweepDeg);
         path.closeSubpath();
-    }
-    else
-    {
+    } else {
         path.arcMoveTo(box, startDeg);
         path.arcTo(box, startDeg, sweepDeg);
     }
@@ -95,17 +85,13 @@ void CanvasRect(const CanvasTarget& t, const CanvasState& s, CanvasFill mode, fl
     if (!Usable(t) || w <= 0 || h <= 0)
         return;
     Painter p(t, s);
-    switch (mode)
-    {
+    switch (mode) {
     case CanvasFill::Clear:
         p.painter.setCompositionMode(QPainter::CompositionMode_Clear);
         p.painter.fillRect(QRectF(x, y, w, h), Qt::transparent);
         break;
-    case CanvasFill::Fill:
-        p.painter.fillRect(QRectF(x, y, w, h), ToColor(colour));
-        break;
-    case CanvasFill::Stroke:
-    {
+    case CanvasFill::Fill: p.painter.fillRect(QRectF(x, y, w, h), ToColor(colour)); break;
+    case CanvasFill::Stroke: {
         QPen pen(ToColor(colour));
         pen.setWidthF(s.penWidth);
         p.painter.setPen(pen);
@@ -134,17 +120,13 @@ void CanvasArc(const CanvasTarget& t, const CanvasState& s, CanvasFill mode, boo
         return;
     Painter p(t, s);
     QPainterPath path = ArcPath(pie || mode != CanvasFill::Stroke, cx, cy, r, start, end, clockwise);
-    switch (mode)
-    {
+    switch (mode) {
     case CanvasFill::Clear:
         p.painter.setCompositionMode(QPainter::CompositionMode_Clear);
         p.painter.fillPath(path, Qt::transparent);
         break;
-    case CanvasFill::Fill:
-        p.painter.fillPath(path, ToColor(colour));
-        break;
-    case CanvasFill::Stroke:
-    {
+    case CanvasFill::Fill: p.painter.fillPath(path, ToColor(colour)); break;
+    case CanvasFill::Stroke: {
         QPen pen(ToColor(colour));
         pen.setWidthF(s.penWidth);
         p.painter.strokePath(path, pen);

@@ -3,25 +3,21 @@
 #pragma once
 #include <cstdint>
 
-namespace plat
-{
-struct CanvasTarget
-{
+namespace plat {
+struct CanvasTarget {
     uint32_t* pixels;
     int width;
     int height;
     int rowBytes;
 };
 
-struct CanvasState
-{
+struct CanvasState {
     float penWidth = 1.0f;
     float globalAlpha = 1.0f;
     bool antialias = true;
 };
 
-enum class CanvasFill
-{
+enum class CanvasFill {
     Fill,   // paint with the colour over what is there
     Clear,  // make the area transparent
     Stroke  // stroke the outline with the pen

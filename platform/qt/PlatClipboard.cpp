@@ -14,15 +14,13 @@
 
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
+namespace {
 constexpr char kNamedPrefix[] = "application/x-tl2-flavor.";
 constexpr char kIdPrefix[] = "application/x-tl2-id.";
 // Far more than the program registers; keeps a runaway caller bounded.
 constexpr size_t kMaxFlavors = 65536;
 
-struct Registry
-{
+struct Registry {
     std::mutex lock;
     std::unordered_map<std::string, uint32_t> byName;
     std::vector<std::string> names;  // id - 1 -> name
@@ -45,14 +43,10 @@ std::string EscapeName(const std::string& name)
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(name.size());
-    for (unsigned char c : name)
-    {
-        if (PlainMimeChar(c))
-        {
+    for (unsigned char c : name) {
+        if (PlainMimeChar(c)) {
             out.push_back(static_cast<char>(c));
-        }
-        else
-        {
+        } else {
             out.push_back('%');
             out.push_back(hex[c >> 4]);
             out.push_back(hex[c & 0xF]);
@@ -75,11 +69,9 @@ int HexValue(char c)
 bool UnescapeName(const std::string& text, std::string* name)
 {
     name->clear();
-    for (size_t i = 0; i < text.size(); ++i)
-    {
+    for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != '%')
-        {
+        if (c != '%') {
             if (!PlainMimeChar(static_cast<unsigned char>(c)))
                 return false;
             name->push_back(c);
@@ -160,18 +152,15 @@ uint32_t PlatFlavorFromMimeType(const std::string& mimeType)
 {
     const size_t namedLen = sizeof(kNamedPrefix) - 1;
     const size_t idLen = sizeof(kIdPrefix) - 1;
-    if (mimeType.compare(0, namedLen, kNamedPrefix) == 0)
-    {
+    if (mimeType.compare(0, namedLen, kNamedPrefix) == 0) {
         std::string name;
         if (!UnescapeName(mimeType.substr(namedLen), &name))
             return 0;
         return PlatFindFlavor(name.c_str());
     }
-    if (mimeType.compare(0, idLen, kIdPrefix) == 0 && mimeType.size() == idLen + 8)
-    {
+    if (mimeType.compare(0, idLen, kIdPrefix) == 0 && mimeType.size() == idLen + 8) {
         uint32_t id = 0;
-        for (size_t i = idLen; i < mimeType.size(); ++i)
-        {
+        for (size_t i = idLen; i < mimeType.size(); ++i) {
             const int v = HexValue(mimeType[i]);
             if (v < 0)
                 return 0;
@@ -244,8 +233,7 @@ std::vector<uint32_t> PlatClipboardFlavors()
     const QMimeData* mimeData = clipboard->mimeData();
     if (mimeData == nullptr)
         return out;
-    for (const QString& format : mimeData->formats())
-    {
+    for (const QString& format : mimeData->formats()) {
         const uint32_t id = PlatFlavorFromMimeType(format.toStdString());
         if (id != 0)
             out.push_back(id);

@@ -29,7 +29,7 @@ namespace {
 
 class CDialogWidget;
 
-} // namespace
+}  // namespace
 
 struct PlatDialog {
     PlatDialogSpec spec;
@@ -49,8 +49,7 @@ namespace {
 bool CanMakeWidgets()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr &&
-           QThread::currentThread() == app->thread();
+    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
 QString Q(const std::string& s)
@@ -170,9 +169,7 @@ QWidget* MakeItem(PlatDialog* d, QWidget* parent, const PlatDialogItemSpec& s)
         w = button;
         break;
     }
-    case PlatDialogItemKind::GroupBox:
-        w = new QGroupBox(Q(s.sText), parent);
-        break;
+    case PlatDialogItemKind::GroupBox: w = new QGroupBox(Q(s.sText), parent); break;
     }
     if (w != nullptr) {
         w->setGeometry(s.iX, s.iY, s.iWidth, s.iHeight);
@@ -223,7 +220,7 @@ int PercentOf(QProgressBar* bar)
     return v.isValid() ? v.toInt() : bar->value();
 }
 
-} // namespace
+}  // namespace
 
 PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc onCommand, PlatDialogCloseProc onClose)
 {

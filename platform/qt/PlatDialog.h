@@ -42,11 +42,11 @@ struct PlatDialogItemSpec {
     int32_t iY = 0;
     int32_t iWidth = 0;
     int32_t iHeight = 0;
-    std::string sText;        // UTF-8
-    bool bDefault = false;    // Return presses it
-    bool bCancel = false;     // Escape presses it
+    std::string sText;      // UTF-8
+    bool bDefault = false;  // Return presses it
+    bool bCancel = false;   // Escape presses it
     bool bEnabled = true;
-    int32_t iMaxLength = 0;   // text field: 0 no limit
+    int32_t iMaxLength = 0;              // text field: 0 no limit
     std::vector<std::string> asEntries;  // pop-up menu
 };
 

@@ -22,13 +22,11 @@
 #include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatScript.h"
 
-struct PlatDragSession
-{
+struct PlatDragSession {
     std::unique_ptr<QMimeData> mime;
 };
 
-namespace
-{
+namespace {
 constexpr uint32_t kPackMagic = 0x44324C54;  // "TL2D" in file order
 constexpr uint32_t kPackVersion = 1;
 constexpr size_t kPackHeader = 12;
@@ -90,28 +88,24 @@ std::unique_ptr<QMimeData> BuildMime(const std::vector<PlatDragOutEntry>& entrie
     std::vector<std::vector<PlatDragPackedEntry>> perType;
     QList<QUrl> urls;
     uint32_t order = 0;
-    for (const PlatDragOutEntry& e : entries)
-    {
-        if (e.type == kPlatDragFileType)
-        {
-            if (e.path.empty())
-            {
+    for (const PlatDragOutEntry& e : entries) {
+        if (e.type == kPlatDragFileType) {
+            if (e.path.empty()) {
                 *status = PlatDragStatus::BadEntry;
                 return nullptr;
             }
-            urls.push_back(QUrl::fromLocalFile(QString::fromUtf8(e.path.data(), static_cast<qsizetype>(e.path.size()))));
+            urls.push_back(
+                QUrl::fromLocalFile(QString::fromUtf8(e.path.data(), static_cast<qsizetype>(e.path.size()))));
             ++order;
             continue;
         }
-        if (e.type == 0 || e.size < 0 || (e.data == nullptr && e.size != 0))
-        {
+        if (e.type == 0 || e.size < 0 || (e.data == nullptr && e.size != 0)) {
             *status = PlatDragStatus::BadEntry;
             return nullptr;
         }
         auto it = std::find(types.begin(), types.end(), e.type);
         size_t slot = static_cast<size_t>(it - types.begin());
-        if (it == types.end())
-        {
+        if (it == types.end()) {
             types.push_back(e.type);
             perType.emplace_back();
         }
@@ -123,19 +117,18 @@ std::unique_ptr<QMimeData> BuildMime(const std::vector<PlatDragOutEntry>& entrie
         perType[slot].push_back(std::move(packed));
     }
     auto mime = std::make_unique<QMimeData>();
-    for (size_t i = 0; i < types.size(); ++i)
-    {
+    for (size_t i = 0; i < types.size(); ++i) {
         const std::vector<uint8_t> payload = PlatDragPack(perType[i]);
-        mime->setData(QString::fromStdString(PlatFlavorMimeType(types[i])),
-                      QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size())));
+        mime->setData(
+            QString::fromStdString(PlatFlavorMimeType(types[i])),
+            QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size())));
     }
     if (!urls.isEmpty())
         mime->setUrls(urls);
     return mime;
 }
 
-struct Received
-{
+struct Received {
     int32_t item;
     uint32_t order;
     PlatDragFlavor flavor;
@@ -147,21 +140,18 @@ void ParseMime(const QMimeData* mime, PlatDragData* out)
     if (mime == nullptr)
         return;
     std::vector<Received> all;
-    for (const QString& format : mime->formats())
-    {
+    for (const QString& format : mime->formats()) {
         const uint32_t type = PlatFlavorFromMimeType(format.toStdString());
         if (type == 0)
             continue;
         const QByteArray payload = mime->data(format);
         std::vector<PlatDragPackedEntry> entries;
         if (!PlatDragUnpack(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size()),
-                            &entries))
-        {
+                            &entries)) {
             ++out->damagedFlavors;
             continue;
         }
-        for (PlatDragPackedEntry& e : entries)
-        {
+        for (PlatDragPackedEntry& e : entries) {
             Received r{e.item, e.order, PlatDragFlavor()};
             r.flavor.type = type;
             r.flavor.data = std::move(e.data);
@@ -171,16 +161,13 @@ void ParseMime(const QMimeData* mime, PlatDragData* out)
     std::stable_sort(all.begin(), all.end(), [](const Received& a, const Received& b) {
         return a.item != b.item ? a.item < b.item : a.order < b.order;
     });
-    for (size_t i = 0; i < all.size(); ++i)
-    {
+    for (size_t i = 0; i < all.size(); ++i) {
         if (i == 0 || all[i].item != all[i - 1].item)
             out->items.emplace_back();
         out->items.back().flavors.push_back(std::move(all[i].flavor));
     }
-    if (mime->hasUrls())
-    {
-        for (const QUrl& url : mime->urls())
-        {
+    if (mime->hasUrls()) {
+        for (const QUrl& url : mime->urls()) {
             if (!url.isLocalFile())
                 continue;
             const QByteArray path = url.toLocalFile().toUtf8();
@@ -215,8 +202,7 @@ bool Shows(const QWidget* widget, PlatWindow* window)
 
 QWidget* WidgetOf(PlatWindow* window)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-    {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (IsFrameworkWidget(widget) && widget->isVisible() && Shows(widget, window))
             return widget;
     }
@@ -247,16 +233,11 @@ int32_t PlatDropActionsToEffect(uint32_t actions)
 
 uint32_t PlatEffectToDropAction(int32_t effect)
 {
-    switch (effect)
-    {
-    case 1:
-        return kPlatDropMove;
-    case 2:
-        return kPlatDropCopy;
-    case 3:
-        return kPlatDropLink;
-    default:
-        return 0;
+    switch (effect) {
+    case 1: return kPlatDropMove;
+    case 2: return kPlatDropCopy;
+    case 3: return kPlatDropLink;
+    default: return 0;
     }
 }
 
@@ -270,8 +251,7 @@ std::vector<uint8_t> PlatDragPack(const std::vector<PlatDragPackedEntry>& entrie
     PutWord(&out, kPackMagic);
     PutWord(&out, kPackVersion);
     PutWord(&out, static_cast<uint32_t>(entries.size()));
-    for (const PlatDragPackedEntry& e : entries)
-    {
+    for (const PlatDragPackedEntry& e : entries) {
         PutWord(&out, static_cast<uint32_t>(e.item));
         PutWord(&out, e.order);
         PutWord(&out, static_cast<uint32_t>(e.data.size()));
@@ -295,8 +275,7 @@ bool PlatDragUnpack(const uint8_t* payload, size_t size, std::vector<PlatDragPac
         return false;
     std::vector<PlatDragPackedEntry> out;
     out.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         if (size - pos < kEntryHeader)
             return false;
         PlatDragPackedEntry e;
@@ -321,8 +300,7 @@ PlatDragSession* PlatDragCreateSession(const std::vector<PlatDragOutEntry>& entr
     PlatDragStatus local = PlatDragStatus::Ok;
     if (status == nullptr)
         status = &local;
-    if (!HaveApplication())
-    {
+    if (!HaveApplication()) {
         *status = PlatDragStatus::NoDrag;
         return nullptr;
     }
@@ -357,8 +335,7 @@ PlatDragStatus PlatDragRun(const std::vector<PlatDragOutEntry>& entries, const P
     std::unique_ptr<PlatDragSession> session(PlatDragCreateSession(entries, &status));
     if (!session)
         return status;
-    if (s_tracker)
-    {
+    if (s_tracker) {
         PlatDragTracker tracker = s_tracker;
         *actions = tracker(session.get());
         return PlatDragStatus::Ok;
@@ -370,8 +347,7 @@ PlatDragStatus PlatDragRun(const std::vector<PlatDragOutEntry>& entries, const P
     QPointer<QDrag> guard(drag);
     drag->setMimeData(session->mime.release());
     if (image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0 &&
-        image->rowBytes >= image->width * 4)
-    {
+        image->rowBytes >= image->width * 4) {
         const QImage picture(reinterpret_cast<const uchar*>(image->pixels), image->width, image->height,
                              image->rowBytes, QImage::Format_ARGB32);
         drag->setPixmap(QPixmap::fromImage(picture.copy()));
@@ -399,7 +375,6 @@ void PlatDragSetTracker(PlatDragTracker tracker)
 {
     s_tracker = std::move(tracker);
 }
-
 
 QMimeData* PlatDragSessionMime(PlatDragSession* session)
 {

@@ -35,10 +35,9 @@ int32_t PlatDropActionsToEffect(uint32_t actions);
 uint32_t PlatEffectToDropAction(int32_t effect);
 
 // ---- payload of one flavour
-struct PlatDragPackedEntry
-{
-    int32_t item = 0;     // the drag item the entry belongs to
-    uint32_t order = 0;   // its place among all entries of the drag
+struct PlatDragPackedEntry {
+    int32_t item = 0;    // the drag item the entry belongs to
+    uint32_t order = 0;  // its place among all entries of the drag
     std::vector<uint8_t> data;
 };
 // "TL2D", format version 1, the entry count, then per entry its item,
@@ -49,17 +48,15 @@ std::vector<uint8_t> PlatDragPack(const std::vector<PlatDragPackedEntry>& entrie
 bool PlatDragUnpack(const uint8_t* payload, size_t size, std::vector<PlatDragPackedEntry>* entries);
 
 // ---- an outgoing drag
-struct PlatDragOutEntry
-{
+struct PlatDragOutEntry {
     uint32_t type = 0;           // flavour id, or kPlatDragFileType
     int32_t item = 0;            // drag item number
     const void* data = nullptr;  // not copied until the drag is built
     int32_t size = 0;
-    std::string path;            // file entries only
+    std::string path;  // file entries only
 };
 
-struct PlatDragImage
-{
+struct PlatDragImage {
     const uint32_t* pixels = nullptr;  // 0xAARRGGBB, straight alpha
     int32_t width = 0;
     int32_t height = 0;
@@ -71,8 +68,8 @@ struct PlatDragImage
 
 enum class PlatDragStatus : int32_t {
     Ok = 0,
-    NoDrag = 1,    // no application object: a drag cannot be made
-    BadEntry = 2   // an entry cannot be added (no data, bad size or type)
+    NoDrag = 1,   // no application object: a drag cannot be made
+    BadEntry = 2  // an entry cannot be added (no data, bad size or type)
 };
 
 // A drag's data, built and ready to travel.
@@ -95,22 +92,18 @@ void PlatDragSessionAddFormat(PlatDragSession* session, const std::string& mimeT
 // answers 0 while tracking gets no drop, and the source none). The
 // button-up that ends the drag reaches the window holding the mouse grab
 // (PlatGrabMouse) after this returns; without a grab the loop keeps it.
-PlatDragStatus PlatDragRun(const std::vector<PlatDragOutEntry>& entries, const PlatDragImage* image,
-                           uint32_t* actions);
+PlatDragStatus PlatDragRun(const std::vector<PlatDragOutEntry>& entries, const PlatDragImage* image, uint32_t* actions);
 
 // ---- incoming drags
-struct PlatDragFlavor
-{
+struct PlatDragFlavor {
     uint32_t type = 0;
     std::vector<uint8_t> data;  // empty for files
     std::string path;           // files only
 };
-struct PlatDragItem
-{
+struct PlatDragItem {
     std::vector<PlatDragFlavor> flavors;
 };
-struct PlatDragData
-{
+struct PlatDragData {
     std::vector<PlatDragItem> items;
     // Flavours dropped because their payload was damaged.
     int32_t damagedFlavors = 0;

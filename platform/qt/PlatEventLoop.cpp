@@ -20,7 +20,7 @@
 
 struct PlatTimer {
     bool idle = false;
-    int32_t first = 0;     // loop timer: first delay; idle timer: idle delay
+    int32_t first = 0;  // loop timer: first delay; idle timer: idle delay
     int32_t interval = 0;
     std::function<void()> loopProc;
     std::function<void(PlatIdlePhase)> idleProc;
@@ -88,11 +88,8 @@ protected:
         case QEvent::TabletPress:
         case QEvent::TabletMove:
         case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-            PlatNoteUserInput();
-            break;
-        default:
-            break;
+        case QEvent::TouchUpdate: PlatNoteUserInput(); break;
+        default: break;
         }
         return false;
     }
@@ -102,7 +99,7 @@ struct LoopState {
     std::atomic<bool> initialised{false};
     std::thread::id mainThread;
     QApplication* ownedApp = nullptr;
-    Receiver* receiver = nullptr;       // guarded by postLock for posters
+    Receiver* receiver = nullptr;  // guarded by postLock for posters
     InputFilter* filter = nullptr;
     std::mutex postLock;
     std::vector<PlatTimer*> timers;
@@ -124,7 +121,10 @@ LoopState& State()
     return *state;
 }
 
-int64_t NowMs() { return State().clock.elapsed(); }
+int64_t NowMs()
+{
+    return State().clock.elapsed();
+}
 
 bool IsLive(PlatTimer* t)
 {
@@ -232,7 +232,10 @@ PlatTimer* AddTimer(PlatTimer* t)
     return t;
 }
 
-bool OnMainWithLoop() { return State().initialised && PlatIsMainThread(); }
+bool OnMainWithLoop()
+{
+    return State().initialised && PlatIsMainThread();
+}
 
 }  // namespace
 
@@ -277,7 +280,10 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
     return true;
 }
 
-bool PlatEventLoopIsInitialised() { return State().initialised; }
+bool PlatEventLoopIsInitialised()
+{
+    return State().initialised;
+}
 
 void PlatEventLoopShutdown()
 {

@@ -65,8 +65,7 @@ PlatTimerRef PlatInstallLoopTimer(int32_t firstMs, int32_t intervalMs, std::func
 // (0: no Idling calls); input then calls it with Stopped (soon after, from the
 // loop, not from inside the input event) and the delay begins again.
 enum class PlatIdlePhase : int32_t { Started = 1, Idling = 2, Stopped = 3 };
-PlatTimerRef PlatInstallIdleTimer(int32_t delayMs, int32_t intervalMs,
-                                  std::function<void(PlatIdlePhase)> proc);
+PlatTimerRef PlatInstallIdleTimer(int32_t delayMs, int32_t intervalMs, std::function<void(PlatIdlePhase)> proc);
 
 // Removes a timer of either kind; null is ignored.
 void PlatRemoveTimer(PlatTimerRef timer);

@@ -20,10 +20,7 @@ namespace {
 // shown folder always stay, or the dialog could not show where it is.
 class ItemFilterProxy : public QSortFilterProxyModel {
 public:
-    explicit ItemFilterProxy(std::function<bool(const std::string&, bool)> filter)
-        : m_fnFilter(std::move(filter))
-    {
-    }
+    explicit ItemFilterProxy(std::function<bool(const std::string&, bool)> filter) : m_fnFilter(std::move(filter)) {}
     void SetCurrentFolder(const QString& folder)
     {
         m_sCurrent = QDir::cleanPath(folder);
@@ -57,8 +54,7 @@ private:
 bool CanShow()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr &&
-           QThread::currentThread() == app->thread();
+    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
 void SplitPath(const std::string& path, std::string* folder, std::string* name)
@@ -79,7 +75,7 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::pair<std::string, bool>> PlatFileDialogListedEntries(const PlatFileDialogSpec& spec,
                                                                       const std::string& folder)
@@ -92,7 +88,7 @@ std::vector<std::pair<std::string, bool>> PlatFileDialogListedEntries(const Plat
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n.empty() || n[0] == '.')
-            continue; // hidden, as in the dialog
+            continue;  // hidden, as in the dialog
         names.push_back(n);
     }
     ::closedir(d);
@@ -153,11 +149,10 @@ bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* res
     dialog.setDirectory(start);
 
     auto* proxy = new ItemFilterProxy(spec.fnFilter);
-    dialog.setProxyModel(proxy); // the dialog owns it
+    dialog.setProxyModel(proxy);  // the dialog owns it
     proxy->SetCurrentFolder(dialog.directory().absolutePath());
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, [proxy](const QString& folder) {
-        proxy->SetCurrentFolder(folder);
-    });
+    QObject::connect(&dialog, &QFileDialog::directoryEntered,
+                     [proxy](const QString& folder) { proxy->SetCurrentFolder(folder); });
 
     if (!spec.asFileTypes.empty()) {
         // The names only label the popup: the item filter decides what shows.

@@ -10,13 +10,13 @@
 
 struct PlatFileDialogSpec {
     bool bSave = false;
-    std::string sTitle;        // window title
-    std::string sMessage;      // shown above the list
-    std::string sClientName;   // the application's name, when no title
-    std::string sDefaultName;  // save: the proposed file name
-    std::string sStartFolder;  // empty: the user's home folder
-    std::vector<std::string> asFileTypes; // names of the file-type popup
-    int32_t iSelectedType = -1;           // popup entry at start, -1 none
+    std::string sTitle;                    // window title
+    std::string sMessage;                  // shown above the list
+    std::string sClientName;               // the application's name, when no title
+    std::string sDefaultName;              // save: the proposed file name
+    std::string sStartFolder;              // empty: the user's home folder
+    std::vector<std::string> asFileTypes;  // names of the file-type popup
+    int32_t iSelectedType = -1;            // popup entry at start, -1 none
     // Decides whether an item is listed (folders too, with folder true).
     // Null: everything is listed.
     std::function<bool(const std::string& path, bool folder)> fnFilter;
@@ -26,9 +26,9 @@ struct PlatFileDialogSpec {
 
 struct PlatFileDialogResult {
     bool bAccepted = false;
-    std::vector<std::string> asPaths; // open: the chosen file; save: folder + "/" + name
-    std::string sFolder;              // save: the chosen folder
-    std::string sFileName;            // save: the name as typed, extension kept
+    std::vector<std::string> asPaths;  // open: the chosen file; save: folder + "/" + name
+    std::string sFolder;               // save: the chosen folder
+    std::string sFileName;             // save: the name as typed, extension kept
 };
 
 // Runs the dialog to its end. False when it could not be shown at all (no

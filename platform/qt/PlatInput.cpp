@@ -7,8 +7,7 @@
 
 #include "platform/qt/PlatWindow.h"
 
-namespace
-{
+namespace {
 // MacRoman 0x80-0xFF.
 // clang-format off
 const char16_t kMacRomanHigh[128] = {
@@ -25,8 +24,7 @@ const char16_t kMacRomanHigh[128] = {
 // clang-format on
 
 // Keys that are not characters: Qt key, character code, virtual key code.
-struct SpecialKey
-{
+struct SpecialKey {
     int qtKey;
     uint8_t charCode;
     uint8_t keyCode;
@@ -52,8 +50,7 @@ const SpecialKey kSpecialKeys[] = {
 
 // Printable keys by their unshifted and shifted characters on a US layout,
 // to the virtual key code of that position.
-struct CharKey
-{
+struct CharKey {
     char plain;
     char shifted;
     uint8_t keyCode;
@@ -66,10 +63,25 @@ const CharKey kCharKeys[] = {
     {'w', 'W', 13},  {'e', 'E', 14},  {'r', 'R', 15},  {'y', 'Y', 16},  {'t', 'T', 17},  {'1', '!', 18},
     {'2', '@', 19},  {'3', '#', 20},  {'4', '$', 21},  {'6', '^', 22},  {'5', '%', 23},  {'=', '+', 24},
     {'9', '(', 25},  {'7', '&', 26},  {'-', '_', 27},  {'8', '*', 28},  {'0', ')', 29},  {']', '}', 30},
-// clang-format on
-    {'o', 'O', 31},  {'u', 'U', 32},  {'[', '{', 33},  {'i', 'I', 34},  {'p', 'P', 35},  {'l', 'L', 37},
-    {'j', 'J', 38},  {'\'', '"', 39}, {'k', 'K', 40},  {';', ':', 41},  {'\\', '|', 42}, {',', '<', 43},
-    {'/', '?', 44},  {'n', 'N', 45},  {'m', 'M', 46},  {'.', '>', 47},  {'`', '~', 50},  {' ', ' ', 49},
+    // clang-format on
+    {'o', 'O', 31},
+    {'u', 'U', 32},
+    {'[', '{', 33},
+    {'i', 'I', 34},
+    {'p', 'P', 35},
+    {'l', 'L', 37},
+    {'j', 'J', 38},
+    {'\'', '"', 39},
+    {'k', 'K', 40},
+    {';', ':', 41},
+    {'\\', '|', 42},
+    {',', '<', 43},
+    {'/', '?', 44},
+    {'n', 'N', 45},
+    {'m', 'M', 46},
+    {'.', '>', 47},
+    {'`', '~', 50},
+    {' ', ' ', 49},
 };
 
 // Keypad characters to their virtual key codes.
@@ -120,8 +132,7 @@ uint8_t PlatUnicodeToMacRoman(uint32_t unicode)
 {
     if (unicode < 0x80)
         return static_cast<uint8_t>(unicode);
-    for (int i = 0; i < 128; ++i)
-    {
+    for (int i = 0; i < 128; ++i) {
         if (kMacRomanHigh[i] == unicode)
             return static_cast<uint8_t>(0x80 + i);
     }
@@ -151,10 +162,8 @@ uint32_t PlatQueryKeyModifiers()
 
 PlatKeyCodes PlatTranslateKey(int32_t qtKey, uint32_t textChar, bool keypad)
 {
-    for (const SpecialKey& k : kSpecialKeys)
-    {
-        if (k.qtKey == qtKey)
-        {
+    for (const SpecialKey& k : kSpecialKeys) {
+        if (k.qtKey == qtKey) {
             // Keypad Enter arrives as Key_Enter; a Return with the keypad bit is Enter too.
             if (qtKey == Qt::Key_Return && keypad)
                 return PlatKeyCodes{3, 76};
@@ -167,24 +176,19 @@ PlatKeyCodes PlatTranslateKey(int32_t qtKey, uint32_t textChar, bool keypad)
     if ((ch < 32 || ch == 127) && qtKey >= 0x20 && qtKey < 0x7F)
         ch = (qtKey >= 'A' && qtKey <= 'Z') ? static_cast<uint32_t>(qtKey - 'A' + 'a') : static_cast<uint32_t>(qtKey);
     const uint8_t charCode = PlatUnicodeToMacRoman(ch);
-    if (keypad)
-    {
-        for (const CharKey& k : kKeypadKeys)
-        {
+    if (keypad) {
+        for (const CharKey& k : kKeypadKeys) {
             if (static_cast<uint32_t>(k.plain) == ch)
                 return PlatKeyCodes{charCode, k.keyCode};
         }
     }
-    for (const CharKey& k : kCharKeys)
-    {
+    for (const CharKey& k : kCharKeys) {
         if (static_cast<uint32_t>(k.plain) == ch || static_cast<uint32_t>(k.shifted) == ch)
             return PlatKeyCodes{charCode, k.keyCode};
     }
     // Letters by key when the text is something else (another layout).
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-    {
-        for (const CharKey& k : kCharKeys)
-        {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        for (const CharKey& k : kCharKeys) {
             if (static_cast<int>(k.shifted) == qtKey)
                 return PlatKeyCodes{charCode, k.keyCode};
         }
@@ -200,8 +204,7 @@ void PlatSetThemeCursor(int32_t id)
     if (QApplication::instance() == nullptr)
         return;
     const QCursor cursor(ThemeCursorShape(id));
-    for (QWidget* w : QApplication::topLevelWidgets())
-    {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->property("tl2PlatWindow").toBool())
             w->setCursor(cursor);
     }

@@ -13,8 +13,7 @@ uint32_t PlatQueryKeyModifiers();
 // A Qt key, its text (UTF-32 first character, 0 when none) and whether it
 // came from the keypad, to the character and virtual key codes the
 // framework's key handling uses.
-struct PlatKeyCodes
-{
+struct PlatKeyCodes {
     uint8_t charCode;
     uint32_t keyCode;
 };

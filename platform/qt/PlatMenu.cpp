@@ -15,7 +15,7 @@
 
 struct PlatMenu {
     QMenu* pMenu = nullptr;
-    PlatMenuBar* pBar = nullptr; // owning bar, when appended to one
+    PlatMenuBar* pBar = nullptr;  // owning bar, when appended to one
 };
 
 struct PlatMenuBar {
@@ -39,8 +39,7 @@ PlatMenuBar* s_pApplicationBar = nullptr;
 bool CanMakeWidgets()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr &&
-           QThread::currentThread() == app->thread();
+    return app != nullptr && qobject_cast<QApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
 // Item texts are literal: '&' is no mnemonic marker.
@@ -78,7 +77,7 @@ void ForEachAction(QMenu* menu, F&& fn, int depth = 0)
     }
 }
 
-} // namespace
+}  // namespace
 
 void PlatSetMenuCommandHandler(std::function<void(uint32_t)> handler)
 {
@@ -259,8 +258,7 @@ PlatMenuRef PlatMenuGetSubMenu(PlatMenuRef menu, int32_t index)
     return a != nullptr ? MenuOf(a->menu<QMenu*>()) : nullptr;
 }
 
-int32_t PlatTrackPopupMenu(PlatMenuRef menu, int32_t screenX, int32_t screenY, int32_t under,
-                           PlatMenuRef* chosenMenu)
+int32_t PlatTrackPopupMenu(PlatMenuRef menu, int32_t screenX, int32_t screenY, int32_t under, PlatMenuRef* chosenMenu)
 {
     if (chosenMenu != nullptr)
         *chosenMenu = nullptr;
@@ -434,7 +432,7 @@ bool ForEachCommand(PlatMenuBarRef bar, uint32_t command, F&& fn)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 bool PlatMenuBarEnableCommand(PlatMenuBarRef bar, uint32_t command, bool enable)
 {

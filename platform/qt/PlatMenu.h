@@ -19,10 +19,7 @@ using PlatMenuRef = PlatMenu*;
 using PlatMenuBarRef = PlatMenuBar*;
 
 // Item flags.
-enum : uint32_t {
-    kPlatMenuItemSeparator = 1u,
-    kPlatMenuItemDisabled = 2u
-};
+enum : uint32_t { kPlatMenuItemSeparator = 1u, kPlatMenuItemDisabled = 2u };
 
 // Receives every chosen menu-bar item's command id (main thread), as the
 // application's command event. Null: commands go nowhere.
@@ -62,8 +59,7 @@ PlatMenuRef PlatMenuGetSubMenu(PlatMenuRef menu, int32_t index);
 // pointer until the user chooses or dismisses it. On a choice, *chosenMenu is
 // the menu holding the chosen item (the popup or one of its submenus) and
 // the result is the item's index there; -1 when nothing was chosen.
-int32_t PlatTrackPopupMenu(PlatMenuRef menu, int32_t screenX, int32_t screenY, int32_t under,
-                           PlatMenuRef* chosenMenu);
+int32_t PlatTrackPopupMenu(PlatMenuRef menu, int32_t screenX, int32_t screenY, int32_t under, PlatMenuRef* chosenMenu);
 
 // Menu bars.
 PlatMenuBarRef PlatCreateMenuBar(const std::string& name);

@@ -31,10 +31,10 @@ enum class PlatScriptKind : int32_t {
 
 struct PlatScriptAnswer {
     PlatScriptKind eKind = PlatScriptKind::Alert;
-    int32_t iValue = 0;               // button, item id or menu index
-    int32_t iSubIndex = -1;           // popup: item of the chosen item's submenu
-    bool bCancel = false;             // file dialog dismissed
-    std::vector<std::string> asPaths; // file dialog choice(s), UTF-8
+    int32_t iValue = 0;                // button, item id or menu index
+    int32_t iSubIndex = -1;            // popup: item of the chosen item's submenu
+    bool bCancel = false;              // file dialog dismissed
+    std::vector<std::string> asPaths;  // file dialog choice(s), UTF-8
     // Runs just before the answer is given, while the modal call is "up":
     // a test may inspect state here or fill in the dialog's items (the
     // context is the platform object of the dialog, or null).
@@ -48,12 +48,12 @@ struct PlatScriptAnswer {
 // What a modal call showed; kept in order for the test to inspect.
 struct PlatScriptPrompt {
     PlatScriptKind eKind = PlatScriptKind::Alert;
-    std::string sTitle;                 // main text / dialog title
-    std::string sMessage;               // explanation, or dialog detail
-    std::vector<std::string> asButtons; // button texts in number order
-    int32_t iIcon = 0;                  // PlatAlertIcon for alerts
-    int32_t iAnswer = 0;                // what the script answered
-    std::string sDefaultName;           // save dialog: the file name proposed
+    std::string sTitle;                  // main text / dialog title
+    std::string sMessage;                // explanation, or dialog detail
+    std::vector<std::string> asButtons;  // button texts in number order
+    int32_t iIcon = 0;                   // PlatAlertIcon for alerts
+    int32_t iAnswer = 0;                 // what the script answered
+    std::string sDefaultName;            // save dialog: the file name proposed
 };
 
 // ---- What a modal call asks (the editor's platform code)
@@ -76,8 +76,7 @@ bool PlatScriptIsEnabled();
 // then (with a description of the prompt), and the caller answers as if
 // nothing could be shown. The prompt is recorded either way. False, and
 // nothing recorded, without a source.
-bool PlatScriptTake(PlatScriptKind kind, const PlatScriptPrompt& prompt,
-                    PlatScriptAnswer* answer);
+bool PlatScriptTake(PlatScriptKind kind, const PlatScriptPrompt& prompt, PlatScriptAnswer* answer);
 
 // The queued press for a dialog that stays up, when the queue's head is one
 // and progress has gone past its step; false (and nothing recorded, no
@@ -92,12 +91,10 @@ void PlatScriptSetEnabled(bool enabled);
 
 // Queue an answer (kept in order of pushing).
 void PlatScriptPush(const PlatScriptAnswer& answer);
-void PlatScriptPushAlert(int32_t button,
-                         std::function<void(void*)> whileShown = nullptr);
+void PlatScriptPushAlert(int32_t button, std::function<void(void*)> whileShown = nullptr);
 void PlatScriptPushFile(const std::string& path);
 void PlatScriptPushFileCancel();
-void PlatScriptPushDialog(int32_t itemId,
-                          std::function<void(void*)> whileShown = nullptr);
+void PlatScriptPushDialog(int32_t itemId, std::function<void(void*)> whileShown = nullptr);
 void PlatScriptPushPopup(int32_t index, int32_t subIndex = -1);
 // Presses item itemId of the dialog that is up while the work of step runs
 // (taken when the progress goes past it; the press reaches the owner at the

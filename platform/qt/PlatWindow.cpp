@@ -7,14 +7,14 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -29,14 +29,12 @@
 #include "platform/qt/PlatInput.h"
 #include "platform/qt/PlatQtInternal.h"
 
-namespace
-{
+namespace {
 class WindowWidget;
 void LayOutMenuBar(PlatWindow* w);
-}
+}  // namespace
 
-struct PlatWindow
-{
+struct PlatWindow {
     WindowWidget* widget = nullptr;
     PlatWindowClient* client = nullptr;
     bool disposed = false;
@@ -62,8 +60,7 @@ struct PlatWindow
     QRect lastPaint;
 };
 
-namespace
-{
+namespace {
 std::vector<PlatWindow*> s_order;  // front first
 std::vector<PlatWindow*> s_all;    // every window not yet disposed of
 PlatWindowDragHandler s_dragHandler;
@@ -118,8 +115,7 @@ void MakeActive(PlatWindow* w)
         SendSimple(w, kPlatClassWindow, 5);
 }
 
-class WindowWidget : public QWidget
-{
+class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(PlatWindow* owner) : QWidget(nullptr, Qt::Window), m_owner(owner)
     {
@@ -139,8 +135,7 @@ protected:
     {
         // A menu bar deleted with its model leaves no empty band behind.
         if (e->type() == QEvent::ChildRemoved && m_owner != nullptr && !m_owner->disposed &&
-            m_owner->menuBarHeight > 0 && m_owner->menuBar.isNull())
-        {
+            m_owner->menuBarHeight > 0 && m_owner->menuBar.isNull()) {
             m_owner->menuBarHeight = 0;
             LayOutMenuBar(m_owner);
         }
@@ -151,18 +146,16 @@ protected:
     {
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        if (m_owner == nullptr || m_owner->pixels == nullptr)
-        {
+        if (m_owner == nullptr || m_owner->pixels == nullptr) {
             p.fillRect(event->rect(), Qt::white);
             return;
         }
-        const QImage image(reinterpret_cast<const uchar*>(m_owner->pixels), m_owner->imageWidth,
-                           m_owner->imageHeight, m_owner->imageRowBytes, QImage::Format_ARGB32);
+        const QImage image(reinterpret_cast<const uchar*>(m_owner->pixels), m_owner->imageWidth, m_owner->imageHeight,
+                           m_owner->imageRowBytes, QImage::Format_ARGB32);
         const QPoint origin = ContentOrigin();
         const QRect target = event->rect().intersected(QRect(origin, image.size()));
         m_owner->lastPaint = target.translated(-origin);
-        if (!target.isEmpty())
-        {
+        if (!target.isEmpty()) {
             const QRect source = target.translated(-origin);
             p.drawImage(target, image, source);
             // The copy the tests read back costs a second pass: only for them.
@@ -267,18 +260,14 @@ protected:
         PlatWindow* w = m_owner;
         if (w == nullptr || w->disposed)
             return;
-        if (e->type() == QEvent::ActivationChange)
-        {
+        if (e->type() == QEvent::ActivationChange) {
             if (isActiveWindow())
                 MakeActive(w);
             else if (s_active == w && QApplication::activeWindow() == nullptr)
                 MakeActive(nullptr);
-        }
-        else if (e->type() == QEvent::WindowStateChange)
-        {
+        } else if (e->type() == QEvent::WindowStateChange) {
             const bool minimized = (windowState() & Qt::WindowMinimized) != 0;
-            if (minimized != w->collapsed)
-            {
+            if (minimized != w->collapsed) {
                 PlatEvent ev;
                 ev.eventClass = kPlatClassWindow;
                 ev.kind = minimized ? 66 : 69;
@@ -324,28 +313,18 @@ private:
         ev.data = data;
         s_dragHandler(m_owner, ev);
         Qt::DropAction action = Qt::IgnoreAction;
-        switch (ev.effect)
-        {
-        case 1:
-            action = Qt::MoveAction;
-            break;
-        case 2:
-            action = Qt::CopyAction;
-            break;
-        case 3:
-            action = Qt::LinkAction;
-            break;
-        default:
-            break;
+        switch (ev.effect) {
+        case 1: action = Qt::MoveAction; break;
+        case 2: action = Qt::CopyAction; break;
+        case 3: action = Qt::LinkAction; break;
+        default: break;
         }
         // While tracking the cursor shows the effect: arrow, copy or alias arrow.
         if (message != 0)
             PlatSetThemeCursor(ev.effect == 2 ? 1 : ev.effect == 3 ? 2 : 0);
-        if (action == Qt::IgnoreAction || (e->possibleActions() & action) == 0)
-        {
+        if (action == Qt::IgnoreAction || (e->possibleActions() & action) == 0) {
             // Enter must still be accepted so that moves and the drop arrive.
-            if (message == 2)
-            {
+            if (message == 2) {
                 e->setDropAction(Qt::IgnoreAction);
                 e->accept();
                 return true;
@@ -384,8 +363,7 @@ private:
         w->top = ev.top;
         w->width = ev.right - ev.left;
         w->height = ev.bottom - ev.top;
-        if (w->width != cw || w->height != ch)
-        {
+        if (w->width != cw || w->height != ch) {
             w->applyingBounds = true;
             resize(w->width, WidgetHeight(w));
             w->applyingBounds = false;
@@ -404,20 +382,11 @@ private:
         ev.x = global.x();
         ev.y = global.y();
         ev.modifiers = PlatModifiersFromQt(static_cast<uint32_t>(e->modifiers().toInt()));
-        switch (e->button())
-        {
-        case Qt::LeftButton:
-            ev.button = 1;
-            break;
-        case Qt::RightButton:
-            ev.button = 2;
-            break;
-        case Qt::MiddleButton:
-            ev.button = 3;
-            break;
-        default:
-            ev.button = 0;
-            break;
+        switch (e->button()) {
+        case Qt::LeftButton: ev.button = 1; break;
+        case Qt::RightButton: ev.button = 2; break;
+        case Qt::MiddleButton: ev.button = 3; break;
+        default: ev.button = 0; break;
         }
         const QPoint local = e->position().toPoint() - ContentOrigin();
         ev.inContent = local.y() >= 0 && local.x() >= 0 && m_owner != nullptr && local.x() < m_owner->width &&
@@ -443,8 +412,7 @@ private:
         w->lastPressTime = now;
         w->lastPressPos = pos;
         ev.clickCount = w->clickCount;
-        if (s_active != w)
-        {
+        if (s_active != w) {
             // A click on an inactive window first activates it; the press
             // itself then reaches the window as one on an inactive window.
             PlatEvent act;
@@ -491,8 +459,7 @@ private:
 };
 }  // namespace
 
-namespace
-{
+namespace {
 // Positions the client area (not the frame the window manager adds) so that
 // the content below the menu bar starts at the recorded origin.
 void PlaceContent(PlatWindow* w)
@@ -584,8 +551,7 @@ void PlatDisposeWindow(PlatWindow* w)
     s_all.erase(std::remove(s_all.begin(), s_all.end(), w), s_all.end());
     const bool wasActive = s_active == w;
     s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
-    if (wasActive)
-    {
+    if (wasActive) {
         s_active = nullptr;
         SendSimple(w, kPlatClassWindow, 6);
     }
@@ -598,12 +564,9 @@ void PlatDisposeWindow(PlatWindow* w)
     w->widget->deleteLater();
     // The record may still be referenced by a handler on the stack.
     QTimer::singleShot(0, [w] { delete w; });
-    if (wasActive)
-    {
-        for (PlatWindow* next : s_order)
-        {
-            if (next->widget->isVisible())
-            {
+    if (wasActive) {
+        for (PlatWindow* next : s_order) {
+            if (next->widget->isVisible()) {
                 PlatSelectWindow(next);
                 break;
             }
@@ -656,8 +619,7 @@ void PlatSelectWindow(PlatWindow* w)
         return;
     if (!w->widget->isVisible())
         PlatShowWindow(w);
-    if (!Headless())
-    {
+    if (!Headless()) {
         w->widget->raise();
         w->widget->activateWindow();
     }
@@ -715,8 +677,7 @@ bool PlatIsWindowModified(PlatWindow* w)
 void PlatGetWindowContentBounds(PlatWindow* w, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
 {
     int32_t l = 0, t = 0, r = 0, b = 0;
-    if (w != nullptr)
-    {
+    if (w != nullptr) {
         l = w->left;
         t = w->top;
         r = w->left + w->width;
@@ -821,15 +782,13 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
     auto* bar = static_cast<QWidget*>(menuBar);
     if (w->menuBar == bar)
         return;
-    if (w->menuBar)
-    {
+    if (w->menuBar) {
         w->menuBar->hide();
         w->menuBar->deleteLater();
     }
     w->menuBar = bar;
     w->menuBarHeight = 0;
-    if (bar != nullptr)
-    {
+    if (bar != nullptr) {
         bar->setParent(w->widget);
         w->menuBarHeight = bar->sizeHint().height();
         bar->setGeometry(0, 0, w->width, w->menuBarHeight);
@@ -851,8 +810,7 @@ int32_t PlatGetWindowMenuBarHeight(PlatWindow* w)
 std::vector<PlatWindow*> PlatGetWindowsFrontToBack()
 {
     std::vector<PlatWindow*> out;
-    for (PlatWindow* w : s_order)
-    {
+    for (PlatWindow* w : s_order) {
         if (!w->disposed && w->widget->isVisible())
             out.push_back(w);
     }
@@ -873,8 +831,7 @@ void PlatGrabMouse(PlatWindow* w)
     PlatReleaseMouse();
     // An explicit grab needs a visible window; a hidden one is followed by
     // Qt's implicit grab while a button is held.
-    if (w->widget->isVisible() && !Headless())
-    {
+    if (w->widget->isVisible() && !Headless()) {
         w->widget->grabMouse();
         s_grab = w->widget;
     }
@@ -889,8 +846,7 @@ void PlatReleaseMouse()
 
 bool PlatGetMousePosition(int32_t* x, int32_t* y)
 {
-    if (QGuiApplication::instance() == nullptr)
-    {
+    if (QGuiApplication::instance() == nullptr) {
         *x = 0;
         *y = 0;
         return false;
@@ -901,8 +857,7 @@ bool PlatGetMousePosition(int32_t* x, int32_t* y)
     return true;
 }
 
-namespace
-{
+namespace {
 int32_t DesktopKeyModifiers()
 {
     const uint32_t m = PlatQueryKeyModifiers();

@@ -40,8 +40,7 @@ constexpr uint32_t kPlatBoundsOriginChanged = 0x8;
 constexpr int32_t kPlatWheelAxisX = 0;
 constexpr int32_t kPlatWheelAxisY = 1;
 
-struct PlatEvent
-{
+struct PlatEvent {
     uint32_t eventClass = 0;
     uint32_t kind = 0;
     // Mouse: screen point, modifier word, button (1 left, 2 right, 3 middle),
@@ -76,8 +75,7 @@ struct PlatEvent
     int32_t part = 0;
 };
 
-class PlatWindowClient
-{
+class PlatWindowClient {
 public:
     virtual ~PlatWindowClient() = default;
     virtual int32_t OnPlatWindowEvent(PlatEvent& event) = 0;
@@ -148,8 +146,7 @@ int32_t PlatGetWindowMenuBarHeight(PlatWindow* window);
 // events' modifier word and the platform's drag data (an opaque handle the
 // drag service reads). The handler answers the effect: 0 none, 1 move, 2 copy,
 // 3 alias.
-struct PlatDragEvent
-{
+struct PlatDragEvent {
     int32_t message = 0;
     int32_t x = 0;
     int32_t y = 0;

@@ -99,7 +99,7 @@ struct tagInstaller {
     tagInstaller() { InstallQueue(); }
 } s_mInstaller;
 
-} // namespace
+}  // namespace
 
 void PlatScriptSetEnabled(bool enabled)
 {
@@ -186,9 +186,8 @@ bool QueueTake(PlatScriptKind kind, const PlatScriptPrompt& prompt, PlatScriptAn
                 *answer = std::move(a);
             return true;
         }
-        description = Describe(kind, prompt,
-                               st.aAnswers.empty() ? "no answer queued"
-                                                   : "next queued answer is of another kind");
+        description =
+            Describe(kind, prompt, st.aAnswers.empty() ? "no answer queued" : "next queued answer is of another kind");
         recorded.iAnswer = 0;
         st.aPrompts.push_back(recorded);
         ++st.iFailures;
@@ -204,7 +203,7 @@ bool QueueTake(PlatScriptKind kind, const PlatScriptPrompt& prompt, PlatScriptAn
     return false;
 }
 
-} // namespace
+}  // namespace
 
 size_t PlatScriptPending()
 {

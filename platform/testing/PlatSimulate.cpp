@@ -62,9 +62,11 @@ void PlatSimulateMouse(PlatWindow* w, int32_t type, int32_t button, int32_t x, i
         return;
     const QPointF local(x, y + PlatGetWindowMenuBarHeight(w));
     const QPointF global(ContentLeft(w) + x, ContentTop(w) + y);
-    Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 2 ? Qt::RightButton : button == 3 ? Qt::MiddleButton
-                                                                                                   : Qt::NoButton;
-    QEvent::Type t = type == 1 ? QEvent::MouseButtonPress
+    Qt::MouseButton b = button == 1   ? Qt::LeftButton
+                        : button == 2 ? Qt::RightButton
+                        : button == 3 ? Qt::MiddleButton
+                                      : Qt::NoButton;
+    QEvent::Type t = type == 1   ? QEvent::MouseButtonPress
                      : type == 2 ? QEvent::MouseButtonRelease
                      : type == 4 ? QEvent::MouseButtonDblClick
                                  : QEvent::MouseMove;
@@ -109,42 +111,29 @@ int32_t PlatSimulateDrag(PlatWindow* w, int32_t message, int32_t x, int32_t y, u
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     const auto mods = Qt::KeyboardModifiers(static_cast<int>(qtModifiers));
     Qt::DropAction result = Qt::IgnoreAction;
-    if (message == 2 || message == 3)
-    {
+    if (message == 2 || message == 3) {
         QDragMoveEvent probe(local, actions, &data, Qt::LeftButton, mods);
-        if (message == 2)
-        {
+        if (message == 2) {
             QDragEnterEvent ev(local, actions, &data, Qt::LeftButton, mods);
             QCoreApplication::sendEvent(widget, &ev);
             result = ev.isAccepted() ? ev.dropAction() : Qt::IgnoreAction;
-        }
-        else
-        {
+        } else {
             QCoreApplication::sendEvent(widget, &probe);
             result = probe.isAccepted() ? probe.dropAction() : Qt::IgnoreAction;
         }
-    }
-    else if (message == 4)
-    {
+    } else if (message == 4) {
         QDragLeaveEvent ev;
         QCoreApplication::sendEvent(widget, &ev);
-    }
-    else
-    {
+    } else {
         QDropEvent ev(QPointF(local), actions, &data, Qt::LeftButton, mods);
         QCoreApplication::sendEvent(widget, &ev);
         result = ev.isAccepted() ? ev.dropAction() : Qt::IgnoreAction;
     }
-    switch (result)
-    {
-    case Qt::MoveAction:
-        return 1;
-    case Qt::CopyAction:
-        return 2;
-    case Qt::LinkAction:
-        return 3;
-    default:
-        return 0;
+    switch (result) {
+    case Qt::MoveAction: return 1;
+    case Qt::CopyAction: return 2;
+    case Qt::LinkAction: return 3;
+    default: return 0;
     }
 }
 
@@ -241,10 +230,10 @@ void PlatDragSessionAddFormat(PlatDragSession* session, const std::string& mimeT
 {
     if (PlatDragSessionMime(session) == nullptr)
         return;
-    PlatDragSessionMime(session)->setData(QString::fromStdString(mimeType),
-                           QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    PlatDragSessionMime(session)->setData(
+        QString::fromStdString(mimeType),
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
 }
-
 
 uint32_t PlatDragSimulate(PlatDragSession* session, PlatWindow* window, PlatDragStep step, int32_t x, int32_t y,
                           uint32_t qtModifiers, uint32_t allowed)
@@ -258,30 +247,25 @@ uint32_t PlatDragSimulate(PlatDragSession* session, PlatWindow* window, PlatDrag
     const Qt::KeyboardModifiers modifiers = Qt::KeyboardModifiers::fromInt(static_cast<int>(qtModifiers));
     const Qt::DropActions actions = PlatDropActionsToQt(allowed);
     const QMimeData* mime = PlatDragSessionMime(session);
-    switch (step)
-    {
-    case PlatDragStep::Enter:
-    {
+    switch (step) {
+    case PlatDragStep::Enter: {
         QDragEnterEvent enter(point, actions, mime, Qt::LeftButton, modifiers);
         QApplication::sendEvent(widget, &enter);
         if (!enter.isAccepted())
             return 0;
         [[fallthrough]];
     }
-    case PlatDragStep::Move:
-    {
+    case PlatDragStep::Move: {
         QDragMoveEvent move(point, actions, mime, Qt::LeftButton, modifiers);
         QApplication::sendEvent(widget, &move);
         return move.isAccepted() ? PlatDropActionsFromQt(move.dropAction()) : 0;
     }
-    case PlatDragStep::Leave:
-    {
+    case PlatDragStep::Leave: {
         QDragLeaveEvent leave;
         QApplication::sendEvent(widget, &leave);
         return 0;
     }
-    case PlatDragStep::Drop:
-    {
+    case PlatDragStep::Drop: {
         QDropEvent drop(QPointF(point), actions, mime, Qt::LeftButton, modifiers);
         QApplication::sendEvent(widget, &drop);
         return drop.isAccepted() ? PlatDropActionsFromQt(drop.dropAction()) : 0;

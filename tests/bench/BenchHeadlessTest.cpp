@@ -31,8 +31,8 @@ TEST(BenchHeadlessTest, RunsWithoutADisplay)
         CTestProcess p;
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TL2_RESOURCE_DIR"})
             p.Unset(name);
-        ASSERT_TRUE(p.Start(bench, {"--benchmark_filter=^BM_DispatchPostOnMainLoop/1$", "--benchmark_min_time=0.001"},
-                            c.env))
+        ASSERT_TRUE(
+            p.Start(bench, {"--benchmark_filter=^BM_DispatchPostOnMainLoop/1$", "--benchmark_min_time=0.001"}, c.env))
             << p.GetError();
         const int32_t status = p.WaitForExit(120000);
         if (c.runs) {
@@ -44,4 +44,4 @@ TEST(BenchHeadlessTest, RunsWithoutADisplay)
     }
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,7 @@
 using namespace ctltest;
 using pixeltest::Colour;
 
-namespace
-{
+namespace {
 // A page background whose every pixel tells where it is.
 uint32_t BackColour(int x, int y)
 {
@@ -44,8 +43,7 @@ constexpr uint32_t kDim = 0xFF777777u;
 // One adapter of each kind, placed in the layer at a place of its own, with
 // a strip of 4 frames of 12 x 8 (two states of an up and a down image), a
 // dim strip of one colour and the page background.
-class AdapterTest : public PlacingWindowTest
-{
+class AdapterTest : public PlacingWindowTest {
 protected:
     void SetUp() override
     {
@@ -103,15 +101,13 @@ TEST_F(AdapterTest, EachAdapterNamesItsKind)
     CCustomPageButton tabs;
     CCustomDragReceiver receiver;
     CCustomAnalogLed analogLed;
-    struct Case
-    {
+    struct Case {
         CCustomControl* control;
         int type;
     };
     const Case cases[] = {{&bitmapList, 1}, {&button, 2}, {&led, 6},       {&text, 10},     {&sw, 11},
                           {&list, 12},      {&tabs, 13},  {&receiver, 14}, {&analogLed, 15}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(c.control->GetControlType(), c.type);
         // None converts values: the pages handle their reports themselves.
@@ -135,8 +131,7 @@ TEST_F(AdapterTest, AValueAlreadyShownCausesNoRedraw)
     ASSERT_TRUE(MakeButton(button, 30, 10, false));
     ASSERT_TRUE(MakeLed(led, 50, 10, false));
     ASSERT_TRUE(MakeSwitch(sw, 70, 10, false));
-    struct Case
-    {
+    struct Case {
         const char* name;
         CHfcControl* widget;
         CCustomControl* custom;
@@ -146,14 +141,12 @@ TEST_F(AdapterTest, AValueAlreadyShownCausesNoRedraw)
                           {"button", &button, &button, 0},
                           {"LED", &led, &led, 1},
                           {"switch", &sw, &sw, 1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Place(*c.widget);
         c.custom->SetValue(c.custom->GetValue());
         EXPECT_FALSE(c.widget->IsDirty());
-        if (c.next != c.custom->GetValue())
-        {
+        if (c.next != c.custom->GetValue()) {
             c.custom->SetValue(c.next);
             EXPECT_TRUE(c.widget->IsDirty());
             EXPECT_EQ(c.custom->GetValue(), c.next);
@@ -180,8 +173,7 @@ TEST_F(AdapterTest, TheBackImageComesFromTheOwnPlaceOrTheBackOffset)
     ASSERT_TRUE(MakeText(text, 50, 20, false));
     ASSERT_TRUE(MakeLed(led, 80, 20, false));
     ASSERT_TRUE(MakeSwitch(sw, 100, 20, false));
-    struct Case
-    {
+    struct Case {
         const char* name;
         int backX, backY, expectX, expectY;
     };
@@ -193,8 +185,7 @@ TEST_F(AdapterTest, TheBackImageComesFromTheOwnPlaceOrTheBackOffset)
         {"LED", led.GetParam().iBackX, led.GetParam().iBackY, 80, 20},
         {"switch", sw.GetParam().iBackX, sw.GetParam().iBackY, 100, 20},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.backX, c.expectX);
         EXPECT_EQ(c.backY, c.expectY);
@@ -212,8 +203,7 @@ TEST_F(AdapterTest, DisabledAControlIsHiddenOrShowsItsDisabledImageAndIgnoresPre
     CCustomLed leds[2];
     CCustomSwitch switches[2];
     CCustomStaticText texts[2];
-    struct Case
-    {
+    struct Case {
         const char* name;
         CHfcControl* widget;
         CCustomControl* custom;
@@ -232,16 +222,14 @@ TEST_F(AdapterTest, DisabledAControlIsHiddenOrShowsItsDisabledImageAndIgnoresPre
         {"switch with a disabled image", &switches[1], &switches[1], true, 72, 92, FrameColour(0), true},
         {"static text with a disabled font", &texts[1], &texts[1], true, 102, 92, GlyphColour(0), false},
     };
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         const int y = 60 + 30 * i;
         ASSERT_TRUE(MakeButton(buttons[i], 10, y, i == 1));
         ASSERT_TRUE(MakeLed(leds[i], 40, y, i == 1));
         ASSERT_TRUE(MakeSwitch(switches[i], 70, y, i == 1));
         ASSERT_TRUE(MakeText(texts[i], 100, y, i == 1));
     }
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Place(*c.widget);
         EXPECT_EQ(At(c.x, c.y), c.shown);
@@ -252,8 +240,7 @@ TEST_F(AdapterTest, DisabledAControlIsHiddenOrShowsItsDisabledImageAndIgnoresPre
         // Hidden, the page background at that place again; else the dim image.
         const uint32_t disabled = c.dim ? kDim : BackColour(c.x, c.y);
         EXPECT_TRUE(Colour(At(c.x, c.y), disabled));
-        if (c.pressable)
-        {
+        if (c.pressable) {
             const int presses = m_mLayer.presses;
             Press(c.x, c.y);
             Release(c.x, c.y);
@@ -276,8 +263,7 @@ TEST_F(AdapterTest, DisablingAPressedLedOrSwitchEndsItsEdit)
     CCustomSwitch sw;
     ASSERT_TRUE(MakeLed(led, 40, 120, true));
     ASSERT_TRUE(MakeSwitch(sw, 70, 120, false));
-    struct Case
-    {
+    struct Case {
         const char* name;
         CHfcControl* widget;
         CCustomControl* custom;
@@ -285,8 +271,7 @@ TEST_F(AdapterTest, DisablingAPressedLedOrSwitchEndsItsEdit)
     };
     const Case cases[] = {{"LED with a disabled image", &led, &led, 42, 122},
                           {"switch hidden while disabled", &sw, &sw, 72, 122}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Place(*c.widget);
         Press(c.x, c.y);
@@ -319,8 +304,7 @@ TEST_F(AdapterTest, ABitmapListIsDimmedOrSwappedButNeverHidden)
     const uint32_t dimmed = At(12, 132);
     const uint32_t back = BackColour(12, 132);
     const uint32_t frame = FrameColour(2);
-    for (int shift : {0, 8, 16})
-    {
+    for (int shift : {0, 8, 16}) {
         const int expected = static_cast<int>((((back >> shift) & 0xFF) + ((frame >> shift) & 0xFF)) / 2);
         EXPECT_NEAR(static_cast<int>((dimmed >> shift) & 0xFF), expected, 2) << shift;
     }
@@ -347,16 +331,14 @@ TEST_F(AdapterTest, TheStaticTextTakesOnlyADifferentText)
     Place(text);
     EXPECT_EQ(text.GetWidth(), 4 * CCustomStaticText::kCharWidth);
     EXPECT_EQ(text.GetHeight(), CCustomStaticText::kCharHeight);
-    struct Case
-    {
+    struct Case {
         const char* set;
         bool changes;
         const char* shown;
     };
-    const Case cases[] = {{"ABC", true, "ABC"}, {"ABC", false, "ABC"}, {"AB", true, "AB"},
+    const Case cases[] = {{"ABC", true, "ABC"},     {"ABC", false, "ABC"},     {"AB", true, "AB"},
                           {"ABCDEF", true, "ABCD"}, {"ABCDXY", false, "ABCD"}, {nullptr, true, ""}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set != nullptr ? c.set : "(null)");
         text.SetPtrValue(const_cast<char*>(c.set), false);
         EXPECT_EQ(text.IsDirty(), c.changes);

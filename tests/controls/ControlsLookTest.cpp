@@ -21,8 +21,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kKnob = 36, kFrames = 64, kAdvance = 7, kGlyph = 12;
 constexpr uint32_t kPage = 0xFF262B31u;
 
@@ -33,8 +32,7 @@ std::unique_ptr<CHfcBmp> MakeKnobStrip(uint32_t cap, uint32_t pointer)
     auto bmp = std::make_unique<CHfcBmp>();
     bmp->Create(kKnob, kKnob * kFrames);
     CHfcOffscreenContext ctx(bmp.get());
-    for (int f = 0; f < kFrames; ++f)
-    {
+    for (int f = 0; f < kFrames; ++f) {
         const float cx = kKnob / 2.0f, cy = f * kKnob + kKnob / 2.0f;
         ctx.SetBrushColor(0xFF15181Bu);
         ctx.FillCircle(cx, cy, 17);
@@ -47,8 +45,7 @@ std::unique_ptr<CHfcBmp> MakeKnobStrip(uint32_t cap, uint32_t pointer)
         ctx.LineTo(cx + 12 * std::cos(a) - 0.5f, cy - 12 * std::sin(a) - 0.5f);
         // The value arc: one dot per tenth of the turn that is reached.
         ctx.SetBrushColor(pointer);
-        for (int d = 0; d <= 31 && d * 10 <= 312 * f / (kFrames - 1); ++d)
-        {
+        for (int d = 0; d <= 31 && d * 10 <= 312 * f / (kFrames - 1); ++d) {
             const float b = (246.0f - 10.0f * d) * 3.14159265f / 180.0f;
             ctx.FillCircle(cx + 15.5f * std::cos(b), cy - 15.5f * std::sin(b), 1.0f);
         }
@@ -62,15 +59,13 @@ std::unique_ptr<CHfcBmp> MakeFontStrip(uint32_t colour, uint32_t back)
     auto bmp = std::make_unique<CHfcBmp>();
     bmp->Create(kAdvance, kGlyph * 128);
     CHfcOffscreenContext ctx(bmp.get());
-    if (back != 0)
-    {
+    if (back != 0) {
         ctx.SetBrushColor(back);
         ctx.FillRect(0, kGlyph * 32, kAdvance, kGlyph * 96);
     }
     ctx.SetFont("DejaVu Sans Mono", 8.5f);
     ctx.SetBrushColor(colour);
-    for (int c = 33; c < 127; ++c)
-    {
+    for (int c = 33; c < 127; ++c) {
         const char s[2] = {static_cast<char>(c), 0};
         ctx.DrawText(0.5f, static_cast<float>(c * kGlyph + 10), s, 1);
     }
@@ -87,8 +82,7 @@ bool WritePng(const std::string& path, CHfcBmp* image)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
+    if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
         return false;
@@ -96,14 +90,11 @@ bool WritePng(const std::string& path, CHfcBmp* image)
     png_init_io(png, f);
     const int w = image->GetWidth(), h = image->GetHeight();
     png_set_IHDR(png, info, static_cast<png_uint_32>(w * kScale), static_cast<png_uint_32>(h * kScale), 8,
-                 PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(w * kScale) * 3);
-    for (int y = 0; y < h * kScale; ++y)
-    {
-        for (int x = 0; x < w * kScale; ++x)
-        {
+    for (int y = 0; y < h * kScale; ++y) {
+        for (int x = 0; x < w * kScale; ++x) {
             const uint32_t p = image->GetPixel(x / kScale, y / kScale);
             row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
             row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
@@ -116,8 +107,7 @@ bool WritePng(const std::string& path, CHfcBmp* image)
     return std::fclose(f) == 0;
 }
 
-class ControlsLook : public ControlWindowTest
-{
+class ControlsLook : public ControlWindowTest {
 protected:
     void TearDown() override
     {
@@ -153,10 +143,10 @@ TEST_F(ControlsLook, APageOfSteppedControlsShowsTheirValues)
     auto thumb = MakeSolid(14, 8, 0xFFD8D8D8u);
 
     const int values[] = {0, 64, 127, 96};
-    for (int i = 0; i < 4; ++i)
-    {
-        tagCustomKnobParam p{12 + i * 44, 16, strip.get(), background.get(), kFrames, 0, 127, 1,
-                             i == 3 ? stripOff.get() : nullptr, nullptr, nullptr, -1};
+    for (int i = 0; i < 4; ++i) {
+        tagCustomKnobParam p{
+            12 + i * 44, 16,      strip.get(), background.get(), kFrames, 0, 127, 1, i == 3 ? stripOff.get() : nullptr,
+            nullptr,     nullptr, -1};
         auto knob = std::make_unique<CCustomKnob>();
         ASSERT_TRUE(knob->Create(&p, i, 0));
         CCustomKnob* k = Keep(std::move(knob));
@@ -184,13 +174,13 @@ TEST_F(ControlsLook, APageOfSteppedControlsShowsTheirValues)
     nm->SetSelection(5, 12);
     nm->SetCursorPos(5);
 
-    tagCustomValueBarParam vp{218, 12, 10, 70, nullptr, background.get(), 218, 12, 0, 127, true, false, 0,
-                              0xFF40C070u, 0xFF5A6068u};
+    tagCustomValueBarParam vp{218, 12,  10,   70,    nullptr, background.get(), 218,        12,
+                              0,   127, true, false, 0,       0xFF40C070u,      0xFF5A6068u};
     auto bar = std::make_unique<CCustomValueBar>();
     ASSERT_TRUE(bar->Create(&vp, 7, 0));
     Keep(std::move(bar))->SetValue(90);
-    tagCustomValueBarParam cp{112, 102, 100, 10, nullptr, background.get(), 112, 102, -64, 63, false, true, 0,
-                              0xFFE8B040u, 0xFF5A6068u};
+    tagCustomValueBarParam cp{112, 102, 100,   10,   nullptr, background.get(), 112,        102,
+                              -64, 63,  false, true, 0,       0xFFE8B040u,      0xFF5A6068u};
     auto centred = std::make_unique<CCustomValueBar>();
     ASSERT_TRUE(centred->Create(&cp, 8, 0));
     Keep(std::move(centred))->SetValue(-30);
@@ -210,8 +200,7 @@ TEST_F(ControlsLook, APageOfSteppedControlsShowsTheirValues)
     EXPECT_EQ(shown->GetPixel(12 + 5 * kAdvance + 1, 101), 0xFFE8B040u);
     EXPECT_NE(shown->GetPixel(12 + 4 * kAdvance + 1, 101), 0xFFE8B040u);
 
-    if (const char* dir = std::getenv("TL2_LOOK_DIR"))
-    {
+    if (const char* dir = std::getenv("TL2_LOOK_DIR")) {
         EXPECT_TRUE(WritePng(std::string(dir) + "/controls.png", shown));
     }
     nm->LeaveEdit();

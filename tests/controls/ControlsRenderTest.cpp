@@ -22,8 +22,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kPageWidth = 480;
 constexpr int kPageHeight = 230;
 constexpr uint32_t kPanel = 0xFF2A2E35u;
@@ -59,8 +58,7 @@ std::unique_ptr<CHfcBmp> MakeLedStrip(uint32_t on, uint32_t off)
     auto bmp = Blank(16, 64);
     CHfcOffscreenContext ctx(bmp.get());
     const uint32_t faces[4] = {off, 0xFF101410u, on, 0xFF60C060u};
-    for (int f = 0; f < 4; ++f)
-    {
+    for (int f = 0; f < 4; ++f) {
         ctx.SetBrushColor(0xFF0A0B0Cu);
         ctx.FillCircle(8.0f, 16.0f * f + 8.0f, 7.5f);
         ctx.SetBrushColor(faces[f]);
@@ -74,8 +72,7 @@ std::unique_ptr<CHfcBmp> MakeSwitchStrip()
 {
     auto bmp = Blank(28, 56);
     CHfcOffscreenContext ctx(bmp.get());
-    for (int f = 0; f < 4; ++f)
-    {
+    for (int f = 0; f < 4; ++f) {
         const int y = 14 * f;
         ctx.SetBrushColor(f >= 2 ? 0xFF3C7A4Au : 0xFF3A3F46u);
         ctx.FillRect(0, y, 28, 14);
@@ -90,8 +87,7 @@ std::unique_ptr<CHfcBmp> MakeButtonStrip(CHfcBmp* font)
 {
     auto bmp = Blank(60, 36);
     CHfcOffscreenContext ctx(bmp.get());
-    for (int f = 0; f < 2; ++f)
-    {
+    for (int f = 0; f < 2; ++f) {
         ctx.SetBrushColor(f == 0 ? 0xFF4A5059u : 0xFF2E3238u);
         ctx.FillRect(0, 18 * f, 60, 18);
         ctx.SetPenColor(f == 0 ? 0xFF6A717Bu : 0xFF1A1C20u);
@@ -107,8 +103,7 @@ std::unique_ptr<CHfcBmp> MakeMeterStrip()
     auto bmp = Blank(12, 64 * 6);
     CHfcOffscreenContext ctx(bmp.get());
     for (int f = 0; f < 6; ++f)
-        for (int s = 0; s < 5; ++s)
-        {
+        for (int s = 0; s < 5; ++s) {
             ctx.SetBrushColor(s < f ? (s >= 3 ? 0xFFE0B040u : 0xFF50C070u) : 0xFF30343Au);
             ctx.FillRect(1, 64 * f + 52 - 12 * s, 10, 10);
         }
@@ -117,8 +112,7 @@ std::unique_ptr<CHfcBmp> MakeMeterStrip()
 
 // Answers as a page does: the list's selection requests are applied, a
 // switch press toggles the switch when it ends, a tab click selects the tab.
-class PageListener : public CHfcControlListener
-{
+class PageListener : public CHfcControlListener {
 public:
     void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override
     {
@@ -137,8 +131,7 @@ public:
     CCustomPageButton* tabs = nullptr;
 };
 
-class ControlsRender : public PlacingWindowTest
-{
+class ControlsRender : public PlacingWindowTest {
 protected:
     void SetUp() override
     {
@@ -161,8 +154,8 @@ protected:
     }
     void Label(CCustomStaticText& text, int x, int y, const char* caption)
     {
-        const tagCustomStaticTextParam p{x, y, static_cast<int>(std::strlen(caption)), m_pLabelFont.get(),
-                                         m_pPanel.get(), nullptr};
+        const tagCustomStaticTextParam p{
+            x, y, static_cast<int>(std::strlen(caption)), m_pLabelFont.get(), m_pPanel.get(), nullptr};
         ASSERT_TRUE(text.Create(&p, 0, 0));
         Place(text);
         text.SetPtrValue(const_cast<char*>(caption), true);
@@ -176,9 +169,26 @@ protected:
 TEST_F(ControlsRender, APageOfBitmapControlsComposesInItsWindow)
 {
     CCustomPageButton tabs;
-    const tagHfcCtrlPageButtonParam tabParam{
-        10, 8, 300, 22, 10, 8, m_pPanel.get(), m_pLabelFont.get(), m_pLcdDark.get(), m_pLcdDim.get(), 0, 0,
-        92, 20, 4, -1, -1, 0xFF6A717Bu, 0xFFBFE8F5u, 1};
+    const tagHfcCtrlPageButtonParam tabParam{10,
+                                             8,
+                                             300,
+                                             22,
+                                             10,
+                                             8,
+                                             m_pPanel.get(),
+                                             m_pLabelFont.get(),
+                                             m_pLcdDark.get(),
+                                             m_pLcdDim.get(),
+                                             0,
+                                             0,
+                                             92,
+                                             20,
+                                             4,
+                                             -1,
+                                             -1,
+                                             0xFF6A717Bu,
+                                             0xFFBFE8F5u,
+                                             1};
     ASSERT_TRUE(tabs.Create(&tabParam, 0, 0));
     tabs.AddButton("PROGRAM", true, true);
     tabs.AddButton("TIMBRE", true, true);
@@ -209,10 +219,9 @@ TEST_F(ControlsRender, APageOfBitmapControlsComposesInItsWindow)
     lp.uHoldColor = 0xFF4A3A30u;
     lp.uDropTargetColor = 0xFFFF5555u;
     ASSERT_TRUE(list.Create(&lp, 1, 0));
-    const char* names[] = {"Cutoff", "Resonance", "EG Int", "LFO1 Freq", "LFO2 Freq", "Drive", "Portamento",
-                           "Pan", "Level", "Attack", "Decay", "Sustain"};
-    for (int i = 0; i < 24; ++i)
-    {
+    const char* names[] = {"Cutoff",     "Resonance", "EG Int", "LFO1 Freq", "LFO2 Freq", "Drive",
+                           "Portamento", "Pan",       "Level",  "Attack",    "Decay",     "Sustain"};
+    for (int i = 0; i < 24; ++i) {
         char caption[64];
         const int cc = (i * 7 + 12) % 120;
         if (i % 5 == 4)
@@ -230,8 +239,7 @@ TEST_F(ControlsRender, APageOfBitmapControlsComposesInItsWindow)
     CCustomLed leds[3];
     CCustomStaticText ledLabels[3];
     const char* ledNames[] = {"LFO", "ENV", "ARP"};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const tagCustomLedParam p{330, 40 + 26 * i, 0, 0, m_pLed.get(), m_pPanel.get(), 0, i, 0, 2, m_pLedDim.get()};
         ASSERT_TRUE(leds[i].Create(&p, 2 + i, 2));
         Place(leds[i]);
@@ -283,13 +291,12 @@ TEST_F(ControlsRender, APageOfBitmapControlsComposesInItsWindow)
     const CHfcBmp* image = m_pWindow->GetImage();
     ASSERT_GE(image->GetWidth(), kPageWidth);
     // A few places the eye would check first.
-    EXPECT_EQ(image->GetPixel(330 + 8, 40 + 8) & 0x00FFFFFFu, 0x0040FF60u);  // an LED on
-    EXPECT_EQ(image->GetPixel(330 + 8, 66 + 8) & 0x00FFFFFFu, 0x001C3A22u);  // an LED off
+    EXPECT_EQ(image->GetPixel(330 + 8, 40 + 8) & 0x00FFFFFFu, 0x0040FF60u);      // an LED on
+    EXPECT_EQ(image->GetPixel(330 + 8, 66 + 8) & 0x00FFFFFFu, 0x001C3A22u);      // an LED off
     EXPECT_EQ(image->GetPixel(12, 38 + 2 * 13 + 3) & 0x00FFFFFFu, 0x003A6E8Fu);  // the selected line
     EXPECT_TRUE(store.IsPressed());
     const char* dir = std::getenv("TL2_RENDER_DIR");
-    if (dir != nullptr)
-    {
+    if (dir != nullptr) {
         EXPECT_TRUE(pixeltest::WritePng(*image, std::string(dir) + "/controls.png"));
         EXPECT_TRUE(pixeltest::WritePng(*pixeltest::Enlarged(*image, 3), std::string(dir) + "/controls-x3.png"));
     }
@@ -318,8 +325,7 @@ TEST_F(ControlsRender, APageOfBitmapControlsComposesInItsWindow)
     EXPECT_EQ(image->GetPixel(12, 38 + 7 * 13 + 3) & 0x00FFFFFFu, 0x003A6E8Fu);
     EXPECT_EQ(toggle.GetValue(), 0);
     EXPECT_EQ(tabs.GetIntValue(), 0);
-    if (dir != nullptr)
-    {
+    if (dir != nullptr) {
         EXPECT_TRUE(pixeltest::WritePng(*pixeltest::Enlarged(*image, 3), std::string(dir) + "/controls-after-x3.png"));
     }
 }

@@ -10,11 +10,9 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // A widget bound by the mix-in, as the adapters are built.
-class BoundProbe : public CHfcControl, public CCustomControl
-{
+class BoundProbe : public CHfcControl, public CCustomControl {
 public:
     BoundProbe() { CreateBase(10, 10, 30, 20, 0, 0); }
     void SetEnabled(bool enabled) override { ChangeEnabled(this, enabled, swapsImage); }
@@ -93,17 +91,15 @@ TEST(CustomControl, ValueTextsSitWhereTheirDisplayPositionSays)
 {
     // A control at 100,50 - 140,70 and a text of 3 characters (6 pixels each, plus 3).
     const tagHfcRect r{100, 50, 140, 70};
-    struct Case
-    {
+    struct Case {
         int code, x, y;
     };
     const Case cases[] = {
-        {1, 100 - 21, 50}, {2, 140, 70 - 11},        {3, 100, 50 - 11}, {4, 100 + (40 - 21) / 2, 70},
-        {5, 109, 70},      {6, 100, 70},             {7, 109, 64},      {0, 140, 59},
+        {1, 100 - 21, 50}, {2, 140, 70 - 11}, {3, 100, 50 - 11}, {4, 100 + (40 - 21) / 2, 70},
+        {5, 109, 70},      {6, 100, 70},      {7, 109, 64},      {0, 140, 59},
         {8, 140, 59},      {-1, 140, 59},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const tagHfcPoint p = CCustomControl::GetValueTextOrigin(c.code, r, 3);
         EXPECT_EQ(p.x, c.x);
@@ -113,8 +109,7 @@ TEST(CustomControl, ValueTextsSitWhereTheirDisplayPositionSays)
     EXPECT_EQ(CCustomControl::GetValueTextOrigin(4, r, 10).x, 100 + (40 - 63) / 2);
 }
 
-class CustomControlInWindow : public ControlWindowTest
-{
+class CustomControlInWindow : public ControlWindowTest {
 protected:
     void SetUp() override
     {

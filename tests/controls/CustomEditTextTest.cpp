@@ -8,12 +8,10 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 40, kTop = 60;
 
-class CustomEditText : public ControlWindowTest
-{
+class CustomEditText : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -32,8 +30,8 @@ protected:
     {
         if (m_mField.IsCreated())
             m_mField.Destroy();
-        tagCustomEditTextParam p{kLeft, kTop, m_pFont.get(), m_pBack.get(), 4, lo, hi, nullptr, weight,
-                                 disabledFont ? m_pFontOff.get() : nullptr};
+        tagCustomEditTextParam p{kLeft, kTop, m_pFont.get(), m_pBack.get(), 4,
+                                 lo,    hi,   nullptr,       weight,        disabledFont ? m_pFontOff.get() : nullptr};
         ASSERT_TRUE(m_mField.Create(&p, 6, 0));
         m_mField.SetListener(&m_mListener);
         m_mLayer.AddControl(&m_mField, false);
@@ -52,14 +50,12 @@ TEST_F(CustomEditText, TheWidgetRangeIsTheRangeInSevenUnitSteps)
     EXPECT_EQ(m_mField.GetMaxIntValue(), 840);
     EXPECT_EQ(m_mField.GetMinValue(), -12);
     EXPECT_EQ(m_mField.GetMaxValue(), 12);
-    struct Case
-    {
+    struct Case {
         int weight, value, units, get;
     };
     // get: GetValue() of that widget value (the value itself without a weight).
     const Case cases[] = {{10, 3, 210, 3}, {-2, 3, 10, 2}, {0, 3, 21, 21}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.weight);
         m_mField.SetWeight(c.weight);
         EXPECT_EQ(m_mField.ConvertToIntValue(c.value), c.units);
@@ -81,7 +77,7 @@ TEST_F(CustomEditText, TheWheelMovesOneStepAndTheDragSevenUnitsPerPixel)
     Wheel(kLeft + 3, kTop + 3, 1);
     EXPECT_EQ(m_mListener.Take(), (Log{"value 70"}));
     m_mField.SetIntValue(840, false);
-    Wheel(kLeft + 3, kTop + 3, 1);  // at the end: nothing
+    Wheel(kLeft + 3, kTop + 3, 1);   // at the end: nothing
     Wheel(kLeft + 3, kTop + 3, -2);  // two notches are one wheel event
     EXPECT_EQ(m_mListener.Take(), (Log{"value 770"}));
     m_mField.SetWeight(0);

@@ -8,12 +8,10 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 80, kTop = 30, kSize = 32;
 
-class CustomKnob : public ControlWindowTest
-{
+class CustomKnob : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -63,14 +61,12 @@ TEST_F(CustomKnob, TheWidgetCountsSevenUnitsPerStepTimesTheWeight)
     EXPECT_EQ(m_mKnob.GetMaxIntValue(), 1778);
     EXPECT_EQ(m_mKnob.ConvertFromIntValue(1777), 126);
     EXPECT_EQ(m_mKnob.GetCursorId(), CHfcControl::kCursorPointingHand);
-    struct Case
-    {
+    struct Case {
         int weight, value, units, back;
     };
     // back = ConvertFromIntValue(units - 1): a unit short of a step is the step below.
     const Case cases[] = {{2, 10, 140, 9}, {5, 3, 105, 2}, {-2, 10, 35, 8}, {-8, 16, 14, 8}, {0, 4, 28, 3}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.weight);
         m_mKnob.SetWeight(c.weight);
         EXPECT_EQ(m_mKnob.ConvertToIntValue(c.value), c.units);
@@ -117,22 +113,18 @@ TEST_F(CustomKnob, WeightAndRangeChangesKeepTheValue)
 
 TEST_F(CustomKnob, TheWheelReportsTenStepsOrOneWithShift)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int units, notches;
         uint32_t mods;
         const char* report;
     };
     const Case cases[] = {
-        {"up from 20", 20, 1, 0, "value 84"},
-        {"up with Shift", 20, 1, kQtShift, "value 28"},
-        {"down from 20", 20, -1, 0, "value 0"},
-        {"down with Shift from 140", 140, -1, kQtShift, "value 126"},
+        {"up from 20", 20, 1, 0, "value 84"},   {"up with Shift", 20, 1, kQtShift, "value 28"},
+        {"down from 20", 20, -1, 0, "value 0"}, {"down with Shift from 140", 140, -1, kQtShift, "value 126"},
         {"up at the end", 1778, 1, 0, nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mKnob.SetIntValue(c.units, true);
         Wheel(kLeft + 10, kTop + 10, c.notches, c.mods);
@@ -150,8 +142,7 @@ TEST_F(CustomKnob, TheWheelReportsTenStepsOrOneWithShift)
 TEST_F(CustomKnob, StripsFollowTheStateAndTheSpecialValue)
 {
     Build(0, 127, 1, true, 0);
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool enabled;
         int value;
@@ -163,8 +154,7 @@ TEST_F(CustomKnob, StripsFollowTheStateAndTheSpecialValue)
         {"disabled", false, 5, m_pDisabled.get()},
         {"disabled at the special value: no strip for it, the enabled one", false, 0, m_pSpecial.get()},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mKnob.SetEnabled(c.enabled);
         m_mKnob.SetValue(c.value);

@@ -7,12 +7,10 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 100, kTop = 10;
 
-class CustomSlider : public ControlWindowTest
-{
+class CustomSlider : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -31,8 +29,8 @@ protected:
     {
         if (m_mSlider.IsCreated())
             m_mSlider.Destroy();
-        tagCustomSliderParam p{kLeft, kTop, 14, 110, m_pThumb.get(), m_pBack.get(), travel, lo, hi,
-                               disabledThumb ? m_pThumbOff.get() : nullptr};
+        tagCustomSliderParam p{kLeft,         kTop,   14, 110, m_pThumb.get(),
+                               m_pBack.get(), travel, lo, hi,  disabledThumb ? m_pThumbOff.get() : nullptr};
         ASSERT_TRUE(m_mSlider.Create(&p, 5, 0));
         m_mSlider.SetListener(&m_mListener);
         m_mLayer.AddControl(&m_mSlider, false);
@@ -54,14 +52,12 @@ TEST_F(CustomSlider, CountsInTenthsWithUnitsPerPixelFromTheTravel)
     EXPECT_EQ(m_mSlider.GetValue(), 64);
     EXPECT_EQ(m_mSlider.ConvertToIntValue(7), 70);
     EXPECT_EQ(m_mSlider.ConvertFromIntValue(79), 7);
-    struct Case
-    {
+    struct Case {
         int lo, hi, travel, step, fine;
     };
-    const Case cases[] = {{0, 127, 100, 12, 1}, {0, 1000, 100, 100, 10}, {0, 5, 100, 1, 1}, {-64, 63, 50, 25, 2},
-                          {0, 127, 0, 1270, 127}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {
+        {0, 127, 100, 12, 1}, {0, 1000, 100, 100, 10}, {0, 5, 100, 1, 1}, {-64, 63, 50, 25, 2}, {0, 127, 0, 1270, 127}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) + " over " + std::to_string(c.travel));
         Build(c.lo, c.hi, c.travel, false);
         EXPECT_EQ(m_mSlider.GetParam().iDragStep, c.step);
@@ -83,16 +79,14 @@ TEST_F(CustomSlider, ADragOverTheWholeTravelCoversTheRange)
 
 TEST_F(CustomSlider, TheWheelReportsFiveValuesOrOneWithShift)
 {
-    struct Case
-    {
+    struct Case {
         int units, notches;
         uint32_t mods;
         const char* report;
     };
-    const Case cases[] = {{0, 1, 0, "value 50"},      {0, 1, kQtShift, "value 10"}, {640, -1, 0, "value 590"},
-                          {643, 1, kQtShift, "value 653"}, {1270, 1, 0, nullptr},       {0, -1, 0, nullptr}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{0, 1, 0, "value 50"},           {0, 1, kQtShift, "value 10"}, {640, -1, 0, "value 590"},
+                          {643, 1, kQtShift, "value 653"}, {1270, 1, 0, nullptr},        {0, -1, 0, nullptr}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
         m_mSlider.SetIntValue(c.units, true);
         Wheel(kLeft + 5, kTop + 50, c.notches, c.mods);

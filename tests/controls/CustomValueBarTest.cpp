@@ -8,12 +8,10 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 20, kTop = 20;
 
-class CustomValueBar : public ControlWindowTest
-{
+class CustomValueBar : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -30,8 +28,9 @@ protected:
     {
         if (m_mBar.IsCreated())
             m_mBar.Destroy();
-        tagCustomValueBarParam p{kLeft, kTop, vertical ? 12 : 102, vertical ? 102 : 12, nullptr, nullptr, 0, 0,
-                                 lo, hi, vertical, centred, centre, 0xFF30C030u, 0xFF808080u};
+        tagCustomValueBarParam p{
+            kLeft,   kTop,   vertical ? 12 : 102, vertical ? 102 : 12, nullptr, nullptr, 0, 0, lo, hi, vertical,
+            centred, centre, 0xFF30C030u,         0xFF808080u};
         ASSERT_TRUE(m_mBar.Create(&p, 7, 0));
         m_mBar.SetListener(&m_mListener);
         m_mLayer.AddControl(&m_mBar, false);
@@ -60,8 +59,7 @@ TEST_F(CustomValueBar, KeepsTenthsButTakesAndGivesPlainValues)
 
 TEST_F(CustomValueBar, TheBarGrowsFromTheMinimumOrAroundTheCentre)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int lo, hi;
         bool vertical, centred;
@@ -84,8 +82,7 @@ TEST_F(CustomValueBar, TheBarGrowsFromTheMinimumOrAroundTheCentre)
         {"centre at the minimum", 0, 100, true, true, 0, 0, {1, 51, 11, 52}},
         {"centre at the maximum", 0, 100, true, true, 100, 100, {1, 51, 11, 52}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(c.lo, c.hi, c.vertical, c.centred, c.centre);
         m_mBar.SetValue(c.value);
@@ -147,7 +144,7 @@ TEST_F(CustomValueBar, APressJumpsAndADragMovesInTenths)
 TEST_F(CustomValueBar, AHorizontalBarWithAMinimumPressesFromIt)
 {
     Build(-64, 63, false, false, 0);
-    Press(kLeft + 50, kTop + 5);  // -640 + 50 x 1270 / 100 tenths
+    Press(kLeft + 50, kTop + 5);                               // -640 + 50 x 1270 / 100 tenths
     EXPECT_EQ(m_mListener.Take(), (Log{"begin", "value 0"}));  // -5 tenths
     EXPECT_EQ(m_mBar.GetDragValue(), -5);
     MoveTo(kLeft + 60, kTop + 5);

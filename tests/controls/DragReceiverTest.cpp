@@ -9,11 +9,9 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // Records each drag offer with the effect it found, and answers with its own.
-class DropListener : public RecordingListener
-{
+class DropListener : public RecordingListener {
 public:
     bool Offer(const char* what, int x, int y, int* effect)
     {
@@ -45,8 +43,7 @@ public:
 };
 
 // A receiver of 50 x 40 at (30, 30) standing for block {2, 17, 1}.
-class DragReceiverTest : public ControlWindowTest
-{
+class DragReceiverTest : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -89,14 +86,12 @@ TEST_F(DragReceiverTest, KeepsItsBlockAddressAndNeedsAPositiveSize)
     EXPECT_EQ(m_mReceiver.GetReceiverValue(), 1);
     EXPECT_EQ(m_mReceiver.GetId(), 6);
     EXPECT_EQ(m_mReceiver.GetData(), 10);
-    struct Case
-    {
+    struct Case {
         const char* name;
         int width, height;
     };
     const Case cases[] = {{"no width", 0, 10}, {"no height", 10, 0}, {"negative", -5, 10}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const tagHfcCtrlDragReceiverParam p{0, 0, c.width, c.height, 1, 2, 3};
         CHfcCtrlDragReceiver r;
@@ -111,8 +106,7 @@ TEST_F(DragReceiverTest, KeepsItsBlockAddressAndNeedsAPositiveSize)
 
 TEST_F(DragReceiverTest, TheMoveEffectIsOfferedBeforeTheListenerAnswers)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool accept;
         int answer;
@@ -123,8 +117,7 @@ TEST_F(DragReceiverTest, TheMoveEffectIsOfferedBeforeTheListenerAnswers)
         {"the listener asks for a copy", true, 2, kPlatDropCopy},
         {"the listener refuses", true, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mListener.accept = c.accept;
         m_mListener.answerEffect = c.answer;

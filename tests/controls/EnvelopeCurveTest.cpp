@@ -13,8 +13,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 using Value = CHfcCtrlEnvelopeCurve::tagEnvelopeValue;
 
 // The synth page's curve: 199 x 63, five points of 7 pixels.
@@ -31,8 +30,7 @@ void SetAdsr(CHfcCtrlEnvelopeCurve& e, int attack, int decay, int sustain, int r
     SetEnvelopeFromAdsr(e, attack, decay, sustain, release);
 }
 
-class EnvelopeListener : public RecordingListener
-{
+class EnvelopeListener : public RecordingListener {
 public:
     void OnHfcCtrlPtrValueChanged(CHfcControl*, void* p) override
     {
@@ -42,8 +40,7 @@ public:
     }
 };
 
-class EnvelopeCurve : public ControlWindowTest
-{
+class EnvelopeCurve : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -104,8 +101,7 @@ TEST(EnvelopeCurveMaths, TheShapesRiseFromZeroToOneByTheirRule)
 
 TEST(EnvelopeCurveMaths, PointsStandByLevelAndByTimeWithinTheirSlot)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int width, height, size, count;
         std::vector<Value> values;
@@ -113,9 +109,18 @@ TEST(EnvelopeCurveMaths, PointsStandByLevelAndByTimeWithinTheirSlot)
     };
     const Case cases[] = {
         {"bottom to top on 250 x 100", 250, 100, 5, 2, {{0, 0, 0, 3}, {1, 127, 127, 3}}, {{2, 97}, {247, 2}}},
-        {"half a slot, half the height", 250, 100, 5, 3, {{0, 0, 0, 3}, {1, 64, 64, 3}, {2, 0, 127, 3}},
+        {"half a slot, half the height",
+         250,
+         100,
+         5,
+         3,
+         {{0, 0, 0, 3}, {1, 64, 64, 3}, {2, 0, 127, 3}},
          {{2, 97}, {2 + 64 * 122 / 127, 97 - 64 * 95 / 127}, {2 + 64 * 122 / 127 + 122, 97}}},
-        {"the synth page's initial points", 199, 63, 7, 5,
+        {"the synth page's initial points",
+         199,
+         63,
+         7,
+         5,
          {{0, 0, 0, 3}, {1, 127, 0, 2}, {2, 0, 0, 1}, {3, 0, 127, 3}, {4, 0, 0, 1}},
          {{3, 59}, {3, 3}, {3, 59}, {51, 59}, {51, 59}}},
     };
@@ -205,8 +210,7 @@ TEST(EnvelopeCurveMaths, ARangeWithoutAPositiveMaximumDividesByOne)
 
 TEST(EnvelopeCurveMaths, OnlyNarrowSlopingSegmentsOfACurvedShapeAreCurved)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int width;
         Value to;  // point 1, from point 0 at level 0
@@ -287,13 +291,12 @@ TEST_F(EnvelopeCurve, TheFirstPointOnlyChangesItsLevel)
 TEST_F(EnvelopeCurve, APressHitsInsideThePointsBoxOnly)
 {
     const tagHfcPoint p = At(2);
-    struct Case
-    {
+    struct Case {
         int dx, dy;
         bool hits;
     };
     // The box runs from x - (s/2 + 3) to that + s + 6, its borders excluded.
-    const Case cases[] = {{-5, 0, true}, {6, 0, true}, {0, -5, true}, {0, 6, true},
+    const Case cases[] = {{-5, 0, true},  {6, 0, true},  {0, -5, true},  {0, 6, true},
                           {-6, 0, false}, {7, 0, false}, {0, -6, false}, {0, 7, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));

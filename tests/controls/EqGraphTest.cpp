@@ -14,8 +14,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // The EQ page's graph: 181 x 70 at (20, 30) over a plain background.
 constexpr int kLeft = 20, kTop = 30, kW = 181, kH = 70;
 constexpr uint32_t kBack = 0xFF202830u, kCurve = 0xFFFFFFFFu;
@@ -31,8 +30,7 @@ tagEqGraphMessage Msg(int kind, int band, float a, float b = 0, float c = 0, flo
 }
 
 // Records the drag messages besides the text log.
-class EqListener : public RecordingListener
-{
+class EqListener : public RecordingListener {
 public:
     void OnHfcCtrlPtrValueChanged(CHfcControl*, void* p) override
     {
@@ -43,8 +41,7 @@ public:
     std::vector<tagEqGraphMessage> messages;
 };
 
-class EqGraph : public ControlWindowTest
-{
+class EqGraph : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -103,8 +100,7 @@ TEST(EqGraphMaths, TheResponseIsTheSumOfEachSectionsMagnitudeInDecibels)
     const tagEqGraphBand zero = {1000, 0.3f, 0, 1.0f, 1.0f, 0, 0, 0};
     // A pole: |D|^2 at w = 0 is (1 - 0.5)^2.
     const tagEqGraphBand pole = {1000, 0.3f, 0, 1.0f, 0, 0, -0.5f, 0};
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<tagEqGraphBand> bands;
         float f;
@@ -121,8 +117,7 @@ TEST(EqGraphMaths, TheResponseIsTheSumOfEachSectionsMagnitudeInDecibels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(EqGraphResponse(c.bands.data(), static_cast<int>(c.bands.size()), c.f, 48000.0f), c.expected,
-                    2e-4);
+        EXPECT_NEAR(EqGraphResponse(c.bands.data(), static_cast<int>(c.bands.size()), c.f, 48000.0f), c.expected, 2e-4);
     }
 }
 
@@ -132,8 +127,7 @@ TEST(EqGraphMaths, TheAxesMapFrequencyLogarithmicallyAndGainLinearly)
     const tagHfcCtrlEqGraphParam p = PageParam(nullptr);
     ASSERT_TRUE(g.Create(&p, 0, 0));
     const float decades = std::log10(26000.0f / 16.0f);
-    struct Case
-    {
+    struct Case {
         const char* name;
         float got;
         float expected;
@@ -210,8 +204,7 @@ TEST(EqGraphMaths, MessagesSetTheBandsRateAndSelectionAndBadOnesAreIgnored)
     const tagHfcCtrlEqGraphParam p = PageParam(nullptr);
     ASSERT_TRUE(g.Create(&p, 0, 0));
     g.SetDirty(false);
-    struct Case
-    {
+    struct Case {
         const char* name;
         tagEqGraphMessage m;
         bool redraw;
@@ -407,18 +400,14 @@ TEST_F(EqGraph, ShiftDragsATenthAsFastAndOptionReportsAQValue)
 TEST_F(EqGraph, APressHitsAPointWithinFourPixels)
 {
     const tagHfcPoint p = PointOf(1);
-    struct Case
-    {
+    struct Case {
         const char* name;
         int dx, dy;
         bool hits;
     };
     const Case cases[] = {
-        {"on it", 0, 0, true},
-        {"4 right and 4 below", 4, 4, true},
-        {"4 left and 4 above", -4, -4, true},
-        {"5 right", 5, 0, false},
-        {"5 above", 0, -5, false},
+        {"on it", 0, 0, true},    {"4 right and 4 below", 4, 4, true}, {"4 left and 4 above", -4, -4, true},
+        {"5 right", 5, 0, false}, {"5 above", 0, -5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,8 +14,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // The program page's filter graph at (30, 54).
 tagQDCtrlFilterGraphParam PageParam()
 {
@@ -29,8 +28,7 @@ tagFilterValue Handle(int cutoff, int resonance)
 }
 
 // Filter A with its plot open to the test.
-class PlotProbe : public CQDCtrlTorvelFilterAGraph
-{
+class PlotProbe : public CQDCtrlTorvelFilterAGraph {
 public:
     using CQDCtrlFilterGraph::PlotBegin;
     using CQDCtrlFilterGraph::PlotColumn;
@@ -44,8 +42,7 @@ std::vector<tagGraphLine> CurveLines(CQDCtrlFilterGraph& g)
     return g.GetCurveLines();
 }
 
-class FilterListener : public RecordingListener
-{
+class FilterListener : public RecordingListener {
 public:
     void OnHfcCtrlPtrValueChanged(CHfcControl*, void* p) override
     {
@@ -57,8 +54,7 @@ public:
 
 TEST(FilterGraphMaths, TheMultimodeTermsFollowCutoffAndResonance)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int cutoff, resonance;
         double g, r;
@@ -88,19 +84,25 @@ TEST(FilterGraphMaths, TheMultimodeTermsFollowCutoffAndResonance)
 
 TEST(FilterGraphMaths, TheTypeRowsMixNeighbouringResponses)
 {
-    struct Case
-    {
+    struct Case {
         int row;
         float c1, c2, c3, c4;
     };
     const Case cases[] = {
-        {0, 2.0f, 0, 0, 0},           {15, 2.0f - 15.0f / 31, 0, 0, 0},
-        {31, 1, 0, 0, 0},             {33, 1, 0, 0, 0},
-        {34, 29.0f / 30, 1.0f / 30, 0, 0}, {48, 0.5f, 0.5f, 0, 0},
-        {62, 1.0f / 30, 29.0f / 30, 0, 0}, {63, 0, 1, 0, 0},
-        {65, 0, 1, 0, 0},             {80, 0, 0.5f, 0.5f, 0},
-        {95, 0, 0, 1, 0},             {97, 0, 0, 1, 0},
-        {98, 0, 0, 29.0f / 30, 1.0f / 30}, {112, 0, 0, 0.5f, 0.5f},
+        {0, 2.0f, 0, 0, 0},
+        {15, 2.0f - 15.0f / 31, 0, 0, 0},
+        {31, 1, 0, 0, 0},
+        {33, 1, 0, 0, 0},
+        {34, 29.0f / 30, 1.0f / 30, 0, 0},
+        {48, 0.5f, 0.5f, 0, 0},
+        {62, 1.0f / 30, 29.0f / 30, 0, 0},
+        {63, 0, 1, 0, 0},
+        {65, 0, 1, 0, 0},
+        {80, 0, 0.5f, 0.5f, 0},
+        {95, 0, 0, 1, 0},
+        {97, 0, 0, 1, 0},
+        {98, 0, 0, 29.0f / 30, 1.0f / 30},
+        {112, 0, 0, 0.5f, 0.5f},
         {127, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
@@ -157,8 +159,7 @@ TEST(FilterGraphMaths, TheCombTablesHoldTheDelaysAndFeedbacks)
     EXPECT_NEAR(delay[81], 54.5454, 1e-4);
     for (int r = 0; r <= 34; ++r)
         EXPECT_EQ(feedback[static_cast<size_t>(r)], 0.0) << r;
-    struct Case
-    {
+    struct Case {
         int row;
         double value;
     };
@@ -220,8 +221,7 @@ TEST(FilterGraph, HandleValuesSetPointsAndOnlyExistingHandlesTakeThem)
     tagQDCtrlFilterGraphParam p = PageParam();
     p.iHandleSize = 6;
     ASSERT_TRUE(g.Create(&p, 0, 0));
-    struct Case
-    {
+    struct Case {
         int cutoff, resonance;
         int x, y;
     };
@@ -275,20 +275,19 @@ TEST(FilterGraph, ThePlotStartsAtTheFirstColumnAndLeavesGapsAndBounds)
     const tagQDCtrlFilterGraphParam p = PageParam();
     ASSERT_TRUE(g.Create(&p, 0, 0));
     // y = 0.6 h - 0.005 h value: value 0 lies at 25.8, value 100 at 4.3.
-    struct Column
-    {
+    struct Column {
         double x, value;
     };
     const Column columns[] = {
-        {10, 0},     // only a start
-        {11, 0},     // a line from the start, filled under
-        {12, -95},   // a gap
-        {13, 0},     // a line from itself
-        {14, 0},     // from 13
-        {15, 120},   // above the plot (y = 0): nothing, but the next starts here
-        {16, 0},     // a line from 15 cut at the top edge
-        {58, 0},     // x < w - 1 = 59
-        {59, 0},     // not drawn
+        {10, 0},             // only a start
+        {11, 0},             // a line from the start, filled under
+        {12, -95},           // a gap
+        {13, 0},             // a line from itself
+        {14, 0},             // from 13
+        {15, 120},           // above the plot (y = 0): nothing, but the next starts here
+        {16, 0},             // a line from 15 cut at the top edge
+        {58, 0},             // x < w - 1 = 59
+        {59, 0},             // not drawn
         {60, std::nan("")},  // a gap too
     };
     g.PlotBegin();
@@ -323,8 +322,7 @@ TEST(FilterGraph, ThePlotStartsAtTheFirstColumnAndLeavesGapsAndBounds)
 
 TEST(FilterGraph, ProgramPageCurvesSpanTheirColumns)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int type;
         int cutoff, resonance;
@@ -368,8 +366,7 @@ TEST(FilterGraph, ProgramPageCurvesSpanTheirColumns)
 TEST(FilterGraph, FlatResponsesAndFilterBsOtherTypes)
 {
     // A flat response: value 0, y = 0.6 h, in every drawn column.
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool filterA;
         int type, cutoff, resonance;
@@ -420,8 +417,7 @@ TEST(FilterGraph, ANarrowGraphPlacesColumnsOnItsOwnLogarithmicScale)
     EXPECT_NEAR(lines.front().fX1, x1, 1e-3);
 }
 
-class FilterGraphEditing : public ControlWindowTest
-{
+class FilterGraphEditing : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -524,8 +520,7 @@ TEST_F(FilterGraphEditing, ArrowKeysStepTheSelectedHandle)
 {
     m_mGraph.SetFocus(0);
     m_mListener.Take();
-    struct Case
-    {
+    struct Case {
         int key;
         const char* report;
     };

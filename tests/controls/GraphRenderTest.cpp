@@ -23,8 +23,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr uint32_t kPage = 0xFF34383Du;   // the page around the graphs
 constexpr uint32_t kPanel = 0xFF15191Cu;  // the dark window each graph sits in
 
@@ -77,8 +76,8 @@ tagEqGraphMessage Shelf(int band, bool high, float f, float g)
             a1 = n / d;
         }
     }
-    return tagEqGraphMessage{kEqGraphCoefficients, band,
-                             {static_cast<float>(b0), static_cast<float>(b1), 0, static_cast<float>(a1), 0}};
+    return tagEqGraphMessage{
+        kEqGraphCoefficients, band, {static_cast<float>(b0), static_cast<float>(b1), 0, static_cast<float>(a1), 0}};
 }
 
 void SetEq(CCustomEqGraph& g, float lowF, float lowG, float highF, float highG)
@@ -92,8 +91,7 @@ void SetEq(CCustomEqGraph& g, float lowF, float lowG, float highF, float highG)
         g.SetPtrValue(&msg, true);
 }
 
-class GraphRender : public ControlWindowTest
-{
+class GraphRender : public ControlWindowTest {
 protected:
     void TearDown() override
     {
@@ -192,22 +190,21 @@ TEST_F(GraphRender, FilterCurves)
         for (int col = 0; col < 3; ++col)
             panels.push_back({10 + 76 * col, 6 + 52 * row, 70 + 76 * col, 49 + 52 * row});
     CHfcBmp* page = Page(panels);
-    struct Case
-    {
+    struct Case {
         bool filterA;
         int type, cutoff, resonance;
         bool enabled;
     };
     const Case cases[] = {
-        {true, 0, 100, 110, true},    // a bright low-pass with resonance
-        {true, 64, 70, 60, true},     // high-pass
-        {false, 3, 69, 110, true},    // a comb at 440 Hz with strong feedback
-        {true, 96, 80, 90, true},     // band-pass
-        {true, 127, 50, 60, true},    // flat
-        {false, 3, 40, 80, true},     // a low comb
-        {true, 0, 30, 0, true},       // a dark low-pass without resonance
-        {false, 0, 127, 127, true},   // B wide open with full resonance
-        {false, 2, 90, 100, false},   // B band-pass, dimmed (timbre 2 off)
+        {true, 0, 100, 110, true},   // a bright low-pass with resonance
+        {true, 64, 70, 60, true},    // high-pass
+        {false, 3, 69, 110, true},   // a comb at 440 Hz with strong feedback
+        {true, 96, 80, 90, true},    // band-pass
+        {true, 127, 50, 60, true},   // flat
+        {false, 3, 40, 80, true},    // a low comb
+        {true, 0, 30, 0, true},      // a dark low-pass without resonance
+        {false, 0, 127, 127, true},  // B wide open with full resonance
+        {false, 2, 90, 100, false},  // B band-pass, dimmed (timbre 2 off)
     };
     std::vector<std::unique_ptr<CQDCtrlFilterGraph>> graphs;
     for (int i = 0; i < 9; ++i) {
@@ -251,8 +248,7 @@ TEST_F(GraphRender, PadAndPluckEnvelopes)
 
 TEST_F(GraphRender, LfoWaves)
 {
-    struct Scene
-    {
+    struct Scene {
         const char* name;
         int wave[2];
         int shape[2];

@@ -10,8 +10,7 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // The synth page's graph: 137 x 63 at (40, 50).
 constexpr int kLeft = 40, kTop = 50, kW = 137, kH = 63, kMid = 31;
 constexpr uint32_t kPage = 0xFF15191Cu, kLine = kSynthGraphColour;
@@ -42,8 +41,7 @@ int Lift(const CHfcCtrlLfoGraph& g, int i)
 
 TEST(LfoGraphMaths, TheWavesFollowTheirFormulas)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int wave;
         float p, s, v;
@@ -87,8 +85,7 @@ TEST(LfoGraphMaths, SampleAndHoldStepsThroughItsLevels)
     const float levels[9] = {-1.0f, 1.0f, -0.2f, 0.1f, 0.5f, -0.8f, 0.0f, -0.3f, 0.6f};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(CHfcCtrlLfoGraph::sm_afHoldValueTable[i], levels[i]);
-    struct Case
-    {
+    struct Case {
         const char* name;
         int k;
         float p, s, v;
@@ -138,8 +135,7 @@ TEST(LfoGraphMaths, ANewGraphDrawsNothingUntilAWaveIsSetAndCalculated)
 
 TEST(LfoGraphMaths, TheRateIsFixedWhenSyncedElseAcrossTheRange)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool sync;
         int frequency;
@@ -180,7 +176,7 @@ TEST(LfoGraphMaths, PointsDrawTheWaveOneColumnEach)
     MakeWave(square, true, kLfoGraphSquare, 0, 0, 0);
     MakeWave(triangle, true, kLfoGraphTriangle, 0, 0, 0);
     MakeWave(plus, true, kLfoGraphSquarePlus, 0, 0, 0);
-    EXPECT_EQ(Lift(saw, 0), kMid);   // falls from the top...
+    EXPECT_EQ(Lift(saw, 0), kMid);        // falls from the top...
     EXPECT_LE(Lift(saw, 68), -kMid + 1);  // ...to the bottom over a cycle
     EXPECT_EQ(Lift(saw, 69), kMid - 1);   // and starts again
     EXPECT_EQ(Lift(square, 10), kMid);
@@ -239,8 +235,7 @@ TEST(LfoGraphMaths, SampleAndHoldChangesLevelAtEachWrap)
     }
 }
 
-class LfoGraph : public ControlWindowTest
-{
+class LfoGraph : public ControlWindowTest {
 protected:
     void SetUp() override
     {

@@ -35,8 +35,7 @@ using namespace ctltest;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-namespace
-{
+namespace {
 std::atomic<bool> s_bFailNew{false};
 std::thread::id s_mFailThread;
 }  // namespace
@@ -55,12 +54,9 @@ void* operator new[](std::size_t size)
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    try
-    {
+    try {
         return ::operator new(size);
-    }
-    catch (...)
-    {
+    } catch (...) {
         return nullptr;
     }
 }
@@ -89,11 +85,9 @@ void operator delete[](void* p, std::size_t) noexcept
 #endif
 #endif
 
-namespace
-{
+namespace {
 // Also records the drag offers, with the effect the tabs offered.
-class TabListener : public RecordingListener
-{
+class TabListener : public RecordingListener {
 public:
     bool OnHfcCtrlDragTrackingEnterControl(CHfcControl*, CHfcDragFlavor*, int x, int y, int, int* effect) override
     {
@@ -126,8 +120,7 @@ constexpr uint32_t kFill = 0xFF303030u;
 
 // A row at layer (10, 20) of 200 x 20 with tabs of 60 x 16 and gaps of 2:
 // tab 0 spans x 10-70, tab 1 72-132, tab 2 134-194, y 20-36.
-class PageButtonTest : public ControlWindowTest
-{
+class PageButtonTest : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -137,8 +130,26 @@ protected:
         m_pFont = MakeFont(6, 9);
         m_pSelectedFont = MakeFont(6, 9, 0x00FF0000u);
         m_pDisabledFont = MakeFont(6, 9, 0x0000FF00u);
-        m_sParam = tagHfcCtrlPageButtonParam{10, 20, 200, 20, 0, 0, nullptr, m_pFont.get(), m_pSelectedFont.get(),
-                                             m_pDisabledFont.get(), 0, 0, 60, 16, 2, -1, -1, kFrame, kFill, 1};
+        m_sParam = tagHfcCtrlPageButtonParam{10,
+                                             20,
+                                             200,
+                                             20,
+                                             0,
+                                             0,
+                                             nullptr,
+                                             m_pFont.get(),
+                                             m_pSelectedFont.get(),
+                                             m_pDisabledFont.get(),
+                                             0,
+                                             0,
+                                             60,
+                                             16,
+                                             2,
+                                             -1,
+                                             -1,
+                                             kFrame,
+                                             kFill,
+                                             1};
     }
     void TearDown() override
     {
@@ -162,8 +173,7 @@ protected:
     // One step of a drag over the window at a layer point.
     void Drag(PlatDragStep step, int x, int y)
     {
-        if (m_pSession == nullptr)
-        {
+        if (m_pSession == nullptr) {
             static const int32_t value = 0;
             m_pSession = PlatDragCreateSession({PlatDragOutEntry{m_uType, 0, &value, 4, {}}}, nullptr);
             ASSERT_NE(m_pSession, nullptr);
@@ -173,12 +183,10 @@ protected:
     // Ticks of `ms` until the tabs report, at most `limit`; 0 when none did.
     int TicksUntilReport(int ms, int limit)
     {
-        for (int tick = 1; tick <= limit; ++tick)
-        {
+        for (int tick = 1; tick <= limit; ++tick) {
             m_mTabs.Idle(ms);
             for (const std::string& s : m_mListener.Take())
-                if (s.rfind("value ", 0) == 0)
-                {
+                if (s.rfind("value ", 0) == 0) {
                     m_iReported = std::stoi(s.substr(6));
                     return tick;
                 }
@@ -198,15 +206,13 @@ protected:
 
 TEST_F(PageButtonTest, CreateNeedsARecordAndASizeAndFillsTheGlyphSize)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int width, height;
         bool created;
     };
     const Case cases[] = {{"sized", 200, 20, true}, {"no width", 0, 20, false}, {"negative height", 200, -1, false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagHfcCtrlPageButtonParam p = m_sParam;
         p.iWidth = c.width;
@@ -237,14 +243,12 @@ TEST_F(PageButtonTest, TabsAreHitStrictlyInsideTheirRectangles)
     ASSERT_NE(tab2, nullptr);
     EXPECT_EQ(tab2->sRect.left, 134);
     EXPECT_EQ(tab2->sRect.right, 194);
-    struct Case
-    {
+    struct Case {
         int x, y, tab;
     };
     const Case cases[] = {{134, 28, -1}, {135, 28, 2}, {193, 28, 2}, {194, 28, -1}, {71, 28, -1}, {100, 28, 1},
                           {40, 20, -1},  {40, 21, 0},  {40, 35, 0},  {40, 36, -1},  {11, 28, 0},  {10, 28, -1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(m_mTabs.PointToIndex(c.x, c.y), c.tab);
         EXPECT_EQ(m_mTabs.ControlPointToIndex(c.x - 10, c.y - 20), c.tab);
@@ -267,15 +271,14 @@ TEST_F(PageButtonTest, TabsAreHitStrictlyInsideTheirRectangles)
 TEST_F(PageButtonTest, AClickReportsTheTabAndThePageSelectsIt)
 {
     Build({"A", "BB", "CCC"});
-    struct Case
-    {
+    struct Case {
         int x;
         Log reports;
         bool toLayer;
     };
-    const Case cases[] = {{100, {"value 1"}, false}, {160, {"value 2"}, false}, {71, {}, true}, {20, {"value 0"}, false}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {
+        {100, {"value 1"}, false}, {160, {"value 2"}, false}, {71, {}, true}, {20, {"value 0"}, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         const int presses = m_mLayer.presses;
         Press(c.x, 28);
@@ -291,13 +294,11 @@ TEST_F(PageButtonTest, AClickReportsTheTabAndThePageSelectsIt)
     EXPECT_EQ(m_mListener.Take(), (Log{"value 0"}));
     Release(20, 28);
     // Selection is clamped to the tabs and always redraws.
-    struct Select
-    {
+    struct Select {
         int set, value;
     };
     const Select selects[] = {{2, 2}, {7, 2}, {-3, 0}, {1, 1}};
-    for (const Select& s : selects)
-    {
+    for (const Select& s : selects) {
         SCOPED_TRACE(s.set);
         m_mTabs.Update(false, false);
         m_mTabs.SetIntValue(s.set, false);
@@ -316,8 +317,7 @@ TEST_F(PageButtonTest, TheSelectedTabIsFilledAndEveryVisibleTabFramedAndNamed)
     m_mTabs.SetIntValue(1, true);
     m_mTabs.Update(false, false);
     // Names centred: x = left + (60 - n x 6) / 2, y = 20 + 8 - 4.
-    struct Case
-    {
+    struct Case {
         const char* name;
         int x, y;
         uint32_t colour;
@@ -331,8 +331,7 @@ TEST_F(PageButtonTest, TheSelectedTabIsFilledAndEveryVisibleTabFramedAndNamed)
         {"name of the disabled tab", 134 + 21, 24, GlyphColour('C') ^ 0x0000FF00u},
         {"gap", 71, 28, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(At(c.x, c.y), c.colour);
     }
@@ -375,15 +374,13 @@ TEST_F(PageButtonTest, AFailedAddButtonKeepsTheTabsAndSaysSo)
 
 TEST_F(PageButtonTest, ADragOverTheRowIsOfferedTheSwitchingFlagAsEffect)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         uint32_t flags;
         const char* effect;
     };
     const Case cases[] = {{"switching on", 1, "1"}, {"switching off", 0, "0"}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_sParam.uFlags = c.flags;
         Build({"A", "BB"});
@@ -399,13 +396,11 @@ TEST_F(PageButtonTest, ADragOverTheRowIsOfferedTheSwitchingFlagAsEffect)
 
 TEST_F(PageButtonTest, RestingOnATabForMoreThan800MsOfIdleTimeReportsItOnce)
 {
-    struct Case
-    {
+    struct Case {
         int tickMs, ticks;  // ticks after the one that saw the drag arrive
     };
     const Case cases[] = {{60, 14}, {100, 9}, {200, 5}, {801, 1}, {800, 2}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.tickMs);
         Build({"A", "BB", "CCC"});
         Drag(PlatDragStep::Enter, 100, 28);
@@ -427,8 +422,7 @@ TEST_F(PageButtonTest, OnlyIdleTimeCountsAndAnotherTabStartsAgain)
     Drag(PlatDragStep::Enter, 80, 28);
     m_mTabs.Idle(60);
     // Moves within the tab between ticks neither add time nor start again.
-    for (int i = 0; i < 10; ++i)
-    {
+    for (int i = 0; i < 10; ++i) {
         Drag(PlatDragStep::Move, 80 + i * 4, 28);
         m_mTabs.Idle(60);
     }

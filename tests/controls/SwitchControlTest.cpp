@@ -10,16 +10,14 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 std::string Pressed(int value)
 {
     return "value " + std::to_string(value | CHfcCtrlOldSwitch::kPressBit);
 }
 
 // A two-state switch (4 frames of 12 x 7) at (40, 40).
-class SwitchTest : public ControlWindowTest
-{
+class SwitchTest : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -58,15 +56,13 @@ protected:
 
 TEST_F(SwitchTest, TakesItsSizeAndStatesFromTheStrip)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int states, height, max;
     };
     const Case cases[] = {
         {"two states", 2, 7, 1}, {"one state", 1, 14, 0}, {"no state count", 0, 14, 0}, {"three states", 3, 4, 2}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagHfcCtrlOldSwitchParam p{0, 0, 0, 0, m_pStrip.get(), nullptr, 0, 0, c.states, 0};
         CHfcCtrlOldSwitch s;
@@ -88,15 +84,13 @@ TEST_F(SwitchTest, TakesItsSizeAndStatesFromTheStrip)
 
 TEST_F(SwitchTest, ANegativeValueShowsTheMinimumPressed)
 {
-    struct Case
-    {
+    struct Case {
         int set, value;
         bool pressed;
         int frame;
     };
     const Case cases[] = {{1, 1, false, 2}, {-5, 0, true, 1}, {1, 1, false, 2}, {7, 1, false, 2}, {0, 0, false, 0}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         m_mSwitch.SetIntValue(c.set, true);
         EXPECT_EQ(m_mSwitch.GetIntValue(), c.value);
@@ -127,8 +121,7 @@ TEST_F(SwitchTest, APressReportsBit31AndTheReleaseThePlainValue)
 
 TEST_F(SwitchTest, EveryWayOfEndingThePressReportsOnce)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void()> end;
     };
@@ -150,8 +143,7 @@ TEST_F(SwitchTest, EveryWayOfEndingThePressReportsOnce)
          }},
         {"destroyed", [this] { m_mSwitch.Destroy(); }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mSwitch.Show(true);
         m_mSwitch.Enable(true);

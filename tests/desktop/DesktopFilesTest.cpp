@@ -22,7 +22,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include "data/params/VxChunk.h"
 #include "data/files/VxNativeFile.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
@@ -30,6 +29,7 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/ParamFunc.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFile.h"
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
@@ -270,9 +270,10 @@ TEST_F(DesktopFilesTest, EntryKeys)
     ASSERT_TRUE(ParseEntry(ReadText(DesktopFolder() + "/" + kEntryFile), &keys, &why)) << why;
 
     const std::set<std::string> known = {
-        "Type", "Version", "Name", "GenericName", "NoDisplay", "Comment", "Icon", "Hidden", "OnlyShowIn",
-        "NotShowIn", "DBusActivatable", "TryExec", "Exec", "Path", "Terminal", "Actions", "MimeType",
-        "Categories", "Implements", "Keywords", "StartupNotify", "StartupWMClass", "SingleMainWindow",
+        "Type",       "Version",  "Name",          "GenericName",    "NoDisplay",        "Comment",
+        "Icon",       "Hidden",   "OnlyShowIn",    "NotShowIn",      "DBusActivatable",  "TryExec",
+        "Exec",       "Path",     "Terminal",      "Actions",        "MimeType",         "Categories",
+        "Implements", "Keywords", "StartupNotify", "StartupWMClass", "SingleMainWindow",
     };
     for (const auto& [key, value] : keys)
         EXPECT_EQ(known.count(key), 1u) << "not a key of the desktop entry format: " << key;
@@ -282,12 +283,8 @@ TEST_F(DesktopFilesTest, EntryKeys)
         const char* value;
     };
     const Case cases[] = {
-        {"Type", "Application"},
-        {"Version", "1.5"},
-        {"Name", "Tolvane 2 Sound Editor"},
-        {"Icon", kIconName},
-        {"TryExec", "@TRYEXEC@"},
-        {"Exec", "@EXEC@ %F"},
+        {"Type", "Application"}, {"Version", "1.5"},       {"Name", "Tolvane 2 Sound Editor"},
+        {"Icon", kIconName},     {"TryExec", "@TRYEXEC@"}, {"Exec", "@EXEC@ %F"},
         {"Terminal", "false"},
     };
     for (const Case& c : cases) {
@@ -450,9 +447,9 @@ TEST_F(DesktopFilesTest, InstallForTheUser)
     if (::system("command -v update-mime-database >/dev/null 2>&1") == 0) {
         EXPECT_TRUE(Exists(cache));
         const std::string globs = ReadText(data + "/mime/globs2");
-        for (const char* line : {"application/x-tolvane2-library:*.tolvane2_all",
-                                 "application/x-tolvane2-program:*.tolvane2_prog",
-                                 "application/x-tolvane2-global:*.tolvane2_glob"})
+        for (const char* line :
+             {"application/x-tolvane2-library:*.tolvane2_all", "application/x-tolvane2-program:*.tolvane2_prog",
+              "application/x-tolvane2-global:*.tolvane2_glob"})
             EXPECT_NE(globs.find(line), std::string::npos) << line;
         const std::string magic = ReadText(data + "/mime/magic");
         for (const char* id : {kVxLibraryChunkId, kVxProgramChunkId, kVxGlobalChunkId})
@@ -471,4 +468,4 @@ TEST_F(DesktopFilesTest, InstallForTheUser)
     EXPECT_FALSE(Exists("relative"));
 }
 
-} // namespace
+}  // namespace

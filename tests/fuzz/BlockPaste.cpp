@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CBlockData block(data, static_cast<int32_t>(size));
     const uint32_t type = block.GetBlockType();
     const uint32_t program = block.GetBlockProgramNumber();
-    const bool pasted = accessor->SetBlockData(library, block, type, program, block.GetBlockTimbreNumber(),
-                                               block.GetBlockIndex());
+    const bool pasted =
+        accessor->SetBlockData(library, block, type, program, block.GetBlockTimbreNumber(), block.GetBlockIndex());
     if (!pasted) {
         if (Snapshot(*library) != initial)
             __builtin_trap();
@@ -128,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint8_t globalBefore[CGlobal::kDataSize];
     std::memcpy(globalBefore, global.GetDataPtr(), sizeof(globalBefore));
     CEfMemoryBlock globalBlock(CGlobal::kBlockId, data, static_cast<int32_t>(size));
-    if (!global.SetBlockData(&globalBlock) &&
-        std::memcmp(globalBefore, global.GetDataPtr(), sizeof(globalBefore)) != 0)
+    if (!global.SetBlockData(&globalBlock) && std::memcmp(globalBefore, global.GetDataPtr(), sizeof(globalBefore)) != 0)
         __builtin_trap();
     return 0;
 }

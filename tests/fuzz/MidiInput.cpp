@@ -13,8 +13,7 @@
 #include <vector>
 
 namespace {
-class CRecogniseAll : public CHfcMidiListener
-{
+class CRecogniseAll : public CHfcMidiListener {
 public:
     using CHfcMidiListener::OnHfcMidiInLongMessageReceived;
     void OnHfcMidiInLongMessageReceived(CHfcMidi*, int length, unsigned char* data) override
@@ -48,7 +47,7 @@ public:
             CVxMidiProtocol::IsTargetDevice(search);
     }
 };
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

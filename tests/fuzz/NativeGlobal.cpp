@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         global.ReadGlobalChunk(in, size);
     } catch (const CVxFileException&) {
-        fuzz::Check(std::memcmp(global.GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData,
-                                CX8830GlobalData::kDataSize) == 0);
+        fuzz::Check(
+            std::memcmp(global.GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, CX8830GlobalData::kDataSize) == 0);
         return 0;
     }
     fuzz::CheckRereadWritesTheSame(global);

@@ -19,8 +19,8 @@
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcBmp.h"
 #include "pages/CGlobalMapValueDialog.h"
-#include "platform/qt/PlatDialog.h"
 #include "pages/GlobalEditTable.h"
+#include "platform/qt/PlatDialog.h"
 #include "tests/support/GlobalPageTestSupport.h"
 
 using namespace globaltest;
@@ -107,7 +107,7 @@ TEST_F(CcMapPageTest, TheDialogOpensOnTheAssignmentAndOkWritesTheChoice)
         int choose;    // item selected before the button, -1 none
         int selected;  // the item the dialog opened on
         size_t items;
-        int written;   // the row's value afterwards
+        int written;  // the row's value afterwards
         bool writes;
     };
     const Case cases[] = {
@@ -136,7 +136,8 @@ TEST_F(CcMapPageTest, TheDialogOpensOnTheAssignmentAndOkWritesTheChoice)
             // The pop-up's item values count from 1.
             shown.iSelected =
                 PlatGetDialogItemValue(dialog, CModalDialog::kSignature, CGlobalMapValueDialog::kItemValue) - 1;
-            shown.iItems = PlatGetDialogItemMaximum(dialog, CModalDialog::kSignature, CGlobalMapValueDialog::kItemValue);
+            shown.iItems =
+                PlatGetDialogItemMaximum(dialog, CModalDialog::kSignature, CGlobalMapValueDialog::kItemValue);
             if (c.choose >= 0)
                 PlatSetDialogItemValue(dialog, CModalDialog::kSignature, CGlobalMapValueDialog::kItemValue,
                                        c.choose + 1);
@@ -183,8 +184,9 @@ TEST_F(CcMapPageTest, TheDialogOffersOffAndTheNumbersTheInstrumentMaps)
         std::vector<std::string> items;
         PlatScriptPushDialog(501, [&](void* context) {
             if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
-                EXPECT_TRUE(PlatSaveDialogImage(static_cast<PlatDialog*>(context),
-                                                std::string(dir) + "/cc-map-dialog-" + std::to_string(c.value) + ".png"));
+                EXPECT_TRUE(
+                    PlatSaveDialogImage(static_cast<PlatDialog*>(context),
+                                        std::string(dir) + "/cc-map-dialog-" + std::to_string(c.value) + ".png"));
             }
             const int32_t count = dialog.GetComboCount(CGlobalMapValueDialog::kItemValue);
             for (int32_t i = 0; i < count; ++i) {

@@ -92,8 +92,8 @@ TEST_F(GlobalEditPageTest, TheSheetFollowsItsTableWithNamesHeadingsAndFieldsInPl
             EXPECT_EQ(w->GetRect().left, e->iColumn);
             EXPECT_EQ(w->GetRect().top, e->iRow + kGlobalKeyboardY);
         } else if (w->GetData() == kGlobalEditKindName) {
-            EXPECT_EQ(Shown(c), Accessor()->GetParameterName(Global(), {static_cast<uint32_t>(e->iGroup),
-                                                                         static_cast<uint32_t>(e->iIndex)}));
+            EXPECT_EQ(Shown(c), Accessor()->GetParameterName(
+                                    Global(), {static_cast<uint32_t>(e->iGroup), static_cast<uint32_t>(e->iIndex)}));
         } else {
             ++fields;
             EXPECT_EQ(w->GetData(), kGlobalEditKindField);
@@ -126,8 +126,8 @@ TEST_F(GlobalEditPageTest, EveryEnabledFieldTurnedThroughTheWindowWritesItsBytes
         auto* field = dynamic_cast<CCustomEditText*>(sheet->GetCustomControl(i));
         SCOPED_TRACE(std::to_string(e->iGroup) + "/" + std::to_string(e->iIndex));
         const int before = Get(e->iGroup, e->iIndex);
-        const int max = Accessor()->GetParameterMax(Global(), {static_cast<uint32_t>(e->iGroup),
-                                                               static_cast<uint32_t>(e->iIndex)});
+        const int max =
+            Accessor()->GetParameterMax(Global(), {static_cast<uint32_t>(e->iGroup), static_cast<uint32_t>(e->iIndex)});
         StartEdit();
         const tagHfcPoint p = InWindow(sheet, w);
         Step(p.x, p.y, before < max ? 1 : -1);
@@ -189,9 +189,9 @@ TEST_F(GlobalEditPageTest, AListFieldOffersItsValueTextsAndWritesOnlyAnotherChoi
         }
         for (size_t k = 0; k < texts.size(); ++k) {
             char expected[256] = {};
-            Accessor()->GetParameterValueString(
-                Global(), {static_cast<uint32_t>(c.group), static_cast<uint32_t>(c.index)}, static_cast<int>(k),
-                expected, sizeof expected);
+            Accessor()->GetParameterValueString(Global(),
+                                                {static_cast<uint32_t>(c.group), static_cast<uint32_t>(c.index)},
+                                                static_cast<int>(k), expected, sizeof expected);
             EXPECT_EQ(texts[k], expected) << k;
             EXPECT_EQ(checked[k], static_cast<int>(k) == c.start) << k;
         }
@@ -415,8 +415,8 @@ TEST_F(GlobalEditPageTest, ADamagedGlobalFileSaysSoAndLeavesTheDataAsItWas)
     // Restore still returns to the data the library had before.
     PlatScriptPushAlert(1);
     Frame()->ExecuteRestore();
-    EXPECT_EQ(Record(), Bytes(CX8830GlobalData::sm_mInitGlobalData,
-                              CX8830GlobalData::sm_mInitGlobalData + CGlobal::kDataSize));
+    EXPECT_EQ(Record(),
+              Bytes(CX8830GlobalData::sm_mInitGlobalData, CX8830GlobalData::sm_mInitGlobalData + CGlobal::kDataSize));
 }
 
 TEST_F(GlobalEditPageTest, SavingTheLibraryMakesItsGlobalDataTheOneRestored)

@@ -46,8 +46,8 @@ protected:
     CProgramEditWindow* OpenProgram(int index)
     {
         auto* w = new CProgramEditWindow;
-        const tagWindowParam param{m_pFrame,          m_pLibrary, m_pLibrary, m_pLibrary,
-                                   Banks()->GetBank(CBank::kTypeProgram), Banks()};
+        const tagWindowParam param{m_pFrame, m_pLibrary, m_pLibrary, m_pLibrary, Banks()->GetBank(CBank::kTypeProgram),
+                                   Banks()};
         EXPECT_TRUE(w->Create("Program Edit", 600, 40, param, index));
         w->Show();
         w->Activate();
@@ -86,8 +86,7 @@ TEST_F(PageBlockOnProgramListTest, AStripsBlockLetGoOverAProgramChangesNoProgram
         uint32_t action = 99;
         PlatDragSetTracker([&](PlatDragSession* session) {
             dragged = true;
-            PlatDragSimulate(session, m_pLibrary->GetPlatWindow(), PlatDragStep::Enter, dropX, dropY, 0,
-                             kPlatDropAll);
+            PlatDragSimulate(session, m_pLibrary->GetPlatWindow(), PlatDragStep::Enter, dropX, dropY, 0, kPlatDropAll);
             action = PlatDragSimulate(session, m_pLibrary->GetPlatWindow(), PlatDragStep::Drop, dropX, dropY, 0,
                                       kPlatDropAll);
             return action;

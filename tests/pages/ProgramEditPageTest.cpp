@@ -418,8 +418,12 @@ TEST_F(ProgramEditPageTest, TheRibbonDisplaysNameTheParameterEachEffectGivesTheL
         const char* shown;
     };
     const Case cases[] = {
-        {0, 1, 31, "[\"Assign Off\"]"}, {0, 1, 2, "[Sensitivity]"}, {0, 1, 1, "[\"Assign Off\"]"},
-        {0, 0, 2, ""},                  {1, 1, 0, "[Dry/Wet]"},     {1, 1, 3, "[Attack]"},
+        {0, 1, 31, "[\"Assign Off\"]"},
+        {0, 1, 2, "[Sensitivity]"},
+        {0, 1, 1, "[\"Assign Off\"]"},
+        {0, 0, 2, ""},
+        {1, 1, 0, "[Dry/Wet]"},
+        {1, 1, 3, "[Attack]"},
         {1, 0, 3, ""},
     };
     CProgramEditWindow* w = Open();
@@ -1075,9 +1079,21 @@ TEST_F(ProgramEditPageTest, OnlyTheValueControlsShowThePopup)
         bool shows;
     };
     const Case cases[] = {
-        {0, false},  {4, false},  {kProgramCtlVoiceModeList, true}, {8, true},   {kProgramCtlName, false},
-        {17, true},  {24, true},  {kProgramCtlArpSwitch, true},     {37, true},  {41, false},
-        {47, false}, {49, false}, {51, false},                      {53, false}, {kProgramCtlFirstStrip, false},
+        {0, false},
+        {4, false},
+        {kProgramCtlVoiceModeList, true},
+        {8, true},
+        {kProgramCtlName, false},
+        {17, true},
+        {24, true},
+        {kProgramCtlArpSwitch, true},
+        {37, true},
+        {41, false},
+        {47, false},
+        {49, false},
+        {51, false},
+        {53, false},
+        {kProgramCtlFirstStrip, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

@@ -30,7 +30,7 @@ TEST(AlertPlatform, ScriptedButtonsAndPrompt)
     bool seen = false;
     PlatScriptPushAlert(3, [&](void*) { seen = true; });
     PlatScriptPushAlert(1);
-    PlatScriptPushAlert(4); // no such button
+    PlatScriptPushAlert(4);  // no such button
     EXPECT_EQ(PlatRunAlert(ThreeButtons()), 3);
     EXPECT_TRUE(seen);
     EXPECT_EQ(PlatRunAlert(ThreeButtons()), 1);
@@ -65,4 +65,4 @@ TEST(AlertPlatform, WithoutApplicationOrWithBadSpecNothingIsShown)
     PlatScriptSetEnabled(false);
 }
 
-} // namespace
+}  // namespace

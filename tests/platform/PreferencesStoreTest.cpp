@@ -129,10 +129,9 @@ TEST_F(PreferencesStoreTest, HandEditedValuesAndUnknownValuesSurvive)
 {
     ::mkdir((m_sRoot + "/config").c_str(), 0700);
     ::mkdir(m_sConfig.c_str(), 0700);
-    WriteFile(FileOf("D"),
-              "{ \"Plain\": 12, \"Big\": 9000000000, \"Text\": \"a\\u00e9\\ud83c\\udfb9\",\n"
-              "  \"Flag\": true, \"List\": [1, {\"x\": null}], \"Float\": 1.5,\n"
-              "  \"Typed\": {\"int\": 5}, \"Odd\": {\"int\": 5, \"more\": 1} }");
+    WriteFile(FileOf("D"), "{ \"Plain\": 12, \"Big\": 9000000000, \"Text\": \"a\\u00e9\\ud83c\\udfb9\",\n"
+                           "  \"Flag\": true, \"List\": [1, {\"x\": null}], \"Float\": 1.5,\n"
+                           "  \"Typed\": {\"int\": 5}, \"Odd\": {\"int\": 5, \"more\": 1} }");
     PlatPreferences p;
     ASSERT_TRUE(p.Open("D"));
     int32_t i = 0;
@@ -231,4 +230,4 @@ TEST(PreferencesStoreFolder, XdgFolderThenHome)
     EXPECT_EQ(PlatPreferences::GetConfigFolder(), "/home/someone/.config");
 }
 
-} // namespace
+}  // namespace

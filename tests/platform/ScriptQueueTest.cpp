@@ -10,8 +10,7 @@
 
 namespace {
 
-class ScriptQueueTest : public plattest::ScriptQueueTest {
-};
+class ScriptQueueTest : public plattest::ScriptQueueTest {};
 
 PlatScriptPrompt Prompt(const char* title)
 {
@@ -82,4 +81,4 @@ TEST(ScriptQueueDefault, EmptyQueueAbortsWithoutAHandler)
     PlatScriptSetEnabled(false);
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,10 @@
 namespace {
 
 std::vector<std::string> s_asDebug;
-void Sink(const char* text) { s_asDebug.push_back(text); }
+void Sink(const char* text)
+{
+    s_asDebug.push_back(text);
+}
 
 class AppGlobalTest : public ::testing::Test {
 protected:
@@ -45,7 +48,7 @@ TEST_F(AppGlobalTest, NestedDialogsCountAndRelease)
         CDialogFlag outer;
         EXPECT_EQ(g_sGlobal.iDialogCount, 1);
         {
-            CDialogFlag inner; // a message box over a modal dialog
+            CDialogFlag inner;  // a message box over a modal dialog
             EXPECT_EQ(g_sGlobal.iDialogCount, 2);
         }
         // The message box closed; the dialog still holds its count.
@@ -59,7 +62,7 @@ TEST_F(AppGlobalTest, NestedDialogsCountAndRelease)
 
 TEST_F(AppGlobalTest, ShowAndHideOutliveOneFunction)
 {
-    CDialogFlag::Show(); // the progress dialog opens
+    CDialogFlag::Show();  // the progress dialog opens
     EXPECT_TRUE(CDialogFlag::IsDialogShown());
     CDialogFlag::Hide();
     EXPECT_FALSE(CDialogFlag::IsDialogShown());
@@ -67,7 +70,7 @@ TEST_F(AppGlobalTest, ShowAndHideOutliveOneFunction)
 
 TEST_F(AppGlobalTest, CountNeverGoesBelowZero)
 {
-    CDialogFlag::Hide(); // a Hide without its Show
+    CDialogFlag::Hide();  // a Hide without its Show
     EXPECT_EQ(g_sGlobal.iDialogCount, 0);
     ASSERT_EQ(s_asDebug.size(), 1u);
     EXPECT_EQ(s_asDebug[0], "*** Illegal DialogRefCount ***");
@@ -88,7 +91,7 @@ TEST_F(AppGlobalTest, TheFrameworkServicesReachTheRecordThroughTheHooks)
 {
     InstallAppGlobalServiceHooks();
     {
-        CServiceModalDialog alert; // what an alert holds while it is up
+        CServiceModalDialog alert;  // what an alert holds while it is up
         EXPECT_EQ(g_sGlobal.iDialogCount, 1);
         EXPECT_TRUE(CDialogFlag::IsDialogShown());
     }
@@ -106,4 +109,4 @@ TEST_F(AppGlobalTest, TheFrameworkServicesReachTheRecordThroughTheHooks)
     EXPECT_TRUE(s_asDebug.empty());
 }
 
-} // namespace
+}  // namespace

@@ -113,7 +113,7 @@ protected:
     CBankList& library = rig.library;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AppMidiHostTest, CancelInTheProgressDialogWhileProgram57IsAwaitedStopsAfterIt)
 {

@@ -100,14 +100,31 @@ TEST_F(CAppSettingsTest, ReadsEveryKeyInTableOrder)
     TestSettings s;
     ASSERT_TRUE(s.ReadSettings());
     std::vector<std::string> expected = {"open VELNAR Tolvane 2 Sound Editor"};
-    for (auto& k : Prefixed("r ", {"MainWindowX", "MainWindowY", "MainWindowWidth", "MainWindowHeight",
-                                   "ProgramListMode", "ProgramListShowInfo", "ProgramListShowInfo4Lines",
-                                   "ProgramListShowInfo2Lines", "ProgramListCategoryHold", "KnobMode",
-                                   "IncDecDelay", "BackgroundColour", "MidiMonitorWindowShow",
-                                   "MidiMonitorWindowX", "MidiMonitorWindowY", "StatusLogWindowShow",
-                                   "StatusLogWindowX", "StatusLogWindowY", "ShowValueLayer",
-                                   "AutoDumpEnabled", "ReceiveParameterChange", "ShowTipsLayer",
-                                   "MidiInDevice", "MidiOutDevice", "ReceiveOnStartup",
+    for (auto& k : Prefixed("r ", {"MainWindowX",
+                                   "MainWindowY",
+                                   "MainWindowWidth",
+                                   "MainWindowHeight",
+                                   "ProgramListMode",
+                                   "ProgramListShowInfo",
+                                   "ProgramListShowInfo4Lines",
+                                   "ProgramListShowInfo2Lines",
+                                   "ProgramListCategoryHold",
+                                   "KnobMode",
+                                   "IncDecDelay",
+                                   "BackgroundColour",
+                                   "MidiMonitorWindowShow",
+                                   "MidiMonitorWindowX",
+                                   "MidiMonitorWindowY",
+                                   "StatusLogWindowShow",
+                                   "StatusLogWindowX",
+                                   "StatusLogWindowY",
+                                   "ShowValueLayer",
+                                   "AutoDumpEnabled",
+                                   "ReceiveParameterChange",
+                                   "ShowTipsLayer",
+                                   "MidiInDevice",
+                                   "MidiOutDevice",
+                                   "ReceiveOnStartup",
                                    "MidiDeviceAutoScan"}))
         expected.push_back(k);
     expected.push_back("close");
@@ -120,14 +137,32 @@ TEST_F(CAppSettingsTest, WritesInItsFixedOrderThenSynchronises)
     TestSettings s;
     s.WriteSettings();
     std::vector<std::string> expected = {"open VELNAR Tolvane 2 Sound Editor"};
-    for (auto& k : Prefixed("w ", {"MainWindowX", "MainWindowY", "MainWindowWidth", "MainWindowHeight",
-                                   "ProgramListMode", "ProgramListShowInfo", "ProgramListShowInfo4Lines",
-                                   "ProgramListShowInfo2Lines", "ProgramListCategoryHold", "KnobMode",
-                                   "IncDecDelay", "BackgroundColour", "MidiInDevice", "MidiOutDevice",
-                                   "ShowValueLayer", "AutoDumpEnabled", "ShowTipsLayer",
-                                   "MidiMonitorWindowShow", "MidiMonitorWindowX", "MidiMonitorWindowY",
-                                   "StatusLogWindowShow", "StatusLogWindowX", "StatusLogWindowY",
-                                   "PreferencesVersion", "ReceiveOnStartup", "MidiDeviceAutoScan"}))
+    for (auto& k : Prefixed("w ", {"MainWindowX",
+                                   "MainWindowY",
+                                   "MainWindowWidth",
+                                   "MainWindowHeight",
+                                   "ProgramListMode",
+                                   "ProgramListShowInfo",
+                                   "ProgramListShowInfo4Lines",
+                                   "ProgramListShowInfo2Lines",
+                                   "ProgramListCategoryHold",
+                                   "KnobMode",
+                                   "IncDecDelay",
+                                   "BackgroundColour",
+                                   "MidiInDevice",
+                                   "MidiOutDevice",
+                                   "ShowValueLayer",
+                                   "AutoDumpEnabled",
+                                   "ShowTipsLayer",
+                                   "MidiMonitorWindowShow",
+                                   "MidiMonitorWindowX",
+                                   "MidiMonitorWindowY",
+                                   "StatusLogWindowShow",
+                                   "StatusLogWindowX",
+                                   "StatusLogWindowY",
+                                   "PreferencesVersion",
+                                   "ReceiveOnStartup",
+                                   "MidiDeviceAutoScan"}))
         expected.push_back(k);
     expected.push_back("sync");
     expected.push_back("close");
@@ -223,9 +258,9 @@ TEST_F(CAppSettingsTest, ReceiveParameterChangeIsHonouredButNotWritten)
         CHfcPreferences p;
         ASSERT_TRUE(p.Open(kAppPreferencesDomain));
         p.WriteInteger("ReceiveParameterChange", 1);
-        p.WriteInteger("ShowValueLayer", 5); // any value but 0 is true
-        p.WriteString("KnobMode", "2");      // a string where a number belongs
-        p.WriteInteger("BackgroundColour", 9); // no such colour scheme
+        p.WriteInteger("ShowValueLayer", 5);    // any value but 0 is true
+        p.WriteString("KnobMode", "2");         // a string where a number belongs
+        p.WriteInteger("BackgroundColour", 9);  // no such colour scheme
     }
     CAppSettings s;
     ASSERT_TRUE(s.ReadSettings());
@@ -244,12 +279,12 @@ TEST_F(CAppSettingsTest, ChangedBackgroundColourIsStoredButNotInUse)
 {
     CAppSettings s;
     ASSERT_TRUE(s.ReadSettings());
-    g_sGlobal.iBackgroundColourInUse = g_sGlobal.iBackgroundColour; // taken once at start-up
-    g_sGlobal.iBackgroundColour = 1; // the preferences dialog
+    g_sGlobal.iBackgroundColourInUse = g_sGlobal.iBackgroundColour;  // taken once at start-up
+    g_sGlobal.iBackgroundColour = 1;                                 // the preferences dialog
     s.WriteSettings();
     EXPECT_EQ(g_sGlobal.iBackgroundColourInUse, 0);
     ASSERT_TRUE(s.ReadSettings());
     EXPECT_EQ(g_sGlobal.iBackgroundColour, 1);
 }
 
-} // namespace
+}  // namespace

@@ -131,4 +131,4 @@ TEST_F(CCustomMenuTest, ItemsAreFoundByCommandOnly)
     EXPECT_FALSE(uncreated.Create(m_mBar.GetMenuHandle())) << "already created";
 }
 
-} // namespace
+}  // namespace

@@ -214,26 +214,16 @@ protected:
     {
         CProgram* program = library.GetProgramList()->GetProgram(7);
         switch (kind) {
-        case CFileManager::kKindLoadAllData:
-            return manager.OpenLoadAllDataDialog(&library);
-        case CFileManager::kKindSaveAllData:
-            return manager.OpenSaveAllDataDialog(&library);
-        case CFileManager::kKindLoadProgram:
-            return manager.OpenLoadProgramDialog(program);
-        case CFileManager::kKindSaveProgram:
-            return manager.OpenSaveProgramDialog(program);
-        case CFileManager::kKindLoadGlobal:
-            return manager.OpenLoadGlobalDialog(library.GetGlobal());
-        case CFileManager::kKindSaveGlobal:
-            return manager.OpenSaveGlobalDialog(library.GetGlobal());
-        case CFileManager::kKindImportX3970:
-            return manager.OpenImportX3970LibraryDialog(&library);
-        case CFileManager::kKindImportX8830:
-            return manager.OpenImportX8830LibraryDialog(&library);
-        case CFileManager::kKindImportX8831:
-            return manager.OpenImportX8831LibraryDialog(&library);
-        default:
-            return -1;
+        case CFileManager::kKindLoadAllData: return manager.OpenLoadAllDataDialog(&library);
+        case CFileManager::kKindSaveAllData: return manager.OpenSaveAllDataDialog(&library);
+        case CFileManager::kKindLoadProgram: return manager.OpenLoadProgramDialog(program);
+        case CFileManager::kKindSaveProgram: return manager.OpenSaveProgramDialog(program);
+        case CFileManager::kKindLoadGlobal: return manager.OpenLoadGlobalDialog(library.GetGlobal());
+        case CFileManager::kKindSaveGlobal: return manager.OpenSaveGlobalDialog(library.GetGlobal());
+        case CFileManager::kKindImportX3970: return manager.OpenImportX3970LibraryDialog(&library);
+        case CFileManager::kKindImportX8830: return manager.OpenImportX8830LibraryDialog(&library);
+        case CFileManager::kKindImportX8831: return manager.OpenImportX8831LibraryDialog(&library);
+        default: return -1;
         }
     }
 
@@ -247,11 +237,11 @@ protected:
 
 TEST_F(CFileManagerTest, KindTablesAndSaveModes)
 {
-    const std::string keys[] = {"OpenAllData", "SaveAllData",       "LoadProgram",     "SaveProgram",
-                                "LoadGlobal",  "SaveGlobal",        "SaveReport",      "ImportFennLibrary",
+    const std::string keys[] = {"OpenAllData",     "SaveAllData",     "LoadProgram", "SaveProgram",
+                                "LoadGlobal",      "SaveGlobal",      "SaveReport",  "ImportFennLibrary",
                                 "ImportQNLibrary", "ImportQNPLibrary"};
-    const std::string extensions[] = {"tolvane2_all",  "tolvane2_all", "tolvane2_prog", "tolvane2_prog",
-                                      "tolvane2_glob", "tolvane2_glob", "txt",          "fnl",
+    const std::string extensions[] = {"tolvane2_all",  "tolvane2_all",  "tolvane2_prog", "tolvane2_prog",
+                                      "tolvane2_glob", "tolvane2_glob", "txt",           "fnl",
                                       "qorn_all",      "qornp_all"};
     for (int32_t kind = 0; kind < CFileManager::kNumKinds; ++kind) {
         SCOPED_TRACE(kind);
@@ -413,8 +403,7 @@ TEST_F(CFileManagerTest, SavesWriteTheTypedNameAndReadBack)
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].sTitle, Text("Title" + key));
         EXPECT_EQ(dialogs[0].sMessage, Text("Dialog" + key + "Message"));
-        EXPECT_EQ(dialogs[0].sDefaultName,
-                  Text("UntitledFileName") + "." + CFileManager::m_asFileExtensions[c.kind]);
+        EXPECT_EQ(dialogs[0].sDefaultName, Text("UntitledFileName") + "." + CFileManager::m_asFileExtensions[c.kind]);
         ExpectNothingShown();
 
         Bytes expected;
@@ -539,7 +528,9 @@ TEST_F(CFileManagerTest, FileOfAnotherKindIsRefusedWithTheWrongIdentifier)
     };
     const Case cases[] = {
         {"global data as a program", globalFile, "LoadProgram",
-         [](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadProgram(f, l.GetProgramList()->GetProgram(3)); }},
+         [](CFileManager& m, CHfcFile* f, CBankList& l) {
+             return m.LoadProgram(f, l.GetProgramList()->GetProgram(3));
+         }},
         {"program as global data", programFile, "LoadGlobal",
          [](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadGlobal(f, l.GetGlobal()); }},
         {"program as a library", programFile, "OpenAllData",
@@ -676,10 +667,7 @@ TEST_F(CFileManagerTest, DialogThatCannotRunIsAnErrorShownNowhere)
          "CFileManager::ExecuteOpenDialog - Failed to call CHfcOpenFileDialogUnicode::GetOneFile()."},
         {"save", [](CFileManager& m, CBankList& l) { return m.OpenSaveAllDataDialog(&l); },
          "CFileManager::ExecuteSaveDialog - Failed to call CHfcSaveFileDialogUnicode::GetOneFile()."},
-        {"report",
-         [](CFileManager& m, CBankList&) {
-             return m.OpenSaveReportDialog() == nullptr ? m.GetStatus() : -1;
-         },
+        {"report", [](CFileManager& m, CBankList&) { return m.OpenSaveReportDialog() == nullptr ? m.GetStatus() : -1; },
          "CFileManager::OpenSaveReportDialog - Failed to call CHfcSaveFileDialogUnicode::GetOneFile()."},
     };
     for (const Case& c : cases) {
@@ -713,7 +701,8 @@ TEST_F(CFileManagerTest, ActionWithoutAnItemOrOfAnUnknownKindIsAnError)
         const char* debug;
     };
     const Case cases[] = {
-        {"no chosen item", CFileManager::kKindLoadAllData, "CFileManager::OnHfcFileDialogAction() - Failed to get FSRef."},
+        {"no chosen item", CFileManager::kKindLoadAllData,
+         "CFileManager::OnHfcFileDialogAction() - Failed to get FSRef."},
         {"unknown kind", 12, "CFileManager::OnHfcFileDialogAction() - Unknown dialog type..."},
     };
     for (const Case& c : cases) {
@@ -746,20 +735,26 @@ TEST_F(CFileManagerTest, OpenDialogsListOnlyFilesOfTheirKind)
     WriteFileBytes(Path("empty"), Bytes());
     ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
 
-    const std::set<std::string> all = {"lib.tolvane2_all", "prog.tolvane2_prog", "glob.tolvane2_glob",
-                                       "fenn.fnl",         "quorin.bin",         "quorinplus.bin",
+    const std::set<std::string> all = {"lib.tolvane2_all",   "prog.tolvane2_prog", "glob.tolvane2_glob",
+                                       "fenn.fnl",           "quorin.bin",         "quorinplus.bin",
                                        "fake.tolvane2_prog", "short.tolvane2_all", "empty"};
     struct Case {
         int32_t kind;
         std::set<std::string> shown;  // files; the folder is always shown
     };
     const Case cases[] = {
-        {0, {"lib.tolvane2_all"}}, {1, all},
-        {2, {"prog.tolvane2_prog"}}, {3, all},
-        {4, {"glob.tolvane2_glob"}}, {5, all},
-        {6, all},                    {7, {"fenn.fnl"}},
-        {8, {"quorin.bin"}},         {9, {"quorinplus.bin"}},
-        {10, {}},                    {-1, {}},
+        {0, {"lib.tolvane2_all"}},
+        {1, all},
+        {2, {"prog.tolvane2_prog"}},
+        {3, all},
+        {4, {"glob.tolvane2_glob"}},
+        {5, all},
+        {6, all},
+        {7, {"fenn.fnl"}},
+        {8, {"quorin.bin"}},
+        {9, {"quorinplus.bin"}},
+        {10, {}},
+        {-1, {}},
     };
     CFileManager manager;
     for (const Case& c : cases) {
@@ -776,8 +771,7 @@ TEST_F(CFileManagerTest, OpenDialogsListOnlyFilesOfTheirKind)
     FillLibrary(target, "HD");
     const Bytes before = Everything(target);
     PlatScriptPushFile(Path("lib.tolvane2_all"));
-    EXPECT_EQ(manager.OpenLoadProgramDialog(target.GetProgramList()->GetProgram(0)),
-              CFileManager::kStatusNotCompleted);
+    EXPECT_EQ(manager.OpenLoadProgramDialog(target.GetProgramList()->GetProgram(0)), CFileManager::kStatusNotCompleted);
     EXPECT_EQ(Everything(target), before);
     ExpectNothingShown();
 }

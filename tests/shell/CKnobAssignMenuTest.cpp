@@ -121,8 +121,8 @@ TEST_F(CKnobAssignMenuTest, EveryAssignmentByCategory)
         int category, count, first, last;
     };
     const Case cases[] = {
-        {1, 8, 1, 8},    {2, 7, 9, 15},   {3, 3, 16, 18},  {4, 8, 19, 26},  {5, 2, 27, 28},
-        {6, 6, 29, 34},  {7, 2, 35, 36},  {8, 6, 37, 42},  {9, 3, 43, 45},  {10, 9, 46, 54},
+        {1, 8, 1, 8},   {2, 7, 9, 15},  {3, 3, 16, 18}, {4, 8, 19, 26}, {5, 2, 27, 28},
+        {6, 6, 29, 34}, {7, 2, 35, 36}, {8, 6, 37, 42}, {9, 3, 43, 45}, {10, 9, 46, 54},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("category " + std::to_string(c.category));
@@ -202,15 +202,9 @@ TEST_F(CKnobAssignMenuTest, CheckMarkAndLfoSyncTexts)
         const std::string& text28;
     };
     const Case cases[] = {
-        {27, true, false, 27, sync1, lfo2},
-        {27, false, false, 27, lfo1, lfo2},
-        {28, false, true, 28, lfo1, sync2},
-        {28, true, true, 28, sync1, sync2},
-        {0, false, false, 0, lfo1, lfo2},
-        {1, false, true, 1, lfo1, sync2},
-        {54, false, false, 54, lfo1, lfo2},
-        {55, false, false, -1, lfo1, lfo2},
-        {-1, false, false, -1, lfo1, lfo2},
+        {27, true, false, 27, sync1, lfo2}, {27, false, false, 27, lfo1, lfo2}, {28, false, true, 28, lfo1, sync2},
+        {28, true, true, 28, sync1, sync2}, {0, false, false, 0, lfo1, lfo2},   {1, false, true, 1, lfo1, sync2},
+        {54, false, false, 54, lfo1, lfo2}, {55, false, false, -1, lfo1, lfo2}, {-1, false, false, -1, lfo1, lfo2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("selected " + std::to_string(c.selected) + " sync " + std::to_string(c.lfo1Sync) +
@@ -294,9 +288,8 @@ TEST_F(CKnobAssignMenuTest, MenusExistOnlyWhileBuilt)
         int number, category;
     };
     const Case cases[] = {
-        {0, 0}, {1, 1}, {8, 1}, {9, 2}, {15, 2}, {16, 3}, {18, 3}, {19, 4}, {26, 4}, {27, 5}, {28, 5},
-        {29, 6}, {34, 6}, {35, 7}, {36, 7}, {37, 8}, {42, 8}, {43, 9}, {45, 9}, {46, 10}, {54, 10},
-        {55, -1}, {-1, -1},
+        {0, 0},  {1, 1},  {8, 1},  {9, 2},  {15, 2}, {16, 3}, {18, 3}, {19, 4},  {26, 4},  {27, 5},  {28, 5},  {29, 6},
+        {34, 6}, {35, 7}, {36, 7}, {37, 8}, {42, 8}, {43, 9}, {45, 9}, {46, 10}, {54, 10}, {55, -1}, {-1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CKnobAssignMenu::GetCategoryOf(c.number), c.category) << c.number;
@@ -338,4 +331,4 @@ TEST_F(CKnobAssignMenuTest, ItemTextsMatchTheKnobValueTexts)
     EXPECT_EQ(m_iFailures, 0);
 }
 
-} // namespace
+}  // namespace

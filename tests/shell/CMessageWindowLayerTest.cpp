@@ -265,15 +265,11 @@ TEST_F(CMessageWindowLayerTest, PlacedBesideTheControlAndKeptInsideTheArea)
 TEST_F(CMessageWindowLayerTest, HeldAtFullStrengthThenFadesTickByTick)
 {
     struct Case {
-        int timeOut;                   // as given; 0 is 200
-        std::vector<int> fadeAlphas;   // one per tick after the release, then cleared
+        int timeOut;                  // as given; 0 is 200
+        std::vector<int> fadeAlphas;  // one per tick after the release, then cleared
     };
     const Case cases[] = {
-        {0, {178, 102, 25, 0}},
-        {200, {178, 102, 25, 0}},
-        {100, {102, 0}},
-        {60, {0}},
-        {130, {137, 19, 0}},
+        {0, {178, 102, 25, 0}}, {200, {178, 102, 25, 0}}, {100, {102, 0}}, {60, {0}}, {130, {137, 19, 0}},
     };
     TestControl control("knob", 50, 40, 40, 40);
     m_mPage.AddControl(&control, false);
@@ -428,8 +424,7 @@ TEST_F(CMessageWindowLayerTest, MovingRepaintsTheOldPlace)
     m_mPage.AddControl(&second, false);
     CMessageWindowLayer popup;
     CreateHeld(popup, &first, "Cutoff", "127");
-    const int old[4] = {popup.GetLastRect()[0], popup.GetLastRect()[1], popup.GetLastRect()[2],
-                        popup.GetLastRect()[3]};
+    const int old[4] = {popup.GetLastRect()[0], popup.GetLastRect()[1], popup.GetLastRect()[2], popup.GetLastRect()[3]};
     EXPECT_NE(Shown(old[0] + 2, old[1] + 2), kPageColour);
 
     popup.SetWindowControl(&second);
@@ -457,8 +452,8 @@ TEST_F(CMessageWindowLayerTest, RegisteredWhileItLivesAndClicksPassThrough)
         Log().clear();
         const int* r = popup.GetLastRect();
         m_pWindow->OnHfcMouseLButtonDown(CHfcMouse::sm_pInstance, r[0] + 3, r[1] + 3, 0);
-        EXPECT_EQ(Log(), std::vector<std::string>{"page.down " + std::to_string(r[0] + 3) + "," +
-                                                  std::to_string(r[1] + 3)});
+        EXPECT_EQ(Log(),
+                  std::vector<std::string>{"page.down " + std::to_string(r[0] + 3) + "," + std::to_string(r[1] + 3)});
         popup.Destroy();
         EXPECT_EQ(m_mManager.GetWindowCount(), before);
     }

@@ -73,8 +73,7 @@ std::ostream& operator<<(std::ostream& out, const StartCase& c)
     return out << "TL2_MIDI_BACKEND=" << c.backend;
 }
 
-class EditorStart : public ::testing::TestWithParam<StartCase> {
-};
+class EditorStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(EditorStart, ReportsTheMidiSystemOpensItsLibraryAndStopsInOrderOnSigterm)
 {
@@ -139,10 +138,9 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         CTestProcess p;
-        ASSERT_TRUE(p.Start(editor, c.args,
-                            {{"TL2_MIDI_BACKEND", "none"},
-                             {"QT_QPA_PLATFORM", "offscreen"},
-                             {"XDG_CONFIG_HOME", config.Path()}}))
+        ASSERT_TRUE(p.Start(
+            editor, c.args,
+            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}}))
             << p.GetError();
         // The status log's echo of a file may come before or after the line
         // of the start: each is looked for in all that was read.
@@ -185,7 +183,8 @@ TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, EditorStart,
-    ::testing::Values(StartCase{"none", "No MIDI system (turned off by TL2_MIDI_BACKEND=none): running without MIDI ports"},
+    ::testing::Values(StartCase{"none",
+                                "No MIDI system (turned off by TL2_MIDI_BACKEND=none): running without MIDI ports"},
                       StartCase{"loopback", "MIDI system: in-process loopback"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.backend); });
 

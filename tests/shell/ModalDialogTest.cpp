@@ -100,7 +100,7 @@ private:
     const char* m_pName;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ModalDialogTest, ADialogThatCannotBeMadeReturnsZeroAndSaysWhy)
 {
@@ -159,9 +159,9 @@ TEST_F(ModalDialogTest, PreferencesListThePortsAndKeepASavedPortThatIsNotConnect
     g_sGlobal.bReceiveOnStartup = true;
     CPreferencesDialog d;
     PlatScriptPushDialog(500, [&](void* context) {
-        EXPECT_EQ(ComboTexts(d, 2000), (std::vector<std::string>{"Not use MIDI IN device", keys->GetSourceName(),
-                                                                 tolvane->GetSourceName(),
-                                                                 "Gone - MIDI Out (Not Connected)"}));
+        EXPECT_EQ(ComboTexts(d, 2000),
+                  (std::vector<std::string>{"Not use MIDI IN device", keys->GetSourceName(), tolvane->GetSourceName(),
+                                            "Gone - MIDI Out (Not Connected)"}));
         EXPECT_EQ(d.GetComboSelected(2000), 3);
         EXPECT_EQ(ComboTexts(d, 2001).size(), 3u);
         EXPECT_EQ(d.GetComboSelected(2001), 2);
@@ -231,8 +231,8 @@ TEST_F(ModalDialogTest, ProgramInformationTakesSingleByteTextsOnly)
     ParamFuncInitialize();
     struct Case {
         const char* name;
-        bool several;           // the record's flags clear
-        const char* newName;    // typed into the name field
+        bool several;         // the record's flags clear
+        const char* newName;  // typed into the name field
         int32_t result;
         const char* storedName;
     };

@@ -210,10 +210,18 @@ TEST_F(PageSelectLayerTest, ADropTakesOnlyTheTabsOwnBankAndABlockCutShortChanges
         size_t passedOver;  // items of another kind, each a debug line
     };
     const Case cases[] = {
-        {"both banks, the global first, on the program tab", 0,
-         {{globalType, &global, 0}, {programType, &programSet, 0}}, true, false, 1},
-        {"both banks, the programs first, on the global tab", 1,
-         {{programType, &programSet, 0}, {globalType, &global, 0}}, false, true, 1},
+        {"both banks, the global first, on the program tab",
+         0,
+         {{globalType, &global, 0}, {programType, &programSet, 0}},
+         true,
+         false,
+         1},
+        {"both banks, the programs first, on the global tab",
+         1,
+         {{programType, &programSet, 0}, {globalType, &global, 0}},
+         false,
+         true,
+         1},
         {"text before the program set", 0, {{0x54455854u, nullptr, 0}, {programType, &programSet, 0}}, true, false, 1},
         {"the program set on the global tab", 1, {{programType, &programSet, 0}}, false, false, 0},
         {"a program set cut short", 0, {{programType, &programSet, 352}}, false, false, 0},

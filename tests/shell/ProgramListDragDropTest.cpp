@@ -121,7 +121,7 @@ protected:
     {
         CGlobal* global = (window != nullptr ? window : m_pWindow)->GetBankList()->GetGlobal();
         return VxGetGlobalAccessor()->GetParameter(global, kX8830GlobalGroupFavoriteProgram,
-                                                  static_cast<uint32_t>(slot));
+                                                   static_cast<uint32_t>(slot));
     }
     void SetFavorite(int slot, int program)
     {
@@ -158,10 +158,18 @@ TEST_F(ProgramListDragDropTest, APlainMoveTakesTheDraggedOutAndPutsThemBackAsOne
         {"2 and 8 onto 2", {2, 8}, 2, {{2, 2}, {3, 8}, {4, 3}, {8, 7}, {9, 9}}, 2, 8},
         {"2 and 8 onto 8", {2, 8}, 8, {{2, 3}, {7, 9}, {8, 2}, {9, 8}, {10, 10}}, 2, 9},
         {"a run onto its own first", {4, 5, 6}, 4, {{4, 4}, {5, 5}, {6, 6}}, 4, 6},
-        {"three from below onto 199", {10, 11, 12}, 199, {{10, 13}, {196, 199}, {197, 10}, {198, 11}, {199, 12}},
-         10, 199},
-        {"three with the last at 197 onto 198", {3, 4, 197}, 198, {{3, 5}, {195, 198}, {196, 3}, {197, 4}, {198, 197},
-         {199, 199}}, 3, 198},
+        {"three from below onto 199",
+         {10, 11, 12},
+         199,
+         {{10, 13}, {196, 199}, {197, 10}, {198, 11}, {199, 12}},
+         10,
+         199},
+        {"three with the last at 197 onto 198",
+         {3, 4, 197},
+         198,
+         {{3, 5}, {195, 198}, {196, 3}, {197, 4}, {198, 197}, {199, 199}},
+         3,
+         198},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,8 +327,8 @@ TEST_F(ProgramListDragDropTest, TheEffectOverTheListFollowsTheModifiersAndTheMar
     DragFromCell(3, [&](PlatDragSession* session) {
         PlatDragSimulate(session, m_pWindow->GetPlatWindow(), PlatDragStep::Enter, 580 + 76 + 30, 115 + 37, 0,
                          kPlatDropAll);
-        seen.button = PlatDragSimulate(session, m_pWindow->GetPlatWindow(), PlatDragStep::Move, 580 + 76 + 31,
-                                       115 + 37, 0, kPlatDropAll);
+        seen.button = PlatDragSimulate(session, m_pWindow->GetPlatWindow(), PlatDragStep::Move, 580 + 76 + 31, 115 + 37,
+                                       0, kPlatDropAll);
     });
     EXPECT_EQ(seen.button, 0u);
 }
@@ -525,8 +533,8 @@ TEST_F(ProgramListDragDropTest, PasteTakesOnlyAWholeItemAndNothingWithoutASelect
     // An item from elsewhere whose texts run on without an end.
     tagDragProgramItem hostile = ItemOf(Program(40), 40);
     const size_t texts = offsetof(CProgram::tagProgramBlock, szProgrammerName);
-    std::memset(hostile.aProgramBlock + texts, 'Z', sizeof(CProgram::tagProgramBlock::szProgrammerName) +
-                                                        sizeof(CProgram::tagProgramBlock::szComment));
+    std::memset(hostile.aProgramBlock + texts, 'Z',
+                sizeof(CProgram::tagProgramBlock::szProgrammerName) + sizeof(CProgram::tagProgramBlock::szComment));
     std::vector<uint8_t> longer(1000, 0x41);
     std::memcpy(longer.data(), &hostile, sizeof(hostile));
     struct Case {

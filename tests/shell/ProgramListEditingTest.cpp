@@ -178,7 +178,7 @@ TEST_F(ProgramListEditingTest, TheArrowsMoveTheSelectionWithinTheListAndTurnTheP
         int page;
     };
     const Case cases[] = {
-        {170, 39, 170, 4}, {199, 40, 199, 4}, {0, 38, 0, 0},  {39, 37, 39, 0}, {39, 40, 40, 1},
+        {170, 39, 170, 4}, {199, 40, 199, 4}, {0, 38, 0, 0},  {39, 37, 39, 0},   {39, 40, 40, 1},
         {40, 38, 39, 0},   {45, 37, 5, 0},    {5, 39, 45, 1}, {159, 39, 199, 4},
     };
     for (const Case& c : cases) {

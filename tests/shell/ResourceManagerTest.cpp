@@ -12,10 +12,8 @@
 
 #include "framework/hfc/CHfcBmp.h"
 
-namespace
-{
-struct Case
-{
+namespace {
+struct Case {
     const char* name;
     int width;        // of one frame
     int frameHeight;  // of one frame or glyph
@@ -147,8 +145,7 @@ const Case cases[] = {
     {"ButtonPopupDim", 44, 20, 2},
 };
 
-class ResourceManagerTest : public ::testing::Test
-{
+class ResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { m_pManager = CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false); }
     void TearDown() override { CEfResourceManagerSingleton<CResourceManager>::DestroyInstance(); }
@@ -208,4 +205,4 @@ TEST_F(ResourceManagerTest, DestroyingTheLastReferenceForgetsTheNames)
     EXPECT_EQ(nullptr, GetBitmap("Knob"));
     m_pManager = CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
 }
-}
+}  // namespace

@@ -18,8 +18,7 @@
 
 using namespace skin;
 
-namespace
-{
+namespace {
 std::string ResourcePath(const std::string& name)
 {
     const char* dir = std::getenv("TL2_RESOURCE_DIR");
@@ -63,7 +62,7 @@ uint32_t Over(uint32_t over, uint32_t under)
     one.Blend(0, 0, over);
     return one.Get(0, 0);
 }
-}
+}  // namespace
 
 TEST(SkinTest, EveryRegisteredNameHasADrawing)
 {
@@ -79,17 +78,26 @@ TEST(SkinTest, EveryRegisteredNameHasADrawing)
 
 TEST(SkinTest, FontsHoldTheGlyphOfEachCodeInItsBand)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool cellFilled;  // the Back and Selected fonts fill every cell
     };
     const Case cases[] = {
-        {"LcdChar", false},           {"LcdCharDim", false},          {"LcdCharSelected", true},
-        {"LcdCharBack", true},        {"LcdCharWhite", false},        {"LcdCharWhiteDim", false},
-        {"LcdCharWhiteSelected", true}, {"LcdCharWhiteBack", true},   {"LcdCharLarge", false},
-        {"LcdCharLargeDim", false},   {"LcdCharLargeSelected", true}, {"LcdCharLargeWhite", false},
-        {"LcdCharLargeWhiteDim", false}, {"LcdCharLargeWhiteSelected", true}, {"LcdCharStrong", false},
+        {"LcdChar", false},
+        {"LcdCharDim", false},
+        {"LcdCharSelected", true},
+        {"LcdCharBack", true},
+        {"LcdCharWhite", false},
+        {"LcdCharWhiteDim", false},
+        {"LcdCharWhiteSelected", true},
+        {"LcdCharWhiteBack", true},
+        {"LcdCharLarge", false},
+        {"LcdCharLargeDim", false},
+        {"LcdCharLargeSelected", true},
+        {"LcdCharLargeWhite", false},
+        {"LcdCharLargeWhiteDim", false},
+        {"LcdCharLargeWhiteSelected", true},
+        {"LcdCharStrong", false},
         {"LcdCharStrongDim", false},
     };
     for (const Case& c : cases) {
@@ -132,8 +140,7 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
     // draws under the text (program-list selection 0xFF999999, number box
     // 0xAAAAAAAA over the list), or the font's own cell. Value texts need
     // 4.5:1; disabled texts 3:1.
-    struct Case
-    {
+    struct Case {
         const char* font;
         const char* background;  // null: `fill` alone
         int x, y;                // point of the background under the text
@@ -193,7 +200,7 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
     }
     // The fonts that carry their own cell.
     const char* const filled[] = {"LcdCharWhiteBack", "LcdCharWhiteSelected", "LcdCharLargeWhiteSelected",
-                                  "LcdCharSelected", "LcdCharBack", "LcdCharLargeSelected"};
+                                  "LcdCharSelected",  "LcdCharBack",          "LcdCharLargeSelected"};
     for (const char* name : filled) {
         SCOPED_TRACE(name);
         const CSkinImage font = Load(name);
@@ -206,8 +213,7 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
 
 TEST(SkinTest, KnobFramesFollowTheValue)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int size;
     };
@@ -246,8 +252,7 @@ TEST(SkinTest, LabelsFollowThePanelMarksOfTheControlTable)
 {
     const tagSkinPage* arp = FindSkinPageByName("ArpEdit");
     ASSERT_NE(nullptr, arp);
-    struct Case
-    {
+    struct Case {
         int scheme;
         int dx, dy;  // how far the control moved
     };
@@ -280,11 +285,9 @@ TEST(SkinTest, LabelsFollowThePanelMarksOfTheControlTable)
     }
 }
 
-namespace
-{
+namespace {
 // The shape of a page's control table: one constant row per control.
-struct tagDemoRow
-{
+struct tagDemoRow {
     int iX, iY;
     const char* pLabel;
 };
@@ -293,7 +296,7 @@ constexpr auto kDemoMarks = MakePanelMarks(kDemoRows, [](const tagDemoRow& r) {
     return tagPanelMark{kPanelMarkKnobSmall, r.iX, r.iY, 0, 0, r.pLabel, kPanelLabelDefault};
 });
 static_assert(kDemoMarks.size() == 2 && kDemoMarks[1].iX == 277, "marks follow the rows");
-}
+}  // namespace
 
 TEST(SkinTest, PageControlTablesBecomePanelMarksAtCompileTime)
 {

@@ -67,7 +67,8 @@ void Put32(std::vector<uint8_t>& b, size_t at, int64_t v)
 
 int32_t Get32(const std::vector<uint8_t>& b, size_t at)
 {
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
+    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                                (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
 std::vector<uint8_t> PatternBytes(size_t size, uint32_t seed)

@@ -10,8 +10,8 @@ void CMidiInbox::OnHfcMidiInLongMessageReceived(CHfcMidi* port, CHfcMidiMessage&
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const uint8_t* p = message.GetData();
-        m_messages.push_back({port, p != nullptr ? std::vector<uint8_t>(p, p + message.GetSize())
-                                                 : std::vector<uint8_t>()});
+        m_messages.push_back(
+            {port, p != nullptr ? std::vector<uint8_t>(p, p + message.GetSize()) : std::vector<uint8_t>()});
     }
     m_cond.notify_all();
 }
@@ -41,8 +41,7 @@ bool CMidiInbox::WaitFor(size_t index, int32_t timeoutMs, tagEntry* entry)
 bool CMidiInbox::WaitForShort(size_t index, int32_t timeoutMs, std::vector<uint8_t>* bytes)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                         [&] { return m_shortMessages.size() > index; }))
+    if (!m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_shortMessages.size() > index; }))
         return false;
     if (bytes != nullptr)
         *bytes = m_shortMessages[index];

@@ -10,11 +10,9 @@
 #include <mutex>
 #include <vector>
 
-class CMidiInbox : public CHfcMidiListener
-{
+class CMidiInbox : public CHfcMidiListener {
 public:
-    struct tagEntry
-    {
+    struct tagEntry {
         CHfcMidi* port;
         std::vector<uint8_t> bytes;
     };

@@ -13,11 +13,9 @@
 
 class CTNWResource;
 
-class CMidiTestHost : public CMidiManagerHost
-{
+class CMidiTestHost : public CMidiManagerHost {
 public:
-    struct tagEcho
-    {
+    struct tagEcho {
         bool sent;
         std::vector<uint8_t> bytes;
     };
@@ -69,7 +67,7 @@ public:
     int32_t iPumpCount = 0;
     std::string sTitle;
     int32_t iMaximum = 0;
-    std::vector<int32_t> aiProgress;   // every value set, in order
+    std::vector<int32_t> aiProgress;  // every value set, in order
     std::vector<std::string> asComments;
     std::vector<tagEcho> GetEchoes();
     void ClearEchoes();

@@ -13,8 +13,7 @@
 
 class CMidiManagerHost;
 
-class CMidiTransactionRig
-{
+class CMidiTransactionRig {
 public:
     // host: the manager's host (kept, not owned).
     CMidiTransactionRig(CMidiManagerHost* host, int32_t channel = 0);

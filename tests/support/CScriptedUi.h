@@ -10,8 +10,7 @@
 class CLogManager;
 class CTNWResource;
 
-class CScriptedUi
-{
+class CScriptedUi {
 public:
     CScriptedUi();
     ~CScriptedUi();

@@ -23,8 +23,7 @@
 #include "platform/qt/PlatInput.h"
 #include "platform/qt/PlatWindow.h"
 
-namespace ctltest
-{
+namespace ctltest {
 // Qt's modifier bits and keys, as the platform receives them.
 constexpr uint32_t kQtShift = 0x02000000;
 constexpr uint32_t kQtControl = 0x04000000;  // Command
@@ -90,8 +89,7 @@ inline std::unique_ptr<CHfcBmp> MakeSolid(int width, int height, uint32_t colour
 
 // Records every report of the controls it listens to; offers are consumed
 // when the matching flag is set.
-class RecordingListener : public CHfcControlListener
-{
+class RecordingListener : public CHfcControlListener {
 public:
     void OnHfcCtrlIntValueChanged(CHfcControl*, int v) override { Add("value " + std::to_string(v)); }
     void OnHfcCtrlPtrValueChanged(CHfcControl*, void* p) override
@@ -184,8 +182,7 @@ public:
 };
 
 // A page-sized layer that counts the presses no control took.
-class PageLayer : public CHfcWindowLayer
-{
+class PageLayer : public CHfcWindowLayer {
 public:
     bool OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) override
     {
@@ -198,8 +195,7 @@ public:
 // A window of width x height with one layer over all of it, shown and
 // active, and the mouse and key services; input goes through the platform
 // window as real input does (content coordinates = layer coordinates).
-class ControlWindowTest : public ::testing::Test
-{
+class ControlWindowTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 240;
     static constexpr int kHeight = 160;
@@ -234,7 +230,10 @@ protected:
     }
 
     PlatWindow* Plat() { return m_pWindow->GetPlatWindow(); }
-    void Press(int x, int y, uint32_t qtMods = 0, int button = 1) { PlatSimulateMouse(Plat(), 1, button, x, y, qtMods); }
+    void Press(int x, int y, uint32_t qtMods = 0, int button = 1)
+    {
+        PlatSimulateMouse(Plat(), 1, button, x, y, qtMods);
+    }
     void DoubleClick(int x, int y, uint32_t qtMods = 0) { PlatSimulateMouse(Plat(), 4, 1, x, y, qtMods); }
     void MoveTo(int x, int y, uint32_t qtMods = 0) { PlatSimulateMouse(Plat(), 3, 1, x, y, qtMods); }
     void Release(int x, int y, uint32_t qtMods = 0, int button = 1)
@@ -254,8 +253,7 @@ protected:
     // Types printable text, one key per character.
     void Type(const std::string& text)
     {
-        for (char c : text)
-        {
+        for (char c : text) {
             const char s[2] = {c, 0};
             // Qt's key for a letter is its capital.
             Key((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c), s);

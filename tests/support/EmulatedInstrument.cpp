@@ -23,12 +23,10 @@ uint32_t Mix(uint32_t x)
     return x;
 }
 
-} // namespace
+}  // namespace
 
 CEmulatedInstrument::CEmulatedInstrument(int32_t channel)
-    : m_channel(channel & 0x0F),
-      m_editBuffer(MakeProgramPattern(0)),
-      m_global(MakeGlobalPattern())
+    : m_channel(channel & 0x0F), m_editBuffer(MakeProgramPattern(0)), m_global(MakeGlobalPattern())
 {
     m_programs.reserve(kVxNumPrograms);
     for (int32_t k = 0; k < kVxNumPrograms; ++k)
@@ -75,8 +73,8 @@ std::vector<uint8_t> CEmulatedInstrument::MakeProgramPattern(int32_t k)
 {
     std::vector<uint8_t> r(kVxProgramRecordSize);
     // A readable name first ("Emu  000"), then bytes over the whole range.
-    const char name[8] = {'E', 'm', 'u', ' ', ' ', char('0' + k / 100 % 10), char('0' + k / 10 % 10),
-                          char('0' + k % 10)};
+    const char name[8] = {
+        'E', 'm', 'u', ' ', ' ', char('0' + k / 100 % 10), char('0' + k / 10 % 10), char('0' + k % 10)};
     for (int i = 0; i < 8; ++i)
         r[size_t(i)] = uint8_t(name[i]);
     for (size_t i = 8; i < r.size(); ++i)
@@ -155,8 +153,7 @@ void CEmulatedInstrument::ClearFaults()
 void CEmulatedInstrument::SetSilent(bool silent)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (silent)
-    {
+    if (silent) {
         m_faults.push_back({EFault::Silent, kTargetAll, 0});
         return;
     }
@@ -251,8 +248,7 @@ void CEmulatedInstrument::ClearLog()
 bool CEmulatedInstrument::WaitUntilIdle(int32_t timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [this] { return m_queue.empty() && !m_busy; });
+    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_queue.empty() && !m_busy; });
 }
 
 bool CEmulatedInstrument::WaitForReceived(size_t count, int32_t timeoutMs)
@@ -271,13 +267,11 @@ void CEmulatedInstrument::Receive(const uint8_t* bytes, size_t size)
     std::vector<std::vector<uint8_t>> complete;
     {
         std::lock_guard<std::mutex> lock(m_inputMutex);
-        for (size_t i = 0; i < size; ++i)
-        {
+        for (size_t i = 0; i < size; ++i) {
             const uint8_t b = bytes[i];
             if (b >= 0xF8)
                 continue;
-            if (b == 0xF0)
-            {
+            if (b == 0xF0) {
                 m_assembly.assign(1, b);
                 m_inSysEx = true;
                 m_overflow = false;
@@ -285,21 +279,17 @@ void CEmulatedInstrument::Receive(const uint8_t* bytes, size_t size)
             }
             if (!m_inSysEx)
                 continue;
-            if (b < 0x80 || b == 0xF7)
-            {
+            if (b < 0x80 || b == 0xF7) {
                 if (m_assembly.size() >= kMaxSysEx)
                     m_overflow = true;
                 else
                     m_assembly.push_back(b);
-                if (b == 0xF7)
-                {
+                if (b == 0xF7) {
                     m_inSysEx = false;
-                    if (m_overflow)
-                    {
+                    if (m_overflow) {
                         std::lock_guard<std::mutex> lock2(m_mutex);
                         ++m_dropped;
-                    }
-                    else
+                    } else
                         complete.push_back(std::move(m_assembly));
                     m_assembly.clear();
                 }
@@ -316,8 +306,7 @@ void CEmulatedInstrument::Receive(const uint8_t* bytes, size_t size)
 
 const CEmulatedInstrument::tagFault* CEmulatedInstrument::FindFault(EFault kind, int32_t target) const
 {
-    for (const tagFault& f : m_faults)
-    {
+    for (const tagFault& f : m_faults) {
         if (f.kind != kind)
             continue;
         if (f.target == kTargetAll || f.target == target || (f.target == kTargetAnyProgram && target >= 0))
@@ -346,28 +335,21 @@ void CEmulatedInstrument::OnSysEx(const std::vector<uint8_t>& m)
         bool silent = false;
         for (const tagFault& f : m_faults)
             silent = silent || (f.kind == EFault::Silent && f.target == kTargetAll);
-        if (CVxMidiProtocol::IsSearchRequest(p, size, &echo))
-        {
-            if (!silent)
-            {
+        if (CVxMidiProtocol::IsSearchRequest(p, size, &echo)) {
+            if (!silent) {
                 tagVxSearchReply r = m_searchReply;
                 r.echo = uint8_t(echo);
                 m_queue.push_back({CVxMidiProtocol::BuildSearchReply(r), 0});
             }
-        }
-        else if (CVxMidiProtocol::IsIdentityRequest(p, size, &deviceId))
-        {
-            if (!silent && (deviceId == 0x7F || deviceId == m_channel))
-            {
-                const auto reply = CVxMidiProtocol::BuildIdentityReply(
-                    {m_channel, 0x42, m_identityFamily, 0x0001, 0x0001, 0x0002});
+        } else if (CVxMidiProtocol::IsIdentityRequest(p, size, &deviceId)) {
+            if (!silent && (deviceId == 0x7F || deviceId == m_channel)) {
+                const auto reply =
+                    CVxMidiProtocol::BuildIdentityReply({m_channel, 0x42, m_identityFamily, 0x0001, 0x0001, 0x0002});
                 m_queue.push_back({reply, 0});
                 if (m_identityTwice)
                     m_queue.push_back({reply, 0});
             }
-        }
-        else
-        {
+        } else {
             int32_t channel = -1;
             family = CVxMidiProtocol::IsFamilyMessage(p, size, &channel) && channel == m_channel && !silent;
         }
@@ -387,8 +369,7 @@ void CEmulatedInstrument::OnFamilyMessage(const std::vector<uint8_t>& m)
     const uint8_t* p = m.data();
     const int32_t size = int32_t(m.size());
     tagVxParameterChange change{};
-    if (CVxMidiProtocol::ReadParameterChange(p, size, &change))
-    {
+    if (CVxMidiProtocol::ReadParameterChange(p, size, &change)) {
         ParameterHook hook;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -408,13 +389,11 @@ void CEmulatedInstrument::OnFamilyMessage(const std::vector<uint8_t>& m)
         AnswerDumpRequest(kVxMsgGlobalDump, kTargetGlobal);
     else if (CVxMidiProtocol::CheckMessage(kVxMsgCurrentProgramDump, p, size) ||
              CVxMidiProtocol::CheckMessage(kVxMsgProgramDump, p, size) ||
-             CVxMidiProtocol::CheckMessage(kVxMsgGlobalDump, p, size))
-    {
+             CVxMidiProtocol::CheckMessage(kVxMsgGlobalDump, p, size)) {
         const int32_t tmpl = CVxMidiProtocol::CheckMessage(kVxMsgCurrentProgramDump, p, size)
                                  ? int32_t(kVxMsgCurrentProgramDump)
-                                 : CVxMidiProtocol::CheckMessage(kVxMsgProgramDump, p, size)
-                                       ? int32_t(kVxMsgProgramDump)
-                                       : int32_t(kVxMsgGlobalDump);
+                             : CVxMidiProtocol::CheckMessage(kVxMsgProgramDump, p, size) ? int32_t(kVxMsgProgramDump)
+                                                                                         : int32_t(kVxMsgGlobalDump);
         TakeDump(tmpl, m);
     }
     // Everything else (the unused functions) the instrument ignores.
@@ -423,14 +402,12 @@ void CEmulatedInstrument::OnFamilyMessage(const std::vector<uint8_t>& m)
 void CEmulatedInstrument::AnswerDumpRequest(int32_t tmpl, int32_t number)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (tmpl == kVxMsgProgramDump && (number < 0 || number >= kVxNumPrograms))
-    {
+    if (tmpl == kVxMsgProgramDump && (number < 0 || number >= kVxNumPrograms)) {
         m_queue.push_back({CVxMidiProtocol::BuildMessage(kVxMsgError, m_channel), 0});
         m_cond.notify_all();
         return;
     }
-    if (const tagFault* f = FindAnyFault(number))
-    {
+    if (const tagFault* f = FindAnyFault(number)) {
         if (f->kind != EFault::Silent)
             m_queue.push_back(
                 {CVxMidiProtocol::BuildMessage(f->kind == EFault::Refuse ? kVxMsgRefused : kVxMsgError, m_channel), 0});
@@ -445,8 +422,7 @@ void CEmulatedInstrument::AnswerDumpRequest(int32_t tmpl, int32_t number)
         sentNumber = (number + f->amount) % kVxNumPrograms;
     std::vector<uint8_t> dump =
         CVxMidiProtocol::BuildDump(tmpl, m_channel, sentNumber, record.data(), int32_t(record.size()));
-    if (const tagFault* f = FindFault(EFault::ShortDump, number))
-    {
+    if (const tagFault* f = FindFault(EFault::ShortDump, number)) {
         const size_t cut = size_t(f->amount > 0 ? f->amount : 1);
         const size_t dataAt = size_t(CVxMidiProtocol::sm_mMessageInfo[tmpl][kVxMsgInfoData]);
         const size_t keep = dump.size() - 1 > dataAt + cut ? dump.size() - 1 - cut : dataAt;
@@ -462,8 +438,7 @@ void CEmulatedInstrument::AnswerDumpRequest(int32_t tmpl, int32_t number)
 void CEmulatedInstrument::TakeDump(int32_t tmpl, const std::vector<uint8_t>& m)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (tmpl == kVxMsgProgramDump && m.size() < 10)
-    {
+    if (tmpl == kVxMsgProgramDump && m.size() < 10) {
         // Not even room for the number and the F7.
         Acknowledge(kVxMsgError, kTargetAnyProgram);
         return;
@@ -471,13 +446,11 @@ void CEmulatedInstrument::TakeDump(int32_t tmpl, const std::vector<uint8_t>& m)
     int32_t number = tmpl == kVxMsgCurrentProgramDump ? int32_t(kTargetEditBuffer)
                      : tmpl == kVxMsgGlobalDump       ? int32_t(kTargetGlobal)
                                                       : CVxMidiProtocol::Read14(m.data() + 7);
-    if (tmpl == kVxMsgProgramDump && (number < 0 || number >= kVxNumPrograms))
-    {
+    if (tmpl == kVxMsgProgramDump && (number < 0 || number >= kVxNumPrograms)) {
         Acknowledge(kVxMsgError, number);
         return;
     }
-    if (const tagFault* f = FindAnyFault(number))
-    {
+    if (const tagFault* f = FindAnyFault(number)) {
         if (f->kind != EFault::Silent)
             Acknowledge(f->kind == EFault::Refuse ? kVxMsgRefused : kVxMsgError, number);
         return;
@@ -485,8 +458,7 @@ void CEmulatedInstrument::TakeDump(int32_t tmpl, const std::vector<uint8_t>& m)
     std::vector<uint8_t> record(size_t(tmpl == kVxMsgGlobalDump ? kVxGlobalRecordSize : kVxProgramRecordSize));
     // A dump too short for its record, or not ending in F7, is an error.
     if (m.back() != 0xF7 ||
-        !CVxMidiProtocol::ReadDump(tmpl, m.data(), int32_t(m.size()), record.data(), int32_t(record.size())))
-    {
+        !CVxMidiProtocol::ReadDump(tmpl, m.data(), int32_t(m.size()), record.data(), int32_t(record.size()))) {
         Acknowledge(kVxMsgError, number);
         return;
     }
@@ -521,16 +493,14 @@ void CEmulatedInstrument::Queue(std::vector<uint8_t> bytes, int32_t delayMs)
 void CEmulatedInstrument::SenderLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;)
-    {
+    for (;;) {
         m_cond.wait(lock, [this] { return m_stop || !m_queue.empty(); });
         if (m_stop)
             return;
         tagOutgoing out = std::move(m_queue.front());
         m_queue.pop_front();
         m_busy = true;
-        if (out.delayMs > 0)
-        {
+        if (out.delayMs > 0) {
             const auto until = Clock::now() + std::chrono::milliseconds(out.delayMs);
             if (m_cond.wait_until(lock, until, [this] { return m_stop; }))
                 return;
@@ -559,8 +529,7 @@ void CEmulatedInstrument::SendPackets(const std::vector<uint8_t>& bytes)
     if (chunk == 0 || bytes.empty() || bytes[0] != 0xF0)
         packets.push_back(bytes);
     else
-        for (size_t i = 0; i < bytes.size(); i += chunk)
-        {
+        for (size_t i = 0; i < bytes.size(); i += chunk) {
             const size_t n = std::min(chunk, bytes.size() - i);
             std::vector<uint8_t> p(bytes.begin() + long(i), bytes.begin() + long(i + n));
             // A timing clock inside the open message, never before its F0.
@@ -570,10 +539,8 @@ void CEmulatedInstrument::SendPackets(const std::vector<uint8_t>& bytes)
         }
     auto next = Clock::now();
     std::lock_guard<std::mutex> lock(m_sendMutex);
-    for (const auto& p : packets)
-    {
-        if (wire)
-        {
+    for (const auto& p : packets) {
+        if (wire) {
             std::this_thread::sleep_until(next);
             next += std::chrono::microseconds(int64_t(p.size()) * 1000000 / kWireBytesPerSecond);
         }
@@ -589,37 +556,28 @@ void CSysExCollector::Feed(const uint8_t* bytes, size_t size)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_packets;
-        for (size_t i = 0; i < size; ++i)
-        {
+        for (size_t i = 0; i < size; ++i) {
             const uint8_t b = bytes[i];
-            if (b >= 0xF8)
-            {
+            if (b >= 0xF8) {
                 ++m_clocks;
                 continue;
             }
-            if (b == 0xF0)
-            {
+            if (b == 0xF0) {
                 m_assembly.assign(1, b);
                 m_open = true;
-            }
-            else if (m_open && (b < 0x80 || b == 0xF7))
-            {
+            } else if (m_open && (b < 0x80 || b == 0xF7)) {
                 m_assembly.push_back(b);
-                if (b == 0xF7)
-                {
+                if (b == 0xF7) {
                     m_messages.push_back(std::move(m_assembly));
                     m_assembly.clear();
                     m_open = false;
                 }
-            }
-            else if (b >= 0x80)
-            {
+            } else if (b >= 0x80) {
                 m_open = false;
                 m_assembly.clear();
                 // Short messages are kept as they are, one per status byte.
                 const size_t len = (b & 0xF0) == 0xC0 || (b & 0xF0) == 0xD0 ? 2 : 3;
-                if (i + len <= size)
-                {
+                if (i + len <= size) {
                     m_messages.emplace_back(bytes + i, bytes + i + len);
                     i += len - 1;
                 }

@@ -16,25 +16,23 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class PlatMidiLoopback;
 class PlatMidiLoopbackDevice;
 
-class CEmulatedInstrument
-{
+class CEmulatedInstrument {
 public:
     // Hands one packet to the wire; returns false when it could not be sent.
     using Sender = std::function<bool(const uint8_t* bytes, size_t size)>;
     // Called (on the receiving thread) for every parameter change taken.
     using ParameterHook = std::function<void(const tagVxParameterChange&)>;
 
-    enum class EFault
-    {
+    enum class EFault {
         Silent,       // no answer at all
         Refuse,       // answer with the refusal (24)
         Error,        // answer with the error report (26)
@@ -43,15 +41,13 @@ public:
         WrongNumber,  // a numbered dump carries the number + amount (mod 200)
     };
     // Fault targets besides a program number 0-199.
-    enum : int32_t
-    {
+    enum : int32_t {
         kTargetEditBuffer = -1,
         kTargetGlobal = -2,
-        kTargetAnyProgram = -3,   // every numbered program
-        kTargetAll = -4,          // every message, the Identity Request and device search too
+        kTargetAnyProgram = -3,  // every numbered program
+        kTargetAll = -4,         // every message, the Identity Request and device search too
     };
-    struct tagFault
-    {
+    struct tagFault {
         EFault kind;
         int32_t target;
         int32_t amount;
@@ -122,8 +118,7 @@ public:
     bool WaitForReceived(size_t count, int32_t timeoutMs);
 
 private:
-    struct tagOutgoing
-    {
+    struct tagOutgoing {
         std::vector<uint8_t> bytes;
         int32_t delayMs;
     };
@@ -168,7 +163,7 @@ private:
     bool m_overflow = false;
 
     // Sender thread.
-    std::mutex m_sendMutex;   // held while a packet is handed to the sender
+    std::mutex m_sendMutex;  // held while a packet is handed to the sender
     Sender m_sender;
     std::deque<tagOutgoing> m_queue;
     bool m_busy = false;
@@ -180,8 +175,7 @@ private:
 // The test's side of the wire: collects the packets an instrument sends and
 // assembles them into complete SysEx messages (real-time bytes noted and
 // skipped), so that tests can wait for answers.
-class CSysExCollector
-{
+class CSysExCollector {
 public:
     void Feed(const uint8_t* bytes, size_t size);
     CEmulatedInstrument::Sender AsSender();

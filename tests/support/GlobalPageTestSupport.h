@@ -106,7 +106,8 @@ protected:
     static tagHfcPoint InWindow(CHfcWindowLayer* layer, CHfcControl* control)
     {
         const tagHfcRect& r = control->GetRect();
-        return tagHfcPoint{layer->GetRect().left + (r.left + r.right) / 2, layer->GetRect().top + (r.top + r.bottom) / 2};
+        return tagHfcPoint{layer->GetRect().left + (r.left + r.right) / 2,
+                           layer->GetRect().top + (r.top + r.bottom) / 2};
     }
     // A click on the header's background comes first, so that two presses
     // close together never make a double click.

@@ -11,8 +11,7 @@
 #include "controls/CHfcCtrlLfoGraph.h"
 #include "controls/CQDCtrlFilterGraph.h"
 
-namespace ctltest
-{
+namespace ctltest {
 // Every channel (alpha included) within `tolerance` of the other colour's.
 inline bool ColourNear(uint32_t a, uint32_t b, int tolerance = 2)
 {

@@ -1,6 +1,6 @@
 // What a failed load or import must leave alone (LibrarySnapshot.h).
-#include "data/model/InitialData.h"
 #include "tests/support/LibrarySnapshot.h"
+#include "data/model/InitialData.h"
 
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"

@@ -13,8 +13,7 @@
 #include <functional>
 #include <vector>
 
-struct tagMidiPieceCase
-{
+struct tagMidiPieceCase {
     const char* name;
     std::vector<std::vector<uint8_t>> packets;
     std::vector<uint8_t> sysEx;         // the SysEx that must arrive, or empty
@@ -32,10 +31,7 @@ inline const std::vector<tagMidiPieceCase>& MidiPieceCases()
          {{0xF0, 0x42, 0x11}, {0x22, 0x33}, {0xF8, 0xF7}},
          {0xF0, 0x42, 0x11, 0x22, 0x33, 0xF7},
          {}},
-        {"a clock alone between the pieces",
-         {{0xF0, 0x42}, {0xF8}, {0x11, 0xF7}},
-         {0xF0, 0x42, 0x11, 0xF7},
-         {}},
+        {"a clock alone between the pieces", {{0xF0, 0x42}, {0xF8}, {0x11, 0xF7}}, {0xF0, 0x42, 0x11, 0xF7}, {}},
         {"an unterminated SysEx, then a note-on", {{0xF0, 0x01, 0x02}, {0x90, 0x3C, 0x64}}, {}, {0x90, 0x3C, 0x64}},
         {"an unterminated SysEx, then a program change", {{0xF0, 0x01, 0x02, 0x03}, {0xC0, 0x05}}, {}, {0xC0, 0x05}},
     };
@@ -48,20 +44,17 @@ inline const std::vector<tagMidiPieceCase>& MidiPieceCases()
 inline void RunMidiPieceCases(CMidiInbox& inbox, int32_t timeoutMs,
                               const std::function<bool(const std::vector<std::vector<uint8_t>>&)>& send)
 {
-    for (const tagMidiPieceCase& c : MidiPieceCases())
-    {
+    for (const tagMidiPieceCase& c : MidiPieceCases()) {
         SCOPED_TRACE(c.name);
         const size_t longBefore = inbox.GetCount();
         const size_t shortBefore = inbox.GetNonClockShortCount();
         ASSERT_TRUE(send(c.packets));
-        if (!c.sysEx.empty())
-        {
+        if (!c.sysEx.empty()) {
             CMidiInbox::tagEntry e;
             ASSERT_TRUE(inbox.WaitFor(longBefore, timeoutMs, &e));
             EXPECT_EQ(e.bytes, c.sysEx);
         }
-        if (!c.shortMessage.empty())
-        {
+        if (!c.shortMessage.empty()) {
             std::vector<uint8_t> got;
             ASSERT_TRUE(inbox.WaitForShort(shortBefore, timeoutMs, &got));
             EXPECT_EQ(got, c.shortMessage);

@@ -15,13 +15,11 @@
 
 #include "framework/hfc/CHfcBmp.h"
 
-namespace pixeltest
-{
+namespace pixeltest {
 // Every channel (alpha included) of a and b within `tolerance` levels.
 inline bool SameColour(uint32_t a, uint32_t b, int tolerance = 1)
 {
-    for (int shift = 0; shift <= 24; shift += 8)
-    {
+    for (int shift = 0; shift <= 24; shift += 8) {
         const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
         if (std::abs(ca - cb) > tolerance)
             return false;
@@ -59,18 +57,14 @@ inline bool WritePng(const CHfcBmp& bmp, const std::string& path)
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool ok = png != nullptr && info != nullptr && setjmp(png_jmpbuf(png)) == 0;
-    if (ok)
-    {
+    if (ok) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(bmp.GetWidth()), static_cast<png_uint_32>(bmp.GetHeight()),
-                     8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(bmp.GetWidth()), static_cast<png_uint_32>(bmp.GetHeight()), 8,
+                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         std::vector<png_byte> row(static_cast<size_t>(bmp.GetWidth()) * 4);
-        for (int y = 0; y < bmp.GetHeight(); ++y)
-        {
-            for (int x = 0; x < bmp.GetWidth(); ++x)
-            {
+        for (int y = 0; y < bmp.GetHeight(); ++y) {
+            for (int x = 0; x < bmp.GetWidth(); ++x) {
                 const uint32_t p = bmp.GetPixel(x, y);
                 png_byte* out = &row[static_cast<size_t>(x) * 4];
                 out[0] = static_cast<png_byte>(p >> 16);

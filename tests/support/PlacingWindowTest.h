@@ -6,10 +6,8 @@
 
 #include "tests/support/ControlTestSupport.h"
 
-namespace ctltest
-{
-class PlacingWindowTest : public ControlWindowTest
-{
+namespace ctltest {
+class PlacingWindowTest : public ControlWindowTest {
 protected:
     void TearDown() override
     {

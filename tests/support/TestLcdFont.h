@@ -9,13 +9,11 @@
 
 #include "framework/hfc/CHfcBmp.h"
 
-namespace lcdfont
-{
+namespace lcdfont {
 constexpr int kAdvance = 6;
 constexpr int kHeight = 9;
 
-struct tagGlyph
-{
+struct tagGlyph {
     char code;
     uint8_t rows[7];  // bit 4 is the left column
 };
@@ -60,11 +58,9 @@ inline std::unique_ptr<CHfcBmp> MakeLcdFont(uint32_t colour)
     bmp->Create(kAdvance, kHeight * 128);
     int count = 0;
     const tagGlyph* glyphs = Glyphs(&count);
-    for (int code = 0; code < 128; ++code)
-    {
+    for (int code = 0; code < 128; ++code) {
         const int shape = (code >= 'a' && code <= 'z') ? code - 'a' + 'A' : code;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             if (glyphs[i].code != shape)
                 continue;
             for (int row = 0; row < 7; ++row)

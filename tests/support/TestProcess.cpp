@@ -26,7 +26,7 @@ int32_t RemainingMs(Clock::time_point until)
     return left > 0 ? int32_t(left) : 0;
 }
 
-} // namespace
+}  // namespace
 
 CTestProcess::~CTestProcess()
 {
@@ -36,8 +36,7 @@ CTestProcess::~CTestProcess()
 bool CTestProcess::Start(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env)
 {
-    if (m_pid > 0)
-    {
+    if (m_pid > 0) {
         m_error = "already started";
         return false;
     }
@@ -51,8 +50,7 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
     argv.push_back(nullptr);
 
     std::vector<std::string> envStore;
-    for (char** e = environ; e != nullptr && *e != nullptr; ++e)
-    {
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         const std::string entry(*e);
         bool replaced = false;
         for (const auto& kv : env)
@@ -72,22 +70,19 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
     envp.push_back(nullptr);
 
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-    {
+    if (pipe2(fds, O_CLOEXEC) != 0) {
         m_error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0)
-    {
+    if (pid < 0) {
         m_error = std::string("fork: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
         return false;
     }
-    if (pid == 0)
-    {
+    if (pid == 0) {
         // Should the test die without its destructors, the program still ends.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
@@ -119,8 +114,7 @@ bool CTestProcess::FillBuffer(int32_t timeoutMs)
         return false;
     char buf[4096];
     const ssize_t n = read(m_fd, buf, sizeof buf);
-    if (n <= 0)
-    {
+    if (n <= 0) {
         close(m_fd);
         m_fd = -1;
         return false;
@@ -133,17 +127,14 @@ bool CTestProcess::FillBuffer(int32_t timeoutMs)
 bool CTestProcess::ReadLine(std::string& line, int32_t timeoutMs)
 {
     const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;)
-    {
+    for (;;) {
         const size_t nl = m_buffer.find('\n');
-        if (nl != std::string::npos)
-        {
+        if (nl != std::string::npos) {
             line = m_buffer.substr(0, nl);
             m_buffer.erase(0, nl + 1);
             return true;
         }
-        if (!FillBuffer(RemainingMs(until)))
-        {
+        if (!FillBuffer(RemainingMs(until))) {
             if (m_fd < 0 || RemainingMs(until) == 0)
                 return false;
         }
@@ -168,13 +159,11 @@ int32_t CTestProcess::WaitForExit(int32_t timeoutMs)
     if (m_pid <= 0 || m_reaped)
         return -1;
     int status = 0;
-    for (;;)
-    {
+    for (;;) {
         const pid_t r = waitpid(m_pid, &status, WNOHANG);
         if (r == m_pid)
             break;
-        if (r < 0 || RemainingMs(until) == 0)
-        {
+        if (r < 0 || RemainingMs(until) == 0) {
             Stop(0);
             return -1;
         }
@@ -189,8 +178,7 @@ bool CTestProcess::IsRunning()
     if (m_pid <= 0 || m_reaped)
         return false;
     int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-    {
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
         m_reaped = true;
         return false;
     }
@@ -199,15 +187,12 @@ bool CTestProcess::IsRunning()
 
 void CTestProcess::Stop(int32_t graceMs)
 {
-    if (m_pid > 0 && !m_reaped)
-    {
+    if (m_pid > 0 && !m_reaped) {
         kill(m_pid, SIGTERM);
         const auto until = Clock::now() + std::chrono::milliseconds(graceMs);
         int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0)
-        {
-            if (Clock::now() >= until)
-            {
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (Clock::now() >= until) {
                 kill(m_pid, SIGKILL);
                 waitpid(m_pid, &status, 0);
                 break;
@@ -216,11 +201,9 @@ void CTestProcess::Stop(int32_t graceMs)
         }
         m_reaped = true;
     }
-    if (m_fd >= 0)
-    {
+    if (m_fd >= 0) {
         // Keep what is left for failure messages.
-        while (FillBuffer(0))
-        {
+        while (FillBuffer(0)) {
         }
         if (m_fd >= 0)
             close(m_fd);
@@ -233,8 +216,7 @@ std::string TestBinPath(const std::string& name)
     std::string dir;
     if (const char* env = std::getenv("TL2_BIN_DIR"); env != nullptr && *env != '\0')
         dir = env;
-    else
-    {
+    else {
         // The tools are built beside the test executables.
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -252,12 +234,10 @@ std::string FindInPath(const std::string& name)
     const char* path = std::getenv("PATH");
     std::string all = path != nullptr ? path : "/usr/bin:/bin";
     size_t start = 0;
-    while (start <= all.size())
-    {
+    while (start <= all.size()) {
         const size_t end = all.find(':', start);
         const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty())
-        {
+        if (!dir.empty()) {
             const std::string candidate = dir + "/" + name;
             struct stat st;
             if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)

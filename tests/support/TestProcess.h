@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-class CTestProcess
-{
+class CTestProcess {
 public:
     CTestProcess() = default;
     ~CTestProcess();

@@ -98,8 +98,8 @@ std::string Violation(const std::string& file, const std::string& include, bool 
         return "";
     if (to->iPlace < from->iPlace)
         return "";
-    return std::string(from->pFolder) + " (place " + std::to_string(from->iPlace) + ") may not include " +
-           to->pFolder + " (place " + std::to_string(to->iPlace) + ")";
+    return std::string(from->pFolder) + " (place " + std::to_string(from->iPlace) + ") may not include " + to->pFolder +
+           " (place " + std::to_string(to->iPlace) + ")";
 }
 
 struct tagInclude {

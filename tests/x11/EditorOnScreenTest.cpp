@@ -170,8 +170,7 @@ TEST(EditorOnScreen, TheFirstLibraryWindowAndItsMenuBarAreOnTheScreenAndDrawn)
         display.Key("q", false);
         display.Key("Control_L", false);
         EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();
-        EXPECT_NE(program.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos)
-            << program.GetOutput();
+        EXPECT_NE(program.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << program.GetOutput();
     } else {
         ::kill(program.GetPid(), SIGTERM);
         EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();

@@ -58,8 +58,7 @@ protected:
             << m_mProgram.GetError();
         std::string ready;
         ASSERT_TRUE(WaitFor("ready ", &ready)) << "tl2xlistdrag did not come up:\n" << m_mProgram.GetOutput();
-        ASSERT_EQ(std::sscanf(ready.c_str(), "ready a %d,%d b %d,%d", &m_sA.x, &m_sA.y, &m_sB.x, &m_sB.y), 4)
-            << ready;
+        ASSERT_EQ(std::sscanf(ready.c_str(), "ready a %d,%d b %d,%d", &m_sA.x, &m_sA.y, &m_sB.x, &m_sB.y), 4) << ready;
     }
     void TearDown() override
     {

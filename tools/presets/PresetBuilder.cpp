@@ -27,8 +27,7 @@ bool IsPrintableName(const char* name)
     const size_t n = std::strlen(name);
     if (n == 0 || n > CProgram::kNameLength || name[0] == ' ' || name[n - 1] == ' ')
         return false;
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         if (name[i] < 0x20 || name[i] > 0x7E)
             return false;
     }
@@ -47,7 +46,7 @@ bool HasWriteSideEffects(const tagVxCommonParamId& id)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string PresetDescribeId(const tagVxCommonParamId& id)
 {
@@ -57,19 +56,15 @@ std::string PresetDescribeId(const tagVxCommonParamId& id)
     return text;
 }
 
-CPresetBuilder::CPresetBuilder(CVxProgramAccessor& accessor) : m_rAccessor(accessor)
-{
-}
+CPresetBuilder::CPresetBuilder(CVxProgramAccessor& accessor) : m_rAccessor(accessor) {}
 
 bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::string& error)
 {
-    if (sound.pszName == nullptr || !IsPrintableName(sound.pszName))
-    {
+    if (sound.pszName == nullptr || !IsPrintableName(sound.pszName)) {
         error = "the name must be 1 to 8 printable characters without outer blanks";
         return false;
     }
-    if (sound.pszComment == nullptr || std::strlen(sound.pszComment) > CProgram::kCommentLength)
-    {
+    if (sound.pszComment == nullptr || std::strlen(sound.pszComment) > CProgram::kCommentLength) {
         error = "the comment must be at most 64 characters";
         return false;
     }
@@ -80,13 +75,11 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
     // Both effects are chosen even when off: the initial program's blocks
     // are not a type's own values.
     const PresetEdits both = Join({Fx1(kFxOff), Fx2(kFxOff)});
-    for (const tagPresetEdit& edit : both)
-    {
+    for (const tagPresetEdit& edit : both) {
         if (!Apply(edit, program, error))
             return false;
     }
-    for (const tagPresetEdit& edit : sound.edits)
-    {
+    for (const tagPresetEdit& edit : sound.edits) {
         if (!Apply(edit, program, error))
             return false;
     }
@@ -99,32 +92,26 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
 
 bool CPresetBuilder::Apply(const tagPresetEdit& edit, CProgram& program, std::string& error)
 {
-    if (edit.iKind == tagPresetEdit::kFxParam)
-    {
-        if (edit.iTimbre != tagPresetEdit::kBothTimbres)
-        {
+    if (edit.iKind == tagPresetEdit::kFxParam) {
+        if (edit.iTimbre != tagPresetEdit::kBothTimbres) {
             error = std::string("effect parameter \"") + edit.pszFxParam + "\" cannot stand in T1 or T2";
             return false;
         }
         return ApplyFxParam(edit, program, error);
     }
     tagVxCommonParamId id{edit.row.group, edit.row.index, 0};
-    if (!m_rAccessor.IsSupportedParameter(id))
-    {
+    if (!m_rAccessor.IsSupportedParameter(id)) {
         error = "row " + PresetDescribeId(id) + " is not a parameter of the record";
         return false;
     }
-    if (!IsTimbreGroup(edit.row.group))
-    {
-        if (edit.iTimbre != tagPresetEdit::kBothTimbres)
-        {
+    if (!IsTimbreGroup(edit.row.group)) {
+        if (edit.iTimbre != tagPresetEdit::kBothTimbres) {
             error = "row " + PresetDescribeId(id) + " has no timbre: it cannot stand in T1 or T2";
             return false;
         }
         return SetAndCheck(program, id, edit.iValue, error);
     }
-    for (uint32_t t = 0; t < 2; ++t)
-    {
+    for (uint32_t t = 0; t < 2; ++t) {
         if (edit.iTimbre != tagPresetEdit::kBothTimbres && edit.iTimbre != static_cast<int32_t>(t))
             continue;
         id.sub = t;
@@ -151,13 +138,13 @@ bool CPresetBuilder::SetAndCheck(CProgram& program, const tagVxCommonParamId& id
 bool CPresetBuilder::ApplyFxParam(const tagPresetEdit& edit, CProgram& program, std::string& error)
 {
     const uint32_t base = edit.iEffect == 0 ? 4 : 28;
-    const tagVxCommonParamId typeId{Row::Fx1Type.group, edit.iEffect == 0 ? Row::Fx1Type.index : Row::Fx1Type.index + Row::kFx2RowOffset, 0};
+    const tagVxCommonParamId typeId{
+        Row::Fx1Type.group, edit.iEffect == 0 ? Row::Fx1Type.index : Row::Fx1Type.index + Row::kFx2RowOffset, 0};
     const int32_t type = m_rAccessor.GetParameter(&program, typeId);
     // A name can stand twice in one type (a delay time free and synced):
     // the one the type's switches leave enabled is meant.
     bool named = false;
-    for (int32_t p = 0; p < m_rAccessor.GetNumFxParams(type); ++p)
-    {
+    for (int32_t p = 0; p < m_rAccessor.GetNumFxParams(type); ++p) {
         const tagVxFxParamDescriptor* row = m_rAccessor.GetFxParamDescriptor(type, p);
         if (row == nullptr || !row->bUsed || std::strcmp(row->pszName, edit.pszFxParam) != 0)
             continue;
@@ -168,25 +155,24 @@ bool CPresetBuilder::ApplyFxParam(const tagPresetEdit& edit, CProgram& program, 
     }
     const tagVxFxTypeDescriptor* typeRow = m_rAccessor.GetFxTypeDescriptor(type);
     error = std::string("effect ") + std::to_string(edit.iEffect + 1) + " (" +
-            (typeRow != nullptr ? typeRow->pszName : "?") + ") has " + (named ? "no enabled" : "no") +
-            " parameter \"" + edit.pszFxParam + "\"";
+            (typeRow != nullptr ? typeRow->pszName : "?") + ") has " + (named ? "no enabled" : "no") + " parameter \"" +
+            edit.pszFxParam + "\"";
     return false;
 }
 
 void CPresetBuilder::ClipLoadedValues(CProgram& program)
 {
-    for (uint32_t group = 0; group < static_cast<uint32_t>(m_rAccessor.GetNumParameterGroups()); ++group)
-    {
+    for (uint32_t group = 0; group < static_cast<uint32_t>(m_rAccessor.GetNumParameterGroups()); ++group) {
         const uint32_t subs = IsTimbreGroup(group) ? 2 : 1;
-        for (uint32_t sub = 0; sub < subs; ++sub)
-        {
-            for (uint32_t index = 0; index < static_cast<uint32_t>(m_rAccessor.GetNumDescriptorsInGroup(group)); ++index)
-            {
+        for (uint32_t sub = 0; sub < subs; ++sub) {
+            for (uint32_t index = 0; index < static_cast<uint32_t>(m_rAccessor.GetNumDescriptorsInGroup(group));
+                 ++index) {
                 const tagVxCommonParamId id{group, index, sub};
                 if (!m_rAccessor.IsSupportedParameter(id) || HasWriteSideEffects(id))
                     continue;
                 const int32_t value = m_rAccessor.GetParameterDirect(&program, id);
-                if (value < m_rAccessor.GetParameterMin(&program, id) || value > m_rAccessor.GetParameterMax(&program, id))
+                if (value < m_rAccessor.GetParameterMin(&program, id) ||
+                    value > m_rAccessor.GetParameterMax(&program, id))
                     m_rAccessor.SetParameter(&program, id, value);
             }
         }
@@ -195,8 +181,7 @@ void CPresetBuilder::ClipLoadedValues(CProgram& program)
 
 bool CPresetBuilder::BuildLibrary(const std::vector<tagPresetSound>& sounds, CBankList& library, std::string& error)
 {
-    if (sounds.size() != static_cast<size_t>(CProgramList::kNumPrograms))
-    {
+    if (sounds.size() != static_cast<size_t>(CProgramList::kNumPrograms)) {
         error = std::to_string(sounds.size()) + " sounds, not 200";
         return false;
     }
@@ -207,13 +192,11 @@ bool CPresetBuilder::BuildLibrary(const std::vector<tagPresetSound>& sounds, CBa
     library.GetProgramList()->Clear();
     library.GetGlobal()->Clear();
     std::set<std::string> names;
-    for (size_t i = 0; i < sounds.size(); ++i)
-    {
+    for (size_t i = 0; i < sounds.size(); ++i) {
         const tagPresetSound& sound = sounds[i];
-        const std::string where = "program " + std::to_string(i + 1) + " \"" +
-                                  (sound.pszName != nullptr ? sound.pszName : "") + "\": ";
-        if (!Build(sound, *library.GetProgramList()->GetProgram(static_cast<int32_t>(i)), error))
-        {
+        const std::string where =
+            "program " + std::to_string(i + 1) + " \"" + (sound.pszName != nullptr ? sound.pszName : "") + "\": ";
+        if (!Build(sound, *library.GetProgramList()->GetProgram(static_cast<int32_t>(i)), error)) {
             error = where + error;
             return false;
         }
@@ -221,8 +204,7 @@ bool CPresetBuilder::BuildLibrary(const std::vector<tagPresetSound>& sounds, CBa
         std::string key = sound.pszName;
         for (char& c : key)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!names.insert(key).second)
-        {
+        if (!names.insert(key).second) {
             error = where + "the name is taken by an earlier program";
             return false;
         }

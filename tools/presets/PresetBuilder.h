@@ -20,16 +20,14 @@ class CProgram;
 class CVxProgramAccessor;
 struct tagVxCommonParamId;
 
-struct tagPresetSound
-{
+struct tagPresetSound {
     const char* pszName;     // at most eight printable characters
     int32_t iCategory;       // "Category" value (0-15)
     const char* pszComment;  // one line for the program's comment (64 characters)
     PresetEdits edits;       // the recipe's edits first, then the sound's own
 };
 
-class CPresetBuilder
-{
+class CPresetBuilder {
 public:
     // The accessor is the process's one; it must outlive the builder.
     explicit CPresetBuilder(CVxProgramAccessor& accessor);

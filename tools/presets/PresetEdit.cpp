@@ -17,8 +17,7 @@ tagPresetRow Offset(tagPresetRow row, uint32_t by)
 PresetEdits OnTimbre(int32_t timbre, std::initializer_list<PresetEdits> edits)
 {
     PresetEdits out = Join(edits);
-    for (tagPresetEdit& e : out)
-    {
+    for (tagPresetEdit& e : out) {
         if (e.iKind == tagPresetEdit::kParam && IsTimbreRow(e.row))
             e.iTimbre = timbre;
         else
@@ -32,7 +31,7 @@ tagPresetEdit FxParam(int32_t effect, const char* name, int32_t value)
     return tagPresetEdit{tagPresetEdit::kFxParam, tagPresetRow{6, 0}, tagPresetEdit::kBothTimbres, effect, name, value};
 }
 
-} // namespace
+}  // namespace
 
 PresetEdits Fx(int32_t effect, int32_t type, FxParams params)
 {
@@ -142,8 +141,7 @@ PresetEdits Filter2(int32_t routing, int32_t type, int32_t cutoff, int32_t reson
 PresetEdits Drive(int32_t type, int32_t depth, int32_t position)
 {
     PresetEdits out{Set(Row::DriveType, type)};
-    if (type != kDriveOff)
-    {
+    if (type != kDriveOff) {
         out.push_back(Set(Row::DrivePosition, position));
         out.push_back(Set(Row::DriveDepth, depth));
     }
@@ -157,7 +155,7 @@ PresetEdits Envelope(tagPresetRow attack, int32_t a, int32_t d, int32_t s, int32
     return {Set(attack, a), Set(Offset(attack, 1), d), Set(Offset(attack, 2), s), Set(Offset(attack, 3), r)};
 }
 
-} // namespace
+}  // namespace
 
 PresetEdits FilterEg(int32_t a, int32_t d, int32_t s, int32_t r)
 {
@@ -190,7 +188,7 @@ PresetEdits Lfo(int32_t lfo, int32_t wave, bool bpmSync, int32_t rate, int32_t k
             Set(Offset(Row::Lfo1KeySync, by), keySync)};
 }
 
-} // namespace
+}  // namespace
 
 PresetEdits Lfo1(int32_t wave, int32_t frequency, int32_t keySync)
 {
@@ -244,8 +242,12 @@ PresetEdits FxRibbon(int32_t effect, int32_t param)
 
 PresetEdits Arp(int32_t type, int32_t range, int32_t resolution, int32_t gate)
 {
-    return {Set(Row::ArpOn, 1), Set(Row::ArpKeySync, 1), Set(Row::ArpType, type), Set(Row::ArpRange, range),
-            Set(Row::ArpResolution, resolution), Set(Row::ArpGate, gate)};
+    return {Set(Row::ArpOn, 1),
+            Set(Row::ArpKeySync, 1),
+            Set(Row::ArpType, type),
+            Set(Row::ArpRange, range),
+            Set(Row::ArpResolution, resolution),
+            Set(Row::ArpGate, gate)};
 }
 
 PresetEdits ArpLatch()
@@ -270,7 +272,7 @@ PresetEdits Vocoder(int32_t resonance, int32_t formantShift, int32_t efSens)
 PresetEdits VocoderMix(int32_t timbre1, int32_t timbre2, int32_t direct, int32_t hpf, int32_t level)
 {
     return {Set(Row::VocoderTimbre1, timbre1), Set(Row::VocoderTimbre2, timbre2), Set(Row::VocoderDirect, direct),
-            Set(Row::VocoderHpfGate, 1), Set(Row::VocoderHpfLevel, hpf), Set(Row::VocoderLevel, level)};
+            Set(Row::VocoderHpfGate, 1),       Set(Row::VocoderHpfLevel, hpf),    Set(Row::VocoderLevel, level)};
 }
 
 PresetEdits VocoderGate(int32_t sens, int32_t threshold)
@@ -290,8 +292,7 @@ PresetEdits Bands(std::initializer_list<int32_t> levels, int32_t spread)
         return {Set(tagPresetRow{1000, 0}, 0)};
     PresetEdits out;
     uint32_t band = 0;
-    for (int32_t level : levels)
-    {
+    for (int32_t level : levels) {
         const int32_t pan = 64 + ((band % 2 == 0) ? -spread : spread);
         out.push_back(Set(Offset(Row::Band1Level, band), level));
         out.push_back(Set(Offset(Row::Band1Pan, band), pan));

@@ -15,14 +15,12 @@
 #include <vector>
 
 // A parameter row of the program tables: group and index.
-struct tagPresetRow
-{
+struct tagPresetRow {
     uint32_t group;
     uint32_t index;
 };
 
-struct tagPresetEdit
-{
+struct tagPresetEdit {
     enum : int32_t { kParam = 0, kFxParam = 1 };
     enum : int32_t { kBothTimbres = -1 };
 
@@ -155,7 +153,7 @@ constexpr tagPresetRow ArpLastStep{8, 4};
 constexpr tagPresetRow ArpGate{8, 5};
 constexpr tagPresetRow ArpSwing{8, 6};
 constexpr tagPresetRow ArpStep1{8, 9};
-} // namespace Row
+}  // namespace Row
 
 // Value names, in the order of the value-name lists.
 enum : int32_t { kSingle = 0, kLayer, kSplit, kMulti };
@@ -168,8 +166,18 @@ enum : int32_t { kRouteSingle = 0, kSerial, kParallel, kIndividual };
 enum : int32_t { kLp24 = 0, kLp12 = 32, kHpf = 64, kBpf = 96, kThru = 127 };
 enum : int32_t { kLpf2 = 0, kHpf2, kBpf2 };
 enum : int32_t {
-    kDriveOff = 0, kDrive, kDecimator, kHardClip, kOctSaw, kMultiTri, kMultiSin,
-    kSubSaw, kSubSquare, kSubTri, kSubSine, kLevelBoost,
+    kDriveOff = 0,
+    kDrive,
+    kDecimator,
+    kHardClip,
+    kOctSaw,
+    kMultiTri,
+    kMultiSin,
+    kSubSaw,
+    kSubSquare,
+    kSubTri,
+    kSubSine,
+    kLevelBoost,
 };
 enum : int32_t { kPreFilter = 0, kPostFilter };
 // LFO waves: LFO 1 has a square, LFO 2 a positive square and a sine.
@@ -177,55 +185,165 @@ enum : int32_t { kLfoSaw = 0, kLfoSquare, kLfoTriangle, kLfoSine = 2, kLfoSample
 enum : int32_t { kKeySyncOff = 0, kKeySyncTimbre, kKeySyncVoice };
 // LFO sync notes.
 enum : int32_t {
-    kNote8Bars = 0, kNote4Bars = 2, kNote2Bars = 4, kNote1Bar = 6, kNoteHalf = 8,
-    kNoteQuarter = 11, kNoteEighth = 14, kNoteSixteenth = 16,
+    kNote8Bars = 0,
+    kNote4Bars = 2,
+    kNote2Bars = 4,
+    kNote1Bar = 6,
+    kNoteHalf = 8,
+    kNoteQuarter = 11,
+    kNoteEighth = 14,
+    kNoteSixteenth = 16,
 };
 // Patch sources.
 enum : int32_t {
-    kSrcFilterEg = 0, kSrcAmpEg, kSrcAssignEg, kSrcLfo1, kSrcLfo2, kSrcVelocity,
-    kSrcPitchBend, kSrcModWheel, kSrcKeyTrack, kSrcMidi1, kSrcMidi2, kSrcMidi3, kSrcRibbon,
+    kSrcFilterEg = 0,
+    kSrcAmpEg,
+    kSrcAssignEg,
+    kSrcLfo1,
+    kSrcLfo2,
+    kSrcVelocity,
+    kSrcPitchBend,
+    kSrcModWheel,
+    kSrcKeyTrack,
+    kSrcMidi1,
+    kSrcMidi2,
+    kSrcMidi3,
+    kSrcRibbon,
 };
 // Patch destinations.
 enum : int32_t {
-    kDstPitch = 0, kDstOsc2Tune, kDstOsc1Control1, kDstOsc1Control2, kDstOsc1Level,
-    kDstOsc2Level, kDstNoiseLevel, kDstCutoff1, kDstResonance1, kDstEgInt1, kDstBalance1,
-    kDstCutoff2, kDstResonance2, kDstEgInt2, kDstDriveDepth, kDstLevel, kDstPan,
-    kDstFilterEgAttack, kDstFilterEgDecay, kDstFilterEgSustain, kDstFilterEgRelease,
-    kDstAmpEgAttack, kDstAmpEgDecay, kDstAmpEgSustain, kDstAmpEgRelease,
-    kDstAssignEgAttack, kDstAssignEgDecay, kDstAssignEgSustain, kDstAssignEgRelease,
-    kDstLfo1Frequency, kDstLfo2Frequency, kDstPortamento, kDstPunch,
-    kDstPatch1Int, kDstPatch2Int, kDstPatch3Int, kDstPatch4Int, kDstPatch5Int,
-    kDstUnisonDetune, kDstVibrato,
+    kDstPitch = 0,
+    kDstOsc2Tune,
+    kDstOsc1Control1,
+    kDstOsc1Control2,
+    kDstOsc1Level,
+    kDstOsc2Level,
+    kDstNoiseLevel,
+    kDstCutoff1,
+    kDstResonance1,
+    kDstEgInt1,
+    kDstBalance1,
+    kDstCutoff2,
+    kDstResonance2,
+    kDstEgInt2,
+    kDstDriveDepth,
+    kDstLevel,
+    kDstPan,
+    kDstFilterEgAttack,
+    kDstFilterEgDecay,
+    kDstFilterEgSustain,
+    kDstFilterEgRelease,
+    kDstAmpEgAttack,
+    kDstAmpEgDecay,
+    kDstAmpEgSustain,
+    kDstAmpEgRelease,
+    kDstAssignEgAttack,
+    kDstAssignEgDecay,
+    kDstAssignEgSustain,
+    kDstAssignEgRelease,
+    kDstLfo1Frequency,
+    kDstLfo2Frequency,
+    kDstPortamento,
+    kDstPunch,
+    kDstPatch1Int,
+    kDstPatch2Int,
+    kDstPatch3Int,
+    kDstPatch4Int,
+    kDstPatch5Int,
+    kDstUnisonDetune,
+    kDstVibrato,
 };
 // PCM and DWGS waves of oscillator 1.
 enum : int32_t {
-    kPcmSine = 0, kPcmTriangle, kPcmSquare, kPcmSaw, kPcmSyncSaw, kPcmRingBell,
-    kPcmEPiano1, kPcmEPiano2, kPcmClav, kPcmHarpsichord, kPcmOrgan1, kPcmOrgan2,
-    kPcmPipeOrgan, kPcmAccordion, kPcmMarimba, kPcmVibraphone, kPcmGlockenspiel,
-    kPcmMusicBox, kPcmBell, kPcmVoiceAah, kPcmVoiceOoh, kPcmDwgs01,
+    kPcmSine = 0,
+    kPcmTriangle,
+    kPcmSquare,
+    kPcmSaw,
+    kPcmSyncSaw,
+    kPcmRingBell,
+    kPcmEPiano1,
+    kPcmEPiano2,
+    kPcmClav,
+    kPcmHarpsichord,
+    kPcmOrgan1,
+    kPcmOrgan2,
+    kPcmPipeOrgan,
+    kPcmAccordion,
+    kPcmMarimba,
+    kPcmVibraphone,
+    kPcmGlockenspiel,
+    kPcmMusicBox,
+    kPcmBell,
+    kPcmVoiceAah,
+    kPcmVoiceOoh,
+    kPcmDwgs01,
 };
 // Master-effect types.
 enum : int32_t {
-    kFxOff = 0, kFxCompressor, kFxFilter, kFxEq, kFxDistortion, kFxDecimator,
-    kFxDelay, kFxLcrDelay, kFxPanDelay, kFxModDelay, kFxTapeEcho, kFxChorus,
-    kFxFlanger, kFxVibrato, kFxPhaser, kFxTremolo, kFxRingMod, kFxGrainShifter,
+    kFxOff = 0,
+    kFxCompressor,
+    kFxFilter,
+    kFxEq,
+    kFxDistortion,
+    kFxDecimator,
+    kFxDelay,
+    kFxLcrDelay,
+    kFxPanDelay,
+    kFxModDelay,
+    kFxTapeEcho,
+    kFxChorus,
+    kFxFlanger,
+    kFxVibrato,
+    kFxPhaser,
+    kFxTremolo,
+    kFxRingMod,
+    kFxGrainShifter,
 };
 // Effect delay notes ("FxDelaySyncNote").
 enum : int32_t {
-    kDelay16th = 2, kDelay8th = 5, kDelayDotted8th = 7, kDelayQuarter = 8,
-    kDelayDottedQuarter = 10, kDelayHalf = 11,
+    kDelay16th = 2,
+    kDelay8th = 5,
+    kDelayDotted8th = 7,
+    kDelayQuarter = 8,
+    kDelayDottedQuarter = 10,
+    kDelayHalf = 11,
 };
 // Arpeggiator.
 enum : int32_t { kArpUp = 0, kArpDown, kArpAlt1, kArpAlt2, kArpRandom, kArpTrigger };
 enum : int32_t { kRes32nd = 0, kRes16thT = 1, kRes16th = 2, kRes8thT = 3, kRes8th = 4, kResQuarter = 6 };
 enum : int32_t { kArpTimbre1 = 0, kArpTimbre2, kArpBoth };
 // Vocoder formant modulation sources.
-enum : int32_t { kFcOff = 0, kFcFilterEg, kFcAmpEg, kFcAssignEg, kFcLfo1, kFcLfo2, kFcVelocity,
-                 kFcPitchBend, kFcModWheel, kFcKeyTrack, kFcRibbon };
+enum : int32_t {
+    kFcOff = 0,
+    kFcFilterEg,
+    kFcAmpEg,
+    kFcAssignEg,
+    kFcLfo1,
+    kFcLfo2,
+    kFcVelocity,
+    kFcPitchBend,
+    kFcModWheel,
+    kFcKeyTrack,
+    kFcRibbon
+};
 // Categories ("Category" value names).
 enum : int32_t {
-    kPoly = 0, kBass, kLead, kPad, kStrings, kBrass, kKeys, kOrgan, kBell, kArpeggio,
-    kMotion, kHit, kDrums, kVocoder, kUser, kOther,
+    kPoly = 0,
+    kBass,
+    kLead,
+    kPad,
+    kStrings,
+    kBrass,
+    kKeys,
+    kOrgan,
+    kBell,
+    kArpeggio,
+    kMotion,
+    kHit,
+    kDrums,
+    kVocoder,
+    kUser,
+    kOther,
 };
 
 // One row set to a value (timbre rows on both timbres).
@@ -237,8 +355,7 @@ PresetEdits T2(std::initializer_list<PresetEdits> edits);
 PresetEdits Join(std::initializer_list<PresetEdits> edits);
 
 // A move that sets one row: Glide(18) is a portamento time of 18.
-struct tagPresetMove
-{
+struct tagPresetMove {
     tagPresetRow row;
     PresetEdits operator()(int32_t value) const;
 };

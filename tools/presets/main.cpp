@@ -42,17 +42,16 @@ int Save(CBankList& library, const std::string& path)
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!CHfcFile::MakeDirectoryRecursively(folder.c_str()))
-    {
+    if (!CHfcFile::MakeDirectoryRecursively(folder.c_str())) {
         std::fprintf(stderr, "tl2presets: cannot make the folder %s\n", folder.c_str());
         return 1;
     }
     CHfcFile file;
     int32_t code = 0;
-    const bool saved = VxSaveNativeFile(file, folder.c_str(), name.c_str(), kVxFileTypeLibrary,
-                                        [&library](CHfcFile* out) { library.SaveToFile(out); }, &code);
-    if (!saved)
-    {
+    const bool saved = VxSaveNativeFile(
+        file, folder.c_str(), name.c_str(), kVxFileTypeLibrary, [&library](CHfcFile* out) { library.SaveToFile(out); },
+        &code);
+    if (!saved) {
         std::fprintf(stderr, "tl2presets: saving %s failed (file error %d)\n", path.c_str(), code);
         return 1;
     }
@@ -62,8 +61,7 @@ int Save(CBankList& library, const std::string& path)
 void List(CVxProgramAccessor& accessor, CBankList& library)
 {
     const tagVxCommonParamId category{Row::Category.group, Row::Category.index, 0};
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-    {
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         CProgram& program = *library.GetProgramList()->GetProgram(i);
         std::printf("%03d  %-8s  %-8s  %s\n", i + 1, program.GetProgramName(),
                     ValueText(accessor, program, category).c_str(), program.GetComment());
@@ -75,13 +73,10 @@ void Dump(CVxProgramAccessor& accessor, CProgram& program)
     CProgram initial;
     initial.Clear();
     std::printf("%s: %s\n", program.GetProgramName(), program.GetComment());
-    for (uint32_t group = 0; group < static_cast<uint32_t>(accessor.GetNumParameterGroups()); ++group)
-    {
+    for (uint32_t group = 0; group < static_cast<uint32_t>(accessor.GetNumParameterGroups()); ++group) {
         const uint32_t subs = (group >= 1 && group <= 4) ? 2 : 1;
-        for (uint32_t sub = 0; sub < subs; ++sub)
-        {
-            for (uint32_t index = 0; index < static_cast<uint32_t>(accessor.GetNumDescriptorsInGroup(group)); ++index)
-            {
+        for (uint32_t sub = 0; sub < subs; ++sub) {
+            for (uint32_t index = 0; index < static_cast<uint32_t>(accessor.GetNumDescriptorsInGroup(group)); ++index) {
                 const tagVxCommonParamId id{group, index, sub};
                 if (!accessor.IsSupportedParameter(id) || (group == 0 && index < 8))
                     continue;
@@ -98,35 +93,29 @@ void Dump(CVxProgramAccessor& accessor, CProgram& program)
 
 int Run(int argc, char** argv)
 {
-    if (argc < 2 || (std::strcmp(argv[1], "--dump") == 0 && argc < 3))
-    {
+    if (argc < 2 || (std::strcmp(argv[1], "--dump") == 0 && argc < 3)) {
         Usage();
         return 2;
     }
     CVxProgramAccessor* accessor = VxGetProgramAccessor();
-    if (accessor == nullptr)
-    {
+    if (accessor == nullptr) {
         std::fprintf(stderr, "tl2presets: the parameter layer did not start\n");
         return 1;
     }
     CBankList library;
     CPresetBuilder builder(*accessor);
     std::string error;
-    if (!builder.BuildLibrary(FactorySounds(), library, error))
-    {
+    if (!builder.BuildLibrary(FactorySounds(), library, error)) {
         std::fprintf(stderr, "tl2presets: %s\n", error.c_str());
         return 1;
     }
-    if (std::strcmp(argv[1], "--list") == 0)
-    {
+    if (std::strcmp(argv[1], "--list") == 0) {
         List(*accessor, library);
         return 0;
     }
-    if (std::strcmp(argv[1], "--dump") == 0)
-    {
+    if (std::strcmp(argv[1], "--dump") == 0) {
         const int number = std::atoi(argv[2]);
-        if (number < 1 || number > CProgramList::kNumPrograms)
-        {
+        if (number < 1 || number > CProgramList::kNumPrograms) {
             Usage();
             return 2;
         }
@@ -136,7 +125,7 @@ int Run(int argc, char** argv)
     return Save(library, argv[1]);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,10 +15,8 @@
 #include "tools/skin/SkinPng.h"
 #include "tools/skin/SkinStyle.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 using tagMaker = std::function<CSkinImage()>;
 
 const std::map<std::string, tagMaker>& Makers()
@@ -91,7 +89,7 @@ const std::map<std::string, tagMaker>& Makers()
     };
     return s_makers;
 }
-}
+}  // namespace
 
 std::vector<std::string> SkinBitmapNames()
 {
@@ -144,11 +142,9 @@ bool WriteSkin(const std::string& folder, int threads)
     return ok;
 }
 
-namespace
-{
+namespace {
 // Lays pictures out in rows on a neutral grey with their names.
-class CSheet
-{
+class CSheet {
 public:
     explicit CSheet(int width) : m_iWidth(width) {}
     void Add(const std::string& name, const CSkinImage& img, int maxHeight)
@@ -196,7 +192,7 @@ private:
     int m_iRow = 0;
     std::vector<tagItem> m_aItems;
 };
-}
+}  // namespace
 
 bool WriteContactSheets(const std::string& folder, const std::string& out)
 {
@@ -236,8 +232,7 @@ bool WriteContactSheets(const std::string& folder, const std::string& out)
     return ok;
 }
 
-namespace
-{
+namespace {
 // A control placed on a preview page: its panel mark, and either a frame
 // of a bitmap strip or a text in a font.
 struct tagPlaced {
@@ -297,7 +292,7 @@ bool ComposePreview(const std::string& folder, const char* pageName, const std::
     }
     return true;
 }
-}
+}  // namespace
 
 bool WritePreview(const std::string& folder, const std::string& out)
 {
@@ -318,10 +313,18 @@ bool WritePreview(const std::string& folder, const std::string& out)
     static const char* const kSteps[8] = {"1", "2", "3", "4", "5", "6", "7", "8"};
     const int stepX[8] = {129, 153, 177, 201, 225, 249, 273, 296};
     for (int k = 0; k < 8; ++k)
-        arp.push_back({{kPanelMarkSwitch, stepX[k], 186, 20, 20, kSteps[k], kPanelLabelAbove}, "TriggerButtonSmall",
-                       (k % 3 == 0) ? 2 : 0, 20, nullptr});
+        arp.push_back({{kPanelMarkSwitch, stepX[k], 186, 20, 20, kSteps[k], kPanelLabelAbove},
+                       "TriggerButtonSmall",
+                       (k % 3 == 0) ? 2 : 0,
+                       20,
+                       nullptr});
     std::vector<tagPlaced> program = {
-        {{kPanelMarkTextField, 20, 14, 15, 18, nullptr, kPanelLabelNone}, nullptr, 0, 0, "Init Prg", "LcdCharLargeWhite"},
+        {{kPanelMarkTextField, 20, 14, 15, 18, nullptr, kPanelLabelNone},
+         nullptr,
+         0,
+         0,
+         "Init Prg",
+         "LcdCharLargeWhite"},
         {{kPanelMarkTextField, 184, 10, 5, 0, "BPM", kPanelLabelRight}, nullptr, 0, 0, "120.0"},
         {{kPanelMarkTextField, 201, 22, 4, 0, "OCT", kPanelLabelRight}, nullptr, 0, 0, "+0"},
         {{kPanelMarkBitmapList, 93, 61, 160, 56, nullptr, kPanelLabelNone}, "BitmapListVoiceMode", 2, 56, nullptr},
@@ -375,10 +378,21 @@ bool WritePreview(const std::string& folder, const std::string& out)
 
 bool WriteFontSample(const std::string& folder, const std::string& out)
 {
-    const char* const fonts[] = {"LcdChar", "LcdCharDim", "LcdCharSelected", "LcdCharBack",
-                                 "LcdCharWhite", "LcdCharWhiteDim", "LcdCharWhiteSelected", "LcdCharWhiteBack",
-                                 "LcdCharLarge", "LcdCharLargeDim", "LcdCharLargeSelected", "LcdCharLargeWhite",
-                                 "LcdCharLargeWhiteDim", "LcdCharLargeWhiteSelected", "LcdCharStrong",
+    const char* const fonts[] = {"LcdChar",
+                                 "LcdCharDim",
+                                 "LcdCharSelected",
+                                 "LcdCharBack",
+                                 "LcdCharWhite",
+                                 "LcdCharWhiteDim",
+                                 "LcdCharWhiteSelected",
+                                 "LcdCharWhiteBack",
+                                 "LcdCharLarge",
+                                 "LcdCharLargeDim",
+                                 "LcdCharLargeSelected",
+                                 "LcdCharLargeWhite",
+                                 "LcdCharLargeWhiteDim",
+                                 "LcdCharLargeWhiteSelected",
+                                 "LcdCharStrong",
                                  "LcdCharStrongDim"};
     const std::string lines[] = {"Tolvane 2 ABC abc 0123 -+%", " !\"#$%&'()*+,-./0123456789:;<=>?@",
                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`", "abcdefghijklmnopqrstuvwxyz{|}~"};
@@ -409,4 +423,4 @@ bool WriteFontSample(const std::string& folder, const std::string& out)
     }
     return WritePng(out, img);
 }
-}
+}  // namespace skin

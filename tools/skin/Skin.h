@@ -6,8 +6,7 @@
 
 #include "tools/skin/SkinImage.h"
 
-namespace skin
-{
+namespace skin {
 // The registry's names, in its order.
 std::vector<std::string> SkinBitmapNames();
 // Draws the bitmap of a registered name; false for a name the skin does
@@ -25,4 +24,4 @@ bool WriteContactSheets(const std::string& folder, const std::string& out);
 bool WritePreview(const std::string& folder, const std::string& out);
 // A sample line in each font, for a look at the glyphs.
 bool WriteFontSample(const std::string& folder, const std::string& out);
-}
+}  // namespace skin

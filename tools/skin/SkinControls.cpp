@@ -6,10 +6,8 @@
 #include "tools/skin/SkinFont.h"
 #include "tools/skin/SkinStyle.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 constexpr float kPi = 3.14159265f;
 // The knob's minimum lies at 246 degrees (lower left) and the value grows
 // clockwise over 312 degrees; on screen, with y downwards, that is a start
@@ -61,7 +59,7 @@ uint32_t DimCap(uint32_t c)
 {
     return Mix(c, Rgb(0x4A4D52), 0.55f);
 }
-}
+}  // namespace
 
 void DrawCentredText(CSkinImage& img, int x, int y, int w, const std::string& text, uint32_t colour, int spacing)
 {
@@ -84,14 +82,22 @@ CSkinImage MakeFont(eFont font)
         bool bShadow;
     };
     static const tagStyle kStyles[] = {
-        {false, kInkText, 0, false},           {false, kInkTextDim, 0, false},
-        {false, kLcdText, Rgb(0x1C1E21), false}, {false, kInkText, kPositiveLcd, false},
-        {false, kLcdText, 0, true},            {false, kLcdTextDim, 0, true},
-        {false, kInkText, kAccent, false},     {false, kLcdText, kLcdFill, false},
-        {true, kInkText, 0, false},            {true, kInkTextDim, 0, false},
-        {true, kLcdText, Rgb(0x1C1E21), false}, {true, kLcdText, 0, true},
-        {true, kLcdTextDim, 0, true},          {true, kInkText, kAccent, false},
-        {false, kStrongText, 0, true},         {false, kStrongTextDim, 0, true},
+        {false, kInkText, 0, false},
+        {false, kInkTextDim, 0, false},
+        {false, kLcdText, Rgb(0x1C1E21), false},
+        {false, kInkText, kPositiveLcd, false},
+        {false, kLcdText, 0, true},
+        {false, kLcdTextDim, 0, true},
+        {false, kInkText, kAccent, false},
+        {false, kLcdText, kLcdFill, false},
+        {true, kInkText, 0, false},
+        {true, kInkTextDim, 0, false},
+        {true, kLcdText, Rgb(0x1C1E21), false},
+        {true, kLcdText, 0, true},
+        {true, kLcdTextDim, 0, true},
+        {true, kInkText, kAccent, false},
+        {false, kStrongText, 0, true},
+        {false, kStrongTextDim, 0, true},
     };
     const tagStyle& s = kStyles[static_cast<int>(font)];
     const int cw = s.bLarge ? kLargeCellWidth : kCellWidth;
@@ -113,8 +119,9 @@ CSkinImage MakeKnob(int size, bool dim)
     const float arcHalf = small ? 1.25f : 1.75f;
     const float bodyR = c - (small ? 6.0f : 8.0f);
     CSkinImage body(size, size);
-    SoftShape(body, 0, 0, size, size, 3.0f, [=](float px, float py) { return SdCircle(px, py, c, c + 1.5f, bodyR); },
-              Argb(dim ? 70 : 120, 0, 0, 0));
+    SoftShape(
+        body, 0, 0, size, size, 3.0f, [=](float px, float py) { return SdCircle(px, py, c, c + 1.5f, bodyR); },
+        Argb(dim ? 70 : 120, 0, 0, 0));
     body.FillCircle(c, c, bodyR, dim ? Rgb(0x2A2C2F) : Rgb(0x141517));
     const uint32_t top = dim ? Rgb(0x505459) : Rgb(0x70757C);
     const uint32_t bottom = dim ? Rgb(0x36383C) : Rgb(0x2C2F33);
@@ -141,18 +148,19 @@ CSkinImage MakeKnob(int size, bool dim)
         const float v = static_cast<float>(f) / (kKnobFrames - 1);
         const float oy = static_cast<float>(f * size);
         const float cy = oy + c;
-        img.FillShapeColour(0, oy, size, oy + size,
-                            [=](float px, float py) {
-                                return SdArc(px, py, c, cy, arcR, arcHalf, kKnobStart, kKnobStart + kKnobSweep);
-                            },
-                            groove);
+        img.FillShapeColour(
+            0, oy, size, oy + size,
+            [=](float px, float py) {
+                return SdArc(px, py, c, cy, arcR, arcHalf, kKnobStart, kKnobStart + kKnobSweep);
+            },
+            groove);
         if (f > 0)
-            img.FillShapeColour(0, oy, size, oy + size,
-                                [=](float px, float py) {
-                                    return SdArc(px, py, c, cy, arcR, arcHalf - 0.15f, kKnobStart,
-                                                 kKnobStart + kKnobSweep * v);
-                                },
-                                arc);
+            img.FillShapeColour(
+                0, oy, size, oy + size,
+                [=](float px, float py) {
+                    return SdArc(px, py, c, cy, arcR, arcHalf - 0.15f, kKnobStart, kKnobStart + kKnobSweep * v);
+                },
+                arc);
         img.Draw(body, 0, f * size);
         const float a = kKnobStart + kKnobSweep * v;
         const float r1 = bodyR * 0.3f;
@@ -167,9 +175,10 @@ void DrawKeyCap(CSkinImage& img, int x, int y, int w, int h, bool pressed, bool 
 {
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
-    SoftShape(img, fx, fy, fx + w, fy + h, 2.0f,
-              [=](float px, float py) { return SdRoundRect(px, py, fx + 1, fy + 1.5f, w - 2, h - 1.5f, 3.0f); },
-              Argb(dim ? 50 : 110, 0, 0, 0));
+    SoftShape(
+        img, fx, fy, fx + w, fy + h, 2.0f,
+        [=](float px, float py) { return SdRoundRect(px, py, fx + 1, fy + 1.5f, w - 2, h - 1.5f, 3.0f); },
+        Argb(dim ? 50 : 110, 0, 0, 0));
     img.FillRoundRect(fx + 0.5f, fy + 0.5f, w - 1.0f, h - 1.5f, 3.0f, dim ? Rgb(0x2A2C2F) : kKeyEdge);
     uint32_t top = pressed ? Shade(kKeyTop, 0.78f) : kKeyTop;
     uint32_t bottom = pressed ? Shade(kKeyBottom, 0.85f) : kKeyBottom;
@@ -182,8 +191,7 @@ void DrawKeyCap(CSkinImage& img, int x, int y, int w, int h, bool pressed, bool 
         img.HLine(x + 3, y + 2, w - 6, Argb(dim ? 25 : 55, 255, 255, 255));
 }
 
-namespace
-{
+namespace {
 // A four-frame strip of a two-state pressable control: off, off pressed,
 // on, on pressed.
 template <class DrawFrame>
@@ -198,8 +206,9 @@ CSkinImage FourFrames(int w, int h, DrawFrame draw)
 void Led(CSkinImage& img, float x, float y, float w, float h, float r, bool on, bool dim)
 {
     if (on && !dim)
-        SoftShape(img, x - 4, y - 4, x + w + 4, y + h + 4, 4.0f,
-                  [=](float px, float py) { return SdRoundRect(px, py, x, y, w, h, r); }, Argb(90, 255, 140, 46));
+        SoftShape(
+            img, x - 4, y - 4, x + w + 4, y + h + 4, 4.0f,
+            [=](float px, float py) { return SdRoundRect(px, py, x, y, w, h, r); }, Argb(90, 255, 140, 46));
     img.FillRoundRect(x - 0.5f, y - 0.5f, w + 1, h + 1, r + 0.5f, Rgb(0x0C0D0E));
     uint32_t lens = on ? kAccent : kAccentDark;
     if (dim)
@@ -209,7 +218,7 @@ void Led(CSkinImage& img, float x, float y, float w, float h, float r, bool on, 
     img.HLine(static_cast<int>(x + r), static_cast<int>(y + 1), static_cast<int>(w - 2 * r),
               Argb(on ? 110 : 40, 255, 255, 255));
 }
-}
+}  // namespace
 
 CSkinImage MakeSwitchOnOff(bool dim)
 {
@@ -259,8 +268,9 @@ CSkinImage MakeLedStep()
         img.FillRect(0, f * s, s, s, Rgb(0x050607));
         img.FillRect(1, f * s + 1, s - 2, s - 2, kLcdFill);
         if (f > 0)
-            SoftShape(img, 0, f * s, s, f * s + s, 3.0f, [=](float px, float py) { return SdCircle(px, py, 7, cy, 5); },
-                      Argb(static_cast<int>(120 * t), 255, 40, 30));
+            SoftShape(
+                img, 0, f * s, s, f * s + s, 3.0f, [=](float px, float py) { return SdCircle(px, py, 7, cy, 5); },
+                Argb(static_cast<int>(120 * t), 255, 40, 30));
         img.FillCircle(7, cy, 5.5f, Rgb(0x0C0C0C));
         const uint32_t lens = Mix(Rgb(0x3A0E0C), Rgb(0xFF2A18), t);
         img.FillShape(
@@ -286,20 +296,22 @@ CSkinImage MakeButton(int width, int height, const std::string& label, bool dim)
         const float cy = y + (height - 1) * 0.5f + (down ? 1.0f : 0.0f);
         if (label == "<" || label == ">") {
             const float d = label == "<" ? -1.0f : 1.0f;
-            img.FillShapeColour(cx - 5, cy - 5, cx + 5, cy + 5,
-                                [=](float px, float py) {
-                                    // A triangle pointing left or right.
-                                    const float u = (px - cx) * d;
-                                    return std::max(std::fabs(py - cy) - (3.0f - u) * 1.0f, -3.0f - u) * 0.8f;
-                                },
-                                ink);
+            img.FillShapeColour(
+                cx - 5, cy - 5, cx + 5, cy + 5,
+                [=](float px, float py) {
+                    // A triangle pointing left or right.
+                    const float u = (px - cx) * d;
+                    return std::max(std::fabs(py - cy) - (3.0f - u) * 1.0f, -3.0f - u) * 0.8f;
+                },
+                ink);
         } else if (label == "v") {
-            img.FillShapeColour(cx - 6, cy - 4, cx + 6, cy + 4,
-                                [=](float px, float py) {
-                                    const float u = py - cy;
-                                    return std::max(std::fabs(px - cx) - (2.5f - u) * 1.2f, -2.5f - u) * 0.8f;
-                                },
-                                ink);
+            img.FillShapeColour(
+                cx - 6, cy - 4, cx + 6, cy + 4,
+                [=](float px, float py) {
+                    const float u = py - cy;
+                    return std::max(std::fabs(px - cx) - (2.5f - u) * 1.2f, -2.5f - u) * 0.8f;
+                },
+                ink);
         } else if (!label.empty()) {
             DrawCentredText(img, 0, static_cast<int>(cy) - 3, width, label, ink, 1);
         }
@@ -312,8 +324,9 @@ CSkinImage MakeSliderThumb(bool dim)
     const int w = 22;
     const int h = 12;
     CSkinImage img(w, h);
-    SoftShape(img, 0, 0, w, h, 2.0f, [=](float px, float py) { return SdRoundRect(px, py, 1.5f, 1.5f, w - 3, h - 2, 2); },
-              Argb(120, 0, 0, 0));
+    SoftShape(
+        img, 0, 0, w, h, 2.0f, [=](float px, float py) { return SdRoundRect(px, py, 1.5f, 1.5f, w - 3, h - 2, 2); },
+        Argb(120, 0, 0, 0));
     img.FillRoundRect(0.5f, 0.5f, w - 1, h - 1.5f, 2.5f, dim ? Rgb(0x2C2E31) : Rgb(0x111214));
     img.FillRoundRectGradient(1.5f, 1.5f, w - 3, h - 3.5f, 1.8f, dim ? Rgb(0x6A6E73) : Rgb(0xE2E5E8),
                               dim ? Rgb(0x4E5257) : Rgb(0x8F959B));
@@ -356,8 +369,7 @@ CSkinImage MakeFormantHoldBar()
     return img;
 }
 
-namespace
-{
+namespace {
 // A strip of LCD chips, one frame per name: `draw(img, top, frame)` draws
 // the frame's picture, then the name is centred `nameY` below the top.
 template <class Draw>
@@ -385,7 +397,7 @@ void Polyline(CSkinImage& img, const float* xs, const float* ys, int n, float wi
     for (int i = 1; i < n; ++i)
         img.Line(xs[i - 1], ys[i - 1], xs[i], ys[i], width, c);
 }
-}
+}  // namespace
 
 CSkinImage MakeOsc1ModList()
 {
@@ -465,8 +477,7 @@ CSkinImage MakeOscWaveformList()
                       draw);
 }
 
-namespace
-{
+namespace {
 void Block(CSkinImage& img, int x, int y, int w, int h, const char* text, uint32_t c)
 {
     img.StrokeRoundRect(x, y, w, h, 2.0f, 1.2f, c);
@@ -484,7 +495,7 @@ void Arrow(CSkinImage& img, float ax, float ay, float bx, float by, uint32_t c)
     img.Line(bx, by, bx - 3.5f * ux - 2.5f * uy, by - 3.5f * uy + 2.5f * ux, 1.2f, c);
     img.Line(bx, by, bx - 3.5f * ux + 2.5f * uy, by - 3.5f * uy - 2.5f * ux, 1.2f, c);
 }
-}
+}  // namespace
 
 CSkinImage MakeFilterRoutingList()
 {
@@ -667,4 +678,4 @@ CSkinImage MakeScaleKeyboard()
     img.HLine(0, 0, w, Rgb(0x0B0C0D));
     return img;
 }
-}
+}  // namespace skin

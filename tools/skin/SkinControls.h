@@ -6,14 +6,24 @@
 
 #include "tools/skin/SkinImage.h"
 
-namespace skin
-{
+namespace skin {
 enum class eFont {
-    Ink, InkDim, InkSelected, InkBack,                 // "LcdChar" ...
-    White, WhiteDim, WhiteSelected, WhiteBack,         // "LcdCharWhite" ...
-    LargeInk, LargeInkDim, LargeInkSelected,           // "LcdCharLarge" ...
-    LargeWhite, LargeWhiteDim, LargeWhiteSelected,     // "LcdCharLargeWhite" ...
-    Strong, StrongDim                                  // "LcdCharStrong" ...
+    Ink,
+    InkDim,
+    InkSelected,
+    InkBack,  // "LcdChar" ...
+    White,
+    WhiteDim,
+    WhiteSelected,
+    WhiteBack,  // "LcdCharWhite" ...
+    LargeInk,
+    LargeInkDim,
+    LargeInkSelected,  // "LcdCharLarge" ...
+    LargeWhite,
+    LargeWhiteDim,
+    LargeWhiteSelected,  // "LcdCharLargeWhite" ...
+    Strong,
+    StrongDim  // "LcdCharStrong" ...
 };
 
 // Sizes and frame counts the controls expect; the test of the skin holds
@@ -52,4 +62,4 @@ CSkinImage MakeScaleKeyboard();
 void DrawKeyCap(CSkinImage& img, int x, int y, int w, int h, bool pressed, bool dim);
 void DrawLcdChip(CSkinImage& img, int x, int y, int w, int h);
 void DrawCentredText(CSkinImage& img, int x, int y, int w, const std::string& text, uint32_t colour, int spacing = 0);
-}
+}  // namespace skin

@@ -5,10 +5,8 @@
 #include <array>
 #include <cstring>
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 const char* const kGlyphs[96] = {
     ".....|.....|.....|.....|.....|.....|.....|.....|.....",  // space
     "..#..|..#..|..#..|..#..|..#..|.....|..#..|.....|.....",  // !
@@ -110,8 +108,7 @@ const char* const kGlyphs[96] = {
 const char* const kCaret = ".....|.....|.....|.....|.....|.....|.....|.....|#####";
 
 // Rows as bit masks, bit 4 the leftmost pixel; built once.
-struct tagGlyphTable
-{
+struct tagGlyphTable {
     std::array<std::array<uint8_t, kGlyphHeight>, 128> rows{};
     tagGlyphTable()
     {
@@ -147,7 +144,7 @@ bool Bit(int code, int x, int y)
         return false;
     return (Table().rows[code][y] >> (kGlyphWidth - 1 - x)) & 1;
 }
-}
+}  // namespace
 
 bool GlyphPixel(int code, int x, int y)
 {
@@ -220,4 +217,4 @@ int DrawLargeText(CSkinImage& img, int x, int y, const std::string& text, uint32
     }
     return LargeTextWidth(text, spacing);
 }
-}
+}  // namespace skin

@@ -8,11 +8,10 @@
 
 #include "tools/skin/SkinImage.h"
 
-namespace skin
-{
+namespace skin {
 constexpr int kGlyphWidth = 5;
 constexpr int kGlyphHeight = 9;
-constexpr int kCellWidth = 6;   // small fonts: glyph plus one column of spacing
+constexpr int kCellWidth = 6;  // small fonts: glyph plus one column of spacing
 constexpr int kCellHeight = 9;
 constexpr int kLargeCellWidth = 11;
 constexpr int kLargeCellHeight = 18;
@@ -31,4 +30,4 @@ int TextWidth(const std::string& text, int spacing = 0);
 int LargeTextWidth(const std::string& text, int spacing = 0);
 // Glyph picture of one code, doubled: 10 x 18 pixels set or clear.
 bool LargeGlyphPixel(int code, int x, int y);
-}
+}  // namespace skin

@@ -1,15 +1,13 @@
 // Drawing primitives of the skin generator.
 #include "tools/skin/SkinImage.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 int Clamp255(float v)
 {
     return static_cast<int>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
-}
+}  // namespace
 
 uint32_t WithAlpha(uint32_t c, float alpha)
 {
@@ -125,7 +123,8 @@ void CSkinImage::GradientRect(int x, int y, int w, int h, uint32_t top, uint32_t
 
 void CSkinImage::FillRoundRect(float x, float y, float w, float h, float r, uint32_t c)
 {
-    FillShapeColour(x, y, x + w, y + h, [=](float px, float py) { return SdRoundRect(px, py, x, y, w, h, r); }, c);
+    FillShapeColour(
+        x, y, x + w, y + h, [=](float px, float py) { return SdRoundRect(px, py, x, y, w, h, r); }, c);
 }
 
 void CSkinImage::FillRoundRectGradient(float x, float y, float w, float h, float r, uint32_t top, uint32_t bottom)
@@ -148,14 +147,16 @@ void CSkinImage::StrokeRoundRect(float x, float y, float w, float h, float r, fl
 
 void CSkinImage::FillCircle(float cx, float cy, float r, uint32_t c)
 {
-    FillShapeColour(cx - r, cy - r, cx + r, cy + r, [=](float px, float py) { return SdCircle(px, py, cx, cy, r); }, c);
+    FillShapeColour(
+        cx - r, cy - r, cx + r, cy + r, [=](float px, float py) { return SdCircle(px, py, cx, cy, r); }, c);
 }
 
 void CSkinImage::Line(float ax, float ay, float bx, float by, float width, uint32_t c)
 {
     const float hw = width * 0.5f;
-    FillShapeColour(std::min(ax, bx) - hw, std::min(ay, by) - hw, std::max(ax, bx) + hw, std::max(ay, by) + hw,
-                    [=](float px, float py) { return SdSegment(px, py, ax, ay, bx, by, hw); }, c);
+    FillShapeColour(
+        std::min(ax, bx) - hw, std::min(ay, by) - hw, std::max(ax, bx) + hw, std::max(ay, by) + hw,
+        [=](float px, float py) { return SdSegment(px, py, ax, ay, bx, by, hw); }, c);
 }
 
 void CSkinImage::Draw(const CSkinImage& src, int x, int y)
@@ -196,4 +197,4 @@ CSkinImage Scale2x(const CSkinImage& src)
         }
     return out;
 }
-}
+}  // namespace skin

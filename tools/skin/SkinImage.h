@@ -7,19 +7,33 @@
 #include <cstdint>
 #include <vector>
 
-namespace skin
-{
+namespace skin {
 // Colour helpers; colours are 0xAARRGGBB words like the framework's pixels.
 constexpr uint32_t Argb(int a, int r, int g, int b)
 {
     return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
            static_cast<uint32_t>(b);
 }
-constexpr uint32_t Rgb(uint32_t rgb) { return 0xFF000000u | rgb; }
-constexpr int Alpha(uint32_t c) { return static_cast<int>(c >> 24); }
-constexpr int Red(uint32_t c) { return static_cast<int>((c >> 16) & 255); }
-constexpr int Green(uint32_t c) { return static_cast<int>((c >> 8) & 255); }
-constexpr int Blue(uint32_t c) { return static_cast<int>(c & 255); }
+constexpr uint32_t Rgb(uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
+constexpr int Alpha(uint32_t c)
+{
+    return static_cast<int>(c >> 24);
+}
+constexpr int Red(uint32_t c)
+{
+    return static_cast<int>((c >> 16) & 255);
+}
+constexpr int Green(uint32_t c)
+{
+    return static_cast<int>((c >> 8) & 255);
+}
+constexpr int Blue(uint32_t c)
+{
+    return static_cast<int>(c & 255);
+}
 uint32_t WithAlpha(uint32_t c, float alpha);
 // Linear mix of two colours (alpha included), t = 0 gives a.
 uint32_t Mix(uint32_t a, uint32_t b, float t);
@@ -39,8 +53,7 @@ class CSkinImage;
 // four; a quarter takes the colour of two agreeing neighbours).
 CSkinImage Scale2x(const CSkinImage& src);
 
-class CSkinImage
-{
+class CSkinImage {
 public:
     CSkinImage() = default;
     CSkinImage(int width, int height, uint32_t fill = 0);
@@ -48,10 +61,7 @@ public:
     int Width() const { return m_iWidth; }
     int Height() const { return m_iHeight; }
     const std::vector<uint32_t>& Pixels() const { return m_auPixels; }
-    uint32_t Get(int x, int y) const
-    {
-        return Inside(x, y) ? m_auPixels[static_cast<size_t>(y) * m_iWidth + x] : 0;
-    }
+    uint32_t Get(int x, int y) const { return Inside(x, y) ? m_auPixels[static_cast<size_t>(y) * m_iWidth + x] : 0; }
     void Set(int x, int y, uint32_t c)
     {
         if (Inside(x, y))
@@ -114,4 +124,4 @@ private:
     int m_iHeight = 0;
     std::vector<uint32_t> m_auPixels;
 };
-}
+}  // namespace skin

@@ -17,10 +17,8 @@
 #include "tools/skin/SkinControls.h"
 #include "tools/skin/SkinFont.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 // Under the program list and the global sheet: both carry text of the
 // fixed LCD fonts and the list's own fills, so the colour is the same in
 // every scheme (see the contrast figures in the skin test).
@@ -138,12 +136,14 @@ void SynthEdit(CSkinImage& img, const tagScheme& s, bool)
 {
     // The headings of the curve sections stand clear of the curves' screens.
     static const tagSection kSections[] = {
-        {8, 52, 156, 164, "OSC 1"},      {8, 226, 156, 156, "OSC 2"},      {170, 52, 62, 216, "MIXER"},
-        {238, 52, 300, 111, "FILTER 1"}, {238, 169, 300, 101, "FILTER 2"}, {166, 275, 130, 97, "ROUTING"},
-        {297, 275, 241, 97, "FILTER EG"}, {544, 52, 116, 104, "AMP"},      {666, 52, 120, 104, "DRIVE/WS"},
-        {544, 159, 242, 93, "AMP EG"},   {544, 275, 242, 97, "ASSIGN EG"}, {8, 394, 156, 98, "VOICE"},
-        {8, 502, 156, 96, "PITCH"},      {170, 394, 330, 98, "LFO 1"},     {170, 502, 330, 96, "LFO 2"},
-        {506, 394, 280, 204, "VIRTUAL PATCH"},
+        {8, 52, 156, 164, "OSC 1"},       {8, 226, 156, 156, "OSC 2"},
+        {170, 52, 62, 216, "MIXER"},      {238, 52, 300, 111, "FILTER 1"},
+        {238, 169, 300, 101, "FILTER 2"}, {166, 275, 130, 97, "ROUTING"},
+        {297, 275, 241, 97, "FILTER EG"}, {544, 52, 116, 104, "AMP"},
+        {666, 52, 120, 104, "DRIVE/WS"},  {544, 159, 242, 93, "AMP EG"},
+        {544, 275, 242, 97, "ASSIGN EG"}, {8, 394, 156, 98, "VOICE"},
+        {8, 502, 156, 96, "PITCH"},       {170, 394, 330, 98, "LFO 1"},
+        {170, 502, 330, 96, "LFO 2"},     {506, 394, 280, 204, "VIRTUAL PATCH"},
     };
     Sections(img, s, "TIMBRE SYNTH", kSections);
 }
@@ -164,7 +164,7 @@ void TimbreEqEdit(CSkinImage& img, const tagScheme& s, bool)
 void VocoderEdit(CSkinImage& img, const tagScheme& s, bool)
 {
     static const tagSection kSections[] = {
-        {8, 56, 72, 162, "CARRIER"}, {86, 56, 124, 162, "MODULATOR"},     {214, 56, 188, 162, "FILTER"},
+        {8, 56, 72, 162, "CARRIER"},  {86, 56, 124, 162, "MODULATOR"},     {214, 56, 188, 162, "FILTER"},
         {406, 56, 60, 162, "OUTPUT"}, {470, 56, 212, 162, "FORMANT HOLD"}, {8, 228, 674, 172, "BANDS"},
     };
     Sections(img, s, "VOCODER", kSections);
@@ -381,21 +381,45 @@ void GraphScreen(CSkinImage& img, const tagScheme& s, int x, int y, int w, int h
         }
     }
 }
-}
+}  // namespace
 
 void PanelMarkSize(const tagPanelMark& m, int* width, int* height)
 {
     int w = m.iWidth;
     int h = m.iHeight;
     switch (m.iKind) {
-    case kPanelMarkKnobSmall: w = w ? w : kKnobSmallSize; h = h ? h : kKnobSmallSize; break;
-    case kPanelMarkKnob: w = w ? w : kKnobSize; h = h ? h : kKnobSize; break;
-    case kPanelMarkKnobLarge: w = w ? w : kKnobLargeSize; h = h ? h : kKnobLargeSize; break;
-    case kPanelMarkTextField: w = (w ? w : 1) * kCellWidth; h = h ? h : kCellHeight; break;
-    case kPanelMarkSwitch: w = w ? w : 44; h = h ? h : 20; break;
-    case kPanelMarkLed: w = w ? w : 32; h = h ? h : 12; break;
-    case kPanelMarkButton: w = w ? w : 44; h = h ? h : 20; break;
-    case kPanelMarkSlider: w = w ? w : 22; h = h ? h : 95; break;
+    case kPanelMarkKnobSmall:
+        w = w ? w : kKnobSmallSize;
+        h = h ? h : kKnobSmallSize;
+        break;
+    case kPanelMarkKnob:
+        w = w ? w : kKnobSize;
+        h = h ? h : kKnobSize;
+        break;
+    case kPanelMarkKnobLarge:
+        w = w ? w : kKnobLargeSize;
+        h = h ? h : kKnobLargeSize;
+        break;
+    case kPanelMarkTextField:
+        w = (w ? w : 1) * kCellWidth;
+        h = h ? h : kCellHeight;
+        break;
+    case kPanelMarkSwitch:
+        w = w ? w : 44;
+        h = h ? h : 20;
+        break;
+    case kPanelMarkLed:
+        w = w ? w : 32;
+        h = h ? h : 12;
+        break;
+    case kPanelMarkButton:
+        w = w ? w : 44;
+        h = h ? h : 20;
+        break;
+    case kPanelMarkSlider:
+        w = w ? w : 22;
+        h = h ? h : 95;
+        break;
     default: break;
     }
     *width = w;
@@ -413,9 +437,7 @@ void DrawPanelMarks(CSkinImage& img, const tagScheme& s, const tagPanelMark* mar
         switch (m.iKind) {
         case kPanelMarkKnobSmall:
         case kPanelMarkKnob:
-        case kPanelMarkKnobLarge:
-            KnobScale(img, s, m.iX + w * 0.5f, m.iY + h * 0.5f, w * 0.5f);
-            break;
+        case kPanelMarkKnobLarge: KnobScale(img, s, m.iX + w * 0.5f, m.iY + h * 0.5f, w * 0.5f); break;
         case kPanelMarkTextField:
             Screen(img, s, m.iX - 3, m.iY - 3, w + 5, h + 5);
             if (place == kPanelLabelDefault)
@@ -444,9 +466,7 @@ void DrawPanelMarks(CSkinImage& img, const tagScheme& s, const tagPanelMark* mar
         case kPanelMarkGraph: GraphScreen(img, s, m.iX, m.iY, w, h, false); break;
         case kPanelMarkEqGraph: GraphScreen(img, s, m.iX, m.iY, w, h, true); break;
         case kPanelMarkValueBar: Screen(img, s, m.iX, m.iY, w, h); break;
-        case kPanelMarkStrip:
-            Strip(img, s, m.iX, m.iY, w, h, m.pLabel != nullptr ? m.pLabel : "");
-            continue;
+        case kPanelMarkStrip: Strip(img, s, m.iX, m.iY, w, h, m.pLabel != nullptr ? m.pLabel : ""); continue;
         default: break;
         }
         if (m.pLabel == nullptr || *m.pLabel == 0 || place == kPanelLabelNone)
@@ -518,4 +538,4 @@ CSkinImage MakePageBackground(const tagSkinPage& page, int scheme, bool fav, con
     DrawPanelMarks(img, s, marks, count);
     return img;
 }
-}
+}  // namespace skin

@@ -15,8 +15,7 @@
 #include "tools/skin/SkinImage.h"
 #include "tools/skin/SkinStyle.h"
 
-namespace skin
-{
+namespace skin {
 struct tagSkinPage {
     const char* pName;  // the page name of "BG_" + name + scheme suffix
     int iWidth, iHeight;
@@ -40,4 +39,4 @@ CSkinImage MakePageBackground(const tagSkinPage& page, int scheme, bool fav, con
 void DrawPanelMarks(CSkinImage& img, const tagScheme& scheme, const tagPanelMark* marks, std::size_t count);
 // The size a mark takes when its record leaves it 0.
 void PanelMarkSize(const tagPanelMark& mark, int* width, int* height);
-}
+}  // namespace skin

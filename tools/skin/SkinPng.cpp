@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace skin
-{
+namespace skin {
 bool WritePng(const std::string& path, const CSkinImage& img)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -100,4 +99,4 @@ bool ReadPng(const std::string& path, CSkinImage& img)
         }
     return true;
 }
-}
+}  // namespace skin

@@ -6,10 +6,9 @@
 
 #include "tools/skin/SkinImage.h"
 
-namespace skin
-{
+namespace skin {
 // False when the file cannot be written.
 bool WritePng(const std::string& path, const CSkinImage& img);
 // False when the file is missing or not a PNG that libpng reads.
 bool ReadPng(const std::string& path, CSkinImage& img);
-}
+}  // namespace skin

@@ -9,8 +9,7 @@
 
 #include "tools/skin/SkinImage.h"
 
-namespace skin
-{
+namespace skin {
 // Fixed colours.
 constexpr uint32_t kAccent = Rgb(0xFF8C2E);      // lit LEDs, value arcs, selections
 constexpr uint32_t kAccentDark = Rgb(0x33190C);  // unlit LED lens
@@ -22,28 +21,28 @@ constexpr uint32_t kInkTextDim = Rgb(0x5C5C5C);
 constexpr uint32_t kStrongText = Rgb(0xFFAA55);  // "LcdCharStrong": headings on display panels
 constexpr uint32_t kStrongTextDim = Rgb(0x7A5A3A);
 constexpr uint32_t kPositiveLcd = Rgb(0xC9D2C6);  // "LcdCharBack": a light LCD cell
-constexpr uint32_t kKeyTop = Rgb(0x5B6067);      // push-button caps
+constexpr uint32_t kKeyTop = Rgb(0x5B6067);       // push-button caps
 constexpr uint32_t kKeyBottom = Rgb(0x3A3D42);
 constexpr uint32_t kKeyEdge = Rgb(0x141517);
 constexpr uint32_t kKeyText = Rgb(0xEDEFF1);
 
 struct tagScheme {
-    const char* pSuffix;       // appended to "BG_" + page name
+    const char* pSuffix;  // appended to "BG_" + page name
     uint32_t uPanelTop, uPanelBottom;
     uint32_t uHeaderTop, uHeaderBottom;  // the title band along the top
     uint32_t uSectionFill, uSectionEdge, uSectionLight;
-    uint32_t uLegend;          // section headings
-    uint32_t uLabel;           // labels of controls
-    uint32_t uMark;            // ticks, slots, grips
-    uint32_t uLcdBezel;        // ring around LCD windows
+    uint32_t uLegend;    // section headings
+    uint32_t uLabel;     // labels of controls
+    uint32_t uMark;      // ticks, slots, grips
+    uint32_t uLcdBezel;  // ring around LCD windows
 };
 
 constexpr tagScheme kSchemes[3] = {
     {"", Rgb(0x45494F), Rgb(0x383B40), Rgb(0x2D3034), Rgb(0x26282C), Rgb(0x33363B), Rgb(0x222427), Rgb(0x53575D),
      Rgb(0xF5B070), Rgb(0xD4D8DC), Rgb(0x8D939A), Rgb(0x5C6168)},
-    {"Black", Rgb(0x1B1B1C), Rgb(0x121213), Rgb(0x0B0B0C), Rgb(0x080808), Rgb(0x0F0F10), Rgb(0x000000),
-     Rgb(0x2C2C2E), Rgb(0xF0A35A), Rgb(0xC6C6C6), Rgb(0x707070), Rgb(0x3C3F44)},
+    {"Black", Rgb(0x1B1B1C), Rgb(0x121213), Rgb(0x0B0B0C), Rgb(0x080808), Rgb(0x0F0F10), Rgb(0x000000), Rgb(0x2C2C2E),
+     Rgb(0xF0A35A), Rgb(0xC6C6C6), Rgb(0x707070), Rgb(0x3C3F44)},
     {"White", Rgb(0xE6E8EB), Rgb(0xD5D8DC), Rgb(0xC8CCD1), Rgb(0xBDC1C6), Rgb(0xEEF0F2), Rgb(0xA6ABB2), Rgb(0xFFFFFF),
      Rgb(0x6E3404), Rgb(0x1F2327), Rgb(0x6B717A), Rgb(0x8E949B)},
 };
-}
+}  // namespace skin

@@ -13,9 +13,9 @@
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
 #include "shell/CPageSelectLayer.h"
-#include "shell/LibraryPageFactory.h"
 #include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
+#include "shell/LibraryPageFactory.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "data/params/VxChunk.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
@@ -95,8 +95,9 @@ TEST_F(ChunkTest, ProgramChunkIsTheHandBuiltLayout)
     HfcMd5Calc(record.data(), 352, digest, nullptr);
 
     Bytes expected = Header("48200PgD", 496, 1, 3, 0, 1, 496);
-    const uint8_t header[32] = {'4', '8', '2', '0', '0', 'P', 'g', 'D', 0x20, 0x00, 0xF0, 0x01, 0x00, 0x00, 0x01, 0x00,
-                                0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF0, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    const uint8_t header[32] = {'4',  '8',  '2',  '0',  '0',  'P',  'g',  'D',  0x20, 0x00, 0xF0,
+                                0x01, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                0x00, 0x00, 0xF0, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     ASSERT_EQ(Bytes(header, header + 32), expected);
     Append(expected, record.data(), 352);
     AppendFill(expected, 0xFF, 16);
@@ -238,8 +239,8 @@ TEST_F(ChunkTest, ProgramReaderSizeChecks)
         const char* what;
         int32_t headerSize;  // -2: leave as written
         int32_t dataSize;
-        size_t length;       // bytes kept
-        int32_t code;        // -1: read
+        size_t length;  // bytes kept
+        int32_t code;   // -1: read
     };
     const Case cases[] = {
         {"as written", -2, 496, 528, -1},
@@ -265,16 +266,17 @@ TEST_F(ChunkTest, ProgramReaderSizeChecks)
         target.SetProgramName("KEEP");
         CProgram::tagProgramBlock before, after;
         target.GetProgramBlock(&before);
-        const int32_t code = ReadCode(bytes, [&](CHfcInputStream& in, uint64_t limit) { target.ReadProgramChunk(in, limit); });
+        const int32_t code =
+            ReadCode(bytes, [&](CHfcInputStream& in, uint64_t limit) { target.ReadProgramChunk(in, limit); });
         EXPECT_EQ(code, c.code) << c.what;
         // The block reader (clipboard and drag) takes and refuses the same chunks.
         CProgram viaBlock;
-        const int32_t blockCode =
-            ReadCode(bytes, [&](CHfcInputStream& in, uint64_t) { viaBlock.LoadChunk(in); });
+        const int32_t blockCode = ReadCode(bytes, [&](CHfcInputStream& in, uint64_t) { viaBlock.LoadChunk(in); });
         EXPECT_EQ(blockCode, c.code) << c.what << " (block reader)";
         if (c.code != -1) {
             target.GetProgramBlock(&after);
-            EXPECT_EQ(std::memcmp(&before, &after, sizeof(before)), 0) << c.what << ": a failed read changed the program";
+            EXPECT_EQ(std::memcmp(&before, &after, sizeof(before)), 0)
+                << c.what << ": a failed read changed the program";
         }
     }
 
@@ -289,11 +291,11 @@ TEST_F(ChunkTest, ProgramReadDecodesPriorityCategoryAndFixedRouting)
     CProgram source;
     source.Clear();
     Bytes bytes = ProgramChunk(source);
-    bytes[504] = 0xFF;                    // priority
-    bytes[505] = 0x90;                    // category
-    bytes[32 + 105] = 0;                  // patch 6 of timbre 1
+    bytes[504] = 0xFF;    // priority
+    bytes[505] = 0x90;    // category
+    bytes[32 + 105] = 0;  // patch 6 of timbre 1
     bytes[32 + 106] = 3;
-    bytes[32 + 201] = 55;                 // and of timbre 2
+    bytes[32 + 201] = 55;  // and of timbre 2
     bytes[32 + 202] = 0;
     std::memcpy(&bytes[416], "abcdefghijklmnopqrstuvwx", 24);  // a name that fills its field
     CProgram p;
@@ -349,7 +351,8 @@ TEST_F(ChunkTest, GlobalReaderChecksAndRecomputesTheDigest)
         Put16(b, 8, c.headerSize);
         Put32(b, 10, c.dataSize);
         CGlobal g;
-        EXPECT_EQ(ReadCode(b, [&](CHfcInputStream& in, uint64_t limit) { g.ReadGlobalChunk(in, limit); }), c.code) << c.what;
+        EXPECT_EQ(ReadCode(b, [&](CHfcInputStream& in, uint64_t limit) { g.ReadGlobalChunk(in, limit); }), c.code)
+            << c.what;
         EXPECT_EQ(std::memcmp(g.GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, 164), 0) << c.what;
     }
 }

@@ -63,15 +63,9 @@ public:
     bool Close() override
     {
         switch (m_eFault) {
-        case EFault::Fsync:
-            ::close(GetDescriptor());
-            break;
-        case EFault::Rename:
-            RemoveTemporaryFiles();
-            break;
-        case EFault::Close:
-            Abandon();
-            return false;
+        case EFault::Fsync: ::close(GetDescriptor()); break;
+        case EFault::Rename: RemoveTemporaryFiles(); break;
+        case EFault::Close: Abandon(); return false;
         }
         return CHfcFile::Close();
     }
@@ -195,7 +189,10 @@ TEST_F(LibraryFileTest, FailedLoadLeavesTheLibraryAsItWas)
     Bytes bytes = ReadFileBytes(Path("good"));
     // Cut inside the global chunk: the program set reads, the global does not.
     Bytes cut(bytes.begin(), bytes.begin() + 105664 + 100);
-    cut[10] = 0; cut[11] = 0; cut[12] = 0; cut[13] = 0;
+    cut[10] = 0;
+    cut[11] = 0;
+    cut[12] = 0;
+    cut[13] = 0;
     const int32_t size = static_cast<int32_t>(cut.size()) - 32;
     std::memcpy(&cut[10], &size, 4);
     WriteFileBytes(Path("cut"), cut);
@@ -246,8 +243,9 @@ TEST_F(LibraryFileTest, FailedSaveKeepsTheOldFile)
     // A save into a folder that does not exist fails to create the file.
     CHfcFile nowhere;
     int32_t code = -1;
-    EXPECT_FALSE(VxSaveNativeFile(nowhere, (m_sDir + "/missing").c_str(), "lib", kVxFileTypeLibrary,
-                                  [&](CHfcFile* f) { changed.SaveToFile(f); }, &code));
+    EXPECT_FALSE(VxSaveNativeFile(
+        nowhere, (m_sDir + "/missing").c_str(), "lib", kVxFileTypeLibrary, [&](CHfcFile* f) { changed.SaveToFile(f); },
+        &code));
     EXPECT_EQ(code, 0);
 
     // A failed save leaves the backups as they were: Restore still returns
@@ -264,8 +262,8 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     program.SetProgramName("SOLO");
     CHfcFile pf;
     int32_t code = -1;
-    ASSERT_TRUE(VxSaveNativeFile(pf, m_sDir.c_str(), "p.tolvane2_prog", kVxFileTypeProgram,
-                                 [&](CHfcFile* f) { program.SaveToFile(f); }, &code));
+    ASSERT_TRUE(VxSaveNativeFile(
+        pf, m_sDir.c_str(), "p.tolvane2_prog", kVxFileTypeProgram, [&](CHfcFile* f) { program.SaveToFile(f); }, &code));
     EXPECT_EQ(ReadFileBytes(Path("p.tolvane2_prog")).size(), 528u);
     program.SetProgramName("EDITED");
     program.Restore();
@@ -274,8 +272,8 @@ TEST_F(LibraryFileTest, ProgramAndGlobalFiles)
     CGlobal global;
     global.GetDataPtr()[2] = 1;
     CHfcFile gf;
-    ASSERT_TRUE(VxSaveNativeFile(gf, m_sDir.c_str(), "g.tolvane2_glob", kVxFileTypeGlobal,
-                                 [&](CHfcFile* f) { global.SaveToFile(f); }, &code));
+    ASSERT_TRUE(VxSaveNativeFile(
+        gf, m_sDir.c_str(), "g.tolvane2_glob", kVxFileTypeGlobal, [&](CHfcFile* f) { global.SaveToFile(f); }, &code));
     EXPECT_EQ(ReadFileBytes(Path("g.tolvane2_glob")).size(), 224u);
 
     CProgram readBack;

@@ -22,10 +22,10 @@
 #include "data/params/CVxData.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
+#include "framework/hfc/CHfcFile.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/ImportFileTest.h"
 #include "tests/support/LibrarySnapshot.h"
-#include "framework/hfc/CHfcFile.h"
 
 namespace {
 
@@ -203,7 +203,8 @@ TEST_F(QuorinImportTest, ChunkOrderAndUnknownChunks)
     Header(unknown, "SomethnG", 32, 8, 1, 8);
     unknown.insert(unknown.end(), 8, 0x77);
 
-    for (const Bytes& file : {q.Library({q.Global(), q.ProgramSet()}), q.Library({unknown, q.ProgramSet(), unknown, q.Global()})}) {
+    for (const Bytes& file :
+         {q.Library({q.Global(), q.ProgramSet()}), q.Library({unknown, q.ProgramSet(), unknown, q.Global()})}) {
         CBankList library;
         NewLibrary(library);
         ASSERT_EQ(Import(file, library), "");

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/model/VxReportWriter.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
 #include "data/model/CProgramList.h"
+#include "data/model/VxReportWriter.h"
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
@@ -84,14 +84,22 @@ TEST_F(ReportTest, HeaderAndLinesAgreeColumnByColumn)
     const std::vector<std::string> lines = Split(report, '\n');
     ASSERT_EQ(lines.size(), 202u);  // 201 lines, each ending in a line feed
     EXPECT_EQ(lines.back(), "");
-    EXPECT_EQ(lines[0], "No.\tProgram Name\tCategory\tProgrammer Name\tPriority\tComment\tVoice Mode\tArp SW\tArp Assign");
+    EXPECT_EQ(lines[0],
+              "No.\tProgram Name\tCategory\tProgrammer Name\tPriority\tComment\tVoice Mode\tArp SW\tArp Assign");
 
     const std::vector<std::string> header = Split(lines[0], '\t');
     const std::vector<std::string> line = Split(lines[1 + 17], '\t');
     ASSERT_EQ(line.size(), 10u);  // nine fields, each followed by a tab
     EXPECT_EQ(line[9], "");
-    const std::string expected[9] = {"B02", "BRIGHT", "Strings / Pad", "Ann Lee", "B", "Pad for the intro",
-                                     ValueText(p, {0, 35, 0}), ValueText(p, {7, 1, 0}), ValueText(p, {0, 36, 0})};
+    const std::string expected[9] = {"B02",
+                                     "BRIGHT",
+                                     "Strings / Pad",
+                                     "Ann Lee",
+                                     "B",
+                                     "Pad for the intro",
+                                     ValueText(p, {0, 35, 0}),
+                                     ValueText(p, {7, 1, 0}),
+                                     ValueText(p, {0, 36, 0})};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(line[static_cast<size_t>(i)], expected[i]) << "column " << header[static_cast<size_t>(i)];
     EXPECT_FALSE(expected[6].empty());
@@ -136,9 +144,9 @@ TEST_F(ReportTest, NumbersNamesAndFieldRules)
     EXPECT_EQ(line[5], "");
 
     // Every category name, in order.
-    const char* categories[] = {"Synth Hard", "Synth Soft", "Synth Brass", "Strings / Pad", "Motion", "Bass",
-                                "Lead", "Keyboard", "Bell / Decay", "Hit / Drum", "S.E", "Arp / Seq",
-                                "Split", "Simple Wave", "Vocoder", "User"};
+    const char* categories[] = {"Synth Hard", "Synth Soft",  "Synth Brass",  "Strings / Pad", "Motion", "Bass",
+                                "Lead",       "Keyboard",    "Bell / Decay", "Hit / Drum",    "S.E",    "Arp / Seq",
+                                "Split",      "Simple Wave", "Vocoder",      "User"};
     for (int c = 0; c < 16; ++c)
         m_pPrograms->GetProgram(100 + c)->SetCategory(c);
     const std::vector<std::string> again = Split(Report(), '\n');

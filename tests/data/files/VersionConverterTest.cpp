@@ -80,7 +80,7 @@ TEST_F(VersionConverterTest, VersionTwoMovesTheRibbonBytes)
 TEST_F(VersionConverterTest, VersionOnePcmWaves)
 {
     struct Case {
-        int32_t timbre1;    // -1: not a PCM wave
+        int32_t timbre1;  // -1: not a PCM wave
         int32_t timbre2;
         int32_t expected1;
         int32_t expected2;

@@ -110,7 +110,7 @@ protected:
     std::unique_ptr<CMidiManager> manager;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MidiPortsTest, SavedPortNamesOpenThePortsAndSayWhichInTheLog)
 {
@@ -128,7 +128,10 @@ TEST_F(MidiPortsTest, SavedPortNamesOpenThePortsAndSayWhichInTheLog)
     const Case cases[] = {
         {"both names", src, dst, true, {"MIDI input port:  " + src, "MIDI output port:  " + dst}},
         {"no names: nothing opened, nothing logged as opened", "", "", false, {}},
-        {"an input that is not there", "Gone - MIDI Out", dst, false,
+        {"an input that is not there",
+         "Gone - MIDI Out",
+         dst,
+         false,
          {"Failed to open MIDI input port. (Gone - MIDI Out)", "MIDI output port:  " + dst}},
     };
     for (const Case& c : cases) {
@@ -175,8 +178,9 @@ TEST_F(MidiPortsTest, TheSearchOpensTheFirstInstrumentThatQualifies)
     EXPECT_TRUE(manager->MidiDeviceOpen());
     EXPECT_EQ(port->GetMidiInIndex(), 2);
     EXPECT_EQ(port->GetMidiOutIndex(), 2);
-    EXPECT_EQ(LogLines(log, CLogManager::kLineCount), (std::vector<std::string>{"MIDI input port:  " + goodDevice->GetSourceName(),
-                                                       "MIDI output port:  " + goodDevice->GetDestinationName()}));
+    EXPECT_EQ(LogLines(log, CLogManager::kLineCount),
+              (std::vector<std::string>{"MIDI input port:  " + goodDevice->GetSourceName(),
+                                        "MIDI output port:  " + goodDevice->GetDestinationName()}));
     // The search result is not saved.
     EXPECT_TRUE(host.sInDevice.empty());
 

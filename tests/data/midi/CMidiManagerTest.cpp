@@ -115,7 +115,7 @@ protected:
     CProgramList* programs = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MidiManagerTest, ReceiveAllDataFillsEveryProgramAndTheGlobalDataAndKeepsTheProgramInformation)
 {
@@ -126,8 +126,8 @@ TEST_F(MidiManagerTest, ReceiveAllDataFillsEveryProgramAndTheGlobalDataAndKeepsT
         SCOPED_TRACE(k);
         CProgram* p = programs->GetProgram(k);
         ASSERT_EQ(Record(p), Emu::MakeProgramPattern(k));
-        EXPECT_EQ(std::string(p->GetProgramName()), "Emu  " + std::string(3 - std::to_string(k).size(), '0') +
-                                                         std::to_string(k));
+        EXPECT_EQ(std::string(p->GetProgramName()),
+                  "Emu  " + std::string(3 - std::to_string(k).size(), '0') + std::to_string(k));
         EXPECT_EQ(std::string(p->GetProgrammerName()), "Author " + std::to_string(k));
         EXPECT_EQ(std::string(p->GetComment()), "kept");
         EXPECT_EQ(p->GetCategory(), k % 16);
@@ -143,15 +143,15 @@ TEST_F(MidiManagerTest, ReceiveAllDataFillsEveryProgramAndTheGlobalDataAndKeepsT
     ASSERT_EQ(host.aiProgress.size(), 201u);
     for (int32_t i = 0; i <= 200; ++i)
         EXPECT_EQ(host.aiProgress[size_t(i)], i);
-    EXPECT_EQ(host.asComments, (std::vector<std::string>{Text(res, "ProgressDeviceInquiry"),
-                                                          Text(res, "ProgressReceiveAllPrograms"),
-                                                          Text(res, "ProgressReceiveGlobal")}));
+    EXPECT_EQ(host.asComments,
+              (std::vector<std::string>{Text(res, "ProgressDeviceInquiry"), Text(res, "ProgressReceiveAllPrograms"),
+                                        Text(res, "ProgressReceiveGlobal")}));
     const PlatScriptPrompt box = LastAlert();
     EXPECT_EQ(box.sTitle, Text(res, "TitleReceiveAll"));
     EXPECT_EQ(box.sMessage, Text(res, "SuccessReceiveAll"));
     EXPECT_EQ(box.iIcon, int32_t(PlatAlertIcon::None));
-    EXPECT_EQ(LogLines(log, 1), (std::vector<std::string>{Text(res, "TitleLogReceiveAll") + " : " +
-                                                          Text(res, "SuccessLogReceiveAll")}));
+    EXPECT_EQ(LogLines(log, 1),
+              (std::vector<std::string>{Text(res, "TitleLogReceiveAll") + " : " + Text(res, "SuccessLogReceiveAll")}));
     EXPECT_EQ(manager->GetChannel(), kChannel);
     EXPECT_FALSE(manager->IsTransactionRunning());
     int32_t op = -1, awaited = -1, status = -1;
@@ -196,7 +196,8 @@ TEST_F(MidiManagerTest, SingleTransactionsMoveTheirDataAndLogTheirSuccess)
     const Bytes edit = Emu::MakeProgramPattern(123);
     emu.SetProgram(Emu::kTargetEditBuffer, edit);
     const Case cases[] = {
-        {"receive numbered", "ReceiveProgram", [](CMidiManager& mm, CProgram& p, CGlobal&) { return mm.ReceiveProgram(&p, 130); },
+        {"receive numbered", "ReceiveProgram",
+         [](CMidiManager& mm, CProgram& p, CGlobal&) { return mm.ReceiveProgram(&p, 130); },
          [](CProgram& p, CGlobal&) { EXPECT_EQ(Record(&p), Emu::MakeProgramPattern(130)); }, true},
         {"receive edit buffer", "ReceiveCurrentProgram",
          [](CMidiManager& mm, CProgram& p, CGlobal&) { return mm.ReceiveProgram(&p, -1); },
@@ -220,7 +221,8 @@ TEST_F(MidiManagerTest, SingleTransactionsMoveTheirDataAndLogTheirSuccess)
          },
          [e](CProgram&, CGlobal&) { EXPECT_EQ(e->GetProgram(Emu::kTargetEditBuffer), Emu::MakeProgramPattern(9)); },
          true},
-        {"receive global", "ReceiveGlobal", [](CMidiManager& mm, CProgram&, CGlobal& g) { return mm.ReceiveGlobal(&g); },
+        {"receive global", "ReceiveGlobal",
+         [](CMidiManager& mm, CProgram&, CGlobal& g) { return mm.ReceiveGlobal(&g); },
          [](CProgram&, CGlobal& g) { EXPECT_EQ(Record(&g), Emu::MakeGlobalPattern()); }, false},
         {"write global", "WriteGlobal",
          [](CMidiManager& mm, CProgram&, CGlobal& g) {
@@ -269,8 +271,8 @@ TEST_F(MidiManagerTest, CancelWhileProgram57IsAwaitedEndsAfterItAndSkipsTheGloba
     EXPECT_EQ(box.sTitle, Text(res, "TitleReceiveAll"));
     EXPECT_EQ(box.sMessage, Text(res, "FailedReceiveAll"));
     EXPECT_EQ(box.iIcon, int32_t(PlatAlertIcon::Caution));
-    EXPECT_EQ(LogLines(log, 1), (std::vector<std::string>{Text(res, "TitleLogReceiveAll") + " : " +
-                                                          Text(res, "FailedLogReceiveAll")}));
+    EXPECT_EQ(LogLines(log, 1),
+              (std::vector<std::string>{Text(res, "TitleLogReceiveAll") + " : " + Text(res, "FailedLogReceiveAll")}));
     EXPECT_EQ(host.aiProgress.back(), 58);
     EXPECT_EQ(host.iCloseCount, 1);
 }

@@ -20,8 +20,7 @@ constexpr int32_t kWait = 5000;
 int FindByName(CHfcMidi& port, bool input, const std::string& name)
 {
     const int n = input ? port.GetNumMidiInDevices() : port.GetNumMidiOutDevices();
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         char buf[256];
         if (input ? port.GetMidiInDeviceName(i, buf, sizeof buf) : port.GetMidiOutDeviceName(i, buf, sizeof buf))
             if (name == buf)
@@ -30,8 +29,7 @@ int FindByName(CHfcMidi& port, bool input, const std::string& name)
     return -1;
 }
 
-class EmulatedInstrumentLoopbackTest : public ::testing::Test
-{
+class EmulatedInstrumentLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,8 +44,7 @@ protected:
 
     void TearDown() override
     {
-        if (port)
-        {
+        if (port) {
             port->MidiInClose();
             port->MidiOutClose();
         }
@@ -72,34 +69,31 @@ protected:
     CMidiInbox inbox;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EmulatedInstrumentLoopbackTest, ReceivesAllProgramsAndGlobalSplitWithClocksInside)
 {
-    struct Case
-    {
+    struct Case {
         const char* how;
         size_t split;
-        bool clockFirst;   // the last packet of a dump begins with F8 and ends with F7
+        bool clockFirst;  // the last packet of a dump begins with F8 and ends with F7
     };
     const Case cases[] = {
         {"a clock in the middle of every packet", 50, false},
         {"a clock leading every packet after the first", 64, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         inbox.Clear();
         emu.SetSplit(c.split, c.clockFirst);
-        for (int32_t k = 0; k < kVxNumPrograms; ++k)
-        {
+        for (int32_t k = 0; k < kVxNumPrograms; ++k) {
             const Bytes dump = Ask(CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, 2, k));
             Bytes rec(kVxProgramRecordSize);
             int32_t number = -1;
             ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, dump.data(), int32_t(dump.size()), rec.data(),
                                                   int32_t(rec.size()), &number))
                 << "program " << k << ", " << dump.size() << " bytes";
-            ASSERT_EQ(number, k);   // its own dump, not the one before
+            ASSERT_EQ(number, k);  // its own dump, not the one before
             ASSERT_EQ(rec, Emu::MakeProgramPattern(k)) << k;
         }
         const Bytes global = Ask(CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, 2));
@@ -119,10 +113,8 @@ TEST_F(EmulatedInstrumentLoopbackTest, DumpsSentAreAcknowledgedAndARefusalIsRepo
     emu.AddFault({Emu::EFault::Refuse, 12, 0});
     Bytes rec = Emu::MakeProgramPattern(150);
     rec[0] = 'X';
-    for (int32_t k : {11, 12})
-    {
-        const Bytes answer =
-            Ask(CVxMidiProtocol::BuildDump(kVxMsgProgramDump, 2, k, rec.data(), int32_t(rec.size())));
+    for (int32_t k : {11, 12}) {
+        const Bytes answer = Ask(CVxMidiProtocol::BuildDump(kVxMsgProgramDump, 2, k, rec.data(), int32_t(rec.size())));
         EXPECT_TRUE(CVxMidiProtocol::CheckMessage(k == 12 ? kVxMsgRefused : kVxMsgAccepted, answer.data(),
                                                   int32_t(answer.size())))
             << k;

@@ -13,8 +13,7 @@ using Emu = CEmulatedInstrument;
 
 constexpr int32_t kWait = 5000;
 
-class EmulatedInstrumentTest : public ::testing::Test
-{
+class EmulatedInstrumentTest : public ::testing::Test {
 protected:
     void SetUp() override { emu.SetSender(wire.AsSender()); }
 
@@ -36,7 +35,7 @@ protected:
     Emu emu{5};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EmulatedInstrumentTest, AnswersDeviceSearchAndIdentityOnAnyChannel)
 {
@@ -74,8 +73,8 @@ TEST_F(EmulatedInstrumentTest, AnswersDumpRequestsOnlyOnItsChannel)
 
     const Bytes current = Ask(CVxMidiProtocol::BuildMessage(kVxMsgCurrentProgramRequest, 5));
     ASSERT_EQ(current.size(), size_t(kVxCurrentProgramDumpSize));
-    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgCurrentProgramDump, current.data(), int32_t(current.size()),
-                                          rec.data(), int32_t(rec.size())));
+    ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgCurrentProgramDump, current.data(), int32_t(current.size()), rec.data(),
+                                          int32_t(rec.size())));
     EXPECT_EQ(rec, emu.GetProgram(Emu::kTargetEditBuffer));
 
     const Bytes global = Ask(CVxMidiProtocol::BuildMessage(kVxMsgGlobalRequest, 5));
@@ -107,8 +106,7 @@ TEST_F(EmulatedInstrumentTest, TakesDumpsAndAcknowledgesThem)
     EXPECT_EQ(emu.GetGlobal(), g);
 
     // Headers of dumps with nothing behind them: errors.
-    for (int32_t t : {int32_t(kVxMsgCurrentProgramDump), int32_t(kVxMsgProgramDump), int32_t(kVxMsgGlobalDump)})
-    {
+    for (int32_t t : {int32_t(kVxMsgCurrentProgramDump), int32_t(kVxMsgProgramDump), int32_t(kVxMsgGlobalDump)}) {
         Bytes bare = CVxMidiProtocol::BuildMessage(t, 5);
         bare.resize(7);
         bare.push_back(0xF7);
@@ -127,8 +125,7 @@ TEST_F(EmulatedInstrumentTest, RefusesOrReportsAnErrorAtProgramK)
     emu.AddFault({Emu::EFault::Refuse, 12, 0});
     emu.AddFault({Emu::EFault::Error, 57, 0});
     const Bytes rec = Emu::MakeProgramPattern(0);
-    for (int32_t k : {11, 12, 57})
-    {
+    for (int32_t k : {11, 12, 57}) {
         const Bytes answer = Ask(CVxMidiProtocol::BuildDump(kVxMsgProgramDump, 5, k, rec.data(), int32_t(rec.size())));
         EXPECT_EQ(answer, Ack(k == 12 ? kVxMsgRefused : k == 57 ? kVxMsgError : kVxMsgAccepted, 5)) << k;
     }
@@ -195,7 +192,7 @@ TEST_F(EmulatedInstrumentTest, SplitsItsSysExWithClocksInsideAndReadsSplitInput)
     emu.SetSplit(64);
     const Bytes dump = Ask(CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, 5, 199));
     ASSERT_EQ(dump.size(), size_t(kVxProgramDumpSize));
-    EXPECT_EQ(wire.GetNumPackets(), 7u);   // 413 bytes in packets of 64
+    EXPECT_EQ(wire.GetNumPackets(), 7u);  // 413 bytes in packets of 64
     EXPECT_EQ(wire.GetNumClocks(), 7u);
     const auto sent = emu.GetSentMessages();
     ASSERT_EQ(sent.size(), 1u);
@@ -204,8 +201,7 @@ TEST_F(EmulatedInstrumentTest, SplitsItsSysExWithClocksInsideAndReadsSplitInput)
     // Input split anywhere, with real-time bytes inside, is assembled.
     const Bytes rec = Emu::MakeProgramPattern(1);
     const Bytes in = CVxMidiProtocol::BuildDump(kVxMsgProgramDump, 5, 20, rec.data(), int32_t(rec.size()));
-    for (size_t i = 0; i < in.size(); i += 100)
-    {
+    for (size_t i = 0; i < in.size(); i += 100) {
         const uint8_t clock = 0xF8;
         emu.Receive(in.data() + i, std::min<size_t>(100, in.size() - i));
         emu.Receive(&clock, 1);
@@ -240,7 +236,7 @@ TEST_F(EmulatedInstrumentTest, ParameterChangesBothWays)
     std::vector<tagVxParameterChange> seen;
     emu.SetParameterHook([&](const tagVxParameterChange& c) { seen.push_back(c); });
     Send(CVxMidiProtocol::BuildParameterChange(5, 3, 200, -1));
-    Send(CVxMidiProtocol::BuildParameterChange(4, 1, 1, 1));   // another channel: ignored
+    Send(CVxMidiProtocol::BuildParameterChange(4, 1, 1, 1));  // another channel: ignored
     const auto changes = emu.GetParameterChanges();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].a, 3);

@@ -46,13 +46,11 @@ constexpr int32_t kSearchMs = 3000;
 const char kEmulatorClient[] = "TL2Emulator";
 constexpr int32_t kEmulatorChannel = 3;
 
-
 std::vector<std::string> Names(CHfcMidi& port, bool input)
 {
     std::vector<std::string> names;
     const int n = input ? port.GetNumMidiInDevices() : port.GetNumMidiOutDevices();
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         char buf[256] = {};
         if (input)
             port.GetMidiInDeviceName(i, buf, sizeof buf);
@@ -94,8 +92,7 @@ std::vector<std::string> JackSemaphoreFiles(const std::string& server)
 {
     const std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + server + "_";
     std::vector<std::string> names;
-    if (DIR* dir = opendir("/dev/shm"))
-    {
+    if (DIR* dir = opendir("/dev/shm")) {
         while (const dirent* e = readdir(dir))
             if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
                 names.emplace_back(e->d_name);
@@ -104,8 +101,7 @@ std::vector<std::string> JackSemaphoreFiles(const std::string& server)
     return names;
 }
 
-class JackEndToEndTest : public ::testing::Test
-{
+class JackEndToEndTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -117,12 +113,11 @@ protected:
         backend.reset();
         emulator.Stop();
         jack.Stop();
-        if (!server.empty())
-        {
+        if (!server.empty()) {
             EXPECT_EQ(Join(JackSemaphoreFiles(server)), "(none)") << "clients left on the JACK server";
         }
-        for (const char* name : {"JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION", "JACK_NO_START_SERVER",
-                                 "TL2_MIDI_BACKEND"})
+        for (const char* name :
+             {"JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION", "JACK_NO_START_SERVER", "TL2_MIDI_BACKEND"})
             unsetenv(name);
     }
 
@@ -149,15 +144,14 @@ protected:
         // load. A short period keeps the 200 round trips quick.
         ASSERT_TRUE(jack.Start(jackd, {"-S", "-d", "dummy", "-p", "256"}, env)) << jack.GetError();
         const auto until = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < until && jack.IsRunning())
-        {
+        while (Clock::now() < until && jack.IsRunning()) {
             backend = PlatMidiCreateBackend(PlatMidiBackendKind::Jack);
             if (backend && backend->IsAvailable())
                 return;
             backend.reset();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        jack.Stop();   // also reads the rest of what it printed
+        jack.Stop();  // also reads the rest of what it printed
         GTEST_SKIP() << "jackd could not start here, so the JACK end-to-end test cannot run. Its output:\n"
                      << jack.GetOutput();
     }
@@ -170,8 +164,7 @@ protected:
         std::vector<std::string> args = {"--client", kEmulatorClient, "--channel", std::to_string(kEmulatorChannel)};
         args.insert(args.end(), options.begin(), options.end());
         ASSERT_TRUE(emulator.Start(tool, args, env)) << emulator.GetError();
-        ASSERT_TRUE(emulator.WaitForLine("ready", 10000)) << "tl2emulator did not come up:\n"
-                                                          << emulator.GetOutput();
+        ASSERT_TRUE(emulator.WaitForLine("ready", 10000)) << "tl2emulator did not come up:\n" << emulator.GetOutput();
     }
 
     // The editor's port on the named pair.
@@ -213,8 +206,7 @@ protected:
     // each answer must be the dump asked for, whole.
     void ReceiveProgramsAndGlobal(int32_t channel, int32_t count)
     {
-        for (int32_t k = 0; k < count; ++k)
-        {
+        for (int32_t k = 0; k < count; ++k) {
             const Bytes dump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, channel, k));
             Bytes rec(kVxProgramRecordSize);
             int32_t number = -1;
@@ -236,14 +228,14 @@ protected:
     std::string server;
     std::vector<std::pair<std::string, std::string>> env;
     std::shared_ptr<PlatMidiBackend> backend;
-    std::unique_ptr<PlatMidiClient> sender;   // a far end of the test's own
+    std::unique_ptr<PlatMidiClient> sender;  // a far end of the test's own
     CTestProcess jack;
     CTestProcess emulator;
     CMidiInbox inbox;
     std::unique_ptr<CHfcMidi> editor;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
 {
@@ -265,21 +257,18 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
 
     CMidiInbox searchInbox;
     std::vector<std::unique_ptr<CHfcMidi>> ins, outs;
-    for (const std::string& name : sources)
-    {
+    for (const std::string& name : sources) {
         ins.push_back(std::make_unique<CHfcMidi>(backend));
         ins.back()->Create("DeviceListerIn");
         ins.back()->AddListener(&searchInbox);
         ins.back()->MidiInOpen(name.c_str());
     }
-    for (const std::string& name : destinations)
-    {
+    for (const std::string& name : destinations) {
         outs.push_back(std::make_unique<CHfcMidi>(backend));
         outs.back()->Create("DeviceListerOut");
         outs.back()->MidiOutOpen(name.c_str());
     }
-    for (size_t j = 0; j < outs.size(); ++j)
-    {
+    for (size_t j = 0; j < outs.size(); ++j) {
         Bytes req = CVxMidiProtocol::BuildSearchRequest(int32_t(j + 1));
         outs[j]->Out(int(req.size()), req.data());
     }
@@ -287,8 +276,7 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
     searchInbox.WaitFor(outs.size() - 1, kSearchMs);
     const auto replies = searchInbox.GetMessages();
     std::string inName, outName;
-    for (const auto& r : replies)
-    {
+    for (const auto& r : replies) {
         tagVxSearchReply info{};
         if (!CVxMidiProtocol::ReadSearchReply(r.bytes.data(), int32_t(r.bytes.size()), &info) ||
             !CVxMidiProtocol::IsTargetDevice(info))
@@ -323,8 +311,7 @@ TEST_F(JackEndToEndTest, DeviceSearchAndReceiveAllProgramsAndGlobal)
 
     const Bytes id = Ask(*editor, inbox, CVxMidiProtocol::BuildIdentityRequest());
     tagVxIdentityReply identity{};
-    ASSERT_TRUE(CVxMidiProtocol::ReadIdentityReply(id.data(), int32_t(id.size()), &identity))
-        << id.size() << " bytes";
+    ASSERT_TRUE(CVxMidiProtocol::ReadIdentityReply(id.data(), int32_t(id.size()), &identity)) << id.size() << " bytes";
     EXPECT_EQ(identity.family, kVxIdentityFamily);
     EXPECT_EQ(identity.channel, kEmulatorChannel);
 
@@ -353,7 +340,8 @@ TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
 
     // Program 3 comes two bytes short, split in packets with clocks inside;
     // program 4 whole.
-    const Bytes shortDump = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, 3));
+    const Bytes shortDump =
+        Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, 3));
     EXPECT_EQ(shortDump.size(), size_t(kVxProgramDumpSize - 2));
     EXPECT_FALSE(CVxMidiProtocol::IsCompleteDump(kVxMsgProgramDump, shortDump.data(), int32_t(shortDump.size())));
     const Bytes whole = Ask(*editor, inbox, CVxMidiProtocol::BuildMessage(kVxMsgProgramRequest, kEmulatorChannel, 4));
@@ -361,16 +349,16 @@ TEST_F(JackEndToEndTest, FaultsSwitchedOnForTheInstrumentProgramReachTheEditor)
     ASSERT_TRUE(CVxMidiProtocol::ReadDump(kVxMsgProgramDump, whole.data(), int32_t(whole.size()), rec.data(),
                                           int32_t(rec.size())));
     EXPECT_EQ(rec, CEmulatedInstrument::MakeProgramPattern(4));
-    EXPECT_GE(inbox.GetShortCount(), 7u);   // the clocks inside the two dumps
+    EXPECT_GE(inbox.GetShortCount(), 7u);  // the clocks inside the two dumps
 
     // Writing program 12 is refused, program 11 accepted.
-    const Bytes refused = Ask(*editor, inbox,
-                              CVxMidiProtocol::BuildDump(kVxMsgProgramDump, kEmulatorChannel, 12, rec.data(),
-                                                         int32_t(rec.size())));
+    const Bytes refused =
+        Ask(*editor, inbox,
+            CVxMidiProtocol::BuildDump(kVxMsgProgramDump, kEmulatorChannel, 12, rec.data(), int32_t(rec.size())));
     EXPECT_TRUE(CVxMidiProtocol::CheckMessage(kVxMsgRefused, refused.data(), int32_t(refused.size())));
-    const Bytes accepted = Ask(*editor, inbox,
-                               CVxMidiProtocol::BuildDump(kVxMsgProgramDump, kEmulatorChannel, 11, rec.data(),
-                                                          int32_t(rec.size())));
+    const Bytes accepted =
+        Ask(*editor, inbox,
+            CVxMidiProtocol::BuildDump(kVxMsgProgramDump, kEmulatorChannel, 11, rec.data(), int32_t(rec.size())));
     EXPECT_TRUE(CVxMidiProtocol::CheckMessage(kVxMsgAccepted, accepted.data(), int32_t(accepted.size())));
     editor->MidiInClose();
     editor->MidiOutClose();
@@ -414,9 +402,8 @@ TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEve
     StartServer();
     if (IsSkipped() || HasFatalFailure())
         return;
-    const std::string save = (std::filesystem::temp_directory_path() /
-                              ("tl2emulator-" + std::to_string(getpid()) + ".bin"))
-                                 .string();
+    const std::string save =
+        (std::filesystem::temp_directory_path() / ("tl2emulator-" + std::to_string(getpid()) + ".bin")).string();
     StartEmulator({"--save", save});
     if (HasFatalFailure())
         return;
@@ -442,8 +429,7 @@ TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEve
         CDeviceLister lister(kSearchMs, nullptr, backend);
         lister.Execute(list);
         for (const auto* names : {&lister.GetSourceNames(), &lister.GetDestinationNames()})
-            for (const std::string& n : *names)
-            {
+            for (const std::string& n : *names) {
                 EXPECT_FALSE(Contains(n, "DeviceLister")) << n;
                 EXPECT_FALSE(Contains(n, "TL2SoundEditor")) << n;
             }
@@ -464,8 +450,7 @@ TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEve
     PlatScriptPushAlert(1);
     ASSERT_TRUE(manager.ReceiveAllData(&library, true));
     EXPECT_EQ(manager.GetChannel(), kEmulatorChannel);
-    for (int32_t k = 0; k < kVxNumPrograms; ++k)
-    {
+    for (int32_t k = 0; k < kVxNumPrograms; ++k) {
         CProgram* p = library.GetProgramList()->GetProgram(k);
         ASSERT_EQ(Bytes(p->GetDataPtr(), p->GetDataPtr() + kVxProgramRecordSize),
                   CEmulatedInstrument::MakeProgramPattern(k))
@@ -477,8 +462,7 @@ TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEve
 
     // New contents go the other way: program k gets the pattern of 199 - k.
     Bytes expected;
-    for (int32_t k = 0; k < kVxNumPrograms; ++k)
-    {
+    for (int32_t k = 0; k < kVxNumPrograms; ++k) {
         const Bytes r = CEmulatedInstrument::MakeProgramPattern(kVxNumPrograms - 1 - k);
         std::memcpy(library.GetProgramList()->GetProgram(k)->GetDataPtr(), r.data(), r.size());
         expected.insert(expected.end(), r.begin(), r.end());
@@ -497,8 +481,7 @@ TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEve
     back.AddBank(CBank::kTypeGlobal);
     PlatScriptPushAlert(1);
     ASSERT_TRUE(manager.ReceiveAllData(&back, true));
-    for (int32_t k = 0; k < kVxNumPrograms; ++k)
-    {
+    for (int32_t k = 0; k < kVxNumPrograms; ++k) {
         CProgram* p = back.GetProgramList()->GetProgram(k);
         ASSERT_EQ(Bytes(p->GetDataPtr(), p->GetDataPtr() + kVxProgramRecordSize),
                   CEmulatedInstrument::MakeProgramPattern(kVxNumPrograms - 1 - k))
@@ -511,8 +494,7 @@ TEST_F(JackEndToEndTest, TheMidiManagerFindsTheInstrumentAndReceivesAndWritesEve
     // ... and as the instrument itself holds it.
     emulator.Stop();
     Bytes held;
-    if (std::FILE* f = std::fopen(save.c_str(), "rb"))
-    {
+    if (std::FILE* f = std::fopen(save.c_str(), "rb")) {
         uint8_t buf[4096];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)

@@ -34,22 +34,20 @@ bool Check(int32_t t, const Bytes& b, bool keep = false)
 Bytes Record(int32_t n, uint32_t seed)
 {
     Bytes r(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-    {
+    for (int32_t i = 0; i < n; ++i) {
         seed = seed * 1103515245u + 12345u;
         r[size_t(i)] = uint8_t(seed >> 16);
     }
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VxMidiProtocol, EveryTemplateBuildsItsFixedPartOnChannel)
 {
-    struct Row
-    {
+    struct Row {
         int32_t t;
-        Bytes bytes;   // channel 9
+        Bytes bytes;  // channel 9
         int32_t compared, numberAt, dataAt;
     };
     const std::vector<Row> rows = {
@@ -69,8 +67,7 @@ TEST(VxMidiProtocol, EveryTemplateBuildsItsFixedPartOnChannel)
         {14, {0xF0, 0x42, 0x39, 0x00, 0x01, 0x22, 0x21, 0xF7}, 8, 0, 0},
         {15, {0xF0, 0x42, 0x39, 0x00, 0x01, 0x22, 0x22, 0xF7}, 8, 0, 0},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.t);
         EXPECT_EQ(CVxMidiProtocol::BuildMessage(r.t, 9), r.bytes);
         EXPECT_EQ(CVxMidiProtocol::sm_mMessageInfo[r.t][kVxMsgInfoLength], int32_t(r.bytes.size()));
@@ -78,18 +75,15 @@ TEST(VxMidiProtocol, EveryTemplateBuildsItsFixedPartOnChannel)
         EXPECT_EQ(CVxMidiProtocol::sm_mMessageInfo[r.t][kVxMsgInfoNumber], r.numberAt);
         EXPECT_EQ(CVxMidiProtocol::sm_mMessageInfo[r.t][kVxMsgInfoData], r.dataAt);
         // What was built on channel 9 is recognised, on any channel.
-        EXPECT_EQ(Check(r.t, r.bytes), r.t != 0);   // the universal request's 7F is not a channel
-        if (r.t == 0)
-        {
+        EXPECT_EQ(Check(r.t, r.bytes), r.t != 0);  // the universal request's 7F is not a channel
+        if (r.t == 0) {
             EXPECT_TRUE(Check(r.t, r.bytes, true));
         }
         // One byte fewer than compared never matches.
         EXPECT_FALSE(Check(r.t, Bytes(r.bytes.begin(), r.bytes.begin() + r.compared - 1)));
         // Every other family template rejects it (their function bytes differ).
-        for (int32_t u = 1; u < kVxMsgNumTemplates; ++u)
-        {
-            if (u != r.t && u != kVxMsgIdentityReply && r.t != 0)
-            {
+        for (int32_t u = 1; u < kVxMsgNumTemplates; ++u) {
+            if (u != r.t && u != kVxMsgIdentityReply && r.t != 0) {
                 EXPECT_FALSE(Check(u, r.bytes)) << "template " << u;
             }
         }
@@ -105,8 +99,7 @@ TEST(VxMidiProtocol, EveryTemplateBuildsItsFixedPartOnChannel)
 TEST(VxMidiProtocol, TemplateIndexOutOfRangeBuildsAndMatchesNothing)
 {
     const Bytes ack = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x22, 0x23, 0xF7};
-    for (int32_t t : {-1, 16, 1000})
-    {
+    for (int32_t t : {-1, 16, 1000}) {
         EXPECT_TRUE(CVxMidiProtocol::BuildMessage(t, 0).empty());
         EXPECT_TRUE(CVxMidiProtocol::BuildMessage(t, 0, 5).empty());
         EXPECT_TRUE(CVxMidiProtocol::BuildMessage(t, 0, 5, ack.data(), 3).empty());
@@ -147,13 +140,11 @@ TEST(VxMidiProtocol, DataMessagesPutDataBehindTheFixedPartAndEndInF7)
 
 TEST(VxMidiProtocol, DumpsHaveTheirPackedSizesAndReadBack)
 {
-    struct Row
-    {
+    struct Row {
         int32_t t, record, whole, complete;
     };
     for (const Row& r : {Row{kVxMsgCurrentProgramDump, 352, 411, 410}, Row{kVxMsgProgramDump, 352, 413, 412},
-                         Row{kVxMsgGlobalDump, 164, 196, 195}})
-    {
+                         Row{kVxMsgGlobalDump, 164, 196, 195}}) {
         SCOPED_TRACE(r.t);
         const Bytes rec = Record(r.record, uint32_t(r.t));
         const Bytes dump = CVxMidiProtocol::BuildDump(r.t, 4, 57, rec.data(), r.record);
@@ -193,8 +184,7 @@ TEST(VxMidiProtocol, ShortCurrentProgramDumpMatchesButIsNotComplete)
     uint8_t rec[352];
     EXPECT_FALSE(CVxMidiProtocol::ReadDump(kVxMsgCurrentProgramDump, p.get(), 409, rec, 352));
     // One data byte short with its F7: the F7 is no data, so not complete.
-    for (int32_t t : {int32_t(kVxMsgCurrentProgramDump), int32_t(kVxMsgProgramDump), int32_t(kVxMsgGlobalDump)})
-    {
+    for (int32_t t : {int32_t(kVxMsgCurrentProgramDump), int32_t(kVxMsgProgramDump), int32_t(kVxMsgGlobalDump)}) {
         const int32_t recSize = t == kVxMsgGlobalDump ? 164 : 352;
         Bytes d = CVxMidiProtocol::BuildDump(t, 0, 1, Record(recSize, 5).data(), recSize);
         d.erase(d.end() - 2);
@@ -213,7 +203,7 @@ TEST(VxMidiProtocol, AcknowledgementOnChannelFiveMatchesTemplate12)
 {
     const Bytes ack = {0xF0, 0x42, 0x35, 0x00, 0x01, 0x22, 0x23, 0xF7};
     EXPECT_TRUE(Check(kVxMsgAccepted, ack));
-    EXPECT_FALSE(Check(kVxMsgAccepted, ack, true));   // keeping the channel, 35 is not 30
+    EXPECT_FALSE(Check(kVxMsgAccepted, ack, true));  // keeping the channel, 35 is not 30
     EXPECT_FALSE(Check(kVxMsgRefused, ack));
     EXPECT_FALSE(Check(kVxMsgError, ack));
     int32_t channel = -1;
@@ -226,12 +216,10 @@ TEST(VxMidiProtocol, ParameterChangeFieldsAreFourteenBitTwosComplement)
 {
     const Bytes pc = CVxMidiProtocol::BuildParameterChange(0, 3, 200, -1);
     EXPECT_EQ(pc, (Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x22, 0x41, 0x03, 0x00, 0x48, 0x01, 0x7F, 0x7F, 0xF7}));
-    struct Row
-    {
+    struct Row {
         int32_t a, b, value;
     };
-    for (const Row& r : {Row{0, 0, 0}, Row{3, 200, -1}, Row{8191, 0, -8192}, Row{1, 127, 128}, Row{0, 7, 8191}})
-    {
+    for (const Row& r : {Row{0, 0, 0}, Row{3, 200, -1}, Row{8191, 0, -8192}, Row{1, 127, 128}, Row{0, 7, 8191}}) {
         const Bytes m = CVxMidiProtocol::BuildParameterChange(0x0C, r.a, r.b, r.value);
         auto p = Exact(m);
         tagVxParameterChange out{};
@@ -263,8 +251,7 @@ TEST(VxMidiProtocol, MalformedShortOrForeignMessagesAreRejected)
         CVxMidiProtocol::BuildDump(kVxMsgGlobalDump, 0, 0, Record(164, 3).data(), 164),
     };
     for (const Bytes& w : whole)
-        for (size_t n = 0; n < w.size(); ++n)
-        {
+        for (size_t n = 0; n < w.size(); ++n) {
             const Bytes cut(w.begin(), w.begin() + long(n));
             auto p = Exact(cut);
             const int32_t size = int32_t(n);
@@ -283,8 +270,7 @@ TEST(VxMidiProtocol, MalformedShortOrForeignMessagesAreRejected)
                 CVxMidiProtocol::CheckMessage(t, p.get(), size);
             CVxMidiProtocol::IsFamilyMessage(p.get(), size);
         }
-    for (auto* p : {static_cast<const uint8_t*>(nullptr)})
-    {
+    for (auto* p : {static_cast<const uint8_t*>(nullptr)}) {
         EXPECT_FALSE(CVxMidiProtocol::ReadParameterChange(p, 14, nullptr));
         EXPECT_FALSE(CVxMidiProtocol::ReadIdentityReply(p, 15, nullptr));
         EXPECT_FALSE(CVxMidiProtocol::ReadSearchReply(p, 15, nullptr));
@@ -292,13 +278,11 @@ TEST(VxMidiProtocol, MalformedShortOrForeignMessagesAreRejected)
     }
 
     // Foreign or bent parameter changes.
-    struct Bend
-    {
+    struct Bend {
         size_t at;
         uint8_t to;
     };
-    for (const Bend& b : {Bend{1, 0x43}, Bend{2, 0x20}, Bend{5, 0x23}, Bend{6, 0x40}, Bend{13, 0x00}})
-    {
+    for (const Bend& b : {Bend{1, 0x43}, Bend{2, 0x20}, Bend{5, 0x23}, Bend{6, 0x40}, Bend{13, 0x00}}) {
         Bytes m = pc;
         m[b.at] = b.to;
         auto p = Exact(m);
@@ -408,12 +392,10 @@ TEST(VxMidiProtocol, AllNotesOffIsOneControlChangePerChannel)
 // The dumps rely on the port's packing having exactly these sizes.
 TEST(VxMidiProtocol, SevenInEightPacking)
 {
-    struct Row
-    {
+    struct Row {
         int32_t n, packed;
     };
-    for (const Row& r : {Row{0, 0}, Row{1, 2}, Row{7, 8}, Row{8, 10}, Row{164, 188}, Row{352, 403}})
-    {
+    for (const Row& r : {Row{0, 0}, Row{1, 2}, Row{7, 8}, Row{8, 10}, Row{164, 188}, Row{352, 403}}) {
         EXPECT_EQ(CVxMidiProtocol::CalcDumpMessageSize(r.n), r.packed);
         const Bytes src = Record(r.n, uint32_t(r.n) + 7);
         Bytes packed(size_t(r.packed) + 1, 0xEE), back(size_t(r.n) + 1, 0xEE);
@@ -432,12 +414,11 @@ TEST(VxMidiProtocol, SevenInEightPacking)
 
 TEST(VxMidiProtocol, OnlyADumpOfExactlyItsLengthWithSevenBitDataIsExact)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int32_t t;
-        int32_t cut;      // bytes taken out before the F7 (negative: added)
-        int32_t poke;     // a data byte set to 80 at this offset, 0 none
+        int32_t cut;   // bytes taken out before the F7 (negative: added)
+        int32_t poke;  // a data byte set to 80 at this offset, 0 none
         bool exact;
     };
     const Case cases[] = {
@@ -450,8 +431,7 @@ TEST(VxMidiProtocol, OnlyADumpOfExactlyItsLengthWithSevenBitDataIsExact)
         {"a data byte of 80", kVxMsgProgramDump, 0, 100, false},
         {"the number field at 80", kVxMsgProgramDump, 0, 7, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int32_t recSize = c.t == kVxMsgGlobalDump ? 164 : 352;
         Bytes d = CVxMidiProtocol::BuildDump(c.t, 3, 9, Record(recSize, 7).data(), recSize);

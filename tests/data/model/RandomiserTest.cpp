@@ -14,8 +14,7 @@ namespace {
 
 // Floats from a script (then `rest`), integers as a fixed share of the
 // range; records every NextInt argument.
-class ScriptedRandom : public CVxRandomSource
-{
+class ScriptedRandom : public CVxRandomSource {
 public:
     enum IntMode { kLowest, kHighest };
     ScriptedRandom(float rest, IntMode ints) : m_fRest(rest), m_eInts(ints) {}
@@ -48,8 +47,7 @@ tagVxCommonParamId Id(uint32_t group, uint32_t index, uint32_t sub)
     return tagVxCommonParamId{group, index, sub};
 }
 
-class RandomiserTest : public ::testing::Test
-{
+class RandomiserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,15 +63,14 @@ protected:
     CX8830ProgramData m_data;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RandomiserTest, AlwaysZeroGenerator)
 {
     ScriptedRandom zero(0.0f, ScriptedRandom::kLowest);
     CProgramRandomizer r(&zero);
     r.Execute(&m_data, 0, 0);
-    struct Expect
-    {
+    struct Expect {
         uint32_t g, i;
         int32_t v;
         const char* name;
@@ -102,7 +99,7 @@ TEST_F(RandomiserTest, UniformDrawIncludesItsUpperEnd)
     EXPECT_EQ(r.Uniform(0, 84), 84);
     EXPECT_EQ(r.Uniform(-63, 63), 63);
     const int before = high.m_iIntCalls;
-    EXPECT_EQ(r.Uniform(5, 5), 5);   // no draw for a single value
+    EXPECT_EQ(r.Uniform(5, 5), 5);  // no draw for a single value
     EXPECT_EQ(r.Uniform(7, 2), 7);
     EXPECT_EQ(high.m_iIntCalls, before);
     EXPECT_EQ(r.GetRandomValue(0, 0, 0.41f, 1, 3), 3);
@@ -133,7 +130,7 @@ TEST_F(RandomiserTest, HighestDrawsReachTheTopValues)
     CX8830ProgramData other;
     m_pAcc->SetParameter(&other, Id(0, 35, 0), 1);
     ScriptedRandom unison(0.999f, ScriptedRandom::kHighest);
-    unison.m_aFloats = {0.999f, 0.0f};   // voice assign, then unison chance
+    unison.m_aFloats = {0.999f, 0.0f};  // voice assign, then unison chance
     CProgramRandomizer ru(&unison);
     ru.Execute(&other, 0, 0);
     EXPECT_EQ(m_pAcc->GetParameter(&other, Id(1, 16, 0)), 3);
@@ -141,7 +138,7 @@ TEST_F(RandomiserTest, HighestDrawsReachTheTopValues)
     // Wave 3 through the basic-wave draw.
     CX8830ProgramData third;
     ScriptedRandom basic(0.999f, ScriptedRandom::kHighest);
-    basic.m_aFloats = {0.999f, 0.999f, 0.999f, 0.999f, 0.0f};   // voice, unison, portamento x2, wave
+    basic.m_aFloats = {0.999f, 0.999f, 0.999f, 0.999f, 0.0f};  // voice, unison, portamento x2, wave
     CProgramRandomizer rb(&basic);
     rb.Execute(&third, 0, 0);
     EXPECT_EQ(m_pAcc->GetParameter(&third, Id(2, 19, 0)), 3);
@@ -168,8 +165,10 @@ TEST_F(RandomiserTest, OscillatorLevelsAndPatchSources)
     EXPECT_EQ(Get(2, 30), 0);
     EXPECT_EQ(Get(2, 31), 127);
 
-    const struct { int32_t x, source; } cases[] = {{1, 0}, {5, 0}, {6, 1}, {8, 1}, {9, 2}, {24, 3}, {39, 3},
-                                                   {40, 4}, {63, 6}, {64, 7}, {88, 7}, {89, 8}, {99, 8}, {100, 8}};
+    const struct {
+        int32_t x, source;
+    } cases[] = {{1, 0},  {5, 0},  {6, 1},  {8, 1},  {9, 2},  {24, 3}, {39, 3},
+                 {40, 4}, {63, 6}, {64, 7}, {88, 7}, {89, 8}, {99, 8}, {100, 8}};
     for (const auto& c : cases)
         EXPECT_EQ(CProgramRandomizer::PatchSourceForDraw(c.x), c.source) << c.x;
 }
@@ -179,10 +178,10 @@ TEST_F(RandomiserTest, ShiftVariantDrawsSwitchesToOnToo)
     ScriptedRandom high(0.5f, ScriptedRandom::kHighest);
     CProgramRandomizer r(&high);
     r.ExecuteSimpleRandomize(&m_data, 0);
-    EXPECT_EQ(Get(2, 82), 1);    // LFO 1 BPM Sync
-    EXPECT_EQ(Get(2, 89), 1);    // LFO 2 BPM Sync
-    EXPECT_EQ(Get(2, 19), 7);    // wave: audio in
-    EXPECT_EQ(Get(2, 21), 0);    // mod has range 0..0 after a wave above 3
+    EXPECT_EQ(Get(2, 82), 1);  // LFO 1 BPM Sync
+    EXPECT_EQ(Get(2, 89), 1);  // LFO 2 BPM Sync
+    EXPECT_EQ(Get(2, 19), 7);  // wave: audio in
+    EXPECT_EQ(Get(2, 21), 0);  // mod has range 0..0 after a wave above 3
     EXPECT_EQ(high.m_iBadCalls, 0);
     // Lowest draws: every drawn parameter at its minimum.
     CX8830ProgramData other;
@@ -216,8 +215,8 @@ TEST_F(RandomiserTest, NothingHappensOutsideItsCases)
     std::memcpy(before, m_data.GetDataPtr(), 352);
     ScriptedRandom high(0.3f, ScriptedRandom::kHighest);
     CProgramRandomizer r(&high);
-    r.Execute(&m_data, 1, 0);       // unknown mode
-    r.Execute(&m_data, 0, 2);       // no third timbre
+    r.Execute(&m_data, 1, 0);  // unknown mode
+    r.Execute(&m_data, 0, 2);  // no third timbre
     r.Execute(nullptr, 0, 0);
     r.ExecuteSimpleRandomize(&m_data, 5);
     EXPECT_EQ(std::memcmp(before, m_data.GetDataPtr(), 352), 0);
@@ -228,26 +227,24 @@ TEST_F(RandomiserTest, SystemGeneratorKeepsValuesInRange)
 {
     // Start from a record whose every field is in range.
     for (uint32_t t = 0; t < 2; ++t)
-        for (uint32_t i = 0; i < 111; ++i)
-        {
+        for (uint32_t i = 0; i < 111; ++i) {
             const tagVxCommonParamId id = Id(2, i, t);
             m_pAcc->SetParameter(&m_data, id, m_pAcc->GetParameterMin(&m_data, id));
         }
-    CProgramRandomizer r;   // juce's system generator
-    for (int run = 0; run < 50; ++run)
-    {
+    CProgramRandomizer r;  // juce's system generator
+    for (int run = 0; run < 50; ++run) {
         r.Execute(&m_data, 0, run & 1);
-        for (uint32_t i = 0; i < 111; ++i)
-        {
+        for (uint32_t i = 0; i < 111; ++i) {
             const tagVxCommonParamId id = Id(2, i, run & 1);
             if (!m_pAcc->IsSupportedParameter(id))
                 continue;
             const int32_t v = m_pAcc->GetParameterDirect(&m_data, id);
             if (i == 22 || i == 23)
-                continue;   // stored forms; checked through GetParameter below
+                continue;  // stored forms; checked through GetParameter below
             EXPECT_GE(v, m_pAcc->GetParameterMin(&m_data, id)) << i;
             EXPECT_LE(v, m_pAcc->GetParameterMax(&m_data, id)) << i;
         }
-        EXPECT_LE(m_pAcc->GetParameter(&m_data, Id(2, 23, run & 1)), m_pAcc->GetParameterMax(&m_data, Id(2, 23, run & 1)));
+        EXPECT_LE(m_pAcc->GetParameter(&m_data, Id(2, 23, run & 1)),
+                  m_pAcc->GetParameterMax(&m_data, Id(2, 23, run & 1)));
     }
 }

@@ -29,7 +29,8 @@ int32_t Le16(const std::vector<uint8_t>& b, size_t at)
 
 int32_t Le32(const std::vector<uint8_t>& b, size_t at)
 {
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
+    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                                (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
 void SetLe16(std::vector<uint8_t>& b, size_t at, int32_t v)
@@ -207,8 +208,8 @@ TEST(DataClassProgramTest, ChunkReadFields)
     CX8830ProgramData source;
     Fill(source);
     std::vector<uint8_t> bytes = SavedChunk(source);
-    bytes[504] = 0xFF;  // priority -1
-    bytes[505] = 0x90;  // category of 128 or more reads 0
+    bytes[504] = 0xFF;                          // priority -1
+    bytes[505] = 0x90;                          // category of 128 or more reads 0
     std::memset(bytes.data() + 400, 0xAA, 16);  // a wrong digest is not compared
     std::memset(bytes.data() + 416, 'N', 24);   // no terminator in the file
     std::memset(bytes.data() + 440, 'C', 64);

@@ -28,16 +28,14 @@ tagVxGlobalParamId G(uint32_t group, uint32_t index)
 
 // A global data object of some other kind: its record is not the 164-byte
 // global record, so the accessor must leave it alone.
-class CForeignGlobalData : public CVxGlobalData
-{
+class CForeignGlobalData : public CVxGlobalData {
 public:
     uint8_t* GetDataPtr() override { return m_aBytes; }
     int32_t GetDataSize() override { return static_cast<int32_t>(sizeof(m_aBytes)); }
     uint8_t m_aBytes[16] = {};
 };
 
-class GlobalAccessor : public ::testing::Test
-{
+class GlobalAccessor : public ::testing::Test {
 protected:
     uint8_t* Rec() { return data.GetDataPtr(); }
     std::string Text(uint32_t group, uint32_t index, int32_t value)
@@ -52,12 +50,12 @@ protected:
     CX8830GlobalData data;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GlobalAccessor, ReadsAndWritesClipToTheRowRange)
 {
     Rec()[0] = 0x7F;
-    EXPECT_EQ(100, acc.GetParameter(&data, G(0, 0)));          // "Master Tune" 127 clipped
+    EXPECT_EQ(100, acc.GetParameter(&data, G(0, 0)));  // "Master Tune" 127 clipped
     EXPECT_EQ(127, acc.GetParameterDirect(&data, G(0, 0)));
     Rec()[0] = 0x9C;
     EXPECT_EQ(-100, acc.GetParameter(&data, 0, 0));
@@ -65,21 +63,21 @@ TEST_F(GlobalAccessor, ReadsAndWritesClipToTheRowRange)
     EXPECT_EQ(100, Rec()[0]);
 
     Rec()[3] = 0xA0;
-    acc.SetParameter(&data, G(0, 7), 12);                       // "Velocity Curve"
+    acc.SetParameter(&data, G(0, 7), 12);  // "Velocity Curve"
     EXPECT_EQ(0xA8, Rec()[3]);
 
     Rec()[4] = 0x50;
-    acc.SetParameter(&data, 1, 0, 15);                          // "Global MIDI Channel"
+    acc.SetParameter(&data, 1, 0, 15);  // "Global MIDI Channel"
     EXPECT_EQ(0x5F, Rec()[4]);
 
     Rec()[95] = 0xFF;
-    EXPECT_EQ(-1, acc.GetParameter(&data, G(5, 63)));           // CC map off
+    EXPECT_EQ(-1, acc.GetParameter(&data, G(5, 63)));  // CC map off
     acc.SetParameter(&data, G(5, 63), -2);
     EXPECT_EQ(0xFF, Rec()[95]);
     acc.SetParameter(&data, G(5, 63), 120);
     EXPECT_EQ(119, Rec()[95]);
 
-    acc.SetParameter(&data, G(6, 18), 150);                     // Bank#3 Fav"C"
+    acc.SetParameter(&data, G(6, 18), 150);  // Bank#3 Fav"C"
     EXPECT_EQ(150, Rec()[118]);
 }
 
@@ -89,31 +87,28 @@ TEST_F(GlobalAccessor, SweepEveryGlobalIdentifier)
 {
     const CX8830GlobalParameterTable table;
     for (uint32_t g = 0; g < 7; ++g)
-        for (uint32_t i = 0; i < static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g)); ++i)
-        {
+        for (uint32_t i = 0; i < static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g)); ++i) {
             SCOPED_TRACE(testing::Message() << "(" << g << "," << i << ")");
             const tagVxParameterDescriptor* d = acc.GetParameterDescriptor(G(g, i));
             ASSERT_NE(nullptr, d);
             EXPECT_EQ(d->iMin, acc.GetParameterMin(&data, G(g, i)));
             EXPECT_EQ(d->iMax, acc.GetParameterMax(&data, G(g, i)));
             EXPECT_STREQ(d->pszName, acc.GetParameterName(&data, G(g, i)));
-            for (uint8_t fill : {0x00, 0xFF, 0x5A})
-            {
+            for (uint8_t fill : {0x00, 0xFF, 0x5A}) {
                 std::memset(Rec(), fill, kVxGlobalRecordSize);
                 std::vector<uint8_t> before(Rec(), Rec() + kVxGlobalRecordSize);
                 const int32_t tries[] = {d->iMin - 1, d->iMin, d->iMax, d->iMax + 1, INT32_MIN, INT32_MAX};
-                for (int32_t v : tries)
-                {
+                for (int32_t v : tries) {
                     acc.SetParameter(&data, G(g, i), v);
                     const int32_t want = v < d->iMin ? d->iMin : (v > d->iMax ? d->iMax : v);
                     if (d->bSupported)
                         EXPECT_EQ(want, acc.GetParameter(&data, G(g, i))) << "wrote " << v;
                     else
                         EXPECT_EQ(0, acc.GetParameter(&data, G(g, i)));
-                    for (uint32_t b = 0; b < kVxGlobalRecordSize; ++b)
-                    {
+                    for (uint32_t b = 0; b < kVxGlobalRecordSize; ++b) {
                         const uint8_t keep = (d->bSupported && static_cast<int32_t>(b) == d->iByte)
-                                                 ? static_cast<uint8_t>(~(d->iMask << d->iShift)) : 0xFF;
+                                                 ? static_cast<uint8_t>(~(d->iMask << d->iShift))
+                                                 : 0xFF;
                         ASSERT_EQ(before[b] & keep, Rec()[b] & keep) << "byte " << b;
                     }
                 }
@@ -125,8 +120,7 @@ TEST_F(GlobalAccessor, RowsOutsideTheTables)
 {
     std::memset(Rec(), 0xFF, kVxGlobalRecordSize);
     const std::vector<uint8_t> before(Rec(), Rec() + kVxGlobalRecordSize);
-    for (tagVxGlobalParamId id : {G(5, 64), G(6, 40), G(7, 0), G(0, 10), G(0xFFFFFFFFu, 0)})
-    {
+    for (tagVxGlobalParamId id : {G(5, 64), G(6, 40), G(7, 0), G(0, 10), G(0xFFFFFFFFu, 0)}) {
         EXPECT_EQ(nullptr, acc.GetParameterDescriptor(id));
         EXPECT_EQ(0, acc.GetParameter(&data, id));
         acc.SetParameter(&data, id, 5);
@@ -171,10 +165,10 @@ TEST_F(GlobalAccessor, OtherKindsOfDataAreLeftAlone)
 
 TEST_F(GlobalAccessor, EnableRule)
 {
-    EXPECT_FALSE(acc.IsEnable(&data, G(1, 0)));   // "Global MIDI Channel", supported
-    EXPECT_FALSE(acc.IsEnable(&data, G(1, 2)));   // "System Routing"
-    EXPECT_FALSE(acc.IsEnable(&data, G(0, 9)));   // "Auto Power Off"
-    EXPECT_FALSE(acc.IsEnable(&data, G(0, 4)));   // placeholder
+    EXPECT_FALSE(acc.IsEnable(&data, G(1, 0)));  // "Global MIDI Channel", supported
+    EXPECT_FALSE(acc.IsEnable(&data, G(1, 2)));  // "System Routing"
+    EXPECT_FALSE(acc.IsEnable(&data, G(0, 9)));  // "Auto Power Off"
+    EXPECT_FALSE(acc.IsEnable(&data, G(0, 4)));  // placeholder
     EXPECT_FALSE(acc.IsEnable(&data, G(0, 6)));
     EXPECT_TRUE(acc.IsEnable(&data, G(0, 0)));
     EXPECT_TRUE(acc.IsEnable(&data, G(1, 1)));
@@ -184,8 +178,7 @@ TEST_F(GlobalAccessor, EnableRule)
 
 TEST_F(GlobalAccessor, FormatterTexts)
 {
-    struct Case
-    {
+    struct Case {
         uint32_t group, index;
         int32_t value;
         const char* text;
@@ -223,11 +216,10 @@ TEST_F(GlobalAccessor, ListTextsComeFromTheStringTable)
 {
     // Without a table, or for a key or index it lacks, the index is printed.
     ASSERT_EQ(nullptr, GetStringTable());
-    EXPECT_EQ("3", Text(0, 7, 3));          // "VelocityCurve"
-    EXPECT_EQ("7", Text(5, 64, 7));         // no row, no key
+    EXPECT_EQ("3", Text(0, 7, 3));   // "VelocityCurve"
+    EXPECT_EQ("7", Text(5, 64, 7));  // no row, no key
 
-    struct CTable : public CEfStringTable
-    {
+    struct CTable : public CEfStringTable {
         bool OnCreate() override
         {
             AddString("VelocityCurve", "One");
@@ -239,10 +231,10 @@ TEST_F(GlobalAccessor, ListTextsComeFromTheStringTable)
     };
     ASSERT_NE(nullptr, CEfStringTableSingleton<CTable>::CreateInstance());
     EXPECT_EQ("Two", Text(0, 7, 1));
-    EXPECT_EQ("2", Text(0, 7, 2));          // past the list
+    EXPECT_EQ("2", Text(0, 7, 2));  // past the list
     EXPECT_EQ("-1", Text(0, 7, -1));
-    EXPECT_EQ("On", Text(0, 2, 1));         // "Memory Protect"
-    EXPECT_EQ("1", Text(2, 0, 1));          // "EnaDis" is not in this table
+    EXPECT_EQ("On", Text(0, 2, 1));  // "Memory Protect"
+    EXPECT_EQ("1", Text(2, 0, 1));   // "EnaDis" is not in this table
     CEfStringTableSingleton<CTable>::DestroyInstance();
     EXPECT_EQ(nullptr, GetStringTable());
 }
@@ -254,19 +246,17 @@ TEST_F(GlobalAccessor, TextsNeverPassTheBuffer)
     const int32_t values[] = {25, 116, -12, 102, 5, 3, INT32_MIN};
     for (tagVxGlobalParamId id : ids)
         for (int32_t v : values)
-            for (int32_t len = 0; len <= 12; ++len)
-            {
+            for (int32_t len = 0; len <= 12; ++len) {
                 char buf[24];
                 std::memset(buf, 'X', sizeof(buf));
                 acc.GetParameterValueString(&data, id, v, buf, len);
                 for (int32_t k = len; k < static_cast<int32_t>(sizeof(buf)); ++k)
                     ASSERT_EQ('X', buf[k]) << "len " << len;
-                if (len > 0)
-                {
+                if (len > 0) {
                     ASSERT_NE(nullptr, std::memchr(buf, '\0', static_cast<size_t>(len)));
                 }
             }
-    acc.GetParameterValueString(&data, G(0, 0), 5, nullptr, 8);   // no buffer: nothing happens
+    acc.GetParameterValueString(&data, G(0, 0), 5, nullptr, 8);  // no buffer: nothing happens
     char small[5];
     acc.GetParameterValueString(&data, G(0, 0), 25, small, sizeof(small));
     EXPECT_STREQ("442.", small);
@@ -276,8 +266,7 @@ namespace {
 
 // Switches the process to a locale with a decimal comma for one test, making
 // one from the system's sources when none is installed.
-class CCommaLocale
-{
+class CCommaLocale {
 public:
     CCommaLocale()
     {
@@ -289,8 +278,7 @@ public:
         const char* tmp = std::getenv("TMPDIR");
         m_sDir = std::string(tmp && *tmp ? tmp : "/tmp") + "/tl2-locale-" + std::to_string(::getpid());
         const std::string cmd = "localedef -i de_DE -f UTF-8 '" + m_sDir + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(("mkdir -p '" + m_sDir + "'").c_str()) == 0 && std::system(cmd.c_str()) == 0)
-        {
+        if (std::system(("mkdir -p '" + m_sDir + "'").c_str()) == 0 && std::system(cmd.c_str()) == 0) {
             const char* oldPath = std::getenv("LOCPATH");
             m_bHadLocPath = oldPath != nullptr;
             m_sOldLocPath = oldPath ? oldPath : "";
@@ -302,8 +290,7 @@ public:
     ~CCommaLocale()
     {
         std::setlocale(LC_ALL, m_sOld.c_str());
-        if (m_bSetLocPath)
-        {
+        if (m_bSetLocPath) {
             if (m_bHadLocPath)
                 setenv("LOCPATH", m_sOldLocPath.c_str(), 1);
             else
@@ -331,7 +318,7 @@ private:
     bool m_bActive = false, m_bSetLocPath = false, m_bHadLocPath = false;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GlobalAccessor, TextsIgnoreTheUserLocale)
 {

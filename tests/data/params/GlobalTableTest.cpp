@@ -29,15 +29,14 @@ tagVxCommonParamId Com(uint32_t group, uint32_t index)
     return *ComId(&id, group, index, 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(GlobalTable, GroupCountsAndBounds)
 {
     const T table;
     const int32_t counts[] = {10, 7, 4, 12, 2, 64, 40};
     EXPECT_EQ(table.GetNumParameterGroups(), 10);
-    for (uint32_t g = 0; g < 7; ++g)
-    {
+    for (uint32_t g = 0; g < 7; ++g) {
         EXPECT_EQ(table.GetNumDescriptorsInGroup(g), counts[g]) << g;
         EXPECT_NE(table.GetDescriptor(Com(g, static_cast<uint32_t>(counts[g]) - 1)), nullptr) << g;
         EXPECT_EQ(table.GetDescriptor(Com(g, static_cast<uint32_t>(counts[g]))), nullptr) << g;
@@ -69,8 +68,7 @@ TEST(GlobalTable, FavouritesFollowBankLayout)
 {
     const char letters[] = "ABCDEFGH";
     for (uint32_t bank = 1; bank <= 5; ++bank)
-        for (uint32_t fav = 0; fav < 8; ++fav)
-        {
+        for (uint32_t fav = 0; fav < 8; ++fav) {
             const tagVxParameterDescriptor* d = T::Lookup(6, 8 * (bank - 1) + fav);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->iByte, static_cast<int32_t>(100 + 8 * (bank - 1) + fav));
@@ -82,15 +80,14 @@ TEST(GlobalTable, FavouritesFollowBankLayout)
 // Worked cases: bytes set before, value written or read, bytes expected.
 TEST(GlobalDirect, WorkedCases)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         uint32_t group, index;
         int32_t byte;
-        uint8_t before;     // stored byte before
-        int32_t expectRead; // read of `before`
+        uint8_t before;      // stored byte before
+        int32_t expectRead;  // read of `before`
         int32_t write;
-        uint8_t after;      // stored byte after writing `write`
+        uint8_t after;  // stored byte after writing `write`
     };
     const Case cases[] = {
         {"Master Tune -100", 0, 0, 0, 0x9C, -100, 100, 0x64},
@@ -111,8 +108,7 @@ TEST(GlobalDirect, WorkedCases)
         {"CC map Vocoder E.F.Sens", 5, 63, 95, 0x10, 16, -1, 0xFF},
         {"Favourite (6,18)", 6, 18, 118, 0, 0, 199, 199},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<uint8_t> rec = PatternRecord(7);
         rec[static_cast<size_t>(c.byte)] = c.before;
         std::vector<uint8_t> expect = rec;
@@ -131,8 +127,7 @@ TEST(GlobalDirect, MissingRowsAndNullRecordAreHarmless)
     const std::vector<uint8_t> before = rec;
     const tagVxGlobalParamId missing[] = {GlobalId(5, 64), GlobalId(6, 40), GlobalId(7, 0), GlobalId(0, 10),
                                           GlobalId(0xFFFFFFFFu, 0xFFFFFFFFu)};
-    for (const tagVxGlobalParamId& id : missing)
-    {
+    for (const tagVxGlobalParamId& id : missing) {
         EXPECT_EQ(X8830GetGlobalParameterDirect(rec.data(), id), 0);
         X8830SetGlobalParameterDirect(rec.data(), id, 0x55);
     }
@@ -148,20 +143,16 @@ TEST(GlobalDirect, SweepTouchesOnlyOwnBits)
     const T table;
     int32_t supported = 0;
     int32_t placeholders = 0;
-    for (uint32_t g = 0; g < 7; ++g)
-    {
+    for (uint32_t g = 0; g < 7; ++g) {
         const uint32_t n = static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g));
-        for (uint32_t i = 0; i < n; ++i)
-        {
+        for (uint32_t i = 0; i < n; ++i) {
             const tagVxParameterDescriptor* d = T::Lookup(g, i);
             ASSERT_NE(d, nullptr);
             const tagVxGlobalParamId id = GlobalId(g, i);
-            for (uint32_t seed = 1; seed <= 4; ++seed)
-            {
+            for (uint32_t seed = 1; seed <= 4; ++seed) {
                 std::vector<uint8_t> rec = PatternRecord(seed * 31 + g * 7 + i);
                 const std::vector<uint8_t> before = rec;
-                if (!d->bSupported)
-                {
+                if (!d->bSupported) {
                     for (int32_t v : {d->iMin, d->iMax, 0, -1, 255})
                         X8830SetGlobalParameterDirect(rec.data(), id, v);
                     EXPECT_EQ(rec, before) << d->pszName;
@@ -171,12 +162,10 @@ TEST(GlobalDirect, SweepTouchesOnlyOwnBits)
                 ASSERT_GE(d->iByte, 0);
                 ASSERT_LT(d->iByte, static_cast<int32_t>(kVxGlobalRecordSize));
                 const uint8_t own = static_cast<uint8_t>(d->iMask << d->iShift);
-                for (int32_t v = d->iMin; v <= d->iMax; ++v)
-                {
+                for (int32_t v = d->iMin; v <= d->iMax; ++v) {
                     X8830SetGlobalParameterDirect(rec.data(), id, v);
                     EXPECT_EQ(X8830GetGlobalParameterDirect(rec.data(), id), v) << d->pszName << " " << v;
-                    for (size_t b = 0; b < rec.size(); ++b)
-                    {
+                    for (size_t b = 0; b < rec.size(); ++b) {
                         const uint8_t keep = static_cast<int32_t>(b) == d->iByte ? static_cast<uint8_t>(~own) : 0xFF;
                         ASSERT_EQ(rec[b] & keep, before[b] & keep) << d->pszName << " byte " << b;
                     }
@@ -186,5 +175,5 @@ TEST(GlobalDirect, SweepTouchesOnlyOwnBits)
         }
     }
     EXPECT_EQ(supported + placeholders, 139);
-    EXPECT_EQ(placeholders, 2);   // "Knob Mode" and "Audio In Thru"
+    EXPECT_EQ(placeholders, 2);  // "Knob Mode" and "Audio In Thru"
 }

@@ -24,8 +24,7 @@ tagVxCommonParamId Com(uint32_t group, uint32_t index, uint32_t sub = 0)
 
 // The instrument's addresses written as runs of rows, the way the instrument's
 // documentation lists them; every row not named has no address.
-struct Run
-{
+struct Run {
     uint32_t group, firstRow, lastRow;
     int32_t a, firstB, stepB;
 };
@@ -60,42 +59,41 @@ std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> ExpectedAddresses()
     // clang-format on
     std::map<std::pair<uint32_t, uint32_t>, tagVxDeviceParamId> m;
     for (const Run& r : runs)
-        for (uint32_t row = r.firstRow; row <= r.lastRow; ++row)
-        {
-            const bool fresh = m.emplace(std::make_pair(r.group, row),
-                                         tagVxDeviceParamId{r.a, r.firstB + static_cast<int32_t>(row - r.firstRow) * r.stepB})
-                                   .second;
+        for (uint32_t row = r.firstRow; row <= r.lastRow; ++row) {
+            const bool fresh =
+                m.emplace(std::make_pair(r.group, row),
+                          tagVxDeviceParamId{r.a, r.firstB + static_cast<int32_t>(row - r.firstRow) * r.stepB})
+                    .second;
             EXPECT_TRUE(fresh) << "run overlaps at " << r.group << "," << row;
         }
     return m;
 }
 
-bool TimbreGroup(uint32_t g) { return g >= 1 && g <= 4; }
-
-class IdConverter : public ::testing::Test
+bool TimbreGroup(uint32_t g)
 {
+    return g >= 1 && g <= 4;
+}
+
+class IdConverter : public ::testing::Test {
 protected:
     CX8830IdConverter conv;
 };
 
-} // namespace
+}  // namespace
 
 // Every row of every group, both timbres: the pair it converts to, and back.
 TEST_F(IdConverter, SweepEveryProgramIdentifier)
 {
     const auto expected = ExpectedAddresses();
     int addressed = 0;
-    for (uint32_t g = 0; g < 9; ++g)
-    {
+    for (uint32_t g = 0; g < 9; ++g) {
         ASSERT_EQ(static_cast<int32_t>(kRows[g]), CX8830ParameterTable().GetNumDescriptorsInGroup(g));
         for (uint32_t row = 0; row < kRows[g]; ++row)
-            for (uint32_t sub = 0; sub < (TimbreGroup(g) ? 2u : 1u); ++sub)
-            {
+            for (uint32_t sub = 0; sub < (TimbreGroup(g) ? 2u : 1u); ++sub) {
                 SCOPED_TRACE(testing::Message() << "(" << g << "," << row << "," << sub << ")");
                 const auto it = expected.find({g, row});
                 tagVxDeviceParamId want{255, 255};
-                if (it != expected.end())
-                {
+                if (it != expected.end()) {
                     want = it->second;
                     if (TimbreGroup(g))
                         want.a |= static_cast<int32_t>(0x10 * (sub + 1));
@@ -107,13 +105,10 @@ TEST_F(IdConverter, SweepEveryProgramIdentifier)
 
                 tagVxCommonParamId back{99, 99, 99};
                 ASSERT_TRUE(conv.DeviceToCommon(dev, back));
-                if (it != expected.end())
-                {
+                if (it != expected.end()) {
                     ++addressed;
                     EXPECT_EQ(Com(g, row, sub), back);
-                }
-                else
-                {
+                } else {
                     // Every row without an address shares (255, 255), which
                     // names the first of them.
                     EXPECT_EQ(Com(0, 8, 0), back);
@@ -131,8 +126,7 @@ TEST_F(IdConverter, AddressedRowsAreSupportedAndUnique)
     const CX8830ParameterTable table;
     std::set<std::pair<int32_t, int32_t>> seen;
     for (uint32_t g = 0; g < 9; ++g)
-        for (uint32_t row = 0; row < kRows[g]; ++row)
-        {
+        for (uint32_t row = 0; row < kRows[g]; ++row) {
             const tagVxDeviceParamId d = CX8830IdConverter::GetGroupTable(g)[row];
             if (d.a == 255 && d.b == 255)
                 continue;
@@ -150,8 +144,7 @@ TEST_F(IdConverter, AddressedRowsAreSupportedAndUnique)
 
 TEST_F(IdConverter, WorkedCases)
 {
-    struct Case
-    {
+    struct Case {
         tagVxCommonParamId common;
         bool ok;
         tagVxDeviceParamId device;
@@ -173,8 +166,7 @@ TEST_F(IdConverter, WorkedCases)
         {Com(2, 36, 0xFFFFFFFFu), false, {}},
     };
     // clang-format on
-    for (const Case& c : toDevice)
-    {
+    for (const Case& c : toDevice) {
         SCOPED_TRACE(testing::Message() << c.common.group << "," << c.common.index << "," << c.common.sub);
         tagVxDeviceParamId dev{-5, -6};
         EXPECT_EQ(c.ok, conv.CommonToDevice(c.common, dev));
@@ -198,8 +190,7 @@ TEST_F(IdConverter, WorkedCases)
         {{}, false, {0x7FFFFFFF, 0x7FFFFFFF}},
     };
     // clang-format on
-    for (const Case& c : toCommon)
-    {
+    for (const Case& c : toCommon) {
         SCOPED_TRACE(testing::Message() << c.device.a << ":" << c.device.b);
         tagVxCommonParamId got{77, 77, 77};
         EXPECT_EQ(c.ok, conv.DeviceToCommon(c.device, got));
@@ -219,9 +210,9 @@ TEST_F(IdConverter, DerivedTimbreOnlyForTimbreGroupsAndCallerPairUntouched)
     EXPECT_EQ(0x20, dev.a);
     EXPECT_EQ(25, dev.b);
 
-    const tagVxDeviceParamId cases[] = {{0x10, 0}, {0x20, 7}, {0x20, 28}, {0x2F, 255}, {0x15, 0}, {0x11, 50}, {0x21, 50}};
-    for (tagVxDeviceParamId d : cases)
-    {
+    const tagVxDeviceParamId cases[] = {{0x10, 0}, {0x20, 7},  {0x20, 28}, {0x2F, 255},
+                                        {0x15, 0}, {0x11, 50}, {0x21, 50}};
+    for (tagVxDeviceParamId d : cases) {
         const tagVxDeviceParamId before = d;
         tagVxCommonParamId c{};
         if (conv.DeviceToCommon(d, c)) {
@@ -237,10 +228,9 @@ TEST_F(IdConverter, DerivedTimbreOnlyForTimbreGroupsAndCallerPairUntouched)
 
 TEST_F(IdConverter, AutomationIndexes)
 {
-    const tagVxCommonParamId want[8] = {Com(0, 18), Com(0, 19), Com(0, 20), Com(0, 21), Com(0, 22),
-                                        Com(1, 0), Com(2, 15), Com(2, 36)};
-    for (uint32_t i = 0; i < 8; ++i)
-    {
+    const tagVxCommonParamId want[8] = {Com(0, 18), Com(0, 19), Com(0, 20), Com(0, 21),
+                                        Com(0, 22), Com(1, 0),  Com(2, 15), Com(2, 36)};
+    for (uint32_t i = 0; i < 8; ++i) {
         tagVxCommonParamId c{};
         ASSERT_TRUE(conv.IndexToCommon(i, c));
         EXPECT_EQ(want[i], c);
@@ -252,7 +242,7 @@ TEST_F(IdConverter, AutomationIndexes)
     EXPECT_FALSE(conv.IndexToCommon(8, c));
     EXPECT_EQ(Com(5, 5, 5), c);
     uint32_t index = 99;
-    EXPECT_FALSE(conv.CommonToIndex(Com(2, 36, 1), index));   // exact match only
+    EXPECT_FALSE(conv.CommonToIndex(Com(2, 36, 1), index));  // exact match only
     EXPECT_FALSE(conv.CommonToIndex(Com(0, 23, 0), index));
     EXPECT_EQ(99u, index);
 }
@@ -269,7 +259,7 @@ TEST(IdConverterSingleton, CountsReferences)
     VxDestroyIdConverter();
     EXPECT_EQ(nullptr, VxGetIdConverter());
     EXPECT_EQ(0, CVxIdConverter::sm_iRefCount);
-    VxDestroyIdConverter();   // one too many changes nothing
+    VxDestroyIdConverter();  // one too many changes nothing
     EXPECT_EQ(0, CVxIdConverter::sm_iRefCount);
     EXPECT_EQ(nullptr, VxGetIdConverter());
 }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr size_t kRecordBytes = 352;
-constexpr uint32_t kFx1 = 0;   // any row of effect 1
+constexpr uint32_t kFx1 = 0;  // any row of effect 1
 
 // Heap record of exactly 352 bytes so that the sanitizer build catches any
 // access past its end.
@@ -24,8 +24,14 @@ std::vector<uint8_t> PatternRecord(uint32_t seed)
     return PatternBytes(kRecordBytes, seed);
 }
 
-uint32_t P1(int32_t p) { return static_cast<uint32_t>(4 + p); }    // row of effect 1 parameter p
-uint32_t P2(int32_t p) { return static_cast<uint32_t>(28 + p); }   // row of effect 2 parameter p
+uint32_t P1(int32_t p)
+{
+    return static_cast<uint32_t>(4 + p);
+}  // row of effect 1 parameter p
+uint32_t P2(int32_t p)
+{
+    return static_cast<uint32_t>(28 + p);
+}  // row of effect 2 parameter p
 
 // A record whose effect 1 (and effect 2) is initialised to `type`.
 std::vector<uint8_t> WithType(int32_t type1, int32_t type2 = 0, uint32_t seed = 5)
@@ -36,7 +42,7 @@ std::vector<uint8_t> WithType(int32_t type1, int32_t type2 = 0, uint32_t seed = 
     return rec;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MfxTable, Lookups)
 {
@@ -58,8 +64,7 @@ TEST(MfxTable, Lookups)
     EXPECT_EQ(empty->bUsed, 0);
     EXPECT_STREQ(empty->pszKey, "Value");
     // Every real type starts with "Dry/Wet" 0..100.
-    for (int32_t t = 1; t < 18; ++t)
-    {
+    for (int32_t t = 1; t < 18; ++t) {
         const tagVxFxParamDescriptor* dw = table.GetFxParamDescriptor(t, 0);
         EXPECT_STREQ(dw->pszName, "Dry/Wet") << t;
         EXPECT_EQ(dw->iMin, 0);
@@ -93,7 +98,7 @@ TEST(MfxTable, ChoosingDelayForEffect2WritesItsInitialValues)
     X8830MfxSet(rec.data(), kX8830MfxTypeRow2, 6);
 
     expect[310] = static_cast<uint8_t>((expect[310] & 0x80) | 6);   // the type keeps bit 7
-    expect[312] = static_cast<uint8_t>((expect[312] & 0xE0) | 31);   // 255 through the 5-bit mask
+    expect[312] = static_cast<uint8_t>((expect[312] & 0xE0) | 31);  // 255 through the 5-bit mask
     expect[313] = static_cast<uint8_t>(expect[313] & 0xE0);
     const uint8_t params[20] = {30, 0, 1, 64, 45, 45, 7, 5, 5, 90, 0, 127, 127, 0, 0, 0, 0, 0, 0, 0};
     for (size_t p = 0; p < 20; ++p)
@@ -112,14 +117,12 @@ TEST(MfxTable, TypeIsClippedAndInitialisesOnlyItsEffect)
     X8830MfxSet(rec.data(), kX8830MfxTypeRow1, 99);
     EXPECT_EQ(X8830MfxGet(rec.data(), kX8830MfxTypeRow1), 17);
     EXPECT_EQ(rec[286] & 0x7F, 17);
-    for (size_t b = 0; b < rec.size(); ++b)
-    {
-        if (b < 286 || b >= 310)
-        {
+    for (size_t b = 0; b < rec.size(); ++b) {
+        if (b < 286 || b >= 310) {
             EXPECT_EQ(rec[b], before[b]) << b;
         }
     }
-    EXPECT_EQ(rec[287], before[287]);   // offset 1 has no row
+    EXPECT_EQ(rec[287], before[287]);  // offset 1 has no row
 }
 
 TEST(MfxTable, EffectOffZeroesParametersAndDisablesThem)
@@ -130,8 +133,7 @@ TEST(MfxTable, EffectOffZeroesParametersAndDisablesThem)
         EXPECT_EQ(rec[b], 0) << b;
     EXPECT_EQ(rec[288] & 0x1F, 0);
     EXPECT_EQ(rec[289] & 0x1F, 0);
-    for (int32_t p = 0; p < 20; ++p)
-    {
+    for (int32_t p = 0; p < 20; ++p) {
         EXPECT_EQ(X8830MfxGet(rec.data(), P1(p)), 0) << p;
         EXPECT_EQ(X8830MfxGetMin(rec.data(), P1(p)), 0) << p;
         EXPECT_EQ(X8830MfxGetMax(rec.data(), P1(p)), 0) << p;
@@ -140,7 +142,7 @@ TEST(MfxTable, EffectOffZeroesParametersAndDisablesThem)
     }
     EXPECT_FALSE(X8830MfxIsEnable(rec.data(), kX8830MfxAssignRow1));
     EXPECT_TRUE(X8830MfxIsEnable(rec.data(), kX8830MfxTypeRow1));
-    EXPECT_TRUE(X8830MfxIsEnable(rec.data(), P2(0)));   // effect 2 is still "Delay"
+    EXPECT_TRUE(X8830MfxIsEnable(rec.data(), P2(0)));  // effect 2 is still "Delay"
     EXPECT_EQ(X8830MfxGetMax(rec.data(), P2(0)), 100);
     // A clipped write stores 0 whatever is asked.
     X8830MfxSet(rec.data(), P1(0), 77);
@@ -149,8 +151,8 @@ TEST(MfxTable, EffectOffZeroesParametersAndDisablesThem)
 
 TEST(MfxTable, CentreComesFromTheEffectType)
 {
-    std::vector<uint8_t> rec = WithType(2);   // "Filter"
-    rec[286 + 4 + 6] = 0x01;                  // "Mod Intensity"
+    std::vector<uint8_t> rec = WithType(2);  // "Filter"
+    rec[286 + 4 + 6] = 0x01;                 // "Mod Intensity"
     EXPECT_EQ(X8830MfxGetDirect(rec.data(), P1(6)), -63);
     EXPECT_EQ(X8830MfxGetCenter(rec.data(), P1(6)), 64);
     X8830MfxSetDirect(rec.data(), P1(6), 63);
@@ -172,9 +174,9 @@ TEST(MfxTable, CentreComesFromTheEffectType)
 TEST(MfxTable, FilterLfoSyncRewritesTheAssignment)
 {
     std::vector<uint8_t> rec = WithType(2);
-    X8830MfxSet(rec.data(), kX8830MfxAssignRow1, 9);   // "LFO Frequency", sync off
+    X8830MfxSet(rec.data(), kX8830MfxAssignRow1, 9);  // "LFO Frequency", sync off
     EXPECT_EQ(X8830MfxGet(rec.data(), kX8830MfxAssignRow1), 9);
-    X8830MfxSet(rec.data(), P1(8), 1);   // "LFO Tempo Sync" on
+    X8830MfxSet(rec.data(), P1(8), 1);  // "LFO Tempo Sync" on
     EXPECT_EQ(X8830MfxGet(rec.data(), kX8830MfxAssignRow1), 10);
     X8830MfxSet(rec.data(), P1(8), 0);
     EXPECT_EQ(X8830MfxGet(rec.data(), kX8830MfxAssignRow1), 9);
@@ -195,7 +197,7 @@ TEST(MfxTable, FilterLfoSyncRewritesTheAssignment)
 
 TEST(MfxTable, DelaySyncRewritesTheAssignmentOfEffect2)
 {
-    std::vector<uint8_t> rec = WithType(0, 6);   // "Delay" starts with sync on
+    std::vector<uint8_t> rec = WithType(0, 6);  // "Delay" starts with sync on
     X8830MfxSet(rec.data(), kX8830MfxAssignRow2, 3);
     EXPECT_EQ(rec[312] & 0x1F, 6);
     X8830MfxSet(rec.data(), P2(2), 0);
@@ -209,8 +211,8 @@ TEST(MfxTable, DelaySyncRewritesTheAssignmentOfEffect2)
 TEST(MfxTable, RingModulatorOscModeRules)
 {
     std::vector<uint8_t> rec = WithType(16);
-    X8830MfxSet(rec.data(), kX8830MfxAssignRow1, 2);   // "Fixed Frequency"
-    X8830MfxSet(rec.data(), P1(1), 1);                 // "OSC Mode" 1
+    X8830MfxSet(rec.data(), kX8830MfxAssignRow1, 2);  // "Fixed Frequency"
+    X8830MfxSet(rec.data(), P1(1), 1);                // "OSC Mode" 1
     EXPECT_EQ(X8830MfxGet(rec.data(), kX8830MfxAssignRow1), 3);
     EXPECT_FALSE(X8830MfxIsEnable(rec.data(), P1(2)));
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(2)));
@@ -234,8 +236,7 @@ TEST(MfxTable, RingModulatorOscModeRules)
 // Enable rules: (type, parameter to set, value, parameter asked, enabled).
 TEST(MfxTable, EnableRules)
 {
-    struct Case
-    {
+    struct Case {
         int32_t type;
         int32_t setParam;
         int32_t setValue;
@@ -262,8 +263,7 @@ TEST(MfxTable, EnableRules)
         {3, 2, 1, 4, false}, {3, 2, 0, 4, true}, {3, 12, 1, 14, false}, {3, 12, 1, 13, true},
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<uint8_t> rec = WithType(c.type);
         X8830MfxSet(rec.data(), P1(c.setParam), c.setValue);
         EXPECT_EQ(X8830MfxIsEnable(rec.data(), P1(c.param)), c.enabled)
@@ -280,24 +280,24 @@ TEST(MfxTable, EnableRules)
 
 TEST(MfxTable, KnobAssignability)
 {
-    std::vector<uint8_t> rec = WithType(2);   // "Filter", LFO sync off, mod source 0
+    std::vector<uint8_t> rec = WithType(2);  // "Filter", LFO sync off, mod source 0
     EXPECT_TRUE(X8830MfxIsKnobAssignable(rec.data(), P1(9)));
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(10)));
-    EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(1)));   // "Filter Type" is never assignable
+    EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(1)));  // "Filter Type" is never assignable
     X8830MfxSet(rec.data(), P1(8), 1);
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(9)));
     EXPECT_TRUE(X8830MfxIsKnobAssignable(rec.data(), P1(10)));
-    X8830MfxSet(rec.data(), P1(5), 1);   // mod source 1 blocks both
+    X8830MfxSet(rec.data(), P1(5), 1);  // mod source 1 blocks both
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(10)));
-    EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), kX8830MfxAssignRow1));   // not a parameter row
+    EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), kX8830MfxAssignRow1));  // not a parameter row
 
-    rec = WithType(0, 6);   // "Delay" on effect 2, sync on
+    rec = WithType(0, 6);  // "Delay" on effect 2, sync on
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P2(3)));
     EXPECT_TRUE(X8830MfxIsKnobAssignable(rec.data(), P2(6)));
     X8830MfxSet(rec.data(), P2(2), 0);
     EXPECT_TRUE(X8830MfxIsKnobAssignable(rec.data(), P2(3)));
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P2(6)));
-    EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(0)));   // effect 1 is off: empty row
+    EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(0)));  // effect 1 is off: empty row
 }
 
 // A stored type outside 0..17 (a damaged file) gives no type row: nothing is
@@ -305,18 +305,18 @@ TEST(MfxTable, KnobAssignability)
 TEST(MfxTable, UnknownStoredType)
 {
     std::vector<uint8_t> rec = PatternRecord(13);
-    rec[286] = 0x64;   // type 100
+    rec[286] = 0x64;  // type 100
     int32_t type = -1;
     EXPECT_EQ(X8830MfxGetTypeDescriptor(rec.data(), kFx1, &type), nullptr);
     EXPECT_EQ(type, 100);
     EXPECT_EQ(X8830MfxGetParamDescriptor(rec.data(), P1(0)), nullptr);
     EXPECT_FALSE(X8830MfxIsEnable(rec.data(), P1(0)));
     EXPECT_FALSE(X8830MfxIsKnobAssignable(rec.data(), P1(0)));
-    EXPECT_EQ(X8830MfxGetDirect(rec.data(), P1(0)), rec[290]);   // the row's own centre 0
+    EXPECT_EQ(X8830MfxGetDirect(rec.data(), P1(0)), rec[290]);  // the row's own centre 0
     EXPECT_EQ(X8830MfxGet(rec.data(), kX8830MfxTypeRow1), 17);  // clipped read
     X8830MfxSet(rec.data(), P1(0), 12);
     EXPECT_EQ(rec[290], 12);
-    X8830MfxInitializeParameters(rec.data(), kFx1);   // no type row: nothing written
+    X8830MfxInitializeParameters(rec.data(), kFx1);  // no type row: nothing written
     EXPECT_EQ(rec[290], 12);
     X8830MfxSet(rec.data(), kX8830MfxTypeRow1, 4);
     EXPECT_NE(X8830MfxGetTypeDescriptor(rec.data(), kFx1), nullptr);
@@ -329,18 +329,14 @@ TEST(MfxTable, SweepTouchesOnlyOwnBits)
 {
     const CX8830ParameterTable table;
     ASSERT_EQ(table.GetNumDescriptorsInGroup(6), 52);
-    for (int32_t type = 0; type < 18; ++type)
-    {
-        for (uint32_t index = 0; index < 54; ++index)
-        {
+    for (int32_t type = 0; type < 18; ++type) {
+        for (uint32_t index = 0; index < 54; ++index) {
             tagVxCommonParamId id;
             const tagVxParameterDescriptor* d = table.GetDescriptor(*ComId(&id, 6, index, 0));
             std::vector<uint8_t> rec = WithType(type, type, 17 + index);
             const std::vector<uint8_t> before = rec;
-            if (!d || !d->bSupported)
-            {
-                for (int32_t v : {0, 1, -1, 64, 127, 255})
-                {
+            if (!d || !d->bSupported) {
+                for (int32_t v : {0, 1, -1, 64, 127, 255}) {
                     X8830MfxSetDirect(rec.data(), index, v);
                     X8830MfxSetParameter(rec.data(), index, v);
                     X8830MfxSet(rec.data(), index, v);
@@ -353,12 +349,10 @@ TEST(MfxTable, SweepTouchesOnlyOwnBits)
             const uint8_t own = static_cast<uint8_t>(d->iMask << d->iShift);
             const int32_t mn = X8830MfxGetMin(rec.data(), index);
             const int32_t mx = X8830MfxGetMax(rec.data(), index);
-            for (int32_t v = mn; v <= mx; ++v)
-            {
+            for (int32_t v = mn; v <= mx; ++v) {
                 X8830MfxSetDirect(rec.data(), index, v);
                 ASSERT_EQ(X8830MfxGetDirect(rec.data(), index), v) << "type " << type << " row " << index;
-                for (size_t b = 0; b < rec.size(); ++b)
-                {
+                for (size_t b = 0; b < rec.size(); ++b) {
                     const uint8_t keep = b == byte ? static_cast<uint8_t>(~own) : 0xFF;
                     ASSERT_EQ(rec[b] & keep, before[b] & keep) << "type " << type << " row " << index << " byte " << b;
                 }

@@ -78,12 +78,10 @@ template <size_t N>
 std::vector<uint8_t> FromHex(const char* const (&lines)[N])
 {
     std::vector<uint8_t> out;
-    for (const char* line : lines)
-    {
+    for (const char* line : lines) {
         const char* p = line;
         char* end = nullptr;
-        for (unsigned long v = std::strtoul(p, &end, 16); end != p; v = std::strtoul(p, &end, 16))
-        {
+        for (unsigned long v = std::strtoul(p, &end, 16); end != p; v = std::strtoul(p, &end, 16)) {
             out.push_back(static_cast<uint8_t>(v));
             p = end;
         }
@@ -96,12 +94,10 @@ uint32_t ProgRow(uint32_t group, const char* name)
 {
     const CX8830ParameterTable table;
     int found = -1;
-    for (int32_t i = 0; i < table.GetNumDescriptorsInGroup(group); ++i)
-    {
+    for (int32_t i = 0; i < table.GetNumDescriptorsInGroup(group); ++i) {
         tagVxCommonParamId id{group, static_cast<uint32_t>(i), 0};
         const tagVxParameterDescriptor* d = table.GetDescriptor(id);
-        if (d->bSupported && std::strcmp(d->pszName, name) == 0)
-        {
+        if (d->bSupported && std::strcmp(d->pszName, name) == 0) {
             EXPECT_EQ(-1, found) << name << " is not unique";
             found = i;
         }
@@ -111,14 +107,13 @@ uint32_t ProgRow(uint32_t group, const char* name)
 }
 
 // Parameter layer up for one test, down afterwards.
-class ParamLayer : public ::testing::Test
-{
+class ParamLayer : public ::testing::Test {
 protected:
     void SetUp() override { ParamFuncInitialize(); }
     void TearDown() override { ParamFuncUninitialize(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(InitialData, ProgramRecordByteForByte)
 {
@@ -131,7 +126,8 @@ TEST(InitialData, GlobalRecordByteForByte)
 {
     const std::vector<uint8_t> want = FromHex(kInitGlobalHex);
     ASSERT_EQ(164u, want.size());
-    EXPECT_EQ(want, std::vector<uint8_t>(CX8830GlobalData::sm_mInitGlobalData, CX8830GlobalData::sm_mInitGlobalData + 164));
+    EXPECT_EQ(want,
+              std::vector<uint8_t>(CX8830GlobalData::sm_mInitGlobalData, CX8830GlobalData::sm_mInitGlobalData + 164));
     CX8830GlobalData fresh;
     EXPECT_EQ(want, std::vector<uint8_t>(fresh.GetDataPtr(), fresh.GetDataPtr() + 164));
 }
@@ -141,8 +137,7 @@ TEST(InitialData, ProgramDecodes)
 {
     const uint8_t* r = s_aiInitProgramData;
     EXPECT_EQ(std::string("INITPROG"), std::string(reinterpret_cast<const char*>(r), 8));
-    struct Expect
-    {
+    struct Expect {
         uint32_t group;
         const char* name;
         int32_t value;
@@ -165,13 +160,11 @@ TEST(InitialData, ProgramDecodes)
     };
     // clang-format on
     for (const Expect& e : expects)
-        for (uint32_t sub = 0; sub < ((e.group >= 1 && e.group <= 4) ? 2u : 1u); ++sub)
-        {
+        for (uint32_t sub = 0; sub < ((e.group >= 1 && e.group <= 4) ? 2u : 1u); ++sub) {
             tagVxCommonParamId id{e.group, ProgRow(e.group, e.name), sub};
             EXPECT_EQ(e.value, X8830GetProgramParameterDirect(r, id)) << e.name << " timbre " << sub;
         }
-    for (uint32_t step = 1; step <= 8; ++step)
-    {
+    for (uint32_t step = 1; step <= 8; ++step) {
         tagVxCommonParamId id{8, ProgRow(8, ("Step " + std::to_string(step) + " SW").c_str()), 0};
         EXPECT_EQ(1, X8830GetProgramParameterDirect(r, id)) << step;
     }
@@ -188,8 +181,7 @@ TEST(InitialData, ProgramValuesOutsideTheirRanges)
     std::vector<std::string> outside;
     for (uint32_t g = 0; g < 9; ++g)
         for (int32_t i = 0; i < table.GetNumDescriptorsInGroup(g); ++i)
-            for (uint32_t sub = 0; sub < ((g >= 1 && g <= 4) ? 2u : 1u); ++sub)
-            {
+            for (uint32_t sub = 0; sub < ((g >= 1 && g <= 4) ? 2u : 1u); ++sub) {
                 tagVxCommonParamId id{g, static_cast<uint32_t>(i), sub};
                 const tagVxParameterDescriptor* d = table.GetDescriptor(id);
                 if (!d->bSupported)
@@ -208,8 +200,7 @@ TEST(InitialData, GlobalDecodes)
 {
     CX8830GlobalAccessor acc;
     CX8830GlobalData data;
-    struct Expect
-    {
+    struct Expect {
         uint32_t group, index;
         int32_t value;
     };
@@ -230,8 +221,7 @@ TEST(InitialData, GlobalDecodes)
         EXPECT_EQ(0, acc.GetParameter(&data, GlobalId(3, i)));
     // Every field of the initial global record lies in its row's range.
     for (uint32_t g = 0; g < 7; ++g)
-        for (uint32_t i = 0; acc.GetParameterDescriptor(GlobalId(g, i)); ++i)
-        {
+        for (uint32_t i = 0; acc.GetParameterDescriptor(GlobalId(g, i)); ++i) {
             const int32_t v = acc.GetParameterDirect(&data, GlobalId(g, i));
             EXPECT_GE(v, acc.GetParameterMin(&data, GlobalId(g, i))) << g << "," << i;
             EXPECT_LE(v, acc.GetParameterMax(&data, GlobalId(g, i))) << g << "," << i;
@@ -271,7 +261,7 @@ TEST(ParamFuncLifecycle, SingletonsLiveFromInitializeToUninitialize)
     EXPECT_EQ(0, CVxGlobalAccessor::sm_iRefCount);
     EXPECT_EQ(0, CVxIdConverter::sm_iRefCount);
 
-    ParamFuncUninitialize();   // one end too many changes nothing
+    ParamFuncUninitialize();  // one end too many changes nothing
     EXPECT_EQ(nullptr, VxGetProgramAccessor());
 
     // Another user's reference outlives the layer's.
@@ -335,7 +325,7 @@ TEST_F(ParamLayer, OneParameterByAddressPair)
     EXPECT_EQ(0, SetProgramParameterDirect(&program, 0x31, 0, 10));
     EXPECT_EQ(0, GetProgramParameter(&program, 0x31, 0));
     EXPECT_EQ(0, GetProgramParameterDirect(&program, 0x31, 0));
-    EXPECT_EQ(1, SetProgramParameter(&program, 2u, 111u, 0u, 10));   // handed over; no such row
+    EXPECT_EQ(1, SetProgramParameter(&program, 2u, 111u, 0u, 10));  // handed over; no such row
     EXPECT_EQ(before, std::vector<uint8_t>(rec, rec + 352));
 
     // A pair without an address names a placeholder: writing it is harmless.
@@ -358,18 +348,16 @@ TEST_F(ParamLayer, GlobalListTextsFromTheShippedTable)
     CX8830GlobalData data;
     const CX8830GlobalParameterTable table;
     for (uint32_t g = 0; g < 7; ++g)
-        for (uint32_t i = 0; i < static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g)); ++i)
-        {
+        for (uint32_t i = 0; i < static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g)); ++i) {
             const tagVxGlobalParamId id = GlobalId(g, i);
             const tagVxParameterDescriptor* d = acc->GetParameterDescriptor(id);
             if (!d->bSupported || d->iKind != kVxKindList)
                 continue;
             const std::string key = d->pszKey;
             if (key == "MidiCtrlSource" || key == "CcMapNumber")
-                continue;   // formatted, not listed
+                continue;  // formatted, not listed
             SCOPED_TRACE(key);
-            for (int32_t v = d->iMin; v <= d->iMax; ++v)
-            {
+            for (int32_t v = d->iMin; v <= d->iMax; ++v) {
                 char buf[64];
                 acc->GetParameterValueString(&data, id, v, buf, sizeof(buf));
                 const char* listed = GetStringTable()->GetString(d->pszKey, d->iMin < 0 ? v - d->iMin : v);
@@ -408,14 +396,14 @@ TEST_F(ParamLayer, InitialProgramAndGlobalData)
     EXPECT_TRUE(init->IsInitData());
     EXPECT_EQ(0, std::memcmp(VxGetInitGlobal()->GetDataPtr(), CX8830GlobalData::sm_mInitGlobalData, 164));
 
-    StructInitialize();   // counted: same objects
+    StructInitialize();  // counted: same objects
     EXPECT_EQ(init, VxGetInitProgram());
     StructUninitialize();
     EXPECT_EQ(init, VxGetInitProgram());
     StructUninitialize();
     EXPECT_EQ(nullptr, VxGetInitProgram());
     EXPECT_EQ(nullptr, VxGetInitGlobal());
-    StructUninitialize();   // one end too many changes nothing
+    StructUninitialize();  // one end too many changes nothing
 }
 
 // A cleared program reads as the initial program until any byte changes.
@@ -424,12 +412,11 @@ TEST_F(ParamLayer, ClearedProgramReadsTheInitialValues)
     CProgram program;
     program.Clear();
     EXPECT_STREQ("INITPROG", program.GetProgramName());
-    EXPECT_EQ(120, GetProgramParameter(&program, 7u, 0u, 0u));    // tempo
-    EXPECT_EQ(7, GetProgramParameter(&program, 8u, 4u, 0u));      // "Last Step"
+    EXPECT_EQ(120, GetProgramParameter(&program, 7u, 0u, 0u));  // tempo
+    EXPECT_EQ(7, GetProgramParameter(&program, 8u, 4u, 0u));    // "Last Step"
     EXPECT_EQ(7, GetProgramParameter(&program, 97, 3));
     EXPECT_TRUE(program.IsInitData());
-    for (size_t at : {size_t(0), size_t(13), size_t(200), size_t(351)})
-    {
+    for (size_t at : {size_t(0), size_t(13), size_t(200), size_t(351)}) {
         program.Clear();
         program.GetDataPtr()[at] ^= 0x01;
         EXPECT_FALSE(program.IsInitData()) << at;

@@ -11,8 +11,8 @@ TEST(ParamId, CommonIdOrdersByGroupThenSubThenIndex)
     ComId(&a, 1, 5, 0);
     ComId(&b, 1, 0, 1);
     ComId(&c, 2, 0, 0);
-    EXPECT_TRUE(a < b);   // sub before index
-    EXPECT_TRUE(b < c);   // group first
+    EXPECT_TRUE(a < b);  // sub before index
+    EXPECT_TRUE(b < c);  // group first
     EXPECT_FALSE(b < a);
 }
 

@@ -27,8 +27,7 @@ int TB(int t, int offset)
     return 16 + 96 * t + offset;
 }
 
-class ProgramAccessorTest : public ::testing::Test
-{
+class ProgramAccessorTest : public ::testing::Test {
 protected:
     unsigned char* Rec() { return static_cast<unsigned char*>(m_data.GetDataPtr()); }
     int32_t Get(uint32_t g, uint32_t i, uint32_t s = 0) { return m_acc.GetParameter(&m_data, Id(g, i, s)); }
@@ -40,10 +39,7 @@ protected:
         return buf;
     }
     // Wave and mod of oscillator 1, written straight into the record.
-    void Osc(int t, int wave, int mod)
-    {
-        Rec()[TB(t, 16)] = static_cast<unsigned char>((mod << 4) | wave);
-    }
+    void Osc(int t, int wave, int mod) { Rec()[TB(t, 16)] = static_cast<unsigned char>((mod << 4) | wave); }
 
     CX8830ProgramAccessor m_acc;
     CX8830ProgramData m_data;
@@ -51,8 +47,7 @@ protected:
 
 // A string table for the list texts, installed as the process's table for
 // the test's lifetime.
-class ScopedStringTable
-{
+class ScopedStringTable {
 public:
     ScopedStringTable()
     {
@@ -68,8 +63,7 @@ private:
 };
 
 // An accessor whose key and minimum are given, to reach every formatter.
-class KeyedAccessor : public CX8830ProgramAccessor
-{
+class KeyedAccessor : public CX8830ProgramAccessor {
 public:
     const char* m_pszKey = "Value";
     int32_t m_iMin = 0;
@@ -77,12 +71,11 @@ public:
     int32_t GetParameterMin(CVxProgramData*, const tagVxCommonParamId&) override { return m_iMin; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ProgramAccessorTest, OscillatorControlRangesFollowWaveAndMod)
 {
-    struct Case
-    {
+    struct Case {
         int wave, mod;
         int c1min, c1max, c2min, c2max, modmax;
     };
@@ -90,8 +83,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlRangesFollowWaveAndMod)
         {0, 0, 0, 127, 0, 127, 3},  {1, 1, 0, 127, 0, 127, 3},  {2, 2, 0, 127, 0, 127, 3}, {3, 3, 0, 127, 0, 31, 3},
         {4, 0, 0, 127, -63, 63, 0}, {5, 0, 0, 127, -63, 63, 0}, {6, 0, 0, 0, 0, 0, 0},     {7, 0, -63, 63, 0, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Osc(1, c.wave, c.mod);
         SCOPED_TRACE("wave " + std::to_string(c.wave) + " mod " + std::to_string(c.mod));
         EXPECT_EQ(m_acc.GetParameterMin(&m_data, Id(2, 22, 1)), c.c1min);
@@ -104,8 +96,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlRangesFollowWaveAndMod)
 
 TEST_F(ProgramAccessorTest, OscillatorControlStoredForms)
 {
-    struct Case
-    {
+    struct Case {
         int wave, mod, ctrl;
         int32_t value;
         int stored;
@@ -124,9 +115,9 @@ TEST_F(ProgramAccessorTest, OscillatorControlStoredForms)
         {7, 0, 23, 10, 64, 0},    // range 0..0, stored + 64
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE("wave " + std::to_string(c.wave) + " ctrl " + std::to_string(c.ctrl) + " value " + std::to_string(c.value));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("wave " + std::to_string(c.wave) + " ctrl " + std::to_string(c.ctrl) + " value " +
+                     std::to_string(c.value));
         Osc(0, c.wave, c.mod);
         Set(2, c.ctrl, c.value);
         EXPECT_EQ(Rec()[TB(0, c.ctrl == 22 ? 17 : 18)], c.stored);
@@ -136,8 +127,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlStoredForms)
 
 TEST_F(ProgramAccessorTest, OscillatorControlNamesAndKeys)
 {
-    struct Case
-    {
+    struct Case {
         int wave, mod;
         const char* n1;
         const char* n2;
@@ -152,8 +142,7 @@ TEST_F(ProgramAccessorTest, OscillatorControlNamesAndKeys)
         {7, 0, "Gain", "---"}, {9, 0, nullptr, nullptr},
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Osc(0, c.wave, c.mod);
         SCOPED_TRACE("wave " + std::to_string(c.wave) + " mod " + std::to_string(c.mod));
         const char* n1 = m_acc.GetParameterName(&m_data, Id(2, 22));
@@ -195,25 +184,25 @@ TEST_F(ProgramAccessorTest, LongRibbonFilterIntensityWritesBothTimbres)
 
 TEST_F(ProgramAccessorTest, ClippingAndPlaceholders)
 {
-    Set(0, 43, 9);   // Octave -3..3
+    Set(0, 43, 9);  // Octave -3..3
     EXPECT_EQ(Get(0, 43), 3);
     Set(0, 43, -9);
     EXPECT_EQ(Get(0, 43), -3);
     EXPECT_EQ(Rec()[8] & 0x0F, 5);
 
     // A stored value outside the range reads clipped; the byte stays.
-    Rec()[TB(0, 44)] = 0;    // Pan 1..127
+    Rec()[TB(0, 44)] = 0;  // Pan 1..127
     EXPECT_EQ(Get(2, 52), 1);
     EXPECT_EQ(Rec()[TB(0, 44)], 0);
 
     // Placeholder rows read 0 and write nothing.
     unsigned char before[352];
     std::memcpy(before, Rec(), 352);
-    Set(0, 12, 5);   // "Category" placeholder
-    Set(2, 13, 1);   // "Trigger Mode" placeholder
-    Set(3, 1, 2);    // mod-sequence group: not stored at all
+    Set(0, 12, 5);  // "Category" placeholder
+    Set(2, 13, 1);  // "Trigger Mode" placeholder
+    Set(3, 1, 2);   // mod-sequence group: not stored at all
     Set(9, 0, 1);
-    Set(2, 19, 3, 2);   // no third timbre
+    Set(2, 19, 3, 2);  // no third timbre
     EXPECT_EQ(std::memcmp(before, Rec(), 352), 0);
     EXPECT_EQ(Get(0, 12), 0);
 
@@ -239,7 +228,7 @@ TEST_F(ProgramAccessorTest, SixteenBitFields)
     EXPECT_EQ(m_acc.GetCommonParameter(&m_data, Id(7, 0)), 20);
     m_acc.SetVocoderParameter(&m_data, Id(5, 53), 32767);
     EXPECT_EQ(m_acc.GetVocoderParameter(&m_data, Id(5, 53)), 32767);
-    EXPECT_EQ(m_acc.GetVocoderParameter(&m_data, Id(5, 19)), 0);   // not a 16-bit field
+    EXPECT_EQ(m_acc.GetVocoderParameter(&m_data, Id(5, 19)), 0);  // not a 16-bit field
 }
 
 TEST_F(ProgramAccessorTest, EffectTypeChoiceAndParameters)
@@ -268,7 +257,7 @@ TEST_F(ProgramAccessorTest, EffectTypeChoiceAndParameters)
     Set(6, 4 + 8, 1);
     Set(6, 2, 9);
     EXPECT_EQ(Get(6, 2), 10);
-    EXPECT_FALSE(m_acc.IsEnable(&m_data, Id(6, 4 + 9)));   // frequency off while synced
+    EXPECT_FALSE(m_acc.IsEnable(&m_data, Id(6, 4 + 9)));  // frequency off while synced
     EXPECT_TRUE(m_acc.IsEnable(&m_data, Id(6, 4 + 10)));
 
     // "Mod Intensity" of the Filter: raw 1 reads -63 through the type's centre.
@@ -277,8 +266,7 @@ TEST_F(ProgramAccessorTest, EffectTypeChoiceAndParameters)
 
     // "Effect Off": every parameter 0, range 0..0, not enabled.
     Set(6, 1, 0);
-    for (int p = 0; p < 20; ++p)
-    {
+    for (int p = 0; p < 20; ++p) {
         EXPECT_EQ(Rec()[290 + p], 0);
         EXPECT_EQ(m_acc.GetParameterMax(&m_data, Id(6, 4 + p)), 0);
         EXPECT_FALSE(m_acc.IsEnable(&m_data, Id(6, 4 + p)));
@@ -301,7 +289,7 @@ TEST_F(ProgramAccessorTest, EffectInitialBytesStayInRangeAndAStoredPolarityTwoIs
     EXPECT_EQ(spreadParam, 3);
     EXPECT_EQ(Rec()[290 + spreadParam], 0x52);
     EXPECT_EQ(Get(6, 4 + spreadParam), 18);
-    Set(6, 4, 50);   // another parameter of the same effect
+    Set(6, 4, 50);  // another parameter of the same effect
     EXPECT_EQ(Rec()[290 + spreadParam], 0x52);
     // The same for effect 2, and the Chorus's other initial bytes as listed.
     Set(6, 25, 11);
@@ -309,11 +297,9 @@ TEST_F(ProgramAccessorTest, EffectInitialBytesStayInRangeAndAStoredPolarityTwoIs
     for (int p = 0; p < 8; ++p)
         EXPECT_EQ(Rec()[314 + p], chorus[p]) << "parameter " << p;
     // Every type's initial bytes read back inside their rows' ranges.
-    for (int type = 0; type < 18; ++type)
-    {
+    for (int type = 0; type < 18; ++type) {
         Set(6, 1, type);
-        for (int p = 0; p < 20; ++p)
-        {
+        for (int p = 0; p < 20; ++p) {
             const int32_t raw = Rec()[290 + p];
             const int32_t centre = m_acc.GetParameterCenter(&m_data, Id(6, 4 + p));
             EXPECT_GE(raw - centre, m_acc.GetParameterMin(&m_data, Id(6, 4 + p))) << type << "/" << p;
@@ -372,10 +358,9 @@ TEST_F(ProgramAccessorTest, FxIdMapping)
 
 TEST_F(ProgramAccessorTest, EnableRules)
 {
-    struct Case
-    {
+    struct Case {
         tagVxCommonParamId id;
-        tagVxCommonParamId setup;   // written directly before the check
+        tagVxCommonParamId setup;  // written directly before the check
         int32_t value;
         bool enabled;
     };
@@ -409,13 +394,13 @@ TEST_F(ProgramAccessorTest, EnableRules)
         {Id(9, 0), none, 0, false},        {Id(0, 8), none, 0, true},
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CX8830ProgramData data;
         m_acc.SetParameterDirect(&data, Id(0, 35), 1);
         if (c.setup.group != 99)
             m_acc.SetParameterDirect(&data, c.setup, c.value);
-        SCOPED_TRACE("(" + std::to_string(c.id.group) + "," + std::to_string(c.id.index) + "," + std::to_string(c.id.sub) + ")");
+        SCOPED_TRACE("(" + std::to_string(c.id.group) + "," + std::to_string(c.id.index) + "," +
+                     std::to_string(c.id.sub) + ")");
         EXPECT_EQ(m_acc.IsEnable(&data, c.id), c.enabled);
     }
 }
@@ -423,7 +408,7 @@ TEST_F(ProgramAccessorTest, EnableRules)
 TEST_F(ProgramAccessorTest, ArpeggiatorStepSwitchesFollowLastStep)
 {
     Set(8, 4, 4);
-    EXPECT_TRUE(m_acc.IsEnable(&m_data, Id(8, 13)));    // "Step 5 SW"
+    EXPECT_TRUE(m_acc.IsEnable(&m_data, Id(8, 13)));  // "Step 5 SW"
     Set(8, 4, 3);
     EXPECT_FALSE(m_acc.IsEnable(&m_data, Id(8, 13)));
     EXPECT_TRUE(m_acc.IsEnable(&m_data, Id(8, 12)));
@@ -432,7 +417,7 @@ TEST_F(ProgramAccessorTest, ArpeggiatorStepSwitchesFollowLastStep)
 
 TEST_F(ProgramAccessorTest, TimbreTwoReadsButIsDisabledInSingleMode)
 {
-    Rec()[TB(1, 24)] = 99;   // "OSC 1 Level" of timbre 2
+    Rec()[TB(1, 24)] = 99;  // "OSC 1 Level" of timbre 2
     Set(0, 35, 0);
     EXPECT_EQ(Get(2, 30, 1), 99);
     EXPECT_FALSE(m_acc.IsEnable(&m_data, Id(2, 30, 1)));
@@ -448,7 +433,7 @@ TEST_F(ProgramAccessorTest, ParameterCounts)
 {
     EXPECT_EQ(m_acc.GetNumAllParameters(), 783);
     EXPECT_EQ(m_acc.GetNumAllAutomationParameters(), 274);
-    EXPECT_EQ(m_acc.GetNumAllParameters(), 783);   // cached
+    EXPECT_EQ(m_acc.GetNumAllParameters(), 783);  // cached
     EXPECT_EQ(m_acc.GetNumParameterGroups(), 10);
     EXPECT_EQ(m_acc.GetNumDescriptorsInGroup(2), 111);
     EXPECT_EQ(m_acc.GetNumFxTypes(), 18);
@@ -465,9 +450,8 @@ TEST_F(ProgramAccessorTest, FloatMappingIsInverseAndSafeForEmptyRanges)
     EXPECT_EQ(m_acc.ParameterValueFloatToInt(&m_data, Id(2, 22), 0.7f), 0);
     // A row without a descriptor (0..0).
     EXPECT_EQ(m_acc.ParameterValueIntToFloat(&m_data, Id(9, 0), 5), 0.0f);
-    for (int32_t v = -63; v <= 63; ++v)
-    {
-        const float f = m_acc.ParameterValueIntToFloat(&m_data, Id(2, 29), v);   // OSC 2 Tune
+    for (int32_t v = -63; v <= 63; ++v) {
+        const float f = m_acc.ParameterValueIntToFloat(&m_data, Id(2, 29), v);  // OSC 2 Tune
         EXPECT_GE(f, 0.0f);
         EXPECT_LE(f, 1.0f);
         EXPECT_EQ(m_acc.ParameterValueFloatToInt(&m_data, Id(2, 29), f), v);
@@ -479,8 +463,7 @@ TEST_F(ProgramAccessorTest, FloatMappingIsInverseAndSafeForEmptyRanges)
 
 TEST_F(ProgramAccessorTest, FormatterTexts)
 {
-    struct Case
-    {
+    struct Case {
         const char* key;
         int32_t min, value;
         const char* text;
@@ -509,8 +492,7 @@ TEST_F(ProgramAccessorTest, FormatterTexts)
     };
     // clang-format on
     KeyedAccessor acc;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         acc.m_pszKey = c.key;
         acc.m_iMin = c.min;
         char buf[64];
@@ -529,10 +511,10 @@ TEST_F(ProgramAccessorTest, ListTextsFromTheStringTable)
     st.Table().AddString("KnobAssignLfoSync", "LFO2 Sync Note");
     st.Table().AddString("KnobAssign", "Off");
     EXPECT_EQ(Text(2, 19, 1), "Pulse");
-    EXPECT_EQ(Text(2, 19, 5), "5");           // entry missing: the index
-    EXPECT_EQ(Text(2, 39, -63), "-63 first"); // index = value - min
+    EXPECT_EQ(Text(2, 19, 5), "5");            // entry missing: the index
+    EXPECT_EQ(Text(2, 39, -63), "-63 first");  // index = value - min
     EXPECT_EQ(Text(2, 39, -62), "1");
-    EXPECT_EQ(Text(2, 79, 2), "2");           // key missing
+    EXPECT_EQ(Text(2, 79, 2), "2");  // key missing
 
     // Value form of the text: the current value.
     Rec()[TB(0, 16)] = 1;
@@ -555,7 +537,8 @@ TEST_F(ProgramAccessorTest, TabRuleStaysInsideTheBuffer)
 {
     ScopedStringTable st;
     for (int i = 0; i < 19; ++i)
-        st.Table().AddString("LfoInitPhase", i == 18 ? "123456789012345678901234567890X" : std::to_string(i * 10).c_str());
+        st.Table().AddString("LfoInitPhase",
+                             i == 18 ? "123456789012345678901234567890X" : std::to_string(i * 10).c_str());
     KeyedAccessor acc;
     acc.m_pszKey = "LfoInitPhase";
     char buf[40];
@@ -611,8 +594,7 @@ TEST_F(ProgramAccessorTest, DecimalTextsIgnoreTheUserLocale)
     const bool haveLocale = rc == 0 && std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     std::string probe;
     std::string bpm, db, q;
-    if (haveLocale)
-    {
+    if (haveLocale) {
         char tmp[16];
         std::snprintf(tmp, sizeof tmp, "%.1f", 442.5);
         probe = tmp;
@@ -638,7 +620,7 @@ TEST_F(ProgramAccessorTest, DecimalTextsIgnoreTheUserLocale)
     std::system((std::string("rm -rf ") + folder).c_str());
     if (!haveLocale)
         GTEST_SKIP() << "no way to build a decimal-comma locale here";
-    EXPECT_EQ(probe, "442,5");   // the locale is really in force
+    EXPECT_EQ(probe, "442,5");  // the locale is really in force
     EXPECT_EQ(bpm, "442.5");
     EXPECT_EQ(db, "-1.5dB");
     EXPECT_EQ(q, "0.74");
@@ -656,7 +638,7 @@ TEST(ProgramAccessorSingletonTest, ReferenceCounted)
     VxDestroyProgramAccessor();
     EXPECT_EQ(VxGetProgramAccessor(), nullptr);
     EXPECT_EQ(CVxProgramAccessor::sm_iRefCount, 0);
-    VxDestroyProgramAccessor();   // one too many: harmless
+    VxDestroyProgramAccessor();  // one too many: harmless
     EXPECT_EQ(CVxProgramAccessor::sm_iRefCount, 0);
 }
 

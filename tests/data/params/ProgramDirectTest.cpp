@@ -37,31 +37,32 @@ std::vector<uint8_t> PatternRecord(uint32_t seed)
 
 using Bytes = std::initializer_list<std::pair<int, uint8_t>>;
 
-struct ReadCase
-{
+struct ReadCase {
     const char* what;
     tagVxCommonParamId id;
     Bytes stored;
     int32_t expected;
 };
 
-struct WriteCase
-{
+struct WriteCase {
     const char* what;
     tagVxCommonParamId id;
     Bytes before;
     int32_t value;
-    Bytes after;   // every other byte must stay as it was
+    Bytes after;  // every other byte must stay as it was
 };
 
-bool IsPerTimbre(uint32_t group) { return group >= 1 && group <= 4; }
+bool IsPerTimbre(uint32_t group)
+{
+    return group >= 1 && group <= 4;
+}
 
 bool IsSixteenBit(uint32_t group, uint32_t index)
 {
     return (group == 7 && index == 0) || (group == 5 && index >= 53 && index <= 68);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProgramDirect, ReadsWorkedCases)
 {
@@ -95,8 +96,7 @@ TEST(ProgramDirect, ReadsWorkedCases)
         {"swing centre 64", Id(8, 6), {{341, 0x0E}}, -50},
         {"mod sequencer is not stored", Id(3, 0, 0), {{16, 0xFF}}, 0},
     };
-    for (const ReadCase& c : cases)
-    {
+    for (const ReadCase& c : cases) {
         std::vector<uint8_t> rec = Record(0);
         for (const auto& [at, v] : c.stored)
             rec[static_cast<size_t>(at)] = v;
@@ -127,8 +127,7 @@ TEST(ProgramDirect, WritesWorkedCases)
         {"long ribbon filter intensity of one timbre only", Id(2, 110, 1), {}, 63, {{16 + 96 + 91, 127}}},
     };
     // clang-format on
-    for (const WriteCase& c : cases)
-    {
+    for (const WriteCase& c : cases) {
         std::vector<uint8_t> rec = PatternRecord(7);
         for (const auto& [at, v] : c.before)
             rec[static_cast<size_t>(at)] = v;
@@ -165,8 +164,7 @@ TEST(ProgramDirect, RejectedIdentifiersReadZeroAndWriteNothing)
         Id(0xFFFFFFFFu, 0),
     };
     // clang-format on
-    for (const tagVxCommonParamId& id : ids)
-    {
+    for (const tagVxCommonParamId& id : ids) {
         SCOPED_TRACE(testing::Message() << "(" << id.group << "," << id.index << "," << id.sub << ")");
         const std::vector<uint8_t> before = PatternRecord(id.group * 131u + id.index);
         std::vector<uint8_t> rec = before;
@@ -188,23 +186,19 @@ TEST(ProgramDirect, NullRecordIsIgnored)
 
 TEST(ProgramDirect, BlockBases)
 {
-    const struct
-    {
+    const struct {
         tagVxCommonParamId id;
         bool has;
         int32_t base;
     } cases[] = {
-        {Id(0, 0), true, 0},     {Id(7, 0), true, 0},     {Id(1, 0, 0), true, 16},
-        {Id(2, 0, 1), true, 112}, {Id(4, 0, 1), true, 112}, {Id(5, 0), true, 208},
-        {Id(6, 0), true, 286},   {Id(8, 0), true, 338},   {Id(1, 0, 2), false, 0},
-        {Id(3, 0), false, 0},    {Id(9, 0), false, 0},    {Id(11, 0), false, 0},
+        {Id(0, 0), true, 0},      {Id(7, 0), true, 0},   {Id(1, 0, 0), true, 16}, {Id(2, 0, 1), true, 112},
+        {Id(4, 0, 1), true, 112}, {Id(5, 0), true, 208}, {Id(6, 0), true, 286},   {Id(8, 0), true, 338},
+        {Id(1, 0, 2), false, 0},  {Id(3, 0), false, 0},  {Id(9, 0), false, 0},    {Id(11, 0), false, 0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int32_t base = -7;
         EXPECT_EQ(X8830GetProgramBlockBase(c.id, &base), c.has) << c.id.group << "/" << c.id.sub;
-        if (c.has)
-        {
+        if (c.has) {
             EXPECT_EQ(base, c.base) << c.id.group << "/" << c.id.sub;
         }
     }
@@ -216,14 +210,11 @@ TEST(ProgramDirect, BlockBases)
 TEST(ProgramDirect, SweepEveryRowTouchesOnlyItsOwnBits)
 {
     const CX8830ParameterTable table;
-    for (uint32_t g = 0; g <= 9; ++g)
-    {
+    for (uint32_t g = 0; g <= 9; ++g) {
         const uint32_t rows = static_cast<uint32_t>(table.GetNumDescriptorsInGroup(g));
         const uint32_t subs = IsPerTimbre(g) ? 3u : 1u;
-        for (uint32_t sub = 0; sub < subs; ++sub)
-        {
-            for (uint32_t i = 0; i < rows; ++i)
-            {
+        for (uint32_t sub = 0; sub < subs; ++sub) {
+            for (uint32_t i = 0; i < rows; ++i) {
                 const tagVxCommonParamId id = Id(g, i, sub);
                 const tagVxParameterDescriptor* d = table.GetDescriptor(id);
                 SCOPED_TRACE(testing::Message() << "(" << g << "," << i << "," << sub << ") " << d->pszName);
@@ -232,8 +223,7 @@ TEST(ProgramDirect, SweepEveryRowTouchesOnlyItsOwnBits)
                 // Bits this row owns in the record.
                 std::vector<uint8_t> own = Record(0);
                 int32_t base = 0;
-                if (applied)
-                {
+                if (applied) {
                     ASSERT_TRUE(X8830GetProgramBlockBase(id, &base));
                     const size_t at = static_cast<size_t>(base + d->iByte);
                     if (IsSixteenBit(g, i))
@@ -242,27 +232,23 @@ TEST(ProgramDirect, SweepEveryRowTouchesOnlyItsOwnBits)
                         own[at] = static_cast<uint8_t>(d->iMask << d->iShift);
                 }
 
-                const int32_t values[] = {d->iMin, d->iMax, (d->iMin + d->iMax) / 2, 0, -1, 0x55,
-                                          INT32_MIN, INT32_MAX};
-                for (int32_t v : values)
-                {
+                const int32_t values[] = {d->iMin, d->iMax, (d->iMin + d->iMax) / 2, 0, -1, 0x55, INT32_MIN, INT32_MAX};
+                for (int32_t v : values) {
                     const std::vector<uint8_t> before = PatternRecord(g * 1000u + i * 3u + sub);
                     std::vector<uint8_t> rec = before;
                     X8830SetProgramParameterDirect(rec.data(), id, v);
                     for (size_t b = 0; b < rec.size(); ++b)
                         ASSERT_EQ((rec[b] ^ before[b]) & ~own[b], 0) << "byte " << b << " value " << v;
                 }
-                if (!applied)
-                {
+                if (!applied) {
                     EXPECT_EQ(X8830GetProgramParameterDirect(PatternRecord(i).data(), id), 0);
                     continue;
                 }
                 if (g == 6)
-                    continue;   // the effect centre depends on the type byte, checked with the effect tables
+                    continue;  // the effect centre depends on the type byte, checked with the effect tables
 
                 // Read back what was written, over a noisy record.
-                for (int32_t v : {d->iMin, d->iMax, (d->iMin + d->iMax) / 2})
-                {
+                for (int32_t v : {d->iMin, d->iMax, (d->iMin + d->iMax) / 2}) {
                     std::vector<uint8_t> rec = PatternRecord(i + 17u);
                     X8830SetProgramParameterDirect(rec.data(), id, v);
                     EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), id), v);
@@ -282,10 +268,10 @@ TEST(ProgramDirect, SweepEveryRowTouchesOnlyItsOwnBits)
 TEST(ProgramDirect, EffectRowsTakeTheCentreOfTheirType)
 {
     std::vector<uint8_t> rec = Record(0);
-    rec[286] = 2;        // effect 1: "Filter"
-    rec[296] = 0x01;     // its "Mod Intensity" (parameter 6, row 10)
-    rec[310] = 0;        // effect 2: "Effect Off"
-    rec[320] = 0x01;     // parameter 6 of effect 2 (row 34)
+    rec[286] = 2;     // effect 1: "Filter"
+    rec[296] = 0x01;  // its "Mod Intensity" (parameter 6, row 10)
+    rec[310] = 0;     // effect 2: "Effect Off"
+    rec[320] = 0x01;  // parameter 6 of effect 2 (row 34)
     EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 1)), 2);
     EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 10)), -63);
     EXPECT_EQ(X8830GetProgramParameterDirect(rec.data(), Id(6, 34)), 1);

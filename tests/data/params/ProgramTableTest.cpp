@@ -21,7 +21,10 @@ tagVxCommonParamId Id(uint32_t group, uint32_t index, uint32_t sub = 0)
 
 const uint32_t kRowCounts[9] = {54, 26, 111, 60, 52, 69, 52, 5, 105};
 
-bool IsPerTimbre(uint32_t group) { return group >= 1 && group <= 4; }
+bool IsPerTimbre(uint32_t group)
+{
+    return group >= 1 && group <= 4;
+}
 
 bool IsSixteenBit(uint32_t group, uint32_t index)
 {
@@ -31,9 +34,10 @@ bool IsSixteenBit(uint32_t group, uint32_t index)
 // Block base in the record for the groups stored there (not 3).
 int32_t BlockBase(uint32_t group, uint32_t sub)
 {
-    switch (group)
-    {
-    case 1: case 2: case 4: return 16 + 96 * static_cast<int32_t>(sub);
+    switch (group) {
+    case 1:
+    case 2:
+    case 4: return 16 + 96 * static_cast<int32_t>(sub);
     case 5: return 208;
     case 6: return 286;
     case 8: return 338;
@@ -41,15 +45,14 @@ int32_t BlockBase(uint32_t group, uint32_t sub)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProgramTable, GroupRowCounts)
 {
     const CVxParameterTable& t = kTable;
     EXPECT_EQ(t.GetNumParameterGroups(), 10);
     int32_t slots = 0;
-    for (uint32_t g = 0; g < 9; ++g)
-    {
+    for (uint32_t g = 0; g < 9; ++g) {
         EXPECT_EQ(t.GetNumDescriptorsInGroup(g), static_cast<int32_t>(kRowCounts[g])) << "group " << g;
         slots += t.GetNumDescriptorsInGroup(g) * (IsPerTimbre(g) ? 2 : 1);
     }
@@ -62,8 +65,7 @@ TEST(ProgramTable, GroupRowCounts)
 TEST(ProgramTable, DescriptorLookupBounds)
 {
     const CVxParameterTable& t = kTable;
-    for (uint32_t g = 0; g < 9; ++g)
-    {
+    for (uint32_t g = 0; g < 9; ++g) {
         const tagVxParameterDescriptor* last = t.GetDescriptor(Id(g, kRowCounts[g] - 1));
         ASSERT_NE(last, nullptr) << "group " << g;
         EXPECT_EQ(last, CX8830ParameterTable::Lookup(g, kRowCounts[g] - 1));
@@ -85,8 +87,7 @@ TEST(ProgramTable, DescriptorLookupBounds)
 // A few rows whose exact text or layout other parts of the editor rely on.
 TEST(ProgramTable, RowsThatMatterVerbatim)
 {
-    struct Row
-    {
+    struct Row {
         uint32_t group, index;
         tagVxParameterDescriptor d;
     };
@@ -104,8 +105,7 @@ TEST(ProgramTable, RowsThatMatterVerbatim)
         {8, 74, {"Step 2 Velocity ", 0, 39, 0, 0xFF, 0, 128, 0, 0, kVxKindValue, -1, "ArpStepVelo"}},
         {8, 104, {"Step 32 Velocity", 0, 69, 0, 0xFF, 0, 128, 0, 0, kVxKindValue, -1, "ArpStepVelo"}},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "row (" << r.group << "," << r.index << ")");
         const tagVxParameterDescriptor* d = kTable.GetDescriptor(Id(r.group, r.index));
         ASSERT_NE(d, nullptr);
@@ -129,10 +129,8 @@ TEST(ProgramTable, RowsThatMatterVerbatim)
 TEST(ProgramTable, EveryRowIsWellFormed)
 {
     const int32_t blockSize[9] = {352, 96, 96, 0, 96, 78, 48, 352, 8};
-    for (uint32_t g = 0; g < 9; ++g)
-    {
-        for (uint32_t i = 0; i < kRowCounts[g]; ++i)
-        {
+    for (uint32_t g = 0; g < 9; ++g) {
+        for (uint32_t i = 0; i < kRowCounts[g]; ++i) {
             SCOPED_TRACE(testing::Message() << "row (" << g << "," << i << ")");
             const tagVxParameterDescriptor* d = CX8830ParameterTable::Lookup(g, i);
             ASSERT_NE(d, nullptr);
@@ -144,8 +142,7 @@ TEST(ProgramTable, EveryRowIsWellFormed)
             EXPECT_TRUE(d->iKnobAssign == -1 || (d->iKnobAssign >= 1 && d->iKnobAssign <= 54));
             EXPECT_GE(d->iKind, kVxKindNone);
             EXPECT_LE(d->iKind, kVxKindOnOff);
-            if (d->iKind == kVxKindNone)
-            {
+            if (d->iKind == kVxKindNone) {
                 EXPECT_TRUE(d->iMask == 0 && d->iMin == 0 && d->iMax == 0 && !d->bSupported);
             }
             if (!d->bSupported)
@@ -153,8 +150,7 @@ TEST(ProgramTable, EveryRowIsWellFormed)
             EXPECT_NE(g, 3u) << "the mod sequencer is not stored";
             EXPECT_LE(d->iMin, d->iMax);
             EXPECT_GE(d->iByte, 0);
-            if (IsSixteenBit(g, i))
-            {
+            if (IsSixteenBit(g, i)) {
                 EXPECT_LE(d->iByte + 2, blockSize[g]);
                 continue;
             }
@@ -164,11 +160,10 @@ TEST(ProgramTable, EveryRowIsWellFormed)
             EXPECT_GE(d->iShift, 0);
             EXPECT_LE(d->iMask << d->iShift, 0xFF);
             if (g == 6)
-                continue;   // effect parameters take their range from the effect type
+                continue;  // effect parameters take their range from the effect type
             EXPECT_GE(d->iMin + d->iCenter, 0);
             EXPECT_LE(d->iMax + d->iCenter, d->iMask);
-            if (d->iMin < 0)
-            {
+            if (d->iMin < 0) {
                 EXPECT_LE(d->iMax + d->iCenter, 127) << "would read back negative";
             }
         }
@@ -179,26 +174,22 @@ TEST(ProgramTable, EveryRowIsWellFormed)
 TEST(ProgramTable, SupportedFieldsNeverOverlap)
 {
     std::array<std::array<std::string, 8>, 352> owner;
-    for (uint32_t g = 0; g < 9; ++g)
-    {
+    for (uint32_t g = 0; g < 9; ++g) {
         if (g == 3)
             continue;
-        for (uint32_t sub = 0; sub < (IsPerTimbre(g) ? 2u : 1u); ++sub)
-        {
-            for (uint32_t i = 0; i < kRowCounts[g]; ++i)
-            {
+        for (uint32_t sub = 0; sub < (IsPerTimbre(g) ? 2u : 1u); ++sub) {
+            for (uint32_t i = 0; i < kRowCounts[g]; ++i) {
                 const tagVxParameterDescriptor* d = CX8830ParameterTable::Lookup(g, i);
                 if (!d->bSupported)
                     continue;
-                const std::string who = "(" + std::to_string(g) + "," + std::to_string(i) + "," + std::to_string(sub) + ")";
+                const std::string who =
+                    "(" + std::to_string(g) + "," + std::to_string(i) + "," + std::to_string(sub) + ")";
                 const int32_t at = BlockBase(g, sub) + d->iByte;
                 const int32_t width = IsSixteenBit(g, i) ? 2 : 1;
-                for (int32_t b = 0; b < width; ++b)
-                {
+                for (int32_t b = 0; b < width; ++b) {
                     const uint32_t bits = IsSixteenBit(g, i) ? 0xFFu : static_cast<uint32_t>(d->iMask << d->iShift);
                     ASSERT_LT(at + b, 352);
-                    for (int bit = 0; bit < 8; ++bit)
-                    {
+                    for (int bit = 0; bit < 8; ++bit) {
                         if (!(bits & (1u << bit)))
                             continue;
                         std::string& o = owner[static_cast<size_t>(at + b)][static_cast<size_t>(bit)];

@@ -27,7 +27,8 @@ const std::set<std::string> kProgramFormatters = {
     "FxEqQ",          "KHzValue",     "ArpSwing",     "VpmHarmonics",
 };
 // clang-format on
-const std::set<std::string> kGlobalFormatters = {"Value", "UserScaleValue", "MasterTune", "MidiCtrlSource", "CcMapNumber"};
+const std::set<std::string> kGlobalFormatters = {"Value", "UserScaleValue", "MasterTune", "MidiCtrlSource",
+                                                 "CcMapNumber"};
 
 // Every key the program looks up, by name.
 // clang-format off
@@ -55,8 +56,7 @@ int32_t Needed(int32_t min, int32_t max)
     return min < 0 ? max - min + 1 : max + 1;
 }
 
-struct Use
-{
+struct Use {
     std::string where;
     int32_t needed;
     bool supported;
@@ -69,13 +69,9 @@ std::string ResourcePath()
     return HfcFindResource(CX8830StringTable::kResourceName);
 }
 
-class StringTableResourceTest : public ::testing::Test
-{
+class StringTableResourceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        sm_pTable = CEfStringTableSingleton<CX8830StringTable>::CreateInstance();
-    }
+    static void SetUpTestSuite() { sm_pTable = CEfStringTableSingleton<CX8830StringTable>::CreateInstance(); }
     static void TearDownTestSuite()
     {
         if (sm_pTable)
@@ -90,8 +86,7 @@ protected:
     {
         std::map<std::string, std::vector<Use>> uses;
         for (uint32_t g = 0; g < 9; ++g)
-            for (uint32_t i = 0;; ++i)
-            {
+            for (uint32_t i = 0;; ++i) {
                 const tagVxParameterDescriptor* d = CX8830ParameterTable::Lookup(g, i);
                 if (!d)
                     break;
@@ -100,21 +95,21 @@ protected:
                 // Group-6 parameter rows take their keys from the effect types.
                 if (g == 6 && ((i >= 4 && i <= 23) || (i >= 28 && i <= 47)))
                     continue;
-                uses[d->pszKey].push_back({"program (" + std::to_string(g) + "," + std::to_string(i) + ") " + d->pszName,
-                                           Needed(d->iMin, d->iMax), d->bSupported != 0});
+                uses[d->pszKey].push_back(
+                    {"program (" + std::to_string(g) + "," + std::to_string(i) + ") " + d->pszName,
+                     Needed(d->iMin, d->iMax), d->bSupported != 0});
             }
         for (int32_t t = 0; t < CX8830FxParameterTable::kNumFxTypes; ++t)
-            for (int32_t p = 0; p < CX8830FxParameterTable::kNumFxParams; ++p)
-            {
+            for (int32_t p = 0; p < CX8830FxParameterTable::kNumFxParams; ++p) {
                 const tagVxFxParamDescriptor& f = CX8830FxParameterTable::sm_amFxParams[t][p];
                 if (!f.bUsed || f.pszKey == nullptr || kProgramFormatters.count(f.pszKey))
                     continue;
-                uses[f.pszKey].push_back({"effect type " + std::to_string(t) + " P" + std::to_string(p) + " " + f.pszName,
-                                          Needed(f.iMin, f.iMax), true});
+                uses[f.pszKey].push_back(
+                    {"effect type " + std::to_string(t) + " P" + std::to_string(p) + " " + f.pszName,
+                     Needed(f.iMin, f.iMax), true});
             }
         for (uint32_t g = 0; g < CX8830GlobalParameterTable::kNumGlobalGroups; ++g)
-            for (uint32_t i = 0;; ++i)
-            {
+            for (uint32_t i = 0;; ++i) {
                 const tagVxParameterDescriptor* d = CX8830GlobalParameterTable::Lookup(g, i);
                 if (!d)
                     break;
@@ -136,7 +131,7 @@ protected:
 
 CX8830StringTable* StringTableResourceTest::sm_pTable = nullptr;
 
-} // namespace
+}  // namespace
 
 TEST_F(StringTableResourceTest, LoadsWithEveryKeyThatIsLookedUp)
 {
@@ -150,13 +145,11 @@ TEST_F(StringTableResourceTest, EveryListRangeFitsItsList)
 {
     ASSERT_NE(sm_pTable, nullptr);
     const auto uses = ListUses();
-    for (const auto& entry : uses)
-    {
+    for (const auto& entry : uses) {
         const std::string& key = entry.first;
         const int32_t count = sm_pTable->GetNumStrings(key.c_str());
         int32_t widest = 0;
-        for (const Use& u : entry.second)
-        {
+        for (const Use& u : entry.second) {
             widest = std::max(widest, u.needed);
             if (u.supported) {
                 EXPECT_GE(count, u.needed) << key << " for " << u.where;
@@ -197,12 +190,11 @@ TEST_F(StringTableResourceTest, TextsKeepTheFormatRules)
     int lineNo = 0;
     std::istringstream lines(text);
     std::string line;
-    while (std::getline(lines, line))
-    {
+    while (std::getline(lines, line)) {
         ++lineNo;
         SCOPED_TRACE("line " + std::to_string(lineNo) + ": " + line);
         for (unsigned char c : line)
-            EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "byte " << static_cast<int>(c);   // no CR, tab, 0xFF or 8-bit text
+            EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "byte " << static_cast<int>(c);  // no CR, tab, 0xFF or 8-bit text
         if (line.empty())
             continue;
         // Leading blanks would be dropped and trailing ones kept: neither is meant.
@@ -211,8 +203,7 @@ TEST_F(StringTableResourceTest, TextsKeepTheFormatRules)
         EXPECT_LE(line.size(), 255u);
         if (line[0] == ';')
             continue;
-        if (line[0] == '*')
-        {
+        if (line[0] == '*') {
             EXPECT_GT(line.size(), 1u) << "empty keyword";
             EXPECT_TRUE(keys.insert(line.substr(1)).second) << "keyword given twice";
             sawKeyword = true;
@@ -238,15 +229,14 @@ TEST_F(StringTableResourceTest, SampleTexts)
     EXPECT_STREQ(sm_pTable->GetString("MfxType", 11), "Chorus");
     EXPECT_STREQ(sm_pTable->GetString("VoiceMode", 0), "Single");
     EXPECT_STREQ(sm_pTable->GetString("UnisonVoice", 0), "Off");
-    EXPECT_STREQ(sm_pTable->GetString("PitchVibratoInt", 63), "0");   // index of value 0
+    EXPECT_STREQ(sm_pTable->GetString("PitchVibratoInt", 63), "0");  // index of value 0
     EXPECT_STREQ(sm_pTable->GetString("KnobAssignCategory", 0), "Off");
     // Effect type names follow the master-effect table.
     for (int32_t t = 0; t < CX8830FxParameterTable::kNumFxTypes; ++t)
         EXPECT_STREQ(sm_pTable->GetString("MfxType", t), CX8830FxParameterTable::sm_amFxTypes[t].pszName);
     // Every text of every list is a real text.
     for (const char* key : kLookedUp)
-        for (int32_t i = 0; i < sm_pTable->GetNumStrings(key); ++i)
-        {
+        for (int32_t i = 0; i < sm_pTable->GetNumStrings(key); ++i) {
             const char* s = sm_pTable->GetString(key, i);
             ASSERT_NE(s, nullptr);
             EXPECT_GT(std::strlen(s), 0u) << key << " " << i;

@@ -8,7 +8,7 @@ namespace {
 const tagVxParameterDescriptor kOctave = {"Octave", 1, 8, 0, 0x0F, -3, 3, 8, 1, kVxKindValue, -1, "Value"};
 const tagVxParameterDescriptor kTranspose = {"Transpose", 1, 1, 0, 0xFF, -12, 12, 0, 0, kVxKindValue, -1, "Value"};
 const tagVxParameterDescriptor kBpm = {"BPM", 1, 334, 0, 0xFF, 20, 300, 0, 1, kVxKindValue, -1, "Value"};
-}
+}  // namespace
 
 TEST(VxPacking, CentredNibbleKeepsNeighbouringBits)
 {

@@ -33,8 +33,23 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Categories ("Category" value names) and the rows the checks read.
-enum { kPoly = 0, kBass, kLead, kPad, kStrings, kBrass, kKeys, kOrgan, kBell, kArpeggio, kMotion, kHit, kDrums,
-       kVocoder, kNumCategories = 16 };
+enum {
+    kPoly = 0,
+    kBass,
+    kLead,
+    kPad,
+    kStrings,
+    kBrass,
+    kKeys,
+    kOrgan,
+    kBell,
+    kArpeggio,
+    kMotion,
+    kHit,
+    kDrums,
+    kVocoder,
+    kNumCategories = 16
+};
 const tagVxCommonParamId kCategory{0, 53, 0};
 const tagVxCommonParamId kArpSwitch{7, 1, 0};
 const tagVxCommonParamId kVocoderSwitch{5, 0, 0};
@@ -62,12 +77,9 @@ bool IsTimbreGroup(uint32_t group)
 std::vector<tagVxCommonParamId> AllParameters(CVxProgramAccessor& accessor)
 {
     std::vector<tagVxCommonParamId> ids;
-    for (uint32_t group = 0; group < static_cast<uint32_t>(accessor.GetNumParameterGroups()); ++group)
-    {
-        for (uint32_t sub = 0; sub < (IsTimbreGroup(group) ? 2u : 1u); ++sub)
-        {
-            for (uint32_t index = 0; index < static_cast<uint32_t>(accessor.GetNumDescriptorsInGroup(group)); ++index)
-            {
+    for (uint32_t group = 0; group < static_cast<uint32_t>(accessor.GetNumParameterGroups()); ++group) {
+        for (uint32_t sub = 0; sub < (IsTimbreGroup(group) ? 2u : 1u); ++sub) {
+            for (uint32_t index = 0; index < static_cast<uint32_t>(accessor.GetNumDescriptorsInGroup(group)); ++index) {
                 const tagVxCommonParamId id{group, index, sub};
                 if (accessor.IsSupportedParameter(id))
                     ids.push_back(id);
@@ -99,12 +111,12 @@ int32_t HeldValue(CVxProgramAccessor& accessor, CProgram& program, const tagVxCo
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-class FactoryPresetTest : public ::testing::Test
-{
+class FactoryPresetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -114,12 +126,9 @@ protected:
         s_bOpened = file.Open(PresetPath().c_str(), CHfcFile::kModeRead);
         if (!s_bOpened)
             return;
-        try
-        {
+        try {
             s_bLoaded = s_pLibrary->LoadFromFile(&file);
-        }
-        catch (const CVxFileException& e)
-        {
+        } catch (const CVxFileException& e) {
             s_iLoadError = e.GetErrorCode();
         }
         file.Close();
@@ -145,8 +154,7 @@ protected:
     // Index of the program with the name; -1 when there is none.
     int32_t Find(const char* name)
     {
-        for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-        {
+        for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
             if (std::strcmp(Program(i).GetProgramName(), name) == 0)
                 return i;
         }
@@ -165,7 +173,7 @@ bool FactoryPresetTest::s_bOpened = false;
 bool FactoryPresetTest::s_bLoaded = false;
 int32_t FactoryPresetTest::s_iLoadError = -1;
 
-} // namespace
+}  // namespace
 
 TEST_F(FactoryPresetTest, IsALibraryOf200DesignedPrograms)
 {
@@ -181,8 +189,7 @@ TEST_F(FactoryPresetTest, IsALibraryOf200DesignedPrograms)
 
     // No program is left initial, and no two are the same sound.
     std::set<Bytes> sounds;
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-    {
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_FALSE(Program(i).IsInitData());
         const uint8_t* record = Program(i).GetDataPtr();
@@ -194,8 +201,7 @@ TEST_F(FactoryPresetTest, IsALibraryOf200DesignedPrograms)
 TEST_F(FactoryPresetTest, NamesArePrintableUniqueAndBlankPadded)
 {
     std::set<std::string> names;
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-    {
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         CProgram& program = Program(i);
         const std::string name = program.GetProgramName();
         SCOPED_TRACE(std::to_string(i + 1) + " " + name);
@@ -215,11 +221,9 @@ TEST_F(FactoryPresetTest, EveryParameterLiesInItsRange)
 {
     const std::vector<tagVxCommonParamId> ids = AllParameters(*m_pAccessor);
     ASSERT_GT(ids.size(), 300u);  // the walk found the tables
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-    {
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         CProgram& program = Program(i);
-        for (const tagVxCommonParamId& id : ids)
-        {
+        for (const tagVxCommonParamId& id : ids) {
             const int32_t value = HeldValue(*m_pAccessor, program, id);
             const int32_t min = m_pAccessor->GetParameterMin(&program, id);
             const int32_t max = m_pAccessor->GetParameterMax(&program, id);
@@ -236,8 +240,7 @@ TEST_F(FactoryPresetTest, EveryParameterLiesInItsRange)
 TEST_F(FactoryPresetTest, CategoriesAreValidAndSpread)
 {
     std::map<int32_t, int32_t> count;
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-    {
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         const int32_t category = Get(Program(i), kCategory);
         EXPECT_EQ(category, Program(i).GetDataPtr()[351]) << i + 1;
         ASSERT_GE(category, 0) << i + 1;
@@ -246,17 +249,15 @@ TEST_F(FactoryPresetTest, CategoriesAreValidAndSpread)
     }
     // Every category but "User" and "Other" has several sounds, the ones
     // played most have many.
-    struct Case
-    {
+    struct Case {
         int32_t category;
         int32_t atLeast;
     };
     const Case cases[] = {
-        {kPoly, 10}, {kBass, 15}, {kLead, 15}, {kPad, 15}, {kStrings, 6}, {kBrass, 6}, {kKeys, 10},
-        {kOrgan, 4}, {kBell, 6}, {kArpeggio, 10}, {kMotion, 6}, {kHit, 6}, {kDrums, 4}, {kVocoder, 6},
+        {kPoly, 10}, {kBass, 15}, {kLead, 15},     {kPad, 15},   {kStrings, 6}, {kBrass, 6}, {kKeys, 10},
+        {kOrgan, 4}, {kBell, 6},  {kArpeggio, 10}, {kMotion, 6}, {kHit, 6},     {kDrums, 4}, {kVocoder, 6},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         EXPECT_GE(count[c.category], c.atLeast);
     }
@@ -264,18 +265,15 @@ TEST_F(FactoryPresetTest, CategoriesAreValidAndSpread)
 
 TEST_F(FactoryPresetTest, ArpeggioAndVocoderProgramsUseThem)
 {
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i)
-    {
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         CProgram& program = Program(i);
         SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
         const int32_t category = Get(program, kCategory);
-        if (category == kArpeggio)
-        {
+        if (category == kArpeggio) {
             EXPECT_EQ(Get(program, kArpSwitch), 1);
             EXPECT_GT(Get(program, tagVxCommonParamId{8, 5, 0}), 0) << "gate time";
         }
-        if (category == kVocoder)
-        {
+        if (category == kVocoder) {
             EXPECT_EQ(Get(program, kVocoderSwitch), 1);
             EXPECT_GT(Get(program, kVocoderTimbre1), 0);
             EXPECT_GT(Get(program, kVocoderLevel), 0);
@@ -293,8 +291,9 @@ TEST_F(FactoryPresetTest, SavingTheLoadedLibraryGivesTheSameBytes)
     ASSERT_NE(mkdtemp(folder), nullptr);
     CHfcFile file;
     int32_t code = -1;
-    const bool saved = VxSaveNativeFile(file, folder, "again.tolvane2_all", kVxFileTypeLibrary,
-                                        [](CHfcFile* out) { s_pLibrary->SaveToFile(out); }, &code);
+    const bool saved = VxSaveNativeFile(
+        file, folder, "again.tolvane2_all", kVxFileTypeLibrary, [](CHfcFile* out) { s_pLibrary->SaveToFile(out); },
+        &code);
     const Bytes again = ReadAll(std::string(folder) + "/again.tolvane2_all");
     const std::string remove = std::string("rm -rf '") + folder + "'";
     (void)std::system(remove.c_str());
@@ -305,8 +304,7 @@ TEST_F(FactoryPresetTest, SavingTheLoadedLibraryGivesTheSameBytes)
 // What a reviewer listening through the library would check first.
 TEST_F(FactoryPresetTest, SoundsAreWhatTheirNamesSay)
 {
-    struct Case
-    {
+    struct Case {
         const char* program;
         const char* what;
         tagVxCommonParamId id;
@@ -351,8 +349,7 @@ TEST_F(FactoryPresetTest, SoundsAreWhatTheirNamesSay)
         {"Big Kick", "pitch envelope (patch 1 to pitch)", {2, 99, 0}, 0, 0},
         {"Big Kick", "no sustain", {2, 65, 0}, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + ": " + c.what);
         const int32_t index = Find(c.program);
         ASSERT_GE(index, 0) << "no such program";

@@ -17,12 +17,10 @@
 #include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
 
-namespace
-{
+namespace {
 std::vector<std::string> s_log;
 
-class RecordingApp : public CHfcApp
-{
+class RecordingApp : public CHfcApp {
 public:
     bool InitInstance() override
     {
@@ -38,10 +36,10 @@ public:
         s_log.push_back("exit");
         CHfcApp::ExitInstance();
     }
-#define RECORD(Name)                                                                                     \
-    void Name() override                                                                                 \
-    {                                                                                                    \
-        s_log.push_back(#Name);                                                                          \
+#define RECORD(Name)            \
+    void Name() override        \
+    {                           \
+        s_log.push_back(#Name); \
     }
     RECORD(OnCommandPreferences)
     RECORD(OnCommandFileNew)
@@ -64,8 +62,7 @@ public:
     std::function<void()> m_fnOnInit;
 };
 
-class RecordingFrame : public CHfcMdiFrameWindow
-{
+class RecordingFrame : public CHfcMdiFrameWindow {
 public:
     bool Destroy() override
     {
@@ -87,19 +84,16 @@ PlatEvent Event(uint32_t cls, uint32_t kind, uint32_t command = 0)
 TEST(AppBase, CommandTableAndResults)
 {
     RecordingApp app;
-    struct Case
-    {
+    struct Case {
         const char* id;
         const char* call;
     };
-    const Case cases[] = {{"pref", "OnCommandPreferences"}, {"new ", "OnCommandFileNew"},
-                          {"open", "OnCommandFileOpen"},    {"clos", "OnCommandFileClose"},
-                          {"save", "OnCommandFileSave"},    {"svas", "OnCommandFileSaveAs"},
-                          {"undo", "OnCommandEditUndo"},    {"cut ", "OnCommandEditCut"},
-                          {"copy", "OnCommandEditCopy"},    {"past", "OnCommandEditPaste"},
-                          {"clea", "OnCommandEditClear"},   {"sall", "OnCommandEditSelectAll"}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {
+        {"pref", "OnCommandPreferences"}, {"new ", "OnCommandFileNew"},   {"open", "OnCommandFileOpen"},
+        {"clos", "OnCommandFileClose"},   {"save", "OnCommandFileSave"},  {"svas", "OnCommandFileSaveAs"},
+        {"undo", "OnCommandEditUndo"},    {"cut ", "OnCommandEditCut"},   {"copy", "OnCommandEditCopy"},
+        {"past", "OnCommandEditPaste"},   {"clea", "OnCommandEditClear"}, {"sall", "OnCommandEditSelectAll"}};
+    for (const Case& c : cases) {
         s_log.clear();
         const uint32_t id = (uint32_t(uint8_t(c.id[0])) << 24) | (uint32_t(uint8_t(c.id[1])) << 16) |
                             (uint32_t(uint8_t(c.id[2])) << 8) | uint32_t(uint8_t(c.id[3]));
@@ -114,8 +108,7 @@ TEST(AppBase, CommandTableAndResults)
     EXPECT_EQ(CHfcAppBase::OnMacEvent(status, &app), kPlatEventNotHandled);
     PlatEvent kind3 = Event(kPlatClassCommand, 3, PlatFourCC("copy"));
     EXPECT_EQ(CHfcAppBase::OnMacEvent(kind3, &app), kPlatEventNotHandled);
-    for (uint32_t kind = 1; kind <= 7; ++kind)
-    {
+    for (uint32_t kind = 1; kind <= 7; ++kind) {
         PlatEvent key = Event(kPlatClassKeyboard, kind);
         EXPECT_EQ(CHfcAppBase::OnMacEvent(key, &app), kPlatEventNotHandled) << kind;
     }

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "framework/ef/CEfSemaphore.h"
 #include "framework/hfc/CEfResourceManager.h"
@@ -20,8 +20,7 @@
 #include "framework/hfc/EfResource.h"
 #include "framework/services/tagWindowMessage.h"
 
-namespace
-{
+namespace {
 void Append(png_structp png, png_bytep data, png_size_t n)
 {
     auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
@@ -36,8 +35,7 @@ bool WritePng(const std::string& path, int width, int height, unsigned char r, u
     std::vector<unsigned char> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
+    if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
@@ -46,8 +44,7 @@ bool WritePng(const std::string& path, int width, int height, unsigned char r, u
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-    for (int x = 0; x < width; ++x)
-    {
+    for (int x = 0; x < width; ++x) {
         row[static_cast<size_t>(x) * 3] = r;
         row[static_cast<size_t>(x) * 3 + 1] = g;
         row[static_cast<size_t>(x) * 3 + 2] = b;
@@ -64,8 +61,7 @@ bool WritePng(const std::string& path, int width, int height, unsigned char r, u
 }
 
 // Names in 64-byte slots, as the application's table lays them out.
-class TestRegistry : public CEfResourceManagerSingleton<TestRegistry>
-{
+class TestRegistry : public CEfResourceManagerSingleton<TestRegistry> {
 public:
     explicit TestRegistry(bool unused) : CEfResourceManagerSingleton<TestRegistry>(unused)
     {
@@ -86,8 +82,7 @@ public:
     static inline bool sm_bFail = false;
 };
 
-class BitmapRegistry : public ::testing::Test
-{
+class BitmapRegistry : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -168,8 +163,7 @@ TEST_F(BitmapRegistry, LoadsOnFirstUseAndKeepsTheSameObject)
 TEST_F(BitmapRegistry, MissingOrBrokenFilesGiveEmptyBitmapsNotRetried)
 {
     ASSERT_NE(nullptr, TestRegistry::CreateInstance(false));
-    for (const char* name : {"Missing", "Broken"})
-    {
+    for (const char* name : {"Missing", "Broken"}) {
         CHfcBmp* bmp = GetBitmap(name);
         ASSERT_NE(nullptr, bmp) << name;
         EXPECT_EQ(0, bmp->GetWidth()) << name;
@@ -236,8 +230,7 @@ TEST_F(BitmapRegistry, SingletonCountsItsUsers)
 }
 
 // A slot filled to its end without a zero byte: the name stops at the slot.
-class FullSlotRegistry : public CEfResourceManager
-{
+class FullSlotRegistry : public CEfResourceManager {
 public:
     const char* GetBmpNames(int32_t* count, int32_t* stride) override
     {

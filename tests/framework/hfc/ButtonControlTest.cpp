@@ -8,11 +8,9 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // A button of 3 states (6 frames of 16 x 10) at (30, 30).
-class ButtonTest : public ControlWindowTest
-{
+class ButtonTest : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -59,13 +57,11 @@ TEST_F(ButtonTest, TheRecordTakesTheComputedSize)
 
 TEST_F(ButtonTest, EachStateHasAnUpAndADownFrame)
 {
-    struct Case
-    {
+    struct Case {
         int set, value;
     };
     const Case cases[] = {{2, 2}, {7, 2}, {-1, 0}, {1, 1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         m_mButton.SetIntValue(c.set, true);
         EXPECT_EQ(m_mButton.GetIntValue(), c.value);
@@ -83,8 +79,7 @@ TEST_F(ButtonTest, EachStateHasAnUpAndADownFrame)
 
 TEST_F(ButtonTest, AReleaseInsideReportsOnceAndOutsideNothing)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<tagHfcPoint> moves;
         tagHfcPoint release;
@@ -97,14 +92,12 @@ TEST_F(ButtonTest, AReleaseInsideReportsOnceAndOutsideNothing)
         {"edge is outside", {{46, 35}}, {46, 35}, {}},
     };
     m_mButton.SetIntValue(1, true);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Press(33, 33);
         EXPECT_TRUE(m_mButton.IsPressed());
         EXPECT_TRUE(m_mButton.HasMouseCapture());
-        for (const tagHfcPoint& p : c.moves)
-        {
+        for (const tagHfcPoint& p : c.moves) {
             MoveTo(p.x, p.y);
             m_mButton.Update(false, false);
         }

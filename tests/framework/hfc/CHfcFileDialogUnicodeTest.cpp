@@ -50,8 +50,7 @@ public:
     int m_iUser = 0;
 };
 
-class CHfcFileDialogUnicodeTest : public plattest::ScriptQueueTest {
-};
+class CHfcFileDialogUnicodeTest : public plattest::ScriptQueueTest {};
 
 TEST_F(CHfcFileDialogUnicodeTest, OpenChosenThenCancelled)
 {
@@ -157,7 +156,7 @@ TEST_F(CHfcFileDialogUnicodeTest, DefaultTerminationDeletesTheDialogOnce)
     auto* d = new CHfcOpenFileDialogUnicode;
     ASSERT_TRUE(d->Create(nullptr, &l, &l.m_iUser));
     PlatScriptPushFile("/x/y.tolvane2_all");
-    EXPECT_TRUE(d->GetOneFile()); // deleted inside; the sanitizer build checks the rest
+    EXPECT_TRUE(d->GetOneFile());  // deleted inside; the sanitizer build checks the rest
     ASSERT_EQ(l.aEvents.size(), 2u);
 }
 
@@ -179,4 +178,4 @@ TEST_F(CHfcFileDialogUnicodeTest, DoModalAndFailures)
     EXPECT_EQ(m_iFailures, 1);
 }
 
-} // namespace
+}  // namespace

@@ -47,9 +47,9 @@ TEST_F(CHfcMenuBarTest, ShippedInterfaceFileHoldsBothBars)
     ASSERT_TRUE(main.LoadFromNib("main", "MainMenuBar"));
     EXPECT_FALSE(main.LoadFromNib("main", "MainMenuBar")) << "already loaded";
     // Every command the program handles is on the main bar.
-    for (const char* c : {"new ", "open", "NP01", "Ip39", "IpQN", "IpQP", "save", "svas", "SvRp", "cut ", "copy",
-                          "past", "clea", "EdRs", "MdRA", "MdTA", "MdRC", "MdTC", "MRAD", "MWAD", "ClWn", "PrPg",
-                          "NxPg", "ShVL", "pref", "OpMM", "OpLW", "Abou", "quit"}) {
+    for (const char* c : {"new ", "open", "NP01", "Ip39", "IpQN", "IpQP", "save", "svas", "SvRp", "cut ",
+                          "copy", "past", "clea", "EdRs", "MdRA", "MdTA", "MdRC", "MdTC", "MRAD", "MWAD",
+                          "ClWn", "PrPg", "NxPg", "ShVL", "pref", "OpMM", "OpLW", "Abou", "quit"}) {
         EXPECT_TRUE(PlatMenuBarFindCommand(main.GetMenuHandle(), HfcMakeCommandId(c), nullptr, nullptr)) << c;
     }
     for (const char* c : {"new ", "open", "pref", "quit", "Abou"})
@@ -162,8 +162,8 @@ TEST_F(CHfcMenuBarTest, ScriptedPopupTracking)
     PlatScriptSetFailureHandler([&](const std::string&) { ++failures; });
     PlatScriptPushPopup(2);
     PlatScriptPushPopup(-1);
-    PlatScriptPushPopup(1);    // disabled
-    PlatScriptPushPopup(3, 0); // into the submenu
+    PlatScriptPushPopup(1);     // disabled
+    PlatScriptPushPopup(3, 0);  // into the submenu
     PlatMenuRef chosen = nullptr;
     EXPECT_EQ(PlatTrackPopupMenu(popup, 10, 10, 0, &chosen), 2);
     EXPECT_EQ(chosen, popup);
@@ -184,4 +184,4 @@ TEST_F(CHfcMenuBarTest, ScriptedPopupTracking)
     PlatDisposeMenu(sub);
 }
 
-} // namespace
+}  // namespace

@@ -15,8 +15,7 @@
 
 namespace {
 
-class PopupTest : public plattest::ScriptedTest {
-};
+class PopupTest : public plattest::ScriptedTest {};
 
 TEST_F(PopupTest, InsertionOrderAndItemState)
 {
@@ -115,4 +114,4 @@ TEST_F(PopupTest, CaptureIsReleasedBeforeTheMenuOpens)
     CHfcMouse::Uninitialize();
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,7 @@ TEST_F(CHfcPreferencesTest, DefaultsWhenClosedAbsentOrOfAnotherKind)
     EXPECT_EQ(p.ReadInteger("A", 42), 42);
     p.ReadString("A", buf, sizeof buf, "dflt");
     EXPECT_STREQ(buf, "dflt");
-    p.WriteInteger("A", 1); // closed: nothing
+    p.WriteInteger("A", 1);  // closed: nothing
     ASSERT_TRUE(p.Open("Domain"));
     EXPECT_EQ(p.ReadInteger("A", 42), 42);
     p.WriteString("S", "text");
@@ -68,13 +68,14 @@ TEST_F(CHfcPreferencesTest, StringBuffersAreBounded)
     p.ReadString("K", buf, 4, "");
     EXPECT_STREQ(buf, "Tol");
     // A cut never leaves half a character: "a" + e-acute + "b".
-    p.WriteString("U", "a\xC3\xA9" "b");
+    p.WriteString("U", "a\xC3\xA9"
+                       "b");
     char two[3];
     p.ReadString("U", two, 3, "");
     EXPECT_STREQ(two, "a");
     p.ReadString("K", buf, 1, "");
     EXPECT_STREQ(buf, "");
-    p.ReadString("K", nullptr, 4, ""); // nothing written, no crash
+    p.ReadString("K", nullptr, 4, "");  // nothing written, no crash
     char untouched = 'z';
     p.ReadString("K", &untouched, 0, "");
     EXPECT_EQ(untouched, 'z');
@@ -117,4 +118,4 @@ TEST_F(CHfcPreferencesTest, NullArgumentsAreHarmless)
     EXPECT_FALSE(p.SetKey("S", nullptr));
 }
 
-} // namespace
+}  // namespace

@@ -8,10 +8,8 @@
 #include "framework/hfc/CHfcClipboard.h"
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
-class Clipboard : public ::testing::Test
-{
+namespace {
+class Clipboard : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -10,20 +10,17 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // A control that takes the capture on a press, begins and ends an edit like
 // the stock controls, and counts what the base asks of it.
-class Probe : public CHfcControl
-{
+class Probe : public CHfcControl {
 public:
     Probe(int x, int y, int w, int h) { CreateBase(x, y, w, h, 7, 3); }
     void Draw(CHfcDrawContext* ctx) override
     {
         ++draws;
         CHfcControl::Draw(ctx);
-        if (fill != 0)
-        {
+        if (fill != 0) {
             ctx->SetBrushColor(fill);
             ctx->FillRect(&m_sRect);
         }
@@ -71,8 +68,7 @@ public:
     std::vector<int> ownKeys;
 };
 
-class ControlBase : public ControlWindowTest
-{
+class ControlBase : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -207,15 +203,13 @@ TEST_F(ControlBase, TheFocusMarkIsCornerStrokesOrRingsGrowingMoreOpaqueOutwards)
 
     m_mProbe.SetFocusMergin(3);
     m_mProbe.Update(true, false);
-    struct Case
-    {
+    struct Case {
         int x, y;
         uint32_t alpha;
     };
     // Ring i at distance i + 1 outside the rectangle, alpha (i + 1) * A / 3.
     const Case cases[] = {{39, 35, 0x40}, {38, 35, 0x80}, {37, 35, 0xC0}, {60, 35, 0x40}, {50, 40, 0x40}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_NEAR(static_cast<int>(At(c.x, c.y) >> 24), static_cast<int>(c.alpha), 1);
         EXPECT_EQ(At(c.x, c.y) & 0x00FFFFFFu, 0x00FF0000u);
@@ -240,21 +234,19 @@ TEST_F(ControlBase, ThePressCounterReportsOneLongPressAt500Ms)
 
 TEST_F(ControlBase, SlowDragsMoveInFinerSteps)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         unsigned int from;
         int elapsed;
         float ratio;
     };
     const Case cases[] = {
-        {"100 ms", 100000, 100, 1.0f},           {"101 ms", 100000, 101, 50.0f / 101.0f},
-        {"800 ms", 100000, 800, 0.0625f},        {"1600 ms", 100000, 1600, 0.03125f},
-        {"1601 ms", 100000, 1601, 0.03125f},     {"no time", 100000, 0, 1.0f},
-        {"backwards", 100000, -40, 1.0f},        {"across the wrap", 0xFFFFFF00u, 400, 0.125f},
+        {"100 ms", 100000, 100, 1.0f},       {"101 ms", 100000, 101, 50.0f / 101.0f},
+        {"800 ms", 100000, 800, 0.0625f},    {"1600 ms", 100000, 1600, 0.03125f},
+        {"1601 ms", 100000, 1601, 0.03125f}, {"no time", 100000, 0, 1.0f},
+        {"backwards", 100000, -40, 1.0f},    {"across the wrap", 0xFFFFFF00u, 400, 0.125f},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mProbe.GetMouseDeltaRatioAt(c.from);
         EXPECT_FLOAT_EQ(m_mProbe.GetMouseDeltaRatioAt(c.from + static_cast<unsigned int>(c.elapsed)), c.ratio);
@@ -264,13 +256,11 @@ TEST_F(ControlBase, SlowDragsMoveInFinerSteps)
 
 TEST_F(ControlBase, TheGlobalKnobModeIsClippedToTheThreeModes)
 {
-    struct Case
-    {
+    struct Case {
         int set, stored;
     };
     const Case cases[] = {{-3, 0}, {0, 0}, {1, 1}, {2, 2}, {5, 2}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         CHfcControl::SetGlobalKnobMode(c.set);
         EXPECT_EQ(CHfcControl::sm_iGlobalKnobMode, c.stored);
@@ -344,23 +334,22 @@ TEST_F(ControlBase, ADisabledHolderGetsMovesButNotTheReleaseAndGivesUpTheCapture
 
 TEST_F(ControlBase, LosingTheCaptureAnyWayEndsTheEditAndFreesLaterPresses)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         void (*lose)(Probe&);
     };
     const Case cases[] = {
         {"hidden", [](Probe& p) { p.Hide(true); }},
         {"disabled", [](Probe& p) { p.Disable(true); }},
-        {"another holder", [](Probe&) {
+        {"another holder",
+         [](Probe&) {
              static CHfcMouseListener other;
              CHfcMouse::sm_pInstance->SetCapture(&other, nullptr);
              CHfcMouse::sm_pInstance->ReleaseCapture();
          }},
         {"destroyed", [](Probe& p) { p.Destroy(); }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!m_mProbe.IsCreated())
             break;
@@ -435,15 +424,13 @@ TEST_F(ControlBase, DestroyGivesUpTheFocusesAndLeavesTheLayer)
 TEST_F(ControlBase, StripFramesAreAsHighAsTheStripOverTheCount)
 {
     auto strip = MakeStrip(4, 10, 6);
-    struct Case
-    {
+    struct Case {
         CHfcBmp* strip;
         int frames, height;
     };
-    const Case cases[] = {{strip.get(), 6, 10}, {strip.get(), 1, 60}, {strip.get(), 0, 60}, {strip.get(), -2, 60},
-                          {nullptr, 6, 0}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {
+        {strip.get(), 6, 10}, {strip.get(), 1, 60}, {strip.get(), 0, 60}, {strip.get(), -2, 60}, {nullptr, 6, 0}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         EXPECT_EQ(CHfcControl::StripFrameHeight(c.strip, c.frames), c.height);
     }

@@ -13,10 +13,8 @@
 using namespace ctltest;
 using pixeltest::Colour;
 
-namespace
-{
-class DisplayTest : public ControlWindowTest
-{
+namespace {
+class DisplayTest : public ControlWindowTest {
 protected:
     template <class Control>
     void Place(Control& c)
@@ -36,13 +34,11 @@ TEST_F(DisplayTest, AStripShowsTheFrameOfItsClampedValue)
     ASSERT_TRUE(list.Create(&p, 0, 0));
     Place(list);
     EXPECT_EQ(list.GetHeight(), 6);
-    struct Case
-    {
+    struct Case {
         int set, frame;
     };
     const Case cases[] = {{20, 11}, {4, 4}, {-3, 0}, {11, 11}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         list.SetIntValue(c.set, true);
         EXPECT_EQ(list.GetIntValue(), c.frame);
@@ -84,8 +80,7 @@ TEST_F(DisplayTest, AStripDrawsOverItsBackImageWithoutClearing)
 TEST_F(DisplayTest, SingleFramesZeroCountsAndMissingStripsDivideByNothing)
 {
     auto strip = MakeStrip(8, 6, 3);
-    struct Case
-    {
+    struct Case {
         const char* name;
         CHfcBmp* strip;
         int frames, height, max;
@@ -96,8 +91,7 @@ TEST_F(DisplayTest, SingleFramesZeroCountsAndMissingStripsDivideByNothing)
         {"negative frames", strip.get(), -4, 18, 0},
         {"no strip", nullptr, 5, 0, 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagHfcCtrlBitmapListParam p{10, 10, 0, 0, c.strip, nullptr, 0, 0, 0, c.frames};
         CHfcCtrlBitmapList list;
@@ -112,11 +106,9 @@ TEST_F(DisplayTest, SingleFramesZeroCountsAndMissingStripsDivideByNothing)
     EXPECT_FALSE(list.Create(nullptr, 0, 0));
 }
 
-namespace
-{
+namespace {
 // A character text of `lines` x `columns` with a 6 x 9 font at (20, 20).
-struct TextFixture
-{
+struct TextFixture {
     explicit TextFixture(int lines, int columns) : font(MakeFont(6, 9))
     {
         param = tagHfcCtrlCharStaticTextParam{20, 20, 0, 0, font.get(), nullptr, 0, 0, 6, 9, lines, columns};
@@ -134,8 +126,7 @@ TEST_F(DisplayTest, AnEightCharacterLineShowsAtMostEightCharacters)
     EXPECT_EQ(text.GetWidth(), 48);
     EXPECT_EQ(text.GetHeight(), 9);
     Place(text);
-    struct Case
-    {
+    struct Case {
         const char* set;
         const char* shown;  // with '0' standing for a zero glyph
     };
@@ -145,14 +136,12 @@ TEST_F(DisplayTest, AnEightCharacterLineShowsAtMostEightCharacters)
         {"", "00000000"},
         {nullptr, "00000000"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set != nullptr ? c.set : "(null)");
         text.SetPtrValue(const_cast<char*>(c.set), true);
         EXPECT_TRUE(text.IsDirty());
         text.Update(false, false);
-        for (int i = 0; i < 8; ++i)
-        {
+        for (int i = 0; i < 8; ++i) {
             const int code = c.shown[i] == '0' ? 0 : c.shown[i];
             EXPECT_EQ(At(20 + i * 6 + 2, 24), GlyphColour(code)) << i;
         }
@@ -162,8 +151,8 @@ TEST_F(DisplayTest, AnEightCharacterLineShowsAtMostEightCharacters)
 TEST_F(DisplayTest, LinesFollowEachOtherAndHighBytesDrawNothing)
 {
     TextFixture f(2, 3);
-    f.param.iAdvance = 0;      // from the font: 6
-    f.param.iCharHeight = 0;   // from the font: 9
+    f.param.iAdvance = 0;     // from the font: 6
+    f.param.iCharHeight = 0;  // from the font: 9
     CHfcCtrlCharStaticText text;
     ASSERT_TRUE(text.Create(&f.param, 0, 0));
     EXPECT_EQ(text.GetWidth(), 18);
@@ -179,23 +168,25 @@ TEST_F(DisplayTest, LinesFollowEachOtherAndHighBytesDrawNothing)
     EXPECT_EQ(At(27, 21), 0u);  // byte 0xC1: nothing
     EXPECT_EQ(At(33, 21), GlyphColour('c'));
     EXPECT_EQ(At(21, 30), GlyphColour(0));  // the second line is untouched
-    EXPECT_EQ(std::memcmp(text.GetTextBuffer(), "a\xC1" "c\0\0\0", 6), 0);
+    EXPECT_EQ(std::memcmp(text.GetTextBuffer(),
+                          "a\xC1"
+                          "c\0\0\0",
+                          6),
+              0);
 }
 
 TEST_F(DisplayTest, CreateFailsWithoutARecordFontLinesOrColumns)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool record, font;
         int lines, columns;
     };
     const Case cases[] = {
-        {"no record", false, true, 1, 8}, {"no font", true, false, 1, 8}, {"no columns", true, true, 1, 0},
+        {"no record", false, true, 1, 8}, {"no font", true, false, 1, 8},   {"no columns", true, true, 1, 0},
         {"no lines", true, true, 0, 8},   {"negative", true, true, -1, -1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextFixture f(c.lines, c.columns);
         if (!c.font)

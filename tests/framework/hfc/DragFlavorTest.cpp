@@ -15,8 +15,7 @@
 #include "platform/qt/PlatDrag.h"
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
+namespace {
 TEST(DragFlavor, IndexMinusOneCountsTheEntries)
 {
     CHfcDragFlavor f;
@@ -115,8 +114,7 @@ TEST(DragFlavor, CreateAndDestroy)
     EXPECT_FALSE(f.IsReceived());
 }
 
-class DragTrack : public ::testing::Test
-{
+class DragTrack : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -159,16 +157,14 @@ TEST_F(DragTrack, StartsNoDragWhenItCannot)
 
 TEST_F(DragTrack, ReportsTheEffectOfTheAcceptedAction)
 {
-    struct Row
-    {
+    struct Row {
         uint32_t actions;
         int effect;
     };
-    const Row rows[] = {{0, 0}, {kPlatDropMove, 1}, {kPlatDropCopy, 2}, {kPlatDropLink, 3},
-                        {kPlatDropCopy | kPlatDropMove, 2}};
+    const Row rows[] = {
+        {0, 0}, {kPlatDropMove, 1}, {kPlatDropCopy, 2}, {kPlatDropLink, 3}, {kPlatDropCopy | kPlatDropMove, 2}};
     std::vector<uint8_t> block(648, 0x3C);
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         std::vector<int> items;
         PlatDragSetTracker([&](PlatDragSession* session) {
             PlatDragData data;
@@ -234,8 +230,7 @@ TEST(DragService, ReceivedFlavourNumbersEntriesOverAllItems)
     EXPECT_EQ(32, f.GetDragImage()->GetWidth());
     ASSERT_EQ(4, f.GetCount());
     const unsigned types[] = {100, 101, CHfcDragFlavor::kFileType, 100};
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(i, f.GetIndex(i));
         EXPECT_EQ(types[i], f.GetType(i));
     }

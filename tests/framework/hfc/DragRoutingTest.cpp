@@ -13,16 +13,14 @@
 
 using namespace hfctest;
 
-namespace
-{
+namespace {
 constexpr uint32_t kQtShift = 0x02000000;
 constexpr uint32_t kQtControl = 0x04000000;
 constexpr uint32_t kQtAlt = 0x08000000;
 constexpr uint32_t kQtMeta = 0x10000000;
 
 // A control that reads what is dropped on it, as a drop target does.
-class DropControl : public CHfcControl
-{
+class DropControl : public CHfcControl {
 public:
     DropControl(int x, int y, int w, int h)
     {
@@ -53,10 +51,8 @@ public:
         m_pDrag = drag;
         m_iModifiers = mod;
         m_asItems.clear();
-        for (int i = 0; i < f->GetCount(); ++i)
-        {
-            if (f->GetType(i) == m_uAccept && f->GetDataSize(i) == 648)
-            {
+        for (int i = 0; i < f->GetCount(); ++i) {
+            if (f->GetType(i) == m_uAccept && f->GetDataSize(i) == 648) {
                 std::vector<uint8_t> item(648);
                 if (f->GetData(i, item.data(), 648))
                     m_asItems.push_back(item);
@@ -78,8 +74,7 @@ public:
     std::vector<std::string> m_asFiles;
 };
 
-class DropWindow : public TestWindow
-{
+class DropWindow : public TestWindow {
 public:
     bool OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor* f, int x, int y, int, int* effect) override
     {
@@ -90,8 +85,7 @@ public:
     }
 };
 
-class DragRouting : public WindowEnv
-{
+class DragRouting : public WindowEnv {
 protected:
     void SetUp() override
     {
@@ -130,8 +124,7 @@ protected:
 TEST_F(DragRouting, FrameworkDragDropsItemsOnAControl)
 {
     std::vector<uint8_t> a(648), b(648);
-    for (size_t i = 0; i < 648; ++i)
-    {
+    for (size_t i = 0; i < 648; ++i) {
         a[i] = static_cast<uint8_t>(i);
         b[i] = static_cast<uint8_t>(255 - i);
     }
@@ -183,19 +176,17 @@ TEST_F(DragRouting, TrackingEffectDecidesAcceptanceAndLeaveReachesTheControl)
 
 TEST_F(DragRouting, ModifiersCarryShiftCommandOptionOnly)
 {
-    struct Row
-    {
+    struct Row {
         uint32_t qt;
         int mod;
     };
-    const Row rows[] = {{0, 0}, {kQtShift, 1}, {kQtControl, 2}, {kQtAlt, 4}, {kQtMeta, 0},
-                        {kQtShift | kQtControl | kQtAlt | kQtMeta, 7}};
+    const Row rows[] = {{0, 0},      {kQtShift, 1}, {kQtControl, 2},
+                        {kQtAlt, 4}, {kQtMeta, 0},  {kQtShift | kQtControl | kQtAlt | kQtMeta, 7}};
     int32_t value = 0;
     PlatDragSession* s = PlatDragCreateSession({PlatDragOutEntry{m_uProgram, 0, &value, 4, {}}}, nullptr);
     ASSERT_NE(nullptr, s);
     PlatDragSimulate(s, Target(), PlatDragStep::Enter, 35, 25, 0, kPlatDropAll);
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         m_mControl.m_iModifiers = -1;
         PlatDragSimulate(s, Target(), PlatDragStep::Move, 35, 25, r.qt, kPlatDropAll);
         EXPECT_EQ(r.mod, m_mControl.m_iModifiers) << r.qt;

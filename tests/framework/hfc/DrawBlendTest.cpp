@@ -6,8 +6,7 @@
 #include "framework/hfc/CHfcDrawContext.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 
-namespace
-{
+namespace {
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 {
     return (a << 24) | (r << 16) | (g << 8) | b;
@@ -22,8 +21,7 @@ CHfcBmp* Solid(CHfcBmp& bmp, int w, int h, uint32_t pixel)
     return &bmp;
 }
 
-struct BlendCase
-{
+struct BlendCase {
     uint32_t src;
     uint32_t dst;
     uint32_t expected;
@@ -41,8 +39,7 @@ TEST(DrawBlend, CopyBmpFollowsTheFixedPointFormula)
         {Argb(128, 200, 200, 200), Argb(100, 100, 100, 100), Argb(229, 151, 151, 151)},
         {Argb(0, 0, 0, 0), Argb(255, 0, 0, 0), Argb(255, 0, 0, 0)},
     };
-    for (const BlendCase& c : cases)
-    {
+    for (const BlendCase& c : cases) {
         CHfcBmp src;
         Solid(src, 1, 1, c.src);
         CHfcOffscreenContext ctx(1, 1);
@@ -141,8 +138,7 @@ TEST(DrawClip, NegativeSourceOffsetShortensAndMovesRight)
     Solid(src, 10, 1, Argb(255, 255, 0, 0));
     CHfcOffscreenContext ctx(20, 1);
     ctx.CopyBmp(5, 0, 10, 1, &src, -3, 0);
-    for (int x = 0; x < 20; ++x)
-    {
+    for (int x = 0; x < 20; ++x) {
         const bool drawn = x >= 8 && x < 15;  // 7 pixels from x = 8
         EXPECT_EQ(ctx.GetBmp()->GetPixel(x, 0) != 0, drawn) << x;
     }
@@ -154,8 +150,7 @@ TEST(DrawClip, CasesOfTheSharedRule)
     src.Create(10, 10);
     CHfcBmp dst;
     dst.Create(20, 20);
-    struct Case
-    {
+    struct Case {
         int x, y, w, h, sx, sy;
         bool any;
         int ex, ey, ew, eh, esx, esy;
@@ -172,13 +167,11 @@ TEST(DrawClip, CasesOfTheSharedRule)
         {20, 0, 10, 10, 0, 0, false, 0, 0, 0, 0, 0, 0},
     };
     // clang-format on
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int x = c.x, y = c.y, w = c.w, h = c.h, sx = c.sx, sy = c.sy;
         const bool any = CHfcDrawContext::ClipCopy(x, y, w, h, sx, sy, &src, &dst);
         ASSERT_EQ(any, c.any) << c.x << "," << c.y << " src " << c.sx << "," << c.sy;
-        if (any)
-        {
+        if (any) {
             EXPECT_EQ(x, c.ex);
             EXPECT_EQ(y, c.ey);
             EXPECT_EQ(w, c.ew);
@@ -213,8 +206,7 @@ TEST(DrawText, BmpTextStopsAtZeroAndAdvances)
     // A strip of 128 bands of 2 x 1; band c holds colour c.
     CHfcBmp font;
     font.Create(2, 128);
-    for (int c = 0; c < 128; ++c)
-    {
+    for (int c = 0; c < 128; ++c) {
         font.SetPixel(0, c, Argb(255, 0, 0, static_cast<uint32_t>(c)));
         font.SetPixel(1, c, Argb(255, 0, 0, static_cast<uint32_t>(c)));
     }

@@ -13,21 +13,18 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 30, kTop = 50;
 constexpr int kAdvance = 6, kGlyph = 9, kColumns = 8;
 constexpr uint32_t kSelectedFont = 0x00FFFF00u;
 
 // Takes the window's keyboard focus when told to, as a focusable control does.
-class FocusTaker : public CHfcControl
-{
+class FocusTaker : public CHfcControl {
 public:
     FocusTaker() { CreateBase(200, 10, 10, 10, 0, 0); }
 };
 
-class EditText : public ControlWindowTest
-{
+class EditText : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -83,15 +80,13 @@ TEST_F(EditText, CreateTakesTheSizeFromTheFontAndRefusesWhatCannotBeShown)
     EXPECT_EQ(m_mField.GetHeight(), kGlyph);
     EXPECT_EQ(m_mField.GetEditBufLen(), kColumns + 1);
     EXPECT_EQ(m_mField.GetData(), 265);
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool font;
         int lines, columns;
     };
     const Case cases[] = {{"no font", false, 1, 8}, {"no columns", true, 1, 0}, {"no lines", true, 0, 8}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CHfcCtrlOldCharEditText other;
         tagHfcCtrlOldCharEditTextParam p{};
@@ -109,21 +104,18 @@ TEST_F(EditText, CreateTakesTheSizeFromTheFontAndRefusesWhatCannotBeShown)
 
 TEST_F(EditText, TheShownTextIsCutToTheColumnsAndPaddedWithTheZeroGlyph)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* shown;
     };
     const Case cases[] = {{"ABCDEFGHI", "ABCDEFGH"}, {"XYZ", "XYZ"}, {"", ""}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         m_mField.SetPtrValue(const_cast<char*>(c.text), true);
         EXPECT_STREQ(m_mField.GetShownText(), c.shown);
         m_mField.Update(false, false);
         const std::string shown = c.shown;
-        for (int column = 0; column < kColumns; ++column)
-        {
+        for (int column = 0; column < kColumns; ++column) {
             const int code = column < static_cast<int>(shown.size()) ? shown[column] : 0;
             EXPECT_EQ(GlyphAt(column), code) << column;
         }
@@ -201,8 +193,7 @@ TEST_F(EditText, ArrowsBackspaceAndDeleteEditAroundTheCaret)
 {
     StartTyping();
     Type("ABCDE");  // caret 5
-    struct Case
-    {
+    struct Case {
         const char* name;
         int key;
         uint32_t mods;
@@ -225,8 +216,7 @@ TEST_F(EditText, ArrowsBackspaceAndDeleteEditAroundTheCaret)
         {"down: to the end", kQtKeyDown, 0, "A", 1, 1, 1},
         {"right at the end stays", kQtKeyRight, 0, "A", 1, 1, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlatSimulateKey(Plat(), true, c.key, c.mods, nullptr, false);
         EXPECT_EQ(Buf(), c.text);
@@ -242,21 +232,22 @@ TEST_F(EditText, ControlKeysNeverReachTheName)
 {
     StartTyping();
     Type("Pad");
-    struct Case
-    {
+    struct Case {
         const char* name;
         int key;
         uint32_t mods;
         const char* text;
     };
     const Case cases[] = {
-        {"Shift alone", 0x01000020, kQtShift, nullptr}, {"Home", kQtKeyHome, 0, nullptr},
-        {"End", 0x01000011, 0, nullptr},                {"Tab", kQtKeyTab, 0, "\t"},
-        {"Command and a letter", 'C', kQtControl, "\x03"}, {"Page Down", 0x01000017, 0, nullptr},
+        {"Shift alone", 0x01000020, kQtShift, nullptr},
+        {"Home", kQtKeyHome, 0, nullptr},
+        {"End", 0x01000011, 0, nullptr},
+        {"Tab", kQtKeyTab, 0, "\t"},
+        {"Command and a letter", 'C', kQtControl, "\x03"},
+        {"Page Down", 0x01000017, 0, nullptr},
         {"F1", 0x01000030, 0, nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlatSimulateKey(Plat(), true, c.key, c.mods, c.text, false);
         EXPECT_EQ(Buf(), "Pad");
@@ -310,16 +301,14 @@ TEST_F(EditText, TheCaretShowsAfterEveryEditAndBlinksEvery500Ms)
     Type("AB");
     m_mField.Update(false, false);
     EXPECT_EQ(GlyphAt(2), 1);  // the caret glyph in the caret's cell
-    struct Case
-    {
+    struct Case {
         int ms;
         bool shown, dirty;
     };
-    const Case cases[] = {{100, true, false}, {149, true, false}, {1, false, true},
-                          {249, false, false}, {1, true, true},   {500, true, false}};
+    const Case cases[] = {{100, true, false},  {149, true, false}, {1, false, true},
+                          {249, false, false}, {1, true, true},    {500, true, false}};
     int at = 0;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         at += c.ms;
         SCOPED_TRACE(at);
         m_mField.Idle(c.ms);
@@ -330,7 +319,7 @@ TEST_F(EditText, TheCaretShowsAfterEveryEditAndBlinksEvery500Ms)
     m_mField.Idle(300);
     m_mField.Update(false, false);
     EXPECT_EQ(GlyphAt(2), 0);  // hidden: the zero glyph shows
-    Type("C");  // an edit shows it at once
+    Type("C");                 // an edit shows it at once
     EXPECT_TRUE(m_mField.IsCaretShown());
 }
 
@@ -342,8 +331,7 @@ TEST_F(EditText, ItsOwnIdleTimerBlinksTheCaretWhileItTypes)
     // Wait, bounded, until the timer has hidden and shown the caret again.
     bool hidden = false, shownAgain = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!shownAgain && std::chrono::steady_clock::now() < until)
-    {
+    while (!shownAgain && std::chrono::steady_clock::now() < until) {
         PlatProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!m_mField.IsCaretShown())

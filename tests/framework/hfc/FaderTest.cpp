@@ -9,14 +9,12 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 60, kTop = 10;
 constexpr int kTravelX = 7, kTravelY = 5;
 constexpr int kThumbW = 16, kThumbH = 20;
 
-class Fader : public ControlWindowTest
-{
+class Fader : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -74,16 +72,14 @@ protected:
 
 TEST_F(Fader, TheThumbRunsFromTheBottomAtTheMinimumToTheTopAtTheMaximum)
 {
-    struct Case
-    {
+    struct Case {
         int lo, hi, value, offset;
     };
     const Case cases[] = {
-        {0, 1270, 0, 100}, {0, 1270, 1270, 0}, {0, 1270, 635, 50}, {0, 1270, 9999, 0},
+        {0, 1270, 0, 100},  {0, 1270, 1270, 0},     {0, 1270, 635, 50}, {0, 1270, 9999, 0},
         {0, 1270, -5, 100}, {-640, 630, -640, 100}, {-640, 630, 0, 50},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) + " at " + std::to_string(c.value));
         Build(c.lo, c.hi, 120);
         m_mFader.SetIntValue(c.value, true);
@@ -99,8 +95,7 @@ TEST_F(Fader, TheThumbRunsFromTheBottomAtTheMinimumToTheTopAtTheMaximum)
 
 TEST_F(Fader, APressJumpsToThePointAndAPressOnTheThumbKeepsTheValue)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int lo, hi, value, y, reported;
     };
@@ -112,8 +107,7 @@ TEST_F(Fader, APressJumpsToThePointAndAPressOnTheThumbKeepsTheValue)
         {"below the track: clamped", 0, 1270, 1270, 128, 0},
         {"on the thumb", 0, 1270, 635, 60, 635},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(c.lo, c.hi, 120);
         m_mFader.SetIntValue(c.value, true);

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcResourceFile.h"
@@ -226,10 +226,8 @@ TEST_F(FileTest, WhenInPlaceRunsOnlyOnceTheSaveIsInPlace)
         bool runs;
     };
     const Case cases[] = {
-        {"saved and closed", true, 0, false, true},
-        {"saved and abandoned", true, 1, false, false},
-        {"save whose write failed", true, 2, false, false},
-        {"save destroyed unclosed", true, 3, false, false},
+        {"saved and closed", true, 0, false, true},         {"saved and abandoned", true, 1, false, false},
+        {"save whose write failed", true, 2, false, false}, {"save destroyed unclosed", true, 3, false, false},
         {"written in place", false, 0, true, true},
     };
     for (const Case& c : cases) {
@@ -318,7 +316,7 @@ TEST_F(FileTest, SaveThroughLinksWritesTheirTargetAndKeepsTheLinks)
     struct Case {
         const char* how;
         std::vector<std::pair<const char*, const char*>> links;  // name, what it points at
-        const char* target;  // the file the save must write; null: refused
+        const char* target;                                      // the file the save must write; null: refused
     };
     const Case cases[] = {
         {"to an existing file", {{"l", "old.tl2"}}, "old.tl2"},

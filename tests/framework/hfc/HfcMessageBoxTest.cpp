@@ -50,4 +50,4 @@ TEST(HfcMessageBox, ButtonsIconsAndResults)
     PlatScriptSetEnabled(false);
 }
 
-} // namespace
+}  // namespace

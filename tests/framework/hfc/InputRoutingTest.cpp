@@ -8,8 +8,7 @@
 
 using namespace hfctest;
 
-namespace
-{
+namespace {
 // Qt's key and modifier values, as the platform receives them.
 constexpr int kQtKeyEnter = 0x01000005;
 constexpr int kQtKeyBackspace = 0x01000003;
@@ -20,8 +19,7 @@ constexpr uint32_t kQtAlt = 0x08000000;
 constexpr uint32_t kQtMeta = 0x10000000;
 constexpr uint32_t kQtKeypad = 0x20000000;
 
-class InputRouting : public WindowEnv
-{
+class InputRouting : public WindowEnv {
 protected:
     void SetUp() override
     {
@@ -51,8 +49,7 @@ protected:
     TestLayer m_mTop{"top", 0, false};
 };
 
-class KeyTarget : public CHfcKeyListener
-{
+class KeyTarget : public CHfcKeyListener {
 public:
     bool OnHfcKeyChar(CHfcKey*, int key, int modifiers) override
     {
@@ -64,8 +61,7 @@ public:
     std::vector<int> mods;
 };
 
-class TextEntry : public CHfcKeyFocusListener
-{
+class TextEntry : public CHfcKeyFocusListener {
 public:
     void OnHfcKeySetFocus(CHfcKeyFocus*) override { ++focusSet; }
     void OnHfcKeyLostFocus(CHfcKeyFocus*) override { ++focusLost; }
@@ -84,8 +80,7 @@ public:
         chars.push_back(ch);
         return true;
     }
-    struct Key
-    {
+    struct Key {
         int ch, key, mod;
         bool operator==(const Key& o) const { return ch == o.ch && key == o.key && mod == o.mod; }
     };
@@ -94,8 +89,7 @@ public:
     std::vector<int> chars;
 };
 
-class CaptureCounter : public CHfcMouseListener
-{
+class CaptureCounter : public CHfcMouseListener {
 public:
     bool OnHfcMouseLostCapture(CHfcMouse*) override
     {
@@ -255,15 +249,13 @@ TEST_F(InputRouting, WheelStepsAreNotchesAndGoToTheLayersUnderThePoint)
 
 TEST_F(InputRouting, ModifiersMapToTheFrameworkBits)
 {
-    struct Case
-    {
+    struct Case {
         uint32_t qt;
         int bits;
     };
-    const Case cases[] = {{0, 0},        {kQtShift, 1}, {kQtControl, 2}, {kQtAlt, 4},
-                          {kQtMeta, 8},  {kQtShift | kQtControl | kQtAlt | kQtMeta, 15}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{0, 0},      {kQtShift, 1}, {kQtControl, 2},
+                          {kQtAlt, 4}, {kQtMeta, 8},  {kQtShift | kQtControl | kQtAlt | kQtMeta, 15}};
+    for (const Case& c : cases) {
         PlatSimulateMouse(m_pWindow->GetPlatWindow(), 1, 1, 5, 5, c.qt);
         PlatSimulateMouse(m_pWindow->GetPlatWindow(), 2, 1, 5, 5, c.qt);
         EXPECT_EQ(CHfcMouse::sm_pInstance->GetModifiers(), c.bits) << std::hex << c.qt;
@@ -274,16 +266,14 @@ TEST_F(InputRouting, RawKeysBecomeKeyCodesForTheKeySingleton)
 {
     KeyTarget target;
     CHfcKey::sm_pInstance->SetFocus(&target, nullptr);
-    struct Case
-    {
+    struct Case {
         uint8_t ch;
         uint32_t kind;
         int key;
     };
-    const Case cases[] = {{3, 1, 13},   {13, 1, 13}, {28, 1, 37}, {29, 1, 39}, {30, 1, 38}, {31, 1, 40},
-                          {127, 1, 46}, {8, 1, 8},   {27, 1, 27}, {'a', 1, 'a'}, {3, 2, 3}, {13, 2, 13}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{3, 1, 13},   {13, 1, 13}, {28, 1, 37}, {29, 1, 39},   {30, 1, 38}, {31, 1, 40},
+                          {127, 1, 46}, {8, 1, 8},   {27, 1, 27}, {'a', 1, 'a'}, {3, 2, 3},   {13, 2, 13}};
+    for (const Case& c : cases) {
         PlatEvent e;
         e.charCode = c.ch;
         e.modifiers = kPlatModShift;

@@ -12,12 +12,10 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 constexpr int kLeft = 100, kTop = 40, kSize = 40;
 
-class Knob : public ControlWindowTest
-{
+class Knob : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -89,22 +87,17 @@ TEST_F(Knob, CreateTakesItsSizeFromTheStripAndNeedsOne)
 
 TEST_F(Knob, AbsoluteAnglesRunClockwiseFrom246To294Degrees)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int x, y;
         double fraction;
     };
     const Case cases[] = {
-        {"straight above the centre", 20, 2, 0.5},
-        {"on the 246 degree ray", 14, 34, 0.0},
-        {"below the centre, slightly left", 19, 36, 0.0},
-        {"below the centre, slightly right", 21, 36, 1.0},
-        {"to the right", 36, 20, 1.0 - 66.0 / 312.0},
-        {"to the left", 4, 20, 1.0 - 246.0 / 312.0},
+        {"straight above the centre", 20, 2, 0.5},        {"on the 246 degree ray", 14, 34, 0.0},
+        {"below the centre, slightly left", 19, 36, 0.0}, {"below the centre, slightly right", 21, 36, 1.0},
+        {"to the right", 36, 20, 1.0 - 66.0 / 312.0},     {"to the left", 4, 20, 1.0 - 246.0 / 312.0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(m_mKnob.ValueFromPoint(c.x, c.y), c.fraction, 1e-9);
     }
@@ -137,22 +130,18 @@ TEST_F(Knob, AbsoluteDragsNeverWrapAcrossTheDeadZone)
 
 TEST_F(Knob, LinearDragsSnapToTheStepInTheDirectionOfTheMotion)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int value, dy;
         uint32_t mods;
         int reported;
     };
     const Case cases[] = {
-        {"up one pixel from 10", 10, -1, 0, 14},
-        {"down one pixel from 10", 10, 1, 0, 7},
-        {"up three pixels from 14", 14, -3, 0, 35},
-        {"up one pixel with Shift", 10, -1, kQtShift, 11},
+        {"up one pixel from 10", 10, -1, 0, 14},    {"down one pixel from 10", 10, 1, 0, 7},
+        {"up three pixels from 14", 14, -3, 0, 35}, {"up one pixel with Shift", 10, -1, kQtShift, 11},
         {"down past the minimum", 10, 5, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mKnob.SetIntValue(c.value, true);
         KPress(20, 20);
@@ -215,16 +204,14 @@ TEST_F(Knob, ARelativeCircleIsOnePointTwoRanges)
 
 TEST_F(Knob, OptionAtThePressSwapsTheModeForThatPressOnly)
 {
-    struct Case
-    {
+    struct Case {
         int global;
         uint32_t mods;
         int mode;
     };
     const Case cases[] = {{2, kQtAlt, 0}, {0, kQtAlt, 2}, {1, kQtAlt, 2}, {2, 0, 2}, {1, 0, 1}, {0, 0, 0}};
     int n = 0;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.global) + (c.mods ? " with Option" : ""));
         CHfcControl::SetGlobalKnobMode(c.global);
         const int x = 8 + 4 * (n++ % 3);  // presses apart, never a double click
@@ -292,20 +279,15 @@ TEST_F(Knob, EveryPressEndsWithOneEndReportAndTheListenerMayTakeEvents)
 
 TEST_F(Knob, TheStripFrameFollowsTheValue)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int hi, frames, value, frame;
     };
     const Case cases[] = {
-        {"minimum", 1778, 128, 0, 0},
-        {"maximum", 1778, 128, 1778, 127},
-        {"half way", 1778, 128, 889, 63},
-        {"single frame", 1778, 1, 1778, 0},
-        {"no range", 0, 128, 0, 0},
+        {"minimum", 1778, 128, 0, 0},       {"maximum", 1778, 128, 1778, 127}, {"half way", 1778, 128, 889, 63},
+        {"single frame", 1778, 1, 1778, 0}, {"no range", 0, 128, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(0, c.hi, 7, c.frames);
         m_mKnob.SetIntValue(c.value, true);

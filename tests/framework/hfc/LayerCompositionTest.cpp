@@ -4,10 +4,8 @@
 
 using namespace hfctest;
 
-namespace
-{
-class LayerComposition : public WindowEnv
-{
+namespace {
+class LayerComposition : public WindowEnv {
 protected:
     void SetUp() override
     {
@@ -96,8 +94,7 @@ TEST_F(LayerComposition, RepaintingAnAreaComposesItAfreshFromTheLayers)
         glass.CopyToWindow(0, 0, 20, 30, true);
     EXPECT_EQ(At(3, 3), once) << "union mode";
     m_pWindow->SetUpdateMethod(1);
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         glass.CopyToWindow(0, 0, 20, 30, false);
         m_pWindow->FlushUpdateRect();
     }
@@ -298,20 +295,11 @@ TEST_F(LayerComposition, PlatformDropsReachTheLayersAndTheirEffectIsTheDropActio
         if (window == nullptr)
             return;
         const int mods = CHfcMouse::MacConvertKeyModifiers(e.modifiers) & 7;
-        switch (e.message)
-        {
-        case 2:
-            window->OnHfcDragTrackingEnterWindowGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect);
-            break;
-        case 3:
-            window->OnHfcDragTrackingInWindowGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect);
-            break;
-        case 4:
-            window->OnHfcDragTrackingLeaveWindowGlobal(nullptr);
-            break;
-        default:
-            window->OnHfcDragReceiveGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect);
-            break;
+        switch (e.message) {
+        case 2: window->OnHfcDragTrackingEnterWindowGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect); break;
+        case 3: window->OnHfcDragTrackingInWindowGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect); break;
+        case 4: window->OnHfcDragTrackingLeaveWindowGlobal(nullptr); break;
+        default: window->OnHfcDragReceiveGlobal(nullptr, nullptr, e.x, e.y, mods, &e.effect); break;
         }
     });
     m_pWindow->Show();

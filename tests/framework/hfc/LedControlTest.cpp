@@ -10,16 +10,14 @@
 using namespace ctltest;
 using pixeltest::Colour;
 
-namespace
-{
+namespace {
 std::string Pressed(int value)
 {
     return "value " + std::to_string(value | CHfcCtrlLed::kPressBit);
 }
 
 // An LED of 5 frames of 10 x 8 at (20, 20).
-class LedTest : public ControlWindowTest
-{
+class LedTest : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -46,21 +44,17 @@ protected:
 
 TEST_F(LedTest, TakesItsSizeAndRangeFromTheStrip)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int width, height, frames;
         int w, h, max;
     };
     const Case cases[] = {
-        {"sizes from the strip", 0, 0, 5, 10, 8, 4},
-        {"given size", 6, 4, 5, 6, 4, 4},
-        {"one frame", 0, 0, 1, 10, 40, 0},
-        {"no frame count", 0, 0, 0, 10, 40, 0},
+        {"sizes from the strip", 0, 0, 5, 10, 8, 4}, {"given size", 6, 4, 5, 6, 4, 4},
+        {"one frame", 0, 0, 1, 10, 40, 0},           {"no frame count", 0, 0, 0, 10, 40, 0},
         {"negative count", 0, 0, -3, 10, 40, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagHfcCtrlLedParam p{1, 2, c.width, c.height, m_pStrip.get(), nullptr, 0, 0, 0, c.frames};
         CHfcCtrlLed led;
@@ -81,13 +75,11 @@ TEST_F(LedTest, TakesItsSizeAndRangeFromTheStrip)
 
 TEST_F(LedTest, ShowsTheFrameOfItsClampedValue)
 {
-    struct Case
-    {
+    struct Case {
         int set, value;
     };
     const Case cases[] = {{3, 3}, {9, 4}, {-2, 0}, {0, 0}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         m_mLed.SetIntValue(c.set, true);
         EXPECT_EQ(m_mLed.GetIntValue(), c.value);
@@ -146,23 +138,22 @@ TEST_F(LedTest, APressReportsBit31AndItsEndReportsThePlainValueOnce)
 
 TEST_F(LedTest, EveryWayOfLosingTheCaptureEndsThePressOnce)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         void (*lose)(CHfcCtrlLed&);
     };
     const Case cases[] = {
         {"hidden", [](CHfcCtrlLed& l) { l.Hide(true); }},
         {"disabled", [](CHfcCtrlLed& l) { l.Disable(true); }},
-        {"another holder", [](CHfcCtrlLed&) {
+        {"another holder",
+         [](CHfcCtrlLed&) {
              static CHfcMouseListener other;
              CHfcMouse::sm_pInstance->SetCapture(&other, nullptr);
              CHfcMouse::sm_pInstance->ReleaseCapture();
          }},
         {"destroyed", [](CHfcCtrlLed& l) { l.Destroy(); }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mLed.Show(true);
         m_mLed.Enable(true);

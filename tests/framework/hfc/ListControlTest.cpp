@@ -11,56 +11,43 @@
 
 using namespace ctltest;
 
-namespace
-{
+namespace {
 // Reports of the list as text; applies select requests as a page does.
-class ListListener : public RecordingListener
-{
+class ListListener : public RecordingListener {
 public:
     bool OnHfcCtrlEvent(CHfcControl*, int event, int value, void* p) override
     {
         const std::string v = std::to_string(value);
-        switch (event)
-        {
-        case CHfcCtrlList::kEventSelect:
-        {
+        switch (event) {
+        case CHfcCtrlList::kEventSelect: {
             auto* item = static_cast<CHfcCtrlListItem*>(p);
             Add((value != 0 ? "select " : "deselect ") + std::to_string(item->GetIndex()));
             if (applySelection)
                 item->SetSelected(value != 0);
             break;
         }
-        case CHfcCtrlList::kEventSelectDone:
-            Add("done");
-            break;
+        case CHfcCtrlList::kEventSelectDone: Add("done"); break;
         case CHfcCtrlList::kEventActivate:
             Add("activate " + v + (static_cast<CHfcCtrlListItem*>(p)->GetIndex() == value ? "" : " (wrong item)"));
             break;
-        case CHfcCtrlList::kEventScroll:
-            Add("scroll " + v);
-            break;
-        case CHfcCtrlList::kEventDragStart:
-        {
+        case CHfcCtrlList::kEventScroll: Add("scroll " + v); break;
+        case CHfcCtrlList::kEventDragStart: {
             const int* d = static_cast<const int*>(p);
             Add("drag " + v + " item " + std::to_string(d[0]) + " at " + std::to_string(d[1]) + "," +
                 std::to_string(d[2]) + " cell " + std::to_string(d[3]) + "," + std::to_string(d[4]));
             break;
         }
-        case CHfcCtrlList::kEventContext:
-        {
+        case CHfcCtrlList::kEventContext: {
             const auto* pt = static_cast<const tagHfcPoint*>(p);
             Add("context " + v + " at " + std::to_string(pt->x) + "," + std::to_string(pt->y));
             break;
         }
-        case CHfcCtrlList::kEventKey:
-        {
+        case CHfcCtrlList::kEventKey: {
             const int* k = static_cast<const int*>(p);
             Add("key " + v + " " + std::to_string(k[0]) + "," + std::to_string(k[1]));
             break;
         }
-        default:
-            Add("event " + std::to_string(event));
-            break;
+        default: Add("event " + std::to_string(event)); break;
         }
         return false;
     }
@@ -68,8 +55,7 @@ public:
 };
 
 // A list that counts its erased cells.
-class CountingList : public CHfcCtrlList
-{
+class CountingList : public CHfcCtrlList {
 public:
     void EraseCell(CHfcDrawContext* ctx, int viewIndex, bool all) override
     {
@@ -86,8 +72,7 @@ constexpr uint32_t kDropFrame = 0xFFFF00FFu;
 
 // A list at (10, 10) of 200 x 120: 2 columns x 4 rows of 100 x 30 cells,
 // font 6 x 9.
-class ListTest : public ControlWindowTest
-{
+class ListTest : public ControlWindowTest {
 protected:
     void SetUp() override
     {
@@ -163,8 +148,7 @@ protected:
 
 TEST_F(ListTest, CreateRefusesAMissingFontOrSizeAndFillsTheTextDefaults)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         void (*change)(tagHfcCtrlListParam&);
     };
@@ -173,8 +157,7 @@ TEST_F(ListTest, CreateRefusesAMissingFontOrSizeAndFillsTheTextDefaults)
         {"no width", [](tagHfcCtrlListParam& p) { p.iWidth = 0; }},
         {"negative height", [](tagHfcCtrlListParam& p) { p.iHeight = -4; }},
     };
-    for (const Case& c : refused)
-    {
+    for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         tagHfcCtrlListParam p = m_sParam;
         c.change(p);
@@ -206,8 +189,7 @@ TEST_F(ListTest, CreateRefusesAMissingFontOrSizeAndFillsTheTextDefaults)
 
 TEST_F(ListTest, ItemsLieOnLinesOfTheListsOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool columnMajor;
         int columns, rows, items, item;
@@ -220,8 +202,7 @@ TEST_F(ListTest, ItemsLieOnLinesOfTheListsOrder)
         {"one cell", true, 1, 1, 3, 2, 3, 1, 2, 0, 0},
         {"empty", true, 2, 4, 0, 0, 0, 2, 0, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagHfcCtrlListParam p = m_sParam;
         p.iColumns = c.columns;
@@ -255,20 +236,16 @@ TEST_F(ListTest, CellsEndAtTruncatedMultiplesAndPointsFindTheirCell)
     m_sParam.iRows = 1;
     m_sParam.iHeight = 30;
     Build(3, 0);
-    struct Case
-    {
+    struct Case {
         int x, y, view, dx;
     };
-    const Case cases[] = {{0, 5, 0, 0},    {32, 5, 0, -32}, {33, 5, 1, 0},  {65, 5, 1, -32},
-                          {66, 5, 2, 0},   {99, 29, 2, -33}, {100, 5, -1, 0}, {-1, 5, -1, 0},
-                          {10, 30, -1, 0}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{0, 5, 0, 0},     {32, 5, 0, -32}, {33, 5, 1, 0},  {65, 5, 1, -32}, {66, 5, 2, 0},
+                          {99, 29, 2, -33}, {100, 5, -1, 0}, {-1, 5, -1, 0}, {10, 30, -1, 0}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         int dx = 0, dy = 0;
         EXPECT_EQ(m_mList.PointToViewIndex(c.x, c.y, &dx, &dy), c.view);
-        if (c.view >= 0)
-        {
+        if (c.view >= 0) {
             EXPECT_EQ(dx, c.dx);
             EXPECT_EQ(dy, -c.y);
         }
@@ -299,8 +276,7 @@ TEST_F(ListTest, ItemsAreRenumberedAndTheMaximumIsKept)
     EXPECT_EQ(m_mList.InsertItem(-1), nullptr);
     auto captions = [&] {
         std::string s;
-        for (int i = 0; i < m_mList.GetNumItems(); ++i)
-        {
+        for (int i = 0; i < m_mList.GetNumItems(); ++i) {
             EXPECT_EQ(m_mList.GetItem(i)->GetIndex(), i);
             s += std::string(m_mList.GetItem(i)->GetCaption()) + " ";
         }
@@ -362,19 +338,20 @@ TEST_F(ListTest, CurrentLineAndAutoScrollStayWithinTheLines)
 {
     // 2 columns x 4 rows, row-major: 2 items a line, 4 lines visible; 20 items, 10 lines.
     Build(20, kHfcListDragStart);
-    struct Case
-    {
+    struct Case {
         const char* name;
         int startLine, index, mode, line;
     };
     const Case cases[] = {
-        {"line past the end", 0, -1, -1, 9},  {"visible, no scroll", 2, 9, 0, 2},
-        {"above", 5, 4, 0, 2},                {"below", 0, 13, 0, 3},
-        {"last visible line", 3, 13, 0, 3},   {"by pages", 0, 13, 1, 4},
+        {"line past the end", 0, -1, -1, 9},
+        {"visible, no scroll", 2, 9, 0, 2},
+        {"above", 5, 4, 0, 2},
+        {"below", 0, 13, 0, 3},
+        {"last visible line", 3, 13, 0, 3},
+        {"by pages", 0, 13, 1, 4},
         {"bad index", 1, 40, 0, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_mList.SetCurrentLine(c.startLine);
         if (c.mode < 0)
@@ -429,8 +406,7 @@ TEST_F(ListTest, AClickAsksForTheOnlySelectionAtThePressAndAgainAtTheRelease)
 TEST_F(ListTest, CommandTogglesAtTheReleaseAndShiftAddsARange)
 {
     Build(8, kHfcListColumnMajor | kHfcListMultipleSelection);
-    struct Case
-    {
+    struct Case {
         const char* name;
         int selected;  // before; -1 none
         int view;
@@ -445,8 +421,7 @@ TEST_F(ListTest, CommandTogglesAtTheReleaseAndShiftAddsARange)
         {"Shift without a selection", -1, 2, kQtShift, {"select 0", "select 1", "select 2", "done"}, {}},
         {"plain click", 6, 3, 0, {"deselect 6", "select 3", "done"}, {"deselect 3", "select 3", "done"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Select(c.selected);
         m_mListener.Take();
@@ -468,8 +443,7 @@ TEST_F(ListTest, CommandTogglesAtTheReleaseAndShiftAddsARange)
 
 TEST_F(ListTest, AMoveOfFourPixelsFromThePressStartsOneDrag)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         uint32_t flags;
         int dx, dy;
@@ -483,16 +457,14 @@ TEST_F(ListTest, AMoveOfFourPixelsFromThePressStartsOneDrag)
         // Disarmed without a report: the release is no click either.
         {"drag start off", kHfcListColumnMajor, 3, 1, false, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(6, c.flags);
         // Item 5 sits in the second column, row 1: cell 110,40 - 210,70 in the layer.
         Press(140, 52);
         m_mListener.Take();
         MoveTo(140 + c.dx, 52 + c.dy);
-        if (c.starts)
-        {
+        if (c.starts) {
             tagHfcPoint screen{140 + c.dx, 52 + c.dy};
             m_mLayer.LocalToGlobal(&screen);
             // The cell's corner relative to the pointer now.
@@ -567,26 +539,24 @@ TEST_F(ListTest, ContextClicksReportTheItemAndTheLayerPoint)
 
 TEST_F(ListTest, ArrowKeysMoveTheSelectionByTheListsOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool columnMajor;
         int selected, qtKey, target;
     };
     // 10 items in 2 columns x 4 rows: column-major lines of 4, row-major lines of 2.
     const Case cases[] = {
-        {"col left", true, 5, kQtKeyLeft, 1},   {"col left at the edge", true, 2, kQtKeyLeft, 2},
-        {"col up", true, 5, kQtKeyUp, 4},       {"col up at 0", true, 0, kQtKeyUp, 0},
-        {"col right", true, 5, kQtKeyRight, 9}, {"col right past", true, 7, kQtKeyRight, 7},
-        {"col down", true, 5, kQtKeyDown, 6},   {"col down at the end", true, 9, kQtKeyDown, 9},
-        {"row left", false, 5, kQtKeyLeft, 4},  {"row left at 0", false, 0, kQtKeyLeft, 0},
-        {"row up", false, 5, kQtKeyUp, 3},      {"row up at the top", false, 1, kQtKeyUp, 1},
-        {"row right", false, 5, kQtKeyRight, 6}, {"row right at the end", false, 9, kQtKeyRight, 9},
-        {"row down", false, 5, kQtKeyDown, 7},  {"row down past", false, 8, kQtKeyDown, 8},
+        {"col left", true, 5, kQtKeyLeft, 1},      {"col left at the edge", true, 2, kQtKeyLeft, 2},
+        {"col up", true, 5, kQtKeyUp, 4},          {"col up at 0", true, 0, kQtKeyUp, 0},
+        {"col right", true, 5, kQtKeyRight, 9},    {"col right past", true, 7, kQtKeyRight, 7},
+        {"col down", true, 5, kQtKeyDown, 6},      {"col down at the end", true, 9, kQtKeyDown, 9},
+        {"row left", false, 5, kQtKeyLeft, 4},     {"row left at 0", false, 0, kQtKeyLeft, 0},
+        {"row up", false, 5, kQtKeyUp, 3},         {"row up at the top", false, 1, kQtKeyUp, 1},
+        {"row right", false, 5, kQtKeyRight, 6},   {"row right at the end", false, 9, kQtKeyRight, 9},
+        {"row down", false, 5, kQtKeyDown, 7},     {"row down past", false, 8, kQtKeyDown, 8},
         {"no selection", true, -1, kQtKeyDown, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(10, c.columnMajor ? kHfcListColumnMajor : 0);
         CHfcKey::sm_pInstance->SetFocus(&m_mList, nullptr);
@@ -620,8 +590,7 @@ TEST_F(ListTest, KeysAskToScrollToAnItemOutOfViewAndPassOtherKeysOn)
         m_mList.GetItem(i)->SetHold(true);
     m_mList.SetHoldEnabled(true);
     Select(-1);
-    struct Case
-    {
+    struct Case {
         int qtKey, selected;
         Log reports;
     };
@@ -633,8 +602,7 @@ TEST_F(ListTest, KeysAskToScrollToAnItemOutOfViewAndPassOtherKeysOn)
         {kQtKeyLeft, 2, {"key 2 37,0"}},
         {kQtKeyRight, 2, {"key 2 39,0"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.qtKey);
         Key(c.qtKey, nullptr);
         EXPECT_EQ(m_mList.GetSelectedItemIndex(), c.selected);
@@ -654,8 +622,7 @@ TEST_F(ListTest, CellsAreFilledFramedAndWrittenWithTheirFonts)
     m_mList.Update(false, false);
     // Cell of view 0 at 10,10; inner rectangle from 12,11; text at x 12 + 4, y 11 + text y 10.
     const int textY = 11 + 10;
-    struct Case
-    {
+    struct Case {
         const char* name;
         int x, y;
         uint32_t colour;
@@ -672,8 +639,7 @@ TEST_F(ListTest, CellsAreFilledFramedAndWrittenWithTheirFonts)
         {"inside the frame", 13, 102, 0},
         {"hold fill", 113, 12, kHoldFill},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(At(c.x, c.y), c.colour);
     }
@@ -707,16 +673,14 @@ TEST_F(ListTest, CaptionsAreCutToWholeCharactersAndCentredWithoutAnIndent)
 TEST_F(ListTest, FiveDirtyItemsRedrawTheListAndFourOnlyTheirCells)
 {
     Build(8);
-    struct Case
-    {
+    struct Case {
         int dirty;
         bool partial;
         tagHfcRect pending;
     };
     // Cells of view 0-3 are the first column: 10,10 - 110,130.
     const Case cases[] = {{5, false, {10, 10, 210, 130}}, {4, true, {10, 10, 110, 130}}, {1, true, {10, 10, 110, 40}}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.dirty);
         for (int i = 0; i < c.dirty; ++i)
             m_mList.GetItem(i)->SetCaption((std::to_string(c.dirty) + ":" + std::to_string(i)).c_str());
@@ -762,7 +726,7 @@ TEST_F(ListTest, ABackImageShowsBehindCellsAndWhereTheListIsHidden)
     m_sParam.iBackX = 10;
     m_sParam.iBackY = 10;
     Build(2);
-    EXPECT_EQ(At(100, 20), 0xFF101010u);  // an item's cell
+    EXPECT_EQ(At(100, 20), 0xFF101010u);   // an item's cell
     EXPECT_EQ(At(150, 105), 0xFF101010u);  // an empty cell's inner rectangle
     m_mList.GetItem(0)->SetCaption("");
     m_mList.Update(false, false);

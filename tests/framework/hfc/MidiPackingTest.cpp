@@ -33,8 +33,8 @@ TEST(MidiPacking, PackedSizes)
     struct Case {
         int n, packed;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{6, 7}, Case{7, 8}, Case{8, 10}, Case{14, 16}, Case{164, 188},
-                          Case{352, 403}})
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 2}, Case{6, 7}, Case{7, 8}, Case{8, 10}, Case{14, 16}, Case{164, 188}, Case{352, 403}})
         EXPECT_EQ(CHfcMidi::CalcDumpMessageSize(c.n), c.packed) << c.n;
 }
 

@@ -184,9 +184,9 @@ TEST_F(MidiParserTest, SysExLimitCountsTheWholeMessageF0ToF7)
         bool delivered;
     };
     const Case cases[] = {
-        {limit - 1, 0, true},  {limit, 0, true},    {limit + 1, 0, false},   {limit + 2, 0, false},
-        {limit - 1, 100, true}, {limit, 100, true}, {limit + 1, 100, false}, {limit + 2, 100, false},
-        {limit, 1, true},      {limit + 1, 1, false},
+        {limit - 1, 0, true},   {limit, 0, true},      {limit + 1, 0, false},   {limit + 2, 0, false},
+        {limit - 1, 100, true}, {limit, 100, true},    {limit + 1, 100, false}, {limit + 2, 100, false},
+        {limit, 1, true},       {limit + 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", packets of " + std::to_string(c.packet));

@@ -5,15 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "framework/hfc/CHfcBmp.h"
 
-namespace
-{
-struct PngSpec
-{
+namespace {
+struct PngSpec {
     int width = 0;
     int height = 0;
     int bitDepth = 8;
@@ -36,8 +34,7 @@ std::vector<unsigned char> Encode(const PngSpec& spec)
     std::vector<unsigned char> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
+    if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         ADD_FAILURE() << "encoding the fixture failed";
         return {};
@@ -48,8 +45,7 @@ std::vector<unsigned char> Encode(const PngSpec& spec)
     if (!spec.palette.empty())
         png_set_PLTE(png, info, const_cast<png_colorp>(spec.palette.data()), static_cast<int>(spec.palette.size()));
     if (!spec.trans.empty())
-        png_set_tRNS(png, info, const_cast<png_bytep>(spec.trans.data()), static_cast<int>(spec.trans.size()),
-                     nullptr);
+        png_set_tRNS(png, info, const_cast<png_bytep>(spec.trans.data()), static_cast<int>(spec.trans.size()), nullptr);
     png_write_info(png, info);
     for (const auto& row : spec.rows)
         png_write_row(png, const_cast<png_bytep>(row.data()));
@@ -142,8 +138,7 @@ TEST(PngDecode, TruncatedOrForeignDataFailsAndLeavesTheBitmapEmpty)
     auto data = Encode(spec);
     CHfcBmp bmp;
     ASSERT_TRUE(bmp.LoadPNGFromMemory(data.data(), data.size()));
-    for (size_t cut : {size_t(0), size_t(7), size_t(8), size_t(33), data.size() / 2, data.size() - 1})
-    {
+    for (size_t cut : {size_t(0), size_t(7), size_t(8), size_t(33), data.size() / 2, data.size() - 1}) {
         EXPECT_FALSE(bmp.LoadPNGFromMemory(data.data(), cut)) << cut;
         EXPECT_TRUE(bmp.IsEmpty());
         EXPECT_EQ(bmp.GetPixel(0, 0), 0u);

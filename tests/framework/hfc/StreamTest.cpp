@@ -65,7 +65,8 @@ TEST(StreamTest, TypedReadsLittleAndBigEndian)
         EXPECT_EQ(c.shortBe, b.ReadShortBigEndian());
     }
 
-    const std::vector<uint8_t> ints = Bytes({0x78, 0x56, 0x34, 0x12, 0x12, 0x34, 0x56, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0x80});
+    const std::vector<uint8_t> ints =
+        Bytes({0x78, 0x56, 0x34, 0x12, 0x12, 0x34, 0x56, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0x80});
     CHfcMemoryInputStream s(ints.data(), ints.size());
     EXPECT_EQ(0x12345678, s.ReadInt());
     EXPECT_EQ(0x12345678, s.ReadIntBigEndian());
@@ -172,8 +173,8 @@ TEST(StreamTest, MemoryOutputGrowth)
         int32_t initial, step, write, capacity;
     };
     const Case cases[] = {
-        {0, 5, 14, 16}, {0, 5, 15, 32}, {0, 5, 16, 32}, {0, 16, 0, 16}, {0, 256, 528, 768}, {100, 16, 10, 100},
-        {0, 32, 31, 64},
+        {0, 5, 14, 16},     {0, 5, 15, 32},     {0, 5, 16, 32},  {0, 16, 0, 16},
+        {0, 256, 528, 768}, {100, 16, 10, 100}, {0, 32, 31, 64},
     };
     for (const Case& c : cases) {
         CHfcMemoryOutputStream s(c.initial, c.step);

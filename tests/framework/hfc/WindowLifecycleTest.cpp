@@ -5,17 +5,14 @@
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcModalBusy.h"
 
-#include <algorithm>
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatMenu.h"
+#include <algorithm>
 
 using namespace hfctest;
 
-namespace
-{
-class WindowLifecycle : public WindowEnv
-{
-};
+namespace {
+class WindowLifecycle : public WindowEnv {};
 
 }  // namespace
 
@@ -201,8 +198,7 @@ TEST_F(WindowLifecycle, ListModeDropsContainedAndReplacesContainedOnes)
 TEST_F(WindowLifecycle, AttributesKeepTheirMaskAndTheStandardHandlerBit)
 {
     CHfcWindow w;
-    struct Case
-    {
+    struct Case {
         unsigned int in, out;
     };
     const Case cases[] = {
@@ -288,11 +284,9 @@ TEST_F(WindowLifecycle, ChildWindowsSwitchTheMenuBar)
     PlatProcessPendingEvents();
 }
 
-namespace
-{
+namespace {
 // Installs bars the way a window does on creation, as often as asked.
-class ReinstallingWindow : public TestWindow
-{
+class ReinstallingWindow : public TestWindow {
 public:
     using CHfcWindow::InstallMenuBar;
 };
@@ -327,8 +321,7 @@ TEST_F(WindowLifecycle, OneMenuBarWidgetPerWindowAndBar)
 
     // Switching bars back and forth never leaves more than one widget of
     // each bar alive, and only the shown one once the loop has run.
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         w->InstallMenuBar(&b);
         w->InstallMenuBar(&a);
     }

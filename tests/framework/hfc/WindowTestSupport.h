@@ -17,11 +17,9 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatWindow.h"
 
-namespace hfctest
-{
+namespace hfctest {
 // Opens the loop and the singletons for one test.
-class WindowEnv : public ::testing::Test
-{
+class WindowEnv : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,8 +51,7 @@ inline uint32_t Solid(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 }
 
 // A layer filled with one colour that records what reaches it.
-class TestLayer : public CHfcWindowLayer
-{
+class TestLayer : public CHfcWindowLayer {
 public:
     explicit TestLayer(std::string name, uint32_t fill = 0, bool take = false)
         : m_sName(std::move(name)), m_uFill(fill), m_bTake(take)
@@ -62,8 +59,7 @@ public:
     }
     bool OnCreate() override
     {
-        if (m_uFill != 0)
-        {
+        if (m_uFill != 0) {
             GetBackBuffer()->SetBrushColor(m_uFill);
             GetBackBuffer()->FillRect(0, 0, GetWidth(), GetHeight());
         }
@@ -117,8 +113,7 @@ public:
 };
 
 // A control that records its input and takes it when told to.
-class TestControl : public CHfcControl
-{
+class TestControl : public CHfcControl {
 public:
     TestControl(std::string name, int x, int y, int w, int h, bool take = true)
         : m_sName(std::move(name)), m_bTake(take)
@@ -180,8 +175,7 @@ public:
 };
 
 // A window that counts its paint passes and its life.
-class TestWindow : public CHfcMdiChildWindow
-{
+class TestWindow : public CHfcMdiChildWindow {
 public:
     TestWindow(int* destroyed = nullptr) : m_piDestroyed(destroyed) {}
     ~TestWindow() override
@@ -216,7 +210,10 @@ public:
         if (m_iForceWidth > 0)
             *w = m_iForceWidth;
     }
-    void OnSizeChanged(int w, int h) override { Log().push_back("sized " + std::to_string(w) + "x" + std::to_string(h)); }
+    void OnSizeChanged(int w, int h) override
+    {
+        Log().push_back("sized " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void OnMoving(int* x, int* y) override
     {
         Log().push_back("moving " + std::to_string(*x) + "," + std::to_string(*y));

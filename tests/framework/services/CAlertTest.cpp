@@ -129,7 +129,7 @@ TEST_F(CAlertTest, CountsAsAModalDialogWhileShown)
     int32_t during = -1;
     PlatScriptPushAlert(1, [&](void*) { during = g_sGlobal.iDialogCount; });
     {
-        CDialogFlag outer; // an alert over a modal dialog
+        CDialogFlag outer;  // an alert over a modal dialog
         CAlert().ShowMessageBox("T", "M", false);
         EXPECT_EQ(during, 2);
         EXPECT_TRUE(CDialogFlag::IsDialogShown()) << "the dialog still holds its count";
@@ -144,7 +144,7 @@ TEST_F(CAlertTest, EmptyTitleAndMissingStrings)
     EXPECT_EQ(LastPrompt().sTitle, "");
     EXPECT_EQ(LastPrompt().sMessage, "Only the explanation");
 
-    g_sGlobal.pResource = nullptr; // no strings: empty labels, same results
+    g_sGlobal.pResource = nullptr;  // no strings: empty labels, same results
     PlatScriptPushAlert(1);
     EXPECT_TRUE(CAlert().ShowOkCancelBox("T", "M", false));
     EXPECT_EQ(LastPrompt().asButtons, (std::vector<std::string>{"", ""}));
@@ -175,4 +175,4 @@ TEST_F(CAlertTest, MessageAlertTakesNoTextAsAFormat)
     EXPECT_EQ(g_sGlobal.iDialogCount, 0);
 }
 
-} // namespace
+}  // namespace

@@ -145,4 +145,4 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     RemoveAppGlobalServiceHooks();
 }
 
-} // namespace
+}  // namespace

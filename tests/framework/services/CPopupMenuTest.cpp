@@ -98,4 +98,4 @@ TEST_F(CPopupMenuTest, TextsAreBoundedAndFailuresShowAMessage)
     EXPECT_EQ(m_iFailures, 0);
 }
 
-} // namespace
+}  // namespace

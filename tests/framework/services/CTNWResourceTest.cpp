@@ -39,16 +39,15 @@ protected:
 
 TEST_F(CTNWResourceTest, LooksUpTheFirstExactlyMatchingChild)
 {
-    Write("LocalizableStrings.xml",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<Strings>\n"
-          "  <ButtonOk Text=\"OK\"/>\n"
-          "  <Twice Text=\"first\"/>\n"
-          "  <Twice Text=\"second\"/>\n"
-          "  <NoText Other=\"x\"/>\n"
-          "  <Quoted Text=\"&quot;a &amp; b&quot; \"/>\n"
-          "  <Accent Text=\"caf\xC3\xA9\"/>\n"
-          "</Strings>\n");
+    Write("LocalizableStrings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<Strings>\n"
+                                    "  <ButtonOk Text=\"OK\"/>\n"
+                                    "  <Twice Text=\"first\"/>\n"
+                                    "  <Twice Text=\"second\"/>\n"
+                                    "  <NoText Other=\"x\"/>\n"
+                                    "  <Quoted Text=\"&quot;a &amp; b&quot; \"/>\n"
+                                    "  <Accent Text=\"caf\xC3\xA9\"/>\n"
+                                    "</Strings>\n");
     CTNWResource r(m_sDir);
     ASSERT_TRUE(r.IsLoaded());
     EXPECT_EQ(r.GetLocalizedString("ButtonOk"), juce::String("OK"));
@@ -163,11 +162,11 @@ TEST(LocalizableStrings, EveryKeyUsedInCodeHasAText)
         }
     }
     // Keys composed from a prefix and an operation key.
-    for (const char* k : {"MenuItemReceiveAllPrograms", "MenuItemWriteAllPrograms", "MenuItemReceiveProgram",
-                          "MenuItemTransmitProgram", "MenuItemReceiveGlobal", "MenuItemWriteGlobal",
-                          "MenuItemReceiveCurrent", "MenuItemTransmitCurrent", "MenuItemReceiveAllItems",
-                          "MenuItemTransmitAllItems", "MenuItemPrevItem", "MenuItemNextItem",
-                          "MenuItemPrevProgram", "MenuItemNextProgram"})
+    for (const char* k :
+         {"MenuItemReceiveAllPrograms", "MenuItemWriteAllPrograms", "MenuItemReceiveProgram", "MenuItemTransmitProgram",
+          "MenuItemReceiveGlobal", "MenuItemWriteGlobal", "MenuItemReceiveCurrent", "MenuItemTransmitCurrent",
+          "MenuItemReceiveAllItems", "MenuItemTransmitAllItems", "MenuItemPrevItem", "MenuItemNextItem",
+          "MenuItemPrevProgram", "MenuItemNextProgram"})
         keys.insert(k);
     for (const char* k : {"ButtonOk", "ButtonCancel", "ButtonYes", "ButtonNo", "TitleSaveChanges",
                           "ConfirmSaveChangesBefore", "ConfirmSaveChangesAfter"})
@@ -181,4 +180,4 @@ TEST(LocalizableStrings, EveryKeyUsedInCodeHasAText)
         EXPECT_FALSE(r.GetLocalizedString(juce::String(k)).isEmpty()) << "no text for key " << k;
 }
 
-} // namespace
+}  // namespace

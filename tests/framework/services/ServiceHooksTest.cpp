@@ -37,7 +37,9 @@ TEST_F(ServiceHooksTest, WithoutHooksEveryServiceDoesWithout)
     EXPECT_EQ(ServiceProgressSemaphore(), nullptr);
     EXPECT_FALSE(CheckProgressSemaphore());
     LogPrintf("goes nowhere");
-    { CServiceModalDialog dialog; }
+    {
+        CServiceModalDialog dialog;
+    }
     EXPECT_EQ(s_iShown, 0);
 }
 
@@ -73,7 +75,9 @@ TEST_F(ServiceHooksTest, ADialogEndsWhereItStarted)
     }
     EXPECT_EQ(s_iHidden, 1) << "balanced with its start";
     EXPECT_EQ(s_iOtherHidden, 0);
-    { CServiceModalDialog dialog; }
+    {
+        CServiceModalDialog dialog;
+    }
     EXPECT_EQ(s_iOtherHidden, 0) << "no start counted, so no end either";
 }
 

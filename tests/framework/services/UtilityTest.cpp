@@ -18,9 +18,9 @@ TEST(ServiceUtility, DragParameterWeight)
     struct Case {
         int32_t min, max, weight;
     };
-    for (const Case& c : {Case{0, 127, 1}, Case{0, 10, 12}, Case{0, 24, 5}, Case{5, 5, 1}, Case{0, 1, 12},
-                          Case{-64, 63, 1}, Case{0, 1000, 1}, Case{-12, 12, 5}, Case{10, 0, 1},
-                          Case{INT32_MIN, INT32_MAX, 1}})
+    for (const Case& c :
+         {Case{0, 127, 1}, Case{0, 10, 12}, Case{0, 24, 5}, Case{5, 5, 1}, Case{0, 1, 12}, Case{-64, 63, 1},
+          Case{0, 1000, 1}, Case{-12, 12, 5}, Case{10, 0, 1}, Case{INT32_MIN, INT32_MAX, 1}})
         EXPECT_EQ(AdjustDragParameterWeight(c.min, c.max), c.weight) << c.min << ".." << c.max;
 }
 
@@ -36,7 +36,7 @@ TEST(ServiceUtility, ProgramNumberString)
     EXPECT_STREQ(small, "04");
     GetProgramNumberString(INT32_MAX, buf, sizeof buf);
     EXPECT_STREQ(buf, "2147483");
-    GetProgramNumberString(1, nullptr, 4); // nothing, no crash
+    GetProgramNumberString(1, nullptr, 4);  // nothing, no crash
 }
 
 TEST(ServiceUtility, ContainIntIsHalfOpen)
@@ -74,4 +74,4 @@ TEST(ServiceUtility, SafetyValuesUnderALock)
     EXPECT_EQ(SafetyGetIntValue(nullptr, v), 7);
 }
 
-} // namespace
+}  // namespace

@@ -156,4 +156,4 @@ TEST(PlatCommandLineTest, ProgramReadsItsOwnArguments)
     ::rmdir(tmpl);
 }
 
-} // namespace
+}  // namespace

@@ -9,10 +9,8 @@
 
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
-class PlatClipboardTest : public ::testing::Test
-{
+namespace {
+class PlatClipboardTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(PlatEventLoopInitialise(0, nullptr, "tl2test")); }
     void TearDown() override { PlatClipboardClear(); }
@@ -45,8 +43,7 @@ TEST_F(PlatClipboardTest, MimeTypesRoundTripEveryName)
 {
     // Block type names carry blanks and a tab; all must survive.
     const char* names[] = {"x48200DragBank", "X48200Program  ", "X48200Ribbon\t", "a/b;c=d%e", "\xC3\xA9t\xC3\xA9"};
-    for (const char* n : names)
-    {
+    for (const char* n : names) {
         const uint32_t id = PlatRegisterFlavor(n);
         ASSERT_NE(0u, id) << n;
         const std::string mime = PlatFlavorMimeType(id);
@@ -63,9 +60,13 @@ TEST_F(PlatClipboardTest, ForeignAndMalformedMimeTypesAreNotOurs)
     const std::string mime = PlatFlavorMimeType(raw);
     EXPECT_EQ("application/x-tl2-id.54455854", mime);
     EXPECT_EQ(raw, PlatFlavorFromMimeType(mime));
-    const char* foreign[] = {"text/plain", "application/x-tl2-flavor.", "application/x-tl2-flavor.bad%4",
-                             "application/x-tl2-flavor.bad%zz", "application/x-tl2-flavor.Unregistered",
-                             "application/x-tl2-id.123", "application/x-tl2-id.1234567G"};
+    const char* foreign[] = {"text/plain",
+                             "application/x-tl2-flavor.",
+                             "application/x-tl2-flavor.bad%4",
+                             "application/x-tl2-flavor.bad%zz",
+                             "application/x-tl2-flavor.Unregistered",
+                             "application/x-tl2-id.123",
+                             "application/x-tl2-id.1234567G"};
     for (const char* f : foreign)
         EXPECT_EQ(0u, PlatFlavorFromMimeType(f)) << f;
     EXPECT_EQ("", PlatFlavorMimeType(0));

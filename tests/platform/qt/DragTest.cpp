@@ -12,8 +12,7 @@
 #include "platform/qt/PlatClipboard.h"
 #include "platform/qt/PlatEventLoop.h"
 
-namespace
-{
+namespace {
 std::vector<uint8_t> Bytes(const std::string& s)
 {
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -37,8 +36,7 @@ TEST(PlatDragPacking, SeveralItemsRoundTrip)
     std::vector<PlatDragPackedEntry> out;
     ASSERT_TRUE(PlatDragUnpack(payload.data(), payload.size(), &out));
     ASSERT_EQ(3u, out.size());
-    for (size_t i = 0; i < 3; ++i)
-    {
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(in[i].item, out[i].item);
         EXPECT_EQ(in[i].order, out[i].order);
         EXPECT_EQ(in[i].data, out[i].data);
@@ -55,8 +53,7 @@ TEST(PlatDragPacking, DamagedPayloadsAreRefusedWhole)
     in[1].order = 1;
     in[1].data = Bytes("efgh");
     const std::vector<uint8_t> good = PlatDragPack(in);
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     };
@@ -89,8 +86,7 @@ TEST(PlatDragPacking, DamagedPayloadsAreRefusedWhole)
     huge[12 + 10] = 0xFF;
     huge[12 + 11] = 0xFF;
     cases.push_back({"size beyond 31 bits", huge});
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<PlatDragPackedEntry> out(1);
         EXPECT_FALSE(PlatDragUnpack(c.bytes.data(), c.bytes.size(), &out)) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
@@ -100,8 +96,7 @@ TEST(PlatDragPacking, DamagedPayloadsAreRefusedWhole)
 
 TEST(PlatDragEffects, ActionsAndEffectsMapBothWays)
 {
-    struct Row
-    {
+    struct Row {
         uint32_t actions;
         int32_t effect;
     };
@@ -125,8 +120,7 @@ TEST(PlatDragEffects, ActionsAndEffectsMapBothWays)
     EXPECT_EQ(0u, PlatEffectToDropAction(-1));
 }
 
-class PlatDragSessionTest : public ::testing::Test
-{
+class PlatDragSessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(PlatEventLoopInitialise(0, nullptr, "tl2test")); }
 };
@@ -205,8 +199,7 @@ TEST_F(PlatDragSessionTest, DamagedFlavourIsDroppedAndCounted)
 TEST_F(PlatDragSessionTest, BadEntriesRefuseTheDrag)
 {
     const uint32_t type = PlatRegisterFlavor("DragTestBadEntry");
-    struct Case
-    {
+    struct Case {
         const char* what;
         PlatDragOutEntry entry;
     };
@@ -223,8 +216,7 @@ TEST_F(PlatDragSessionTest, BadEntriesRefuseTheDrag)
     cases[2].entry.size = 1;
     cases[3].what = "file without path";
     cases[3].entry.type = kPlatDragFileType;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         PlatDragStatus status = PlatDragStatus::Ok;
         EXPECT_EQ(nullptr, PlatDragCreateSession({c.entry}, &status)) << c.what;
         EXPECT_EQ(PlatDragStatus::BadEntry, status) << c.what;

@@ -5,17 +5,14 @@
 #include "platform/qt/PlatInput.h"
 #include "platform/qt/PlatWindow.h"
 
-namespace
-{
+namespace {
 // Qt's key values.
 constexpr int kEscape = 0x01000000, kTab = 0x01000001, kBackspace = 0x01000003, kReturn = 0x01000004,
-              kEnter = 0x01000005, kDelete = 0x01000007, kHome = 0x01000010, kEnd = 0x01000011,
-              kLeft = 0x01000012, kUp = 0x01000013, kRight = 0x01000014, kDown = 0x01000015,
-              kPageUp = 0x01000016, kPageDown = 0x01000017, kF1 = 0x01000030, kF12 = 0x0100003b,
-              kShiftKey = 0x01000020, kSpace = 0x20;
+              kEnter = 0x01000005, kDelete = 0x01000007, kHome = 0x01000010, kEnd = 0x01000011, kLeft = 0x01000012,
+              kUp = 0x01000013, kRight = 0x01000014, kDown = 0x01000015, kPageUp = 0x01000016, kPageDown = 0x01000017,
+              kF1 = 0x01000030, kF12 = 0x0100003b, kShiftKey = 0x01000020, kSpace = 0x20;
 
-struct KeyCase
-{
+struct KeyCase {
     int qtKey;
     uint32_t text;
     bool keypad;
@@ -37,8 +34,7 @@ TEST(InputKeyTable, SpecialKeysGiveTheOriginalCodes)
         {kShiftKey, 0, false, 0, 56},
     };
     // clang-format on
-    for (const KeyCase& c : cases)
-    {
+    for (const KeyCase& c : cases) {
         const PlatKeyCodes codes = PlatTranslateKey(c.qtKey, c.text, c.keypad);
         EXPECT_EQ(codes.charCode, c.charCode) << std::hex << c.qtKey;
         EXPECT_EQ(codes.keyCode, c.keyCode) << std::hex << c.qtKey;
@@ -62,8 +58,7 @@ TEST(InputKeyTable, CharacterKeysGiveTheirCharacterAndPosition)
         {0, 0x00E9, false, 0x8E, 0xFF},
     };
     // clang-format on
-    for (const KeyCase& c : cases)
-    {
+    for (const KeyCase& c : cases) {
         const PlatKeyCodes codes = PlatTranslateKey(c.qtKey, c.text, c.keypad);
         EXPECT_EQ(codes.charCode, c.charCode) << std::hex << c.qtKey << " text " << c.text;
         EXPECT_EQ(codes.keyCode, c.keyCode) << std::hex << c.qtKey << " text " << c.text;
@@ -80,8 +75,7 @@ TEST(InputKeyTable, MacRomanRoundTripsAndUnknownCharactersGiveZero)
 
 TEST(InputKeyTable, ModifiersFollowTheLinuxConvention)
 {
-    struct Case
-    {
+    struct Case {
         uint32_t qt;
         uint32_t mac;
     };

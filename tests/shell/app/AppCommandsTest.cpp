@@ -57,8 +57,7 @@ public:
     }
     bool Open()
     {
-        if (!Create("Recording", 40, 40, 320, 200, kDocumentAttributes, g_sGlobal.apMenuBar[1],
-                    g_sGlobal.pFrameWindow))
+        if (!Create("Recording", 40, 40, 320, 200, kDocumentAttributes, g_sGlobal.apMenuBar[1], g_sGlobal.pFrameWindow))
             return false;
         m_bOpen = true;
         Show();
@@ -67,10 +66,10 @@ public:
         return true;
     }
     int GetEditType() override { return m_iEditType; }
-#define RECORD(Name)                  \
-    void Name() override              \
-    {                                 \
-        s_calls.push_back(#Name);     \
+#define RECORD(Name)              \
+    void Name() override          \
+    {                             \
+        s_calls.push_back(#Name); \
     }
     RECORD(OnCommandSave)
     RECORD(OnCommandSaveAs)
@@ -328,8 +327,7 @@ TEST_F(AppTest, CommandsAreTakenButIgnoredUnderADialogWhileTheMouseIsHeldAndSome
         CHfcMouseListener holder;
         const Case cases[] = {
             {"a modal dialog", [] { CDialogFlag::Show(); }, [] { CDialogFlag::Hide(); }},
-            {"the mouse held",
-             [&holder] { CHfcMouse::sm_pInstance->SetCapture(&holder, nullptr); },
+            {"the mouse held", [&holder] { CHfcMouse::sm_pInstance->SetCapture(&holder, nullptr); },
              [] { CHfcMouse::sm_pInstance->ReleaseCapture(); }},
         };
         for (const Case& c : cases) {
@@ -529,23 +527,33 @@ TEST_F(AppTest, PreviousAndNextMoveTheEditingWindowAndSendItsProgram)
             int from;
             const char* command;
             std::vector<tagWindowMessage> messages;
-            int dumped;       // the program sent to the edit buffer, -1 none
+            int dumped;        // the program sent to the edit buffer, -1 none
             int current = -1;  // the program on the instrument before, -1 none
         };
         auto M = [](int i, int p1, int p2, int p3, int p4) { return EfMakeMessage(i, p1, p2, p3, p4); };
         const Case cases[] = {
-            {"next", true, 10, "NxPg",
+            {"next",
+             true,
+             10,
+             "NxPg",
              {M(20, id, 0, 0, 0), M(19, id, 1, 10, 11), M(7, 11, -1, id, 0), M(2, 11, -1, id, 0), M(20, id, 1, 0, 0)},
              11},
-            {"previous", true, 10, "PrPg",
+            {"previous",
+             true,
+             10,
+             "PrPg",
              {M(20, id, 0, 0, 0), M(19, id, 1, 10, 9), M(7, 9, -1, id, 0), M(2, 9, -1, id, 0), M(20, id, 1, 0, 0)},
              9},
             {"next at the last program", true, 199, "NxPg", {M(20, id, 0, 0, 0), M(20, id, 1, 0, 0)}, -1},
             {"previous at the first program", true, 0, "PrPg", {M(20, id, 0, 0, 0), M(20, id, 1, 0, 0)}, -1},
             {"the library in front", false, 10, "NxPg", {M(20, id, 0, 0, 0), M(20, id, 1, 0, 0)}, -1},
-            {"next to the program on the instrument already", true, 10, "NxPg",
+            {"next to the program on the instrument already",
+             true,
+             10,
+             "NxPg",
              {M(20, id, 0, 0, 0), M(19, id, 1, 10, 11), M(7, 11, -1, id, 0), M(2, 11, -1, id, 0), M(20, id, 1, 0, 0)},
-             -1, 11},
+             -1,
+             11},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);

@@ -132,7 +132,8 @@ TEST_F(AppTest, StartsEveryServiceAndOpensAnUntitledLibraryShowingItsPrograms)
         PlatMenuRef menu = nullptr;
         int32_t index = -1;
         EXPECT_TRUE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[1]->GetMenuHandle(), PlatFourCC("ClWn"), &menu, &index));
-        EXPECT_FALSE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[0]->GetMenuHandle(), PlatFourCC("ClWn"), &menu, &index));
+        EXPECT_FALSE(
+            PlatMenuBarFindCommand(g_sGlobal.apMenuBar[0]->GetMenuHandle(), PlatFourCC("ClWn"), &menu, &index));
         ASSERT_TRUE(PlatMenuBarFindCommand(g_sGlobal.apMenuBar[1]->GetMenuHandle(), PlatFourCC("pref"), &menu, &index));
         EXPECT_TRUE(PlatMenuIsItemEnabled(menu, index));
 
@@ -170,12 +171,15 @@ TEST_F(AppTest, StartsEveryServiceAndOpensAnUntitledLibraryShowingItsPrograms)
     EXPECT_TRUE(app.bRan);
 
     // Everything the application made is gone again.
-    const void* left[] = {g_sGlobal.pMidi,         g_sGlobal.pApp,          g_sGlobal.pFrameWindow,
-                          g_sGlobal.pClipboard,    g_sGlobal.apMenuBar[0],  g_sGlobal.apMenuBar[1],
-                          g_sGlobal.pTimer,        g_sGlobal.pMenu,         g_sGlobal.pSemaphore,
-                          g_sGlobal.pAutoDumpSemaphore, g_sGlobal.pMidiManager, g_sGlobal.pFileManager,
-                          g_sGlobal.pWindowManager, g_sGlobal.pLogManager,  g_sGlobal.pDispatchEngine,
-                          g_sGlobal.pResource,     g_sGlobal.pBlockAccessor, g_sGlobal.pMidiMonitorWindow,
+    const void* left[] = {g_sGlobal.pMidi,           g_sGlobal.pApp,
+                          g_sGlobal.pFrameWindow,    g_sGlobal.pClipboard,
+                          g_sGlobal.apMenuBar[0],    g_sGlobal.apMenuBar[1],
+                          g_sGlobal.pTimer,          g_sGlobal.pMenu,
+                          g_sGlobal.pSemaphore,      g_sGlobal.pAutoDumpSemaphore,
+                          g_sGlobal.pMidiManager,    g_sGlobal.pFileManager,
+                          g_sGlobal.pWindowManager,  g_sGlobal.pLogManager,
+                          g_sGlobal.pDispatchEngine, g_sGlobal.pResource,
+                          g_sGlobal.pBlockAccessor,  g_sGlobal.pMidiMonitorWindow,
                           g_sGlobal.pStatusLogWindow};
     for (size_t i = 0; i < sizeof left / sizeof left[0]; ++i) {
         SCOPED_TRACE(i);
@@ -196,10 +200,21 @@ TEST_F(AppTest, StartsEveryServiceAndOpensAnUntitledLibraryShowingItsPrograms)
         int32_t value;
     };
     const Stored stored[] = {
-        {"MainWindowX", x},     {"MainWindowY", y},         {"MainWindowWidth", width}, {"MainWindowHeight", height},
-        {"KnobMode", 2},        {"IncDecDelay", 250},       {"BackgroundColour", 0},  {"AutoDumpEnabled", 1},
-        {"ShowTipsLayer", 1},   {"ShowValueLayer", 0},      {"ReceiveOnStartup", 1},  {"MidiDeviceAutoScan", 1},
-        {"PreferencesVersion", 1}, {"MidiMonitorWindowShow", 0}, {"StatusLogWindowShow", 0},
+        {"MainWindowX", x},
+        {"MainWindowY", y},
+        {"MainWindowWidth", width},
+        {"MainWindowHeight", height},
+        {"KnobMode", 2},
+        {"IncDecDelay", 250},
+        {"BackgroundColour", 0},
+        {"AutoDumpEnabled", 1},
+        {"ShowTipsLayer", 1},
+        {"ShowValueLayer", 0},
+        {"ReceiveOnStartup", 1},
+        {"MidiDeviceAutoScan", 1},
+        {"PreferencesVersion", 1},
+        {"MidiMonitorWindowShow", 0},
+        {"StatusLogWindowShow", 0},
     };
     for (const Stored& s : stored) {
         SCOPED_TRACE(s.key);
@@ -446,8 +461,7 @@ bool WriteLibrary(const std::string& path, const char* firstName)
     library.GetProgramList()->GetProgram(0)->SetProgramName(firstName);
     CCustomFile file;
     const size_t slash = path.find_last_of('/');
-    if (!file.MacCreateOpen(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str(), CHfcFile::kModeWrite, 0,
-                            0))
+    if (!file.MacCreateOpen(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str(), CHfcFile::kModeWrite, 0, 0))
         return false;
     return library.SaveToFile(&file) && file.Close();
 }
@@ -475,9 +489,15 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
     };
     const Case cases[] = {
         {"one library", {library}, {"Bank A.tolvane2_all - Program"}, {"File opened \"Bank A.tolvane2_all\""}},
-        {"two libraries, in order", {library, other}, {"Bank A.tolvane2_all - Program", "Bank B.tolvane2_all - Program"}, {}},
+        {"two libraries, in order",
+         {library, other},
+         {"Bank A.tolvane2_all - Program", "Bank B.tolvane2_all - Program"},
+         {}},
         {"the same library twice opens once", {library, library}, {"Bank A.tolvane2_all - Program"}, {}},
-        {"a file that is not ours: an empty library", {text}, {"Untitled - Program"}, {"Not a Tolvane 2 file: \"notes.txt\""}},
+        {"a file that is not ours: an empty library",
+         {text},
+         {"Untitled - Program"},
+         {"Not a Tolvane 2 file: \"notes.txt\""}},
         {"a file that is gone: an empty library",
          {PathOf("gone.tolvane2_all")},
          {"Untitled - Program"},

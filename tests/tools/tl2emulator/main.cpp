@@ -26,13 +26,12 @@ void OnSignal(int)
 
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tl2emulator [--client NAME] [--channel N]\n"
-                 "                   [--split N] [--clock-first] [--wire-rate] [--silent] [--identity-twice]\n"
-                 "                   [--family N]\n"
-                 "                   [--refuse K] [--error K] [--short K[:N]] [--late K:MS] [--wrong K]\n"
-                 "                   [--save FILE]\n"
-                 "K is a program number, or 'edit' (the edit buffer), 'global' or 'any'.\n");
+    std::fprintf(stderr, "usage: tl2emulator [--client NAME] [--channel N]\n"
+                         "                   [--split N] [--clock-first] [--wire-rate] [--silent] [--identity-twice]\n"
+                         "                   [--family N]\n"
+                         "                   [--refuse K] [--error K] [--short K[:N]] [--late K:MS] [--wrong K]\n"
+                         "                   [--save FILE]\n"
+                         "K is a program number, or 'edit' (the edit buffer), 'global' or 'any'.\n");
 }
 
 bool ParseTarget(const std::string& s, int32_t* target)
@@ -43,8 +42,7 @@ bool ParseTarget(const std::string& s, int32_t* target)
         *target = CEmulatedInstrument::kTargetGlobal;
     else if (s == "any")
         *target = CEmulatedInstrument::kTargetAnyProgram;
-    else
-    {
+    else {
         char* end = nullptr;
         const long v = std::strtol(s.c_str(), &end, 0);
         if (end == s.c_str() || *end != '\0' || v < 0 || v >= kVxNumPrograms)
@@ -59,8 +57,7 @@ bool ParseTargetAmount(const std::string& s, int32_t* target, int32_t* amount, i
 {
     const size_t colon = s.find(':');
     *amount = defaultAmount;
-    if (colon != std::string::npos)
-    {
+    if (colon != std::string::npos) {
         char* end = nullptr;
         const std::string n = s.substr(colon + 1);
         const long v = std::strtol(n.c_str(), &end, 0);
@@ -71,7 +68,7 @@ bool ParseTargetAmount(const std::string& s, int32_t* target, int32_t* amount, i
     return ParseTarget(s.substr(0, colon), target);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -82,8 +79,7 @@ int main(int argc, char** argv)
     bool clockFirst = false;
     CEmulatedInstrument emu;
 
-    for (int i = 1; i < argc; ++i)
-    {
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&](std::string& out) {
             if (i + 1 >= argc)
@@ -98,18 +94,14 @@ int main(int argc, char** argv)
             ok = next(client);
         else if (a == "--save")
             ok = next(savePath);
-        else if (a == "--channel")
-        {
+        else if (a == "--channel") {
             ok = next(v);
             channel = std::atoi(v.c_str());
             ok = ok && channel >= 0 && channel <= 15;
-        }
-        else if (a == "--split")
-        {
+        } else if (a == "--split") {
             ok = next(v) && std::atoi(v.c_str()) >= 0;
             split = size_t(std::atoi(v.c_str()));
-        }
-        else if (a == "--clock-first")
+        } else if (a == "--clock-first")
             clockFirst = true;
         else if (a == "--wire-rate")
             emu.SetWireRate(true);
@@ -117,30 +109,23 @@ int main(int argc, char** argv)
             emu.SetSilent(true);
         else if (a == "--identity-twice")
             emu.SetIdentityTwice(true);
-        else if (a == "--family")
-        {
+        else if (a == "--family") {
             ok = next(v);
             emu.SetIdentityFamily(int32_t(std::strtol(v.c_str(), nullptr, 0)));
-        }
-        else if (a == "--refuse" || a == "--error" || a == "--wrong")
-        {
+        } else if (a == "--refuse" || a == "--error" || a == "--wrong") {
             ok = next(v) && ParseTarget(v, &target);
             const auto kind = a == "--refuse"  ? CEmulatedInstrument::EFault::Refuse
                               : a == "--error" ? CEmulatedInstrument::EFault::Error
                                                : CEmulatedInstrument::EFault::WrongNumber;
             emu.AddFault({kind, target, 1});
-        }
-        else if (a == "--short" || a == "--late")
-        {
+        } else if (a == "--short" || a == "--late") {
             ok = next(v) && ParseTargetAmount(v, &target, &amount, a == "--short" ? 1 : 1000);
-            emu.AddFault({a == "--short" ? CEmulatedInstrument::EFault::ShortDump
-                                         : CEmulatedInstrument::EFault::LateDump,
-                          target, amount});
-        }
-        else
+            emu.AddFault(
+                {a == "--short" ? CEmulatedInstrument::EFault::ShortDump : CEmulatedInstrument::EFault::LateDump,
+                 target, amount});
+        } else
             ok = false;
-        if (!ok)
-        {
+        if (!ok) {
             Usage();
             return 2;
         }
@@ -152,8 +137,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
 
     std::shared_ptr<PlatMidiBackend> backend = PlatMidiGetBackend();
-    if (!backend || !backend->IsAvailable())
-    {
+    if (!backend || !backend->IsAvailable()) {
         std::fprintf(stderr, "tl2emulator: %s\n", backend ? backend->GetStatusText().c_str() : "no MIDI system");
         return 3;
     }
@@ -161,14 +145,12 @@ int main(int argc, char** argv)
     port->SetErrorProc([](const std::string& text) { std::fprintf(stderr, "tl2emulator: %s\n", text.c_str()); });
 
     emu.SetSender([&port](const uint8_t* bytes, size_t size) { return port->SendShort(bytes, size); });
-    if (!port->OpenVirtualOutput("MIDI Out"))
-    {
+    if (!port->OpenVirtualOutput("MIDI Out")) {
         std::fprintf(stderr, "tl2emulator: cannot publish the output port\n");
         return 5;
     }
     if (!port->OpenVirtualInput("MIDI In",
-                                [&emu](const uint8_t* data, size_t size, uint64_t) { emu.Receive(data, size); }))
-    {
+                                [&emu](const uint8_t* data, size_t size, uint64_t) { emu.Receive(data, size); })) {
         std::fprintf(stderr, "tl2emulator: cannot publish the input port\n");
         return 5;
     }
@@ -181,13 +163,11 @@ int main(int argc, char** argv)
     port->CloseInput();
     emu.SetSender(nullptr);
     port->CloseOutput();
-    if (!savePath.empty())
-    {
+    if (!savePath.empty()) {
         // 200 x 352 program bytes, then the 164 global bytes.
         std::FILE* f = std::fopen(savePath.c_str(), "wb");
         bool written = f != nullptr;
-        for (int32_t k = 0; written && k < kVxNumPrograms; ++k)
-        {
+        for (int32_t k = 0; written && k < kVxNumPrograms; ++k) {
             const std::vector<uint8_t> r = emu.GetProgram(k);
             written = std::fwrite(r.data(), 1, r.size(), f) == r.size();
         }
@@ -195,8 +175,7 @@ int main(int argc, char** argv)
         written = written && std::fwrite(g.data(), 1, g.size(), f) == g.size();
         if (f != nullptr)
             written = std::fclose(f) == 0 && written;
-        if (!written)
-        {
+        if (!written) {
             std::fprintf(stderr, "tl2emulator: cannot write %s\n", savePath.c_str());
             return 6;
         }

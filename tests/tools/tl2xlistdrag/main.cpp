@@ -133,8 +133,7 @@ private:
 CLibraryWindow* OpenLibrary(CMdiFrameWindow* frame, const char* side, char letter, int x, int y)
 {
     auto* window = new CReportingLibraryWindow(side);
-    if (!window->Create("Untitled", x, y, tagWindowParam{frame, nullptr, nullptr, nullptr, nullptr, nullptr},
-                        false))
+    if (!window->Create("Untitled", x, y, tagWindowParam{frame, nullptr, nullptr, nullptr, nullptr, nullptr}, false))
         return nullptr;
     window->CreateNewBankList();
     CProgramList* programs = window->GetBankList()->GetProgramList();
