@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "shell/CResourceManager.h"
@@ -315,11 +316,16 @@ TEST(SkinTest, ContactSheetsTileTheGeneratedBitmaps)
 {
     const char* dir = std::getenv("TL2_RESOURCE_DIR");
     ASSERT_NE(nullptr, dir);
-    const std::string out = testing::TempDir();
+    // A folder of its own: another run of the tests may write its sheets
+    // beside these at the same time.
+    std::string folder = testing::TempDir() + "tl2skin-sheets-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
+    const std::string out = folder;
     ASSERT_TRUE(WriteContactSheets(dir, out));
     for (int k = 0; k < 3; ++k) {
         CSkinImage sheet;
         ASSERT_TRUE(ReadPng(out + "/skin-sheet-" + std::to_string(k) + ".png", sheet)) << k;
         EXPECT_GT(sheet.Width() * sheet.Height(), 982 * 630 * 4);
     }
+    std::filesystem::remove_all(out);
 }

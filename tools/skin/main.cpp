@@ -37,8 +37,10 @@ int main(int argc, char** argv)
                 out.Blend(i, j, in.Get(x + i / scale, y + j / scale));
         return skin::WritePng(argv[8], out) ? 0 : 1;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tl2skin FOLDER | --sheets FOLDER OUT | --sample FOLDER OUT.png\n");
+    // An option it does not know (or "--help") is no output folder.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: tl2skin FOLDER | --sheets FOLDER OUT | --sample FOLDER OUT.png"
+                             " | --preview FOLDER OUT.png | --zoom IN.png X Y W H SCALE OUT.png\n");
         return 2;
     }
     // A few threads: the build runs other jobs beside this one.
