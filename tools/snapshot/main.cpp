@@ -92,6 +92,11 @@ int main(int argc, char** argv)
         g_sGlobal.sMidiMonitorWindow = tagToolWindowSetting{0, -1, -1};
         g_sGlobal.sStatusLogWindow = tagToolWindowSetting{0, -1, -1};
         InstallAppGlobalServiceHooks();
+        // A few lines of a start without the instrument, so that the status
+        // log shows how its lines look.
+        log.AddLog("Tolvane 2 Sound Editor started");
+        log.AddLog("MIDI system: ALSA sequencer");
+        log.AddLog("Tolvane 2 not found on any MIDI port");
         CBlockAccessor blocks;
 
         CBankList library;
