@@ -219,6 +219,13 @@ CLibraryWindow* OpenGlobalPageOrSkip(benchmark::State& state)
     return window;
 }
 
+// Closes a window of OpenGlobalPageOrSkip and takes its pages away again.
+void CloseGlobalPage(CLibraryWindow* window)
+{
+    Shell().Close(window);
+    SetLibraryPageFactory(nullptr);
+}
+
 void BM_ShowGlobalPage(benchmark::State& state)
 {
     tagShell& shell = Shell();
@@ -231,8 +238,7 @@ void BM_ShowGlobalPage(benchmark::State& state)
         window->OnMMTimer(shell.pTimer.get());
         window->FlushUpdateRect();
     }
-    shell.Close(window);
-    SetLibraryPageFactory(nullptr);
+    CloseGlobalPage(window);
 }
 BENCHMARK(BM_ShowGlobalPage)->Unit(benchmark::kMillisecond);
 
@@ -247,6 +253,7 @@ void BM_GlobalPageRefresh(benchmark::State& state)
     CGlobal* global = window->GetBankList()->GetGlobal();
     if (sheet == nullptr || map == nullptr || global == nullptr) {
         state.SkipWithError("the global page has no sheets");
+        CloseGlobalPage(window);
         return;
     }
     // One field and one line change each time, as after an edit.
@@ -260,8 +267,7 @@ void BM_GlobalPageRefresh(benchmark::State& state)
         window->OnMMTimer(shell.pTimer.get());
         window->FlushUpdateRect();
     }
-    shell.Close(window);
-    SetLibraryPageFactory(nullptr);
+    CloseGlobalPage(window);
 }
 BENCHMARK(BM_GlobalPageRefresh)->Unit(benchmark::kMicrosecond);
 
@@ -274,8 +280,7 @@ void BM_IdleGlobalPageTick(benchmark::State& state)
     window->OnMMTimer(shell.pTimer.get());
     for (auto _ : state)
         window->OnMMTimer(shell.pTimer.get());
-    shell.Close(window);
-    SetLibraryPageFactory(nullptr);
+    CloseGlobalPage(window);
 }
 BENCHMARK(BM_IdleGlobalPageTick)->Unit(benchmark::kMicrosecond);
 
