@@ -1,5 +1,7 @@
 #include "platform/midi/PlatMidiJackInput.h"
 
+#include "platform/midi/PlatMidiJackConnectionWatch.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -16,6 +18,9 @@ namespace {
 // Room for a second or so of everything a MIDI cable can carry, many times
 // over: the reader empties it as fast as the parser goes.
 const size_t kRingSize = 256 * 1024;
+
+// A few periods of a slow server.
+const int32_t kConnectWaitMs = 1000;
 
 struct tagEventHeader {
     uint32_t uSize;
@@ -157,6 +162,9 @@ bool PlatMidiJackInput::Open(const std::string& clientName, const std::string& p
             jack_client_close(client);
             return fail("cannot connect " + source);
         }
+        // What the far end sends before the server runs the new graph is
+        // lost; a late one still arrives, so waiting longer fails nothing.
+        PlatMidiJackWaitForConnection(state->pPort, source, kConnectWaitMs);
     }
     state->tReader = std::thread(&State::Run, state);
     m_pClient = client;

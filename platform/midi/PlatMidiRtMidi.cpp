@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/midi/PlatMidiJackConnectionWatch.h"
 #include "platform/midi/PlatMidiJackInput.h"
 #include "platform/midi/PlatMidiSendWorker.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 const char kListerClientName[] = "TL2SoundEditor";
 const std::chrono::milliseconds kWatchInterval(500);
+const int32_t kConnectWaitMs = 1000;  // a few periods of a slow server
 
 // The ports this process has opened to connect to others (client name,
 // port name): they stay out of the lists, so that opening ports never moves
@@ -589,6 +591,11 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     std::unique_ptr<RtMidiOut> out;
     std::lock_guard<std::mutex> lock(m_mOut);
     OwnPortClaim claim(!isVirtual, m_sName, portName);
+    // A message sent before the server runs the new connection is lost: the
+    // first request after opening would go nowhere.
+    std::unique_ptr<PlatMidiJackConnectionWatch> watch;
+    if (!isVirtual && m_pBackend->GetApi() == RtMidi::UNIX_JACK)
+        watch = std::make_unique<PlatMidiJackConnectionWatch>(raw, m_sName, portName);
     try {
         out = std::make_unique<RtMidiOut>(m_pBackend->GetApi(), m_sName);
         m_bOutError = false;
@@ -601,6 +608,8 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     }
     if (m_bOutError || (!isVirtual && !out->isPortOpen()))
         return false;
+    if (watch)
+        watch->WaitForMore(kConnectWaitMs);
     m_pOut = std::move(out);
     claim.Keep();
     m_sOutPort = isVirtual ? std::string() : portName;

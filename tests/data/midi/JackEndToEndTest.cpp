@@ -85,17 +85,22 @@ Bytes Ask(CHfcMidi& port, CMidiInbox& inbox, Bytes m)
 }
 
 // The semaphore files JACK keeps in /dev/shm for the clients of server
-// ("jack_sem.<uid>_<server>_<client>"): the server removes each when its
-// client leaves, so any left after the server stopped belong to clients
-// that never closed.
-std::vector<std::string> JackSemaphoreFiles(const std::string& server)
+// ("jack_sem.<uid>_<server>_<client>"), leaving out the server's own
+// clients: the server removes each while it handles the client's close, so
+// any left once every client of the test has closed belong to a client that
+// never did.
+std::vector<std::string> JackClientSemaphores(const std::string& server)
 {
     const std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + server + "_";
     std::vector<std::string> names;
     if (DIR* dir = opendir("/dev/shm")) {
-        while (const dirent* e = readdir(dir))
-            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
-                names.emplace_back(e->d_name);
+        while (const dirent* e = readdir(dir)) {
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0)
+                continue;
+            const std::string client = e->d_name + prefix.size();
+            if (client != "system" && client != "freewheel")
+                names.push_back(client);
+        }
         closedir(dir);
     }
     return names;
@@ -112,13 +117,40 @@ protected:
         sender.reset();
         backend.reset();
         emulator.Stop();
+        // Asked while the server still runs: what it leaves behind when it
+        // stops is its own affair. A close the server has not handled yet
+        // (on a loaded machine) is given a moment; a client that never
+        // closed stays.
+        if (!server.empty() && jack.IsRunning()) {
+            std::vector<std::string> left = JackClientSemaphores(server);
+            const auto until = Clock::now() + std::chrono::seconds(3);
+            while (!left.empty() && Clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                left = JackClientSemaphores(server);
+            }
+            EXPECT_EQ(Join(left), "(none)") << "clients left on the JACK server";
+        }
         jack.Stop();
         if (!server.empty()) {
-            EXPECT_EQ(Join(JackSemaphoreFiles(server)), "(none)") << "clients left on the JACK server";
+            CleanUpServerFiles();
+            if (HasFailure())
+                std::fprintf(stderr, "jackd printed:\n%s\nthe emulator printed:\n%s\n", jack.GetOutput().c_str(),
+                             emulator.GetOutput().c_str());
         }
         for (const char* name :
              {"JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION", "JACK_NO_START_SERVER", "TL2_MIDI_BACKEND"})
             unsetenv(name);
+    }
+
+    // A server that did not tidy up when it stopped leaves its semaphores in
+    // /dev/shm; only this test's server's are removed.
+    void CleanUpServerFiles()
+    {
+        const std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + server + "_";
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                std::filesystem::remove(e.path(), ec);
     }
 
     // Starts a JACK server of the test's own and sets backend; skips the
