@@ -196,9 +196,12 @@ int32_t CFileManager::OpenLoadAllDataDialog(CBankList* library)
     return ExecuteDialogFor(m_pBankList, library, kKindLoadAllData);
 }
 
-int32_t CFileManager::OpenSaveAllDataDialog(CBankList* library)
+int32_t CFileManager::OpenSaveAllDataDialog(CBankList* library, FileInUseProc inUse)
 {
-    return ExecuteDialogFor(m_pBankList, library, kKindSaveAllData);
+    m_fnLibraryInUse = std::move(inUse);
+    const int32_t status = ExecuteDialogFor(m_pBankList, library, kKindSaveAllData);
+    m_fnLibraryInUse = FileInUseProc();
+    return status;
 }
 
 int32_t CFileManager::OpenLoadProgramDialog(CProgram* program)
@@ -378,6 +381,12 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
     } else {
         auto* save = dynamic_cast<CHfcSaveFileDialogUnicode*>(dialog);
         name = save != nullptr ? save->GetSaveFileName() : juce::String();
+        if (kind == kKindSaveAllData && m_fnLibraryInUse &&
+            m_fnLibraryInUse(GetCanonicalPath(PlatJoinPath(chosen, name.toStdString())))) {
+            ShowErrorDialog(key, "FileErrorFileInUse");
+            m_iStatus = kStatusError;
+            return;
+        }
         if (!file->MacCreateOpen(chosen.c_str(), name.toRawUTF8(), CHfcFile::kModeWrite, kVxFileCreator,
                                  s_aiFileTypes[kind])) {
             Debug(prefix, "Failed to create file.");

@@ -18,6 +18,7 @@
 // call. Nothing here throws to the caller.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <juce_core/juce_core.h>
@@ -79,7 +80,11 @@ public:
     // failure already shown), 0 when the dialog itself could not run (or
     // the target is null).
     int32_t OpenLoadAllDataDialog(CBankList* library);
-    int32_t OpenSaveAllDataDialog(CBankList* library);
+    // inUse, when given, is asked for the file chosen before anything is
+    // written: true refuses it (another window has that library open, and
+    // its next save would overwrite this one), shown as FileErrorFileInUse.
+    using FileInUseProc = std::function<bool(const std::string& path)>;
+    int32_t OpenSaveAllDataDialog(CBankList* library, FileInUseProc inUse = FileInUseProc());
     int32_t OpenLoadProgramDialog(CProgram* program);
     int32_t OpenSaveProgramDialog(CProgram* program);
     int32_t OpenLoadGlobalDialog(CGlobal* global);
@@ -197,6 +202,7 @@ private:
     std::string m_sFileReference;
     int32_t m_iStatus = kStatusNotCompleted;
     CBankList* m_pBankList = nullptr;
+    FileInUseProc m_fnLibraryInUse;  // for the save dialog running now
     CProgram* m_pProgram = nullptr;
     CGlobal* m_pGlobal = nullptr;
     CCustomFile* m_pReportFile = nullptr;

@@ -501,7 +501,9 @@ bool CLibraryWindow::Save()
 bool CLibraryWindow::SaveAs()
 {
     CFileManager* files = g_sGlobal.pFileManager;
-    if (files == nullptr || files->OpenSaveAllDataDialog(m_pBankList) != CFileManager::kStatusCompleted)
+    // Two windows on one file would each overwrite the other's saves.
+    auto inUse = [this](const std::string& path) { return FindWindowOfFile(path) != nullptr; };
+    if (files == nullptr || files->OpenSaveAllDataDialog(m_pBankList, inUse) != CFileManager::kStatusCompleted)
         return false;
     TakeFile(*files);
     SetWindowTitle();

@@ -517,6 +517,45 @@ TEST_F(LibraryWindowTest, SavingAnUntitledLibraryAsksForAFileAndANamedOneSavesIn
     EXPECT_EQ(alerts[0].sTitle, Text("TitleSaveAllData"));
 }
 
+TEST_F(LibraryWindowTest, SaveAsOntoAFileAnotherWindowHasOpenIsRefusedAndWritesNothing)
+{
+    const std::string path = LibraryFile("Set.tolvane2_all", "ST");
+    ASSERT_EQ(::symlink(path.c_str(), Path("link.tolvane2_all").c_str()), 0);
+    CLibraryWindow* open = Made();
+    PlatScriptPushFile(path);
+    ASSERT_TRUE(open->LoadFromFile());
+    const Bytes onDisk = ReadFileBytes(path);
+
+    CLibraryWindow* other = OpenNew();
+    other->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("OTHER");
+    other->SetModified(true);
+    for (const std::string& target : {path, Path("link.tolvane2_all")}) {
+        SCOPED_TRACE(target);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        PlatScriptPushFile(target);
+        PlatScriptPushAlert(1);
+        EXPECT_FALSE(other->SaveAs());
+        ExpectErrorBox("SaveAllData", "FileErrorFileInUse");
+        EXPECT_EQ(ReadFileBytes(path), onDisk);
+        EXPECT_TRUE(other->GetModified());
+        EXPECT_TRUE(other->GetBankList()->GetFileReference().empty());
+        EXPECT_EQ(Title(other), "Untitled * - Program");
+    }
+    // The window's own file is no other window's.
+    PlatScriptReset();
+    PlatScriptPushFile(path);
+    EXPECT_TRUE(open->SaveAs());
+    EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+    // Once the first window has gone, the file is free.
+    open->Destroy(false);
+    Deliver();
+    PlatScriptPushFile(path);
+    EXPECT_TRUE(other->SaveAs());
+    EXPECT_EQ(Title(other), "Set.tolvane2_all - Program");
+    EXPECT_NE(ReadFileBytes(path), onDisk);
+}
+
 TEST_F(LibraryWindowTest, ClosingAModifiedLibraryAsksAndCancelKeepsIt)
 {
     struct Case {
