@@ -1,6 +1,6 @@
 #include "platform/midi/PlatMidiJackInput.h"
 
-#include "platform/midi/PlatMidiJackConnectionWatch.h"
+#include "platform/midi/PlatMidiJackConnection.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>

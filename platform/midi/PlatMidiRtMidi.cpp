@@ -13,15 +13,14 @@
 #include <set>
 #include <thread>
 
-#include "platform/midi/PlatMidiJackConnectionWatch.h"
 #include "platform/midi/PlatMidiJackInput.h"
+#include "platform/midi/PlatMidiJackOutput.h"
 #include "platform/midi/PlatMidiSendWorker.h"
 
 namespace {
 
 const char kListerClientName[] = "TL2SoundEditor";
 const std::chrono::milliseconds kWatchInterval(500);
-const int32_t kConnectWaitMs = 1000;  // a few periods of a slow server
 
 // The ports this process has opened to connect to others (client name,
 // port name): they stay out of the lists, so that opening ports never moves
@@ -236,7 +235,7 @@ public:
     bool InputIsOpen() const override { return m_pIn != nullptr || m_pJackIn != nullptr; }
     bool OpenOutput(int32_t index, const std::string& portName) override;
     void CloseOutput() override;
-    bool OutputIsOpen() const override { return m_pOut != nullptr; }
+    bool OutputIsOpen() const override { return m_pOut != nullptr || m_pJackOut != nullptr; }
     bool SendShort(const uint8_t* data, size_t size) override;
     bool SendSysEx(std::vector<uint8_t> bytes, SendDoneProc done) override;
     bool OpenVirtualInput(const std::string& portName, InputProc proc) override;
@@ -254,6 +253,8 @@ private:
     bool StartInput(int32_t index, const std::string& portName, InputProc proc, bool isVirtual);
     bool StartJackInput(const std::string& raw, const std::string& portName, InputProc proc, bool isVirtual);
     bool StartOutput(int32_t index, const std::string& portName, bool isVirtual);
+    bool StartJackOutput(const std::string& raw, const std::string& portName, bool isVirtual);
+    void StartSendWorker();
     bool SendLocked(const uint8_t* data, size_t size);
 
     std::shared_ptr<PlatMidiRtBackend> m_pBackend;
@@ -265,7 +266,8 @@ private:
     std::atomic<bool> m_bInError{false};
     std::string m_sInPort;  // registered as ours while open
 
-    std::unique_ptr<RtMidiOut> m_pOut;
+    std::unique_ptr<RtMidiOut> m_pOut;               // ALSA
+    std::unique_ptr<PlatMidiJackOutput> m_pJackOut;  // JACK: ours, not RtMidi's
     std::unique_ptr<PlatMidiSendWorker> m_pWorker;
     std::mutex m_mOut;  // one send at a time: RtMidi's output is not thread-safe
     bool m_bOutError = false;
@@ -581,21 +583,42 @@ void PlatMidiRtClient::CloseInput()
     m_sInPort.clear();
 }
 
+void PlatMidiRtClient::StartSendWorker()
+{
+    m_pWorker = std::make_unique<PlatMidiSendWorker>([this](const std::vector<uint8_t>& bytes) {
+        std::lock_guard<std::mutex> send(m_mOut);
+        return SendLocked(bytes.data(), bytes.size());
+    });
+}
+
+bool PlatMidiRtClient::StartJackOutput(const std::string& raw, const std::string& portName, bool isVirtual)
+{
+    auto out = std::make_unique<PlatMidiJackOutput>();
+    std::lock_guard<std::mutex> lock(m_mOut);
+    OwnPortClaim claim(!isVirtual, m_sName, portName);
+    if (!out->Open(m_sName, portName, raw, [this](const std::string& text) { ReportError(text); }))
+        return false;
+    m_pJackOut = std::move(out);
+    claim.Keep();
+    m_sOutPort = isVirtual ? std::string() : portName;
+    StartSendWorker();
+    return true;
+}
+
 bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, bool isVirtual)
 {
-    if (m_pOut || !m_pBackend->IsAvailable())
+    if (OutputIsOpen() || !m_pBackend->IsAvailable())
         return false;
     std::string raw;
     if (!isVirtual && !m_pBackend->RawNameAt(false, index, &raw))
         return false;
+    // RtMidi's JACK output frees its ring buffer while its process callback
+    // may still read it; ours stops the callback first.
+    if (m_pBackend->GetApi() == RtMidi::UNIX_JACK)
+        return StartJackOutput(raw, portName, isVirtual);
     std::unique_ptr<RtMidiOut> out;
     std::lock_guard<std::mutex> lock(m_mOut);
     OwnPortClaim claim(!isVirtual, m_sName, portName);
-    // A message sent before the server runs the new connection is lost: the
-    // first request after opening would go nowhere.
-    std::unique_ptr<PlatMidiJackConnectionWatch> watch;
-    if (!isVirtual && m_pBackend->GetApi() == RtMidi::UNIX_JACK)
-        watch = std::make_unique<PlatMidiJackConnectionWatch>(raw, m_sName, portName);
     try {
         out = std::make_unique<RtMidiOut>(m_pBackend->GetApi(), m_sName);
         m_bOutError = false;
@@ -608,15 +631,10 @@ bool PlatMidiRtClient::StartOutput(int32_t index, const std::string& portName, b
     }
     if (m_bOutError || (!isVirtual && !out->isPortOpen()))
         return false;
-    if (watch)
-        watch->WaitForMore(kConnectWaitMs);
     m_pOut = std::move(out);
     claim.Keep();
     m_sOutPort = isVirtual ? std::string() : portName;
-    m_pWorker = std::make_unique<PlatMidiSendWorker>([this](const std::vector<uint8_t>& bytes) {
-        std::lock_guard<std::mutex> send(m_mOut);
-        return SendLocked(bytes.data(), bytes.size());
-    });
+    StartSendWorker();
     return true;
 }
 
@@ -632,17 +650,22 @@ bool PlatMidiRtClient::OpenVirtualOutput(const std::string& portName)
 
 void PlatMidiRtClient::CloseOutput()
 {
-    if (!m_pOut)
+    if (!OutputIsOpen())
         return;
     m_pWorker->Stop();
     m_pWorker.reset();
     std::lock_guard<std::mutex> lock(m_mOut);
-    try {
-        m_pOut->closePort();
-    } catch (const RtMidiError& e) {
-        ReportError(e.getMessage());
+    if (m_pJackOut) {
+        m_pJackOut->Close();
+        m_pJackOut.reset();
+    } else {
+        try {
+            m_pOut->closePort();
+        } catch (const RtMidiError& e) {
+            ReportError(e.getMessage());
+        }
+        m_pOut.reset();
     }
-    m_pOut.reset();
     if (!m_sOutPort.empty())
         RemoveOwnPort(m_sName, m_sOutPort);
     m_sOutPort.clear();
@@ -650,7 +673,15 @@ void PlatMidiRtClient::CloseOutput()
 
 bool PlatMidiRtClient::SendLocked(const uint8_t* data, size_t size)
 {
-    if (!m_pOut || !data || !size)
+    if (!data || !size)
+        return false;
+    if (m_pJackOut) {
+        if (m_pJackOut->Send(data, size))
+            return true;
+        ReportError("JACK MIDI output: the message could not be queued (the server takes nothing)");
+        return false;
+    }
+    if (!m_pOut)
         return false;
     m_bOutError = false;
     try {
@@ -670,7 +701,7 @@ bool PlatMidiRtClient::SendShort(const uint8_t* data, size_t size)
 
 bool PlatMidiRtClient::SendSysEx(std::vector<uint8_t> bytes, SendDoneProc done)
 {
-    if (!m_pOut)
+    if (!OutputIsOpen())
         return false;
     return m_pWorker->Queue(std::move(bytes), std::move(done));
 }
