@@ -19,9 +19,6 @@ namespace {
 // over: the reader empties it as fast as the parser goes.
 const size_t kRingSize = 256 * 1024;
 
-// A few periods of a slow server.
-const int32_t kConnectWaitMs = 1000;
-
 struct tagEventHeader {
     uint32_t uSize;
     uint64_t uStamp;
@@ -141,31 +138,11 @@ bool PlatMidiJackInput::Open(const std::string& clientName, const std::string& p
     state->fnProc = std::move(proc);
     state->fnError = error;
 
-    jack_status_t status;
-    jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    std::string failure;
+    jack_client_t* client = PlatMidiJackOpenPort(clientName, portName, true, source, &PlatMidiJackInput::OnProcess,
+                                                 state.get(), &state->pPort, &failure);
     if (client == nullptr)
-        return fail("cannot open a client (is the JACK server running?)");
-    state->pPort = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (state->pPort == nullptr) {
-        jack_client_close(client);
-        return fail("cannot register the port " + portName);
-    }
-    if (jack_set_process_callback(client, &PlatMidiJackInput::OnProcess, state.get()) != 0 ||
-        jack_activate(client) != 0) {
-        jack_client_close(client);
-        return fail("cannot activate the client");
-    }
-    if (!source.empty()) {
-        const int connected = jack_connect(client, source.c_str(), jack_port_name(state->pPort));
-        if (connected != 0 && connected != EEXIST) {
-            jack_deactivate(client);
-            jack_client_close(client);
-            return fail("cannot connect " + source);
-        }
-        // What the far end sends before the server runs the new graph is
-        // lost; a late one still arrives, so waiting longer fails nothing.
-        PlatMidiJackWaitForConnection(state->pPort, source, kConnectWaitMs);
-    }
+        return fail(failure);
     state->tReader = std::thread(&State::Run, state);
     m_pClient = client;
     m_pState = std::move(state);
@@ -176,10 +153,8 @@ void PlatMidiJackInput::Close()
 {
     if (m_pClient == nullptr)
         return;
-    jack_client_t* client = static_cast<jack_client_t*>(m_pClient);
-    // Once deactivated the process callback no longer runs.
-    jack_deactivate(client);
-    jack_client_close(client);
+    // After it the process callback no longer runs.
+    PlatMidiJackClosePort(static_cast<jack_client_t*>(m_pClient));
     m_pClient = nullptr;
 
     std::shared_ptr<State> state = std::move(m_pState);

@@ -4,7 +4,6 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
-#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -14,7 +13,6 @@ namespace {
 
 // Room for many libraries' worth of dumps: a send never waits in practice.
 const size_t kRingSize = 256 * 1024;
-const int32_t kConnectWaitMs = 1000;  // a few periods of a slow server
 const int32_t kFullWaitMs = 1000;
 
 }  // namespace
@@ -71,30 +69,11 @@ bool PlatMidiJackOutput::Open(const std::string& clientName, const std::string& 
     if (state->pRing == nullptr)
         return fail("no memory for the ring buffer");
 
-    jack_status_t status;
-    jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    std::string failure;
+    jack_client_t* client = PlatMidiJackOpenPort(clientName, portName, false, destination,
+                                                 &PlatMidiJackOutput::OnProcess, state.get(), &state->pPort, &failure);
     if (client == nullptr)
-        return fail("cannot open a client (is the JACK server running?)");
-    state->pPort = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (state->pPort == nullptr) {
-        jack_client_close(client);
-        return fail("cannot register the port " + portName);
-    }
-    if (jack_set_process_callback(client, &PlatMidiJackOutput::OnProcess, state.get()) != 0 ||
-        jack_activate(client) != 0) {
-        jack_client_close(client);
-        return fail("cannot activate the client");
-    }
-    if (!destination.empty()) {
-        const int connected = jack_connect(client, jack_port_name(state->pPort), destination.c_str());
-        if (connected != 0 && connected != EEXIST) {
-            jack_deactivate(client);
-            jack_client_close(client);
-            return fail("cannot connect to " + destination);
-        }
-        // What is sent before the server runs the new graph goes nowhere.
-        PlatMidiJackWaitForConnection(state->pPort, destination, kConnectWaitMs);
-    }
+        return fail(failure);
     m_pClient = client;
     m_pState = std::move(state);
     return true;
@@ -104,11 +83,8 @@ void PlatMidiJackOutput::Close()
 {
     if (m_pClient == nullptr)
         return;
-    jack_client_t* client = static_cast<jack_client_t*>(m_pClient);
-    // Once deactivated the process callback no longer runs: only then may
-    // the ring buffer go.
-    jack_deactivate(client);
-    jack_client_close(client);
+    // Once the process callback no longer runs the ring buffer may go.
+    PlatMidiJackClosePort(static_cast<jack_client_t*>(m_pClient));
     m_pClient = nullptr;
     m_pState.reset();
 }
