@@ -45,8 +45,11 @@ constexpr int kKnobFrames = 101;
 // differ from it; true when the line changed.
 bool TakePopupLine(char* line, const char* text)
 {
+    static_assert(CEditLayerBase::kPopupTextLength < CBaseLayer::kPopupLineSize, "the cut line keeps its end");
     char cut[CBaseLayer::kPopupLineSize] = {};
-    std::strncpy(cut, text != nullptr ? text : "", CEditLayerBase::kPopupTextLength);
+    // Cut on purpose at the pop-up's width.
+    const char* from = text != nullptr ? text : "";
+    std::memcpy(cut, from, strnlen(from, CEditLayerBase::kPopupTextLength));
     if (std::strncmp(line, cut, CBaseLayer::kPopupLineSize) == 0)
         return false;
     std::memcpy(line, cut, sizeof(cut));

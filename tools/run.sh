@@ -14,7 +14,7 @@ build=build/release
 if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; }; then
   gen=()
   if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
-  cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release
 fi
 editor=$PWD/$build/bin/tl2editor
 # Nothing in the tree (a file or a folder, so also a file added or removed)

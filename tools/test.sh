@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the editor and runs every test: once in an optimised build, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer (clang, which also
-# builds and runs the fuzz targets).
+# Builds the editor and runs every test: once in a plain Release build (the
+# build type a packager uses, and the editor's own), once with
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang, which also builds
+# and runs the fuzz targets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -15,7 +16,7 @@ if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
 
 # Warnings are errors here (only here: a plain build keeps working with a
 # newer compiler).
-cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL2_WERROR=ON
+cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTL2_WERROR=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure --timeout 300 -j "$jobs"
 

@@ -95,6 +95,8 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+        // The loopback thread reads the record while the ports are open.
+        rig.Stop();
         g_sGlobal = saved;
         CAppMidiHost::SetMonitorEchoProc(nullptr);
     }

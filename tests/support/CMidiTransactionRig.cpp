@@ -18,6 +18,12 @@ CMidiTransactionRig::CMidiTransactionRig(CMidiManagerHost* host, int32_t channel
 
 CMidiTransactionRig::~CMidiTransactionRig()
 {
+    Stop();
+}
+
+void CMidiTransactionRig::Stop()
+{
+    // Closing the input waits for a delivery in progress to end.
     manager.reset();
     port.reset();
 }

@@ -24,6 +24,11 @@ public:
     // True when the manager was created and both ports opened.
     bool IsReady() const { return m_bReady; }
 
+    // Takes the manager and the port down now: once it returns, the loopback
+    // thread calls into neither again, so a test may restore what its
+    // callbacks read (the process-wide record) without a race.
+    void Stop();
+
     CEmulatedInstrument emu;
     std::shared_ptr<PlatMidiLoopback> loopback;
     std::shared_ptr<PlatMidiLoopbackDevice> device;

@@ -17,25 +17,16 @@ void Append(png_structp png, png_bytep data, png_size_t n)
 
 void NoFlush(png_structp) {}
 
-}  // namespace
-
-bool WritePngFile(const std::string& path, const CHfcBmp& bitmap)
+// libpng reports errors by longjmp back into this frame. It holds only the
+// pointers it was given and returns at once after a jump, so nothing here
+// needs to survive one (gcc 12 at -O3 failed on a frame that also kept
+// vectors and sizes live across the setjmp).
+bool EncodeRows(png_structp png, png_infop info, const CHfcBmp& bitmap, png_byte* row)
 {
-    if (bitmap.IsEmpty())
+    if (setjmp(png_jmpbuf(png)))
         return false;
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
-    std::vector<unsigned char> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 4);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, Append, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -49,10 +40,32 @@ bool WritePngFile(const std::string& path, const CHfcBmp& bitmap)
             rgba[2] = static_cast<png_byte>(p);
             rgba[3] = static_cast<png_byte>(p >> 24);
         }
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool WritePngFile(const std::string& path, const CHfcBmp& bitmap)
+{
+    if (bitmap.IsEmpty())
+        return false;
+    std::vector<unsigned char> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row(static_cast<size_t>(bitmap.GetWidth()) * 4);
+    bool encoded = false;
+    if (info != nullptr) {
+        png_set_write_fn(png, &out, Append, NoFlush);
+        encoded = EncodeRows(png, info, bitmap, row.data());
+    }
     png_destroy_write_struct(&png, &info);
+    if (!encoded)
+        return false;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;
