@@ -7,6 +7,7 @@
 // service gone and the settings written.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -275,6 +276,14 @@ TEST(AppMainRect, TheSavedMainWindowIsBroughtOntoTheDesktop)
         {"wider than the desktop", 50, 50, 2500, 600, 0, 50, 1920, 600},
         {"taller than the desktop", 50, 50, 800, 1500, 50, 0, 800, 1080},
         {"larger both ways", -10, -10, 3000, 2000, 0, 0, 1920, 1080},
+        // Hand-edited settings: any int, and no sum may overflow.
+        {"x near the largest int", INT32_MAX - 10, 100, 800, 600, 1120, 100, 800, 600},
+        {"y near the largest int", 100, INT32_MAX - 10, 800, 600, 100, 480, 800, 600},
+        {"everything the largest int", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 0, 0, 1920, 1080},
+        {"the smallest ints", INT32_MIN, INT32_MIN, 800, 600, 0, 0, 800, 600},
+        {"negative sizes", 100, 100, -800, -600, 100, 100, 1, 1},
+        {"no size", 0, 0, 0, 0, 0, 0, 1, 1},
+        {"smallest sizes far off", INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, 1919, 0, 1, 1080},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +294,10 @@ TEST(AppMainRect, TheSavedMainWindowIsBroughtOntoTheDesktop)
         EXPECT_EQ(w, c.ewidth);
         EXPECT_EQ(h, c.eheight);
     }
+    // A desktop the window system could not measure still gives a window.
+    int32_t x = 50, y = 50, w = 800, h = 600;
+    CAppMain::ClampWindowRect(0, -5, &x, &y, &w, &h);
+    EXPECT_EQ(std::vector<int32_t>({x, y, w, h}), std::vector<int32_t>({0, 0, 1, 1}));
 }
 
 TEST_F(AppTest, ASavedMainWindowOffTheDesktopIsSavedBackOnIt)
