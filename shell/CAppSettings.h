@@ -20,10 +20,12 @@ public:
     CAppSettings(const CAppSettings&) = delete;
     CAppSettings& operator=(const CAppSettings&) = delete;
 
-    // Reads every key with its default; false only when an error was raised
-    // inside (reported as the debug line "ReadSettings() - %s").
+    // Reads every key with its default, each value held to its domain;
+    // false only when an error was raised inside (reported as the debug line
+    // "ReadSettings() - %s").
     bool ReadSettings();
-    // Writes the settings back in their fixed order and synchronises.
+    // Writes the settings back in their fixed order, each value held to its
+    // domain, and synchronises.
     void WriteSettings();
 
     // Stores the main-window rectangle (the frame window reports it).

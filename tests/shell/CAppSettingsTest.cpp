@@ -1,6 +1,6 @@
 // The settings: every key read in table order, written in its fixed order,
-// defaults of an empty store, round trips, and the two settings with rules
-// of their own.
+// defaults of an empty store, round trips, the two settings with rules of
+// their own, and every value held to its domain.
 #include "shell/CAppSettings.h"
 
 #include "framework/hfc/CHfcPreferences.h"
@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -285,6 +288,126 @@ TEST_F(CAppSettingsTest, ChangedBackgroundColourIsStoredButNotInUse)
     EXPECT_EQ(g_sGlobal.iBackgroundColourInUse, 0);
     ASSERT_TRUE(s.ReadSettings());
     EXPECT_EQ(g_sGlobal.iBackgroundColour, 1);
+}
+
+TEST_F(CAppSettingsTest, EveryValueIsHeldToItsDomainAndTheValueInUseIsWrittenBack)
+{
+    struct Case {
+        const char* key;
+        int64_t stored;
+        int32_t written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"MainWindowX",               INT32_MAX,     100},
+        {"MainWindowX",               -32769,        100},
+        {"MainWindowX",               -5000,         -5000},
+        {"MainWindowY",               INT32_MIN,     100},
+        {"MainWindowWidth",           0,             800},
+        {"MainWindowWidth",           -1,            800},
+        {"MainWindowWidth",           INT32_MAX,     800},
+        {"MainWindowWidth",           32767,         32767},
+        {"MainWindowHeight",          -600,          600},
+        {"ProgramListMode",           3,             0},
+        {"ProgramListMode",           2,             2},
+        {"ProgramListShowInfo",       512,           0},
+        {"ProgramListShowInfo4Lines", -1,            1},
+        {"ProgramListShowInfo2Lines", 511,           511},
+        {"ProgramListCategoryHold",   4,             0},
+        {"ProgramListCategoryHold",   3,             3},
+        {"KnobMode",                  -1,            2},
+        {"IncDecDelay",               -1,            250},
+        {"IncDecDelay",               5000000000LL,  250},
+        {"IncDecDelay",               10001,         250},
+        {"IncDecDelay",               10000,         10000},
+        {"IncDecDelay",               0,             0},
+        {"BackgroundColour",          3,             0},
+        {"MidiMonitorWindowShow",     7,             1},
+        {"MidiMonitorWindowX",        -2,            -1},
+        {"MidiMonitorWindowX",        INT32_MAX,     INT32_MAX},
+        {"StatusLogWindowY",          INT32_MIN,     -1},
+        {"StatusLogWindowShow",       -3,            1},
+        {"ShowValueLayer",            5,             1},
+        {"AutoDumpEnabled",           0,             0},
+        {"ReceiveOnStartup",          -7,            1},
+        {"MidiDeviceAutoScan",        INT32_MIN,     1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " stored as " + std::to_string(c.stored));
+        {
+            CHfcPreferences p;
+            ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+            if (c.stored < INT32_MIN || c.stored > INT32_MAX)
+                p.WriteLong(c.key, c.stored);
+            else
+                p.WriteInteger(c.key, static_cast<int32_t>(c.stored));
+        }
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        s.WriteSettings();
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        EXPECT_EQ(p.ReadInteger(c.key, -12345), c.written);
+        p.Close();
+        ASSERT_EQ(std::remove((m_sRoot + "/" + kAppPreferencesDomain + ".json").c_str()), 0);
+    }
+
+    // The value in use, too: a negative delay no longer stops previous and
+    // next for about 50 days.
+    {
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        p.WriteInteger("IncDecDelay", -1);
+        p.WriteInteger("MainWindowWidth", -1);
+    }
+    CAppSettings s;
+    ASSERT_TRUE(s.ReadSettings());
+    EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u);
+    EXPECT_EQ(s.m_iWindowWidth, 800);
+}
+
+TEST_F(CAppSettingsTest, PortNamesAreCutToTheirBufferAtACharacterBoundary)
+{
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string kept;
+    };
+    const std::string e = "\xC3\xA9";  // one character in two bytes
+    const Case cases[] = {
+        {"short", "Tolvane 2 - MIDI Out " + e, "Tolvane 2 - MIDI Out " + e},
+        {"255 bytes", std::string(255, 'a'), std::string(255, 'a')},
+        {"300 bytes", std::string(300, 'a'), std::string(255, 'a')},
+        {"a character across the cut", std::string(254, 'a') + e, std::string(254, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CHfcPreferences p;
+            ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+            p.WriteString("MidiInDevice", c.stored.c_str());
+        }
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_EQ(std::string(g_sGlobal.szMidiInDevice), c.kept);
+        s.WriteSettings();
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        char back[512] = {};
+        p.ReadString("MidiInDevice", back, sizeof back, "?");
+        EXPECT_EQ(std::string(back), c.kept);
+    }
+    // A buffer filled to its end without a terminator is written cut, not
+    // read past.
+    std::memset(g_sGlobal.szMidiOutDevice, 'b', sizeof g_sGlobal.szMidiOutDevice);
+    CAppSettings s;
+    s.WriteSettings();
+    CHfcPreferences p;
+    ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+    char back[512] = {};
+    p.ReadString("MidiOutDevice", back, sizeof back, "?");
+    EXPECT_EQ(std::string(back), std::string(255, 'b'));
 }
 
 }  // namespace

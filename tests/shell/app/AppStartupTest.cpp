@@ -4,9 +4,11 @@
 // start with its message, the quit that asks every library (Cancel keeps
 // everything), the quit request ignored until start-up is complete and
 // under a dialog, the files of the command line, and shut-down: every
-// service gone and the settings written.
+// service gone and the settings written; hand-edited settings at the ends
+// of int.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -313,6 +315,53 @@ TEST_F(AppTest, ASavedMainWindowOffTheDesktopIsSavedBackOnIt)
     EXPECT_EQ(StoredInteger("MainWindowY", -1), 0);
     EXPECT_EQ(StoredInteger("MainWindowWidth", -1), 640);
     EXPECT_EQ(StoredInteger("MainWindowHeight", -1), 480);
+}
+
+TEST_F(AppTest, HandEditedSettingsAtTheEndsOfIntStartTheEditorOnTheDesktop)
+{
+    Store({{"MainWindowX", INT32_MAX},
+           {"MainWindowY", INT32_MIN},
+           {"MainWindowWidth", INT32_MAX},
+           {"MainWindowHeight", -5},
+           {"IncDecDelay", -1},
+           {"MidiMonitorWindowShow", 1},
+           {"MidiMonitorWindowX", INT32_MAX},
+           {"MidiMonitorWindowY", INT32_MIN},
+           {"StatusLogWindowShow", 9},
+           {"StatusLogWindowX", -7},
+           {"StatusLogWindowY", INT32_MAX}});
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        PlatGetMainDisplayBounds(&left, &top, &width, &height);
+        int x = -1, y = -1, w = -1, h = -1;
+        g_sGlobal.pFrameWindow->GetMainWindowRect(&x, &y, &w, &h);
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_GE(w, 1);
+        EXPECT_GE(h, 1);
+        EXPECT_LE(x + w, width);
+        EXPECT_LE(y + h, height);
+        EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u);
+        // Both tool windows open inside the frame's client area.
+        ASSERT_NE(g_sGlobal.pMidiMonitorWindow, nullptr);
+        ASSERT_NE(g_sGlobal.pStatusLogWindow, nullptr);
+        tagHfcRect client{0, 0, 0, 0};
+        g_sGlobal.pFrameWindow->GetClientRect(&client);
+        for (const tagToolWindowSetting* tool : {&g_sGlobal.sMidiMonitorWindow, &g_sGlobal.sStatusLogWindow}) {
+            EXPECT_GE(tool->iX, 0);
+            EXPECT_LE(tool->iX, std::max(client.right - 600, 0));
+            EXPECT_GE(tool->iY, 0);
+            EXPECT_LE(tool->iY, std::max(client.bottom - 200, 0));
+        }
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    // What was in use went back: nothing outside its domain.
+    EXPECT_EQ(StoredInteger("IncDecDelay", 0), 250);
+    EXPECT_EQ(StoredInteger("MainWindowHeight", 0), 600);
+    EXPECT_EQ(StoredInteger("StatusLogWindowShow", 0), 1);
 }
 
 TEST_F(AppTest, AFailedStartSaysWhyAndStops)
