@@ -65,6 +65,29 @@ bool CHfcPreferences::IsOpen() const
     return m_pStore != nullptr;
 }
 
+int32_t CHfcPreferences::GetStoreState() const
+{
+    if (!m_pStore)
+        return kStoreAbsent;
+    switch (m_pStore->GetFileState()) {
+    case PlatPreferences::FileState::Read: return kStoreRead;
+    case PlatPreferences::FileState::Damaged: return kStoreDamaged;
+    case PlatPreferences::FileState::Unreadable: return kStoreUnreadable;
+    case PlatPreferences::FileState::Absent: break;
+    }
+    return kStoreAbsent;
+}
+
+std::string CHfcPreferences::GetStorePath() const
+{
+    return m_pStore ? m_pStore->GetFilePath() : std::string();
+}
+
+std::string CHfcPreferences::GetStoreProblem() const
+{
+    return m_pStore ? m_pStore->GetFileProblem() : std::string();
+}
+
 int32_t CHfcPreferences::ReadInteger(const char* key, int32_t defaultValue)
 {
     int32_t v = 0;
