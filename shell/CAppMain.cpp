@@ -303,6 +303,9 @@ bool CAppMain::Initialize()
         if (!midiCreated)
             status += " (the MIDI client could not be created)";
         g_sGlobal.pLogManager->AddLog(status.c_str());
+        // The settings were read before there was a log to tell.
+        for (const std::string& line : GetSettingsNotice())
+            g_sGlobal.pLogManager->AddLog(line.c_str());
 
         m_pMidiHost = std::make_unique<CAppMidiHost>();
         g_sGlobal.pMidiManager = NewMidiManager(g_sGlobal.pMidi, m_pMidiHost.get());

@@ -214,6 +214,7 @@ bool CAppSettings::ReadSettings()
         CHfcPreferences* p = m_pPreferences;
         // A domain that cannot be opened reads as empty: every default.
         p->Open(kAppPreferencesDomain);
+        NoteStoredFile(*p);
 
         for (const tagSetting& row : kSettings) {
             if (row.eKind == K::Constant)
@@ -236,8 +237,33 @@ bool CAppSettings::ReadSettings()
     return false;
 }
 
+void CAppSettings::NoteStoredFile(const CHfcPreferences& store)
+{
+    m_asSettingsNotice.clear();
+    m_bKeepStoredFile = false;
+    const std::string path = store.GetStorePath();
+    const std::string problem = store.GetStoreProblem();
+    switch (store.GetStoreState()) {
+    case CHfcPreferences::kStoreUnreadable:
+        m_bKeepStoredFile = true;
+        m_asSettingsNotice.push_back("Cannot read the preferences file \"" + path + "\": " + problem + ".");
+        m_asSettingsNotice.push_back("Running on the default settings; that file is left as it is.");
+        break;
+    case CHfcPreferences::kStoreDamaged:
+        m_asSettingsNotice.push_back("The preferences file \"" + path + "\" is damaged (" + problem + ").");
+        m_asSettingsNotice.push_back("Running on the default settings; at quit the damaged file is kept as \"" +
+                                     path.substr(path.find_last_of('/') + 1) + ".corrupt\".");
+        break;
+    default: break;
+    }
+}
+
 void CAppSettings::WriteSettings()
 {
+    if (m_bKeepStoredFile) {
+        HfcDebugPrintf("WriteSettings() - %s", "The stored file could not be read; it is left as it is.");
+        return;
+    }
     try {
         ReleasePreferences();
         m_pPreferences = CreatePreferences();

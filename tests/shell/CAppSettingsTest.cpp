@@ -1,6 +1,7 @@
 // The settings: every key read in table order, written in its fixed order,
 // defaults of an empty store, round trips, the two settings with rules of
-// their own, and every value held to its domain.
+// their own, every value held to its domain, and the preferences file that
+// is missing, damaged or cannot be read.
 #include "shell/CAppSettings.h"
 
 #include "framework/hfc/CHfcPreferences.h"
@@ -8,11 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -408,6 +418,114 @@ TEST_F(CAppSettingsTest, PortNamesAreCutToTheirBufferAtACharacterBoundary)
     char back[512] = {};
     p.ReadString("MidiOutDevice", back, sizeof back, "?");
     EXPECT_EQ(std::string(back), std::string(255, 'b'));
+}
+
+// What ReadSettings finds in the preferences file's place.
+class CAppSettingsFileTest : public CAppSettingsTest {
+protected:
+    std::string File() const { return m_sRoot + "/" + kAppPreferencesDomain + ".json"; }
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_sRoot))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string Join(const std::vector<std::string>& lines)
+    {
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all;
+    }
+};
+
+TEST_F(CAppSettingsFileTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOver)
+{
+    const std::string file = File();
+    const std::string saved = "{\"KnobMode\": {\"int\": 0}, \"IncDecDelay\": {\"int\": 900}}\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // something unreadable in the file's place
+        std::string reason;
+        // The file made readable again before the exit: ours, else left.
+        bool repairable;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { ASSERT_EQ(::mkdir(file.c_str(), 0700), 0); }, std::strerror(EISDIR), false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "Not a regular file", false},
+        {"a loop of links", [&] { ASSERT_EQ(::symlink(file.c_str(), file.c_str()), 0); }, std::strerror(ELOOP), false},
+        // Reading address 0 of our own memory fails as a bad disk does.
+        {"an I/O error", [&] { ASSERT_EQ(::symlink("/proc/self/mem", file.c_str()), 0); }, std::strerror(EIO), false},
+        {"no permission",
+         [&] {
+             std::ofstream(file) << saved;
+             ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+         },
+         std::strerror(EACCES), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.make();
+        if (c.repairable && ::access(file.c_str(), R_OK) == 0) {
+            // Root reads it all the same: nothing to see here.
+            std::filesystem::remove_all(file);
+            continue;
+        }
+        const std::vector<std::string> before = FolderEntries();
+        std::memset(&g_sGlobal, 0, sizeof g_sGlobal);
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u) << "the defaults in use";
+        ASSERT_EQ(s.GetSettingsNotice().size(), 2u);
+        EXPECT_EQ(s.GetSettingsNotice()[0], "Cannot read the preferences file \"" + file + "\": " + c.reason + ".");
+        EXPECT_EQ(s.GetSettingsNotice()[1], "Running on the default settings; that file is left as it is.");
+        if (c.repairable) {
+            ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        }
+        g_sGlobal.iKnobMode = 1;  // changed meanwhile: still not written
+        s.WriteSettings();
+        EXPECT_EQ(FolderEntries(), before) << "nothing written, nothing set aside";
+        if (c.repairable) {
+            std::ifstream in(file);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+        }
+        std::filesystem::remove_all(file);
+    }
+}
+
+TEST_F(CAppSettingsFileTest, AMissingFileIsWrittenAndADamagedOneKeptAside)
+{
+    const std::string file = File();
+    // The first start: nothing to say, the file written at exit.
+    {
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_TRUE(s.GetSettingsNotice().empty());
+        s.WriteSettings();
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{std::string(kAppPreferencesDomain) + ".json"});
+    }
+    // A file that is not ours to parse is named, and kept aside by the
+    // write at exit.
+    const std::string broken = "{ \"KnobMode\": {\"int\": 1}, ";
+    std::ofstream(file, std::ios::trunc) << broken;
+    CAppSettings s;
+    ASSERT_TRUE(s.ReadSettings());
+    EXPECT_EQ(g_sGlobal.iKnobMode, 2);
+    EXPECT_EQ(Join(s.GetSettingsNotice()),
+              "The preferences file \"" + file +
+                  "\" is damaged (not valid settings).\n"
+                  "Running on the default settings; at quit the damaged file is kept as \"" +
+                  kAppPreferencesDomain + ".json.corrupt\".\n");
+    s.WriteSettings();
+    std::ifstream aside(file + ".corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), broken);
+    CHfcPreferences p;
+    ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+    EXPECT_EQ(p.GetStoreState(), CHfcPreferences::kStoreRead);
+    EXPECT_EQ(p.ReadInteger("KnobMode", -1), 2);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 // everything), the quit request ignored until start-up is complete and
 // under a dialog, the files of the command line, and shut-down: every
 // service gone and the settings written; hand-edited settings at the ends
-// of int.
+// of int, and a preferences file that cannot be read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -362,6 +364,24 @@ TEST_F(AppTest, HandEditedSettingsAtTheEndsOfIntStartTheEditorOnTheDesktop)
     EXPECT_EQ(StoredInteger("IncDecDelay", 0), 250);
     EXPECT_EQ(StoredInteger("MainWindowHeight", 0), 600);
     EXPECT_EQ(StoredInteger("StatusLogWindowShow", 0), 1);
+}
+
+TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlone)
+{
+    // A folder in the file's place reads as nothing, for root too.
+    const std::string file = PathOf(std::string(kAppPreferencesDomain) + ".json");
+    ASSERT_TRUE(std::filesystem::create_directory(file));
+    CTestApp app;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        EXPECT_TRUE(LogHas("Cannot read the preferences file \"" + file + "\": " + std::strerror(EISDIR) + "."));
+        EXPECT_TRUE(LogHas("Running on the default settings; that file is left as it is."));
+        EXPECT_EQ(g_sGlobal.iKnobMode, 2);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_TRUE(std::filesystem::is_empty(file));
 }
 
 TEST_F(AppTest, AFailedStartSaysWhyAndStops)
