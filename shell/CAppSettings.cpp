@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -175,6 +176,19 @@ std::string HeldText(const tagSetting& row, const tagSettingPlace& place)
     return std::string(place.pText, n);
 }
 
+// A path as the status log shows it: under the home folder as "~/...", so
+// that the part that tells where it is fits on the line.
+std::string ShownPath(const std::string& path)
+{
+    const char* env = std::getenv("HOME");
+    std::string home = env != nullptr ? env : "";
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (home.size() < 2 || home[0] != '/' || path.compare(0, home.size() + 1, home + "/") != 0)
+        return path;
+    return "~" + path.substr(home.size());
+}
+
 }  // namespace
 
 CAppSettings::~CAppSettings()
@@ -241,18 +255,20 @@ void CAppSettings::NoteStoredFile(const CHfcPreferences& store)
 {
     m_asSettingsNotice.clear();
     m_bKeepStoredFile = false;
-    const std::string path = store.GetStorePath();
+    const std::string path = ShownPath(store.GetStorePath());
     const std::string problem = store.GetStoreProblem();
+    // Short lines: the status log shows about 80 characters of each.
     switch (store.GetStoreState()) {
     case CHfcPreferences::kStoreUnreadable:
         m_bKeepStoredFile = true;
-        m_asSettingsNotice.push_back("Cannot read the preferences file \"" + path + "\": " + problem + ".");
-        m_asSettingsNotice.push_back("Running on the default settings; that file is left as it is.");
+        m_asSettingsNotice.push_back("Preferences not read: " + problem);
+        m_asSettingsNotice.push_back("Preferences file: " + path);
+        m_asSettingsNotice.push_back("Running on the default settings; that file is left as it is");
         break;
     case CHfcPreferences::kStoreDamaged:
-        m_asSettingsNotice.push_back("The preferences file \"" + path + "\" is damaged (" + problem + ").");
-        m_asSettingsNotice.push_back("Running on the default settings; at quit the damaged file is kept as \"" +
-                                     path.substr(path.find_last_of('/') + 1) + ".corrupt\".");
+        m_asSettingsNotice.push_back("Preferences damaged: " + problem);
+        m_asSettingsNotice.push_back("Preferences file: " + path);
+        m_asSettingsNotice.push_back("Running on the default settings; at quit it is renamed to end in .corrupt");
         break;
     default: break;
     }

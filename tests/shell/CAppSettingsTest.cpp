@@ -479,9 +479,8 @@ TEST_F(CAppSettingsFileTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOver)
         CAppSettings s;
         ASSERT_TRUE(s.ReadSettings());
         EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u) << "the defaults in use";
-        ASSERT_EQ(s.GetSettingsNotice().size(), 2u);
-        EXPECT_EQ(s.GetSettingsNotice()[0], "Cannot read the preferences file \"" + file + "\": " + c.reason + ".");
-        EXPECT_EQ(s.GetSettingsNotice()[1], "Running on the default settings; that file is left as it is.");
+        EXPECT_EQ(Join(s.GetSettingsNotice()), "Preferences not read: " + c.reason + "\nPreferences file: " + file +
+                                                   "\nRunning on the default settings; that file is left as it is\n");
         if (c.repairable) {
             ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
         }
@@ -507,18 +506,25 @@ TEST_F(CAppSettingsFileTest, AMissingFileIsWrittenAndADamagedOneKeptAside)
         s.WriteSettings();
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{std::string(kAppPreferencesDomain) + ".json"});
     }
-    // A file that is not ours to parse is named, and kept aside by the
-    // write at exit.
+    // A file that is not ours to parse is named (under the home folder as
+    // "~/..."), and kept aside by the write at exit.
     const std::string broken = "{ \"KnobMode\": {\"int\": 1}, ";
     std::ofstream(file, std::ios::trunc) << broken;
+    const std::string home = m_sRoot.substr(0, m_sRoot.find_last_of('/'));
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("HOME", (home + "/").c_str(), 1);
     CAppSettings s;
     ASSERT_TRUE(s.ReadSettings());
+    if (oldHome != nullptr)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     EXPECT_EQ(g_sGlobal.iKnobMode, 2);
-    EXPECT_EQ(Join(s.GetSettingsNotice()),
-              "The preferences file \"" + file +
-                  "\" is damaged (not valid settings).\n"
-                  "Running on the default settings; at quit the damaged file is kept as \"" +
-                  kAppPreferencesDomain + ".json.corrupt\".\n");
+    EXPECT_EQ(Join(s.GetSettingsNotice()), "Preferences damaged: not valid settings\nPreferences file: ~" +
+                                               file.substr(home.size()) +
+                                               "\nRunning on the default settings; at quit it is renamed to end in "
+                                               ".corrupt\n");
     s.WriteSettings();
     std::ifstream aside(file + ".corrupt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), broken);

@@ -374,8 +374,13 @@ TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlon
     CTestApp app;
     app.fnScenario = [&](CTestApp& a) {
         ASSERT_TRUE(a.WaitForStartup());
-        EXPECT_TRUE(LogHas("Cannot read the preferences file \"" + file + "\": " + std::strerror(EISDIR) + "."));
-        EXPECT_TRUE(LogHas("Running on the default settings; that file is left as it is."));
+        const std::vector<std::string> expected = {"Preferences not read: " + std::string(std::strerror(EISDIR)),
+                                                   "Preferences file: " + file,
+                                                   "Running on the default settings; that file is left as it is"};
+        const std::vector<std::string> lines = apptest::NewestLogLines(CLogManager::kLineCount);
+        const auto first = std::find(lines.begin(), lines.end(), expected[0]);
+        ASSERT_GE(std::distance(first, lines.end()), 3) << "the three lines, together";
+        EXPECT_EQ(std::vector<std::string>(first, first + 3), expected);
         EXPECT_EQ(g_sGlobal.iKnobMode, 2);
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
