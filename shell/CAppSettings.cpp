@@ -7,7 +7,7 @@
 #include "shell/AppGlobal.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -64,8 +64,9 @@ enum class SettingKind {
 // One stored setting. The file is edited by hand and read at every start,
 // so every value is held to its domain on the way in and on the way out: a
 // number outside [low, high] is taken as absent (its default), and what is
-// written back is the value in use. Rows are in reading order; `write` is
-// the place in the order of writing (-1: read only).
+// written back is the value in use. Rows are in reading order; iWrite is
+// the place in the order of writing (-1: read only). A new setting is one
+// more row.
 struct tagSetting {
     const char* pKey;
     SettingKind eKind;
@@ -166,14 +167,8 @@ int32_t TextBytes(const tagSetting& row, const tagSettingPlace& place)
 // The text in use, cut to its domain where a cut leaves whole characters.
 std::string HeldText(const tagSetting& row, const tagSettingPlace& place)
 {
-    const int32_t limit = TextBytes(row, place);
-    size_t n = ::strnlen(place.pText, static_cast<size_t>(place.iTextSize));
-    if (n > static_cast<size_t>(limit)) {
-        n = static_cast<size_t>(limit);
-        while (n > 0 && (static_cast<unsigned char>(place.pText[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    return std::string(place.pText, n);
+    const size_t length = ::strnlen(place.pText, static_cast<size_t>(place.iTextSize));
+    return std::string(place.pText, Utf8FitLength(place.pText, length, static_cast<size_t>(TextBytes(row, place))));
 }
 
 // A path as the status log shows it: under the home folder as "~/...", so

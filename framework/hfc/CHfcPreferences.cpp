@@ -1,5 +1,6 @@
 #include "framework/hfc/CHfcPreferences.h"
 
+#include "framework/hfc/HfcUtility.h"
 #include "platform/core/PlatPreferences.h"
 
 #include <cstring>
@@ -13,13 +14,7 @@ void CopyBounded(char* buffer, int32_t size, const char* text)
 {
     if (buffer == nullptr || size < 1)
         return;
-    size_t n = text != nullptr ? std::strlen(text) : 0;
-    size_t limit = static_cast<size_t>(size) - 1;
-    if (n > limit) {
-        n = limit;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    }
+    const size_t n = Utf8FitLength(text, text != nullptr ? std::strlen(text) : 0, static_cast<size_t>(size) - 1);
     if (n > 0)
         std::memcpy(buffer, text, n);
     buffer[n] = '\0';
