@@ -3,6 +3,7 @@
 #include "shell/CAppMain.h"
 #include "framework/services/tagWindowMessage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,16 @@ bool ReadMagic(const std::string& path, char magic[kMagicSize], bool* opened)
     const int32_t read = file.Read(magic, static_cast<int32_t>(kMagicSize));
     file.Close();
     return read == static_cast<int32_t>(kMagicSize);
+}
+
+// One axis of the main-window clamp: the size cut to the desktop, then the
+// window moved until it fits. The stored rectangle may hold any int, so
+// nothing here adds a position to a size; a size below 1 becomes 1.
+void ClampSpan(int32_t extent, int32_t* position, int32_t* size)
+{
+    const int32_t room = std::max<int32_t>(extent, 1);
+    *size = std::clamp<int32_t>(*size, 1, room);
+    *position = std::clamp<int32_t>(*position, 0, room - *size);
 }
 
 // A service that is destroyed before it is deleted, and its field cleared.
@@ -292,6 +303,9 @@ bool CAppMain::Initialize()
         if (!midiCreated)
             status += " (the MIDI client could not be created)";
         g_sGlobal.pLogManager->AddLog(status.c_str());
+        // The settings were read before there was a log to tell.
+        for (const std::string& line : GetSettingsNotice())
+            g_sGlobal.pLogManager->AddLog(line.c_str());
 
         m_pMidiHost = std::make_unique<CAppMidiHost>();
         g_sGlobal.pMidiManager = NewMidiManager(g_sGlobal.pMidi, m_pMidiHost.get());
@@ -348,18 +362,8 @@ void CAppMain::UnloadMenuBar()
 void CAppMain::ClampWindowRect(int32_t desktopWidth, int32_t desktopHeight, int32_t* x, int32_t* y, int32_t* width,
                                int32_t* height)
 {
-    if (*x + *width > desktopWidth)
-        *x = desktopWidth - *width;
-    if (*y + *height > desktopHeight)
-        *y = desktopHeight - *height;
-    if (*x < 0)
-        *x = 0;
-    if (*y < 0)
-        *y = 0;
-    if (*x + *width > desktopWidth)
-        *width = desktopWidth - *x;
-    if (*y + *height > desktopHeight)
-        *height = desktopHeight - *y;
+    ClampSpan(desktopWidth, x, width);
+    ClampSpan(desktopHeight, y, height);
 }
 
 void CAppMain::SetStartupDone()

@@ -193,6 +193,7 @@ public:
     CBaseWindow* GetActiveWindow() const;
     // The main-window rectangle clamped into a desktop of width x height:
     // moved left and up until it fits, then cut where it is still larger.
+    // Any int in, no overflow; a width or height below 1 becomes 1.
     static void ClampWindowRect(int32_t desktopWidth, int32_t desktopHeight, int32_t* x, int32_t* y, int32_t* width,
                                 int32_t* height);
 

@@ -1,25 +1,187 @@
+// The editor's settings: one table of keys with their domains, read once at
+// start-up and written back once at exit.
 #include "shell/CAppSettings.h"
 
 #include "framework/hfc/CHfcPreferences.h"
 #include "framework/hfc/HfcUtility.h"
 #include "shell/AppGlobal.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 const char* const kAppPreferencesDomain = "VELNAR Tolvane 2 Sound Editor";
 
 namespace {
 
-// A stored value outside a small enumeration falls back to the default,
-// so a hand-edited file cannot select something that does not exist.
-int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t fallback)
+// Where a setting lives in memory: exactly one of the pointers is set.
+struct tagSettingPlace {
+    int32_t* pInt = nullptr;
+    uint32_t* pUnsigned = nullptr;
+    bool* pBool = nullptr;
+    char* pText = nullptr;
+    int32_t iTextSize = 0;  // bytes of pText, its terminator included
+};
+
+tagSettingPlace Place(int32_t& v)
 {
-    return (value < low || value > high) ? fallback : value;
+    tagSettingPlace p;
+    p.pInt = &v;
+    return p;
+}
+tagSettingPlace Place(uint32_t& v)
+{
+    tagSettingPlace p;
+    p.pUnsigned = &v;
+    return p;
+}
+tagSettingPlace Place(bool& v)
+{
+    tagSettingPlace p;
+    p.pBool = &v;
+    return p;
+}
+template <size_t N>
+tagSettingPlace Place(char (&v)[N])
+{
+    tagSettingPlace p;
+    p.pText = v;
+    p.iTextSize = static_cast<int32_t>(N);
+    return p;
 }
 
-bool ReadBool(CHfcPreferences* p, const char* key, bool defaultValue)
+enum class SettingKind {
+    Integer,   // an int within [low, high]
+    Boolean,   // stored 0 or 1; any other number reads as 1
+    Text,      // at most `high` bytes, cut at a UTF-8 character boundary
+    Constant,  // written as its default, never read
+};
+
+// One stored setting. The file is edited by hand and read at every start,
+// so every value is held to its domain on the way in and on the way out: a
+// number outside [low, high] is taken as absent (its default), and what is
+// written back is the value in use. Rows are in reading order; iWrite is
+// the place in the order of writing (-1: read only). A new setting is one
+// more row.
+struct tagSetting {
+    const char* pKey;
+    SettingKind eKind;
+    int32_t iDefault;
+    int32_t iLow;
+    int32_t iHigh;
+    int32_t iWrite;
+    tagSettingPlace (*pfnPlace)(CAppSettings&);
+};
+
+// X11 keeps window coordinates and sizes in 16 bits.
+constexpr int32_t kMinCoordinate = -32768;
+constexpr int32_t kMaxCoordinate = 32767;
+// A tool window's saved place: -1 none, else pulled into the frame when it
+// opens, however far out it lies.
+constexpr int32_t kNoPlace = -1;
+constexpr int32_t kMaxPlace = INT32_MAX;
+// The program list: three view modes, nine information items, four holds.
+constexpr int32_t kMaxListMode = 2;
+constexpr int32_t kMaxListInfo = (1 << 9) - 1;
+constexpr int32_t kMaxCategoryHold = 3;
+// Longer than anyone waits between two steps through the programs.
+constexpr int32_t kMaxIncDecDelayMs = 10000;
+// The port names' buffers in g_sGlobal hold 255 bytes and the terminator.
+constexpr int32_t kMaxPortName = 255;
+
+using K = SettingKind;
+
+// clang-format off
+const tagSetting kSettings[] = {
+    {"MainWindowX",               K::Integer,  100, kMinCoordinate, kMaxCoordinate,    0, [](CAppSettings& s) { return Place(s.m_iWindowX); }},
+    {"MainWindowY",               K::Integer,  100, kMinCoordinate, kMaxCoordinate,    1, [](CAppSettings& s) { return Place(s.m_iWindowY); }},
+    {"MainWindowWidth",           K::Integer,  800, 1,              kMaxCoordinate,    2, [](CAppSettings& s) { return Place(s.m_iWindowWidth); }},
+    {"MainWindowHeight",          K::Integer,  600, 1,              kMaxCoordinate,    3, [](CAppSettings& s) { return Place(s.m_iWindowHeight); }},
+    {"ProgramListMode",           K::Integer,    0, 0,              kMaxListMode,      4, [](CAppSettings&) { return Place(g_sGlobal.iProgramListMode); }},
+    {"ProgramListShowInfo",       K::Integer,    0, 0,              kMaxListInfo,      5, [](CAppSettings&) { return Place(g_sGlobal.iProgramListShowInfo); }},
+    {"ProgramListShowInfo4Lines", K::Integer,    1, 0,              kMaxListInfo,      6, [](CAppSettings&) { return Place(g_sGlobal.iProgramListShowInfo4Lines); }},
+    {"ProgramListShowInfo2Lines", K::Integer,   21, 0,              kMaxListInfo,      7, [](CAppSettings&) { return Place(g_sGlobal.iProgramListShowInfo2Lines); }},
+    {"ProgramListCategoryHold",   K::Integer,    0, 0,              kMaxCategoryHold,  8, [](CAppSettings&) { return Place(g_sGlobal.iProgramListCategoryHold); }},
+    {"KnobMode",                  K::Integer,    2, 0,              2,                 9, [](CAppSettings&) { return Place(g_sGlobal.iKnobMode); }},
+    {"IncDecDelay",               K::Integer,  250, 0,              kMaxIncDecDelayMs, 10, [](CAppSettings&) { return Place(g_sGlobal.iIncDecDelay); }},
+    {"BackgroundColour",          K::Integer,    0, 0,              2,                11, [](CAppSettings&) { return Place(g_sGlobal.iBackgroundColour); }},
+    {"MidiMonitorWindowShow",     K::Boolean,    0, 0,              1,                17, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iShow); }},
+    {"MidiMonitorWindowX",        K::Integer,   -1, kNoPlace,       kMaxPlace,        18, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iX); }},
+    {"MidiMonitorWindowY",        K::Integer,   -1, kNoPlace,       kMaxPlace,        19, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iY); }},
+    {"StatusLogWindowShow",       K::Boolean,    0, 0,              1,                20, [](CAppSettings&) { return Place(g_sGlobal.sStatusLogWindow.iShow); }},
+    {"StatusLogWindowX",          K::Integer,   -1, kNoPlace,       kMaxPlace,        21, [](CAppSettings&) { return Place(g_sGlobal.sStatusLogWindow.iX); }},
+    {"StatusLogWindowY",          K::Integer,   -1, kNoPlace,       kMaxPlace,        22, [](CAppSettings&) { return Place(g_sGlobal.sStatusLogWindow.iY); }},
+    {"ShowValueLayer",            K::Boolean,    0, 0,              1,                14, [](CAppSettings&) { return Place(g_sGlobal.bShowValueLayer); }},
+    {"AutoDumpEnabled",           K::Boolean,    1, 0,              1,                15, [](CAppSettings&) { return Place(g_sGlobal.bAutoDumpEnabled); }},
+    // Honoured when set by hand, never written.
+    {"ReceiveParameterChange",    K::Boolean,    0, 0,              1,                -1, [](CAppSettings&) { return Place(g_sGlobal.bReceiveParameterChange); }},
+    {"ShowTipsLayer",             K::Boolean,    1, 0,              1,                16, [](CAppSettings&) { return Place(g_sGlobal.bShowTipsLayer); }},
+    {"MidiInDevice",              K::Text,       0, 0,              kMaxPortName,     12, [](CAppSettings&) { return Place(g_sGlobal.szMidiInDevice); }},
+    {"MidiOutDevice",             K::Text,       0, 0,              kMaxPortName,     13, [](CAppSettings&) { return Place(g_sGlobal.szMidiOutDevice); }},
+    {"ReceiveOnStartup",          K::Boolean,    1, 0,              1,                24, [](CAppSettings&) { return Place(g_sGlobal.bReceiveOnStartup); }},
+    {"MidiDeviceAutoScan",        K::Boolean,    1, 0,              1,                25, [](CAppSettings&) { return Place(g_sGlobal.bMidiDeviceAutoScan); }},
+    {"PreferencesVersion",        K::Constant,   1, 1,              1,                23, nullptr},
+};
+// clang-format on
+
+// A number held to the row's domain.
+int32_t Held(const tagSetting& row, int64_t value)
 {
-    return p->ReadInteger(key, defaultValue ? 1 : 0) != 0;
+    if (row.eKind == K::Boolean)
+        return value != 0 ? 1 : 0;
+    return value < row.iLow || value > row.iHigh ? row.iDefault : static_cast<int32_t>(value);
+}
+
+int64_t Get(const tagSettingPlace& place)
+{
+    if (place.pInt != nullptr)
+        return *place.pInt;
+    if (place.pUnsigned != nullptr)
+        return *place.pUnsigned;
+    if (place.pBool != nullptr)
+        return *place.pBool ? 1 : 0;
+    return 0;
+}
+
+// value: already held to its domain.
+void Set(const tagSettingPlace& place, int32_t value)
+{
+    if (place.pInt != nullptr)
+        *place.pInt = value;
+    else if (place.pUnsigned != nullptr)
+        *place.pUnsigned = static_cast<uint32_t>(value);
+    else if (place.pBool != nullptr)
+        *place.pBool = value != 0;
+}
+
+// The bytes a text setting may hold: its row's limit, and its buffer's.
+int32_t TextBytes(const tagSetting& row, const tagSettingPlace& place)
+{
+    return std::min(row.iHigh, place.iTextSize - 1);
+}
+
+// The text in use, cut to its domain where a cut leaves whole characters.
+std::string HeldText(const tagSetting& row, const tagSettingPlace& place)
+{
+    const size_t length = ::strnlen(place.pText, static_cast<size_t>(place.iTextSize));
+    return std::string(place.pText, Utf8FitLength(place.pText, length, static_cast<size_t>(TextBytes(row, place))));
+}
+
+// A path as the status log shows it: under the home folder as "~/...", so
+// that the part that tells where it is fits on the line.
+std::string ShownPath(const std::string& path)
+{
+    const char* env = std::getenv("HOME");
+    std::string home = env != nullptr ? env : "";
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (home.size() < 2 || home[0] != '/' || path.compare(0, home.size() + 1, home + "/") != 0)
+        return path;
+    return "~" + path.substr(home.size());
 }
 
 }  // namespace
@@ -61,35 +223,17 @@ bool CAppSettings::ReadSettings()
         CHfcPreferences* p = m_pPreferences;
         // A domain that cannot be opened reads as empty: every default.
         p->Open(kAppPreferencesDomain);
+        NoteStoredFile(*p);
 
-        m_iWindowX = p->ReadInteger("MainWindowX", 100);
-        m_iWindowY = p->ReadInteger("MainWindowY", 100);
-        m_iWindowWidth = p->ReadInteger("MainWindowWidth", 800);
-        m_iWindowHeight = p->ReadInteger("MainWindowHeight", 600);
-        g_sGlobal.iProgramListMode = p->ReadInteger("ProgramListMode", 0);
-        g_sGlobal.iProgramListShowInfo = p->ReadInteger("ProgramListShowInfo", 0);
-        g_sGlobal.iProgramListShowInfo4Lines = p->ReadInteger("ProgramListShowInfo4Lines", 1);
-        g_sGlobal.iProgramListShowInfo2Lines = p->ReadInteger("ProgramListShowInfo2Lines", 21);
-        g_sGlobal.iProgramListCategoryHold = p->ReadInteger("ProgramListCategoryHold", 0);
-        g_sGlobal.iKnobMode = InRangeOr(p->ReadInteger("KnobMode", 2), 0, 2, 2);
-        g_sGlobal.iIncDecDelay = static_cast<uint32_t>(p->ReadInteger("IncDecDelay", 250));
-        g_sGlobal.iBackgroundColour = InRangeOr(p->ReadInteger("BackgroundColour", 0), 0, 2, 0);
-        g_sGlobal.sMidiMonitorWindow.iShow = p->ReadInteger("MidiMonitorWindowShow", 0);
-        g_sGlobal.sMidiMonitorWindow.iX = p->ReadInteger("MidiMonitorWindowX", -1);
-        g_sGlobal.sMidiMonitorWindow.iY = p->ReadInteger("MidiMonitorWindowY", -1);
-        g_sGlobal.sStatusLogWindow.iShow = p->ReadInteger("StatusLogWindowShow", 0);
-        g_sGlobal.sStatusLogWindow.iX = p->ReadInteger("StatusLogWindowX", -1);
-        g_sGlobal.sStatusLogWindow.iY = p->ReadInteger("StatusLogWindowY", -1);
-        g_sGlobal.bShowValueLayer = ReadBool(p, "ShowValueLayer", false);
-        g_sGlobal.bAutoDumpEnabled = ReadBool(p, "AutoDumpEnabled", true);
-        g_sGlobal.bReceiveParameterChange = ReadBool(p, "ReceiveParameterChange", false);
-        g_sGlobal.bShowTipsLayer = ReadBool(p, "ShowTipsLayer", true);
-        p->ReadString("MidiInDevice", g_sGlobal.szMidiInDevice, static_cast<int32_t>(sizeof g_sGlobal.szMidiInDevice),
-                      "");
-        p->ReadString("MidiOutDevice", g_sGlobal.szMidiOutDevice,
-                      static_cast<int32_t>(sizeof g_sGlobal.szMidiOutDevice), "");
-        g_sGlobal.bReceiveOnStartup = ReadBool(p, "ReceiveOnStartup", true);
-        g_sGlobal.bMidiDeviceAutoScan = ReadBool(p, "MidiDeviceAutoScan", true);
+        for (const tagSetting& row : kSettings) {
+            if (row.eKind == K::Constant)
+                continue;
+            const tagSettingPlace place = row.pfnPlace(*this);
+            if (row.eKind == K::Text)
+                p->ReadString(row.pKey, place.pText, TextBytes(row, place) + 1, "");
+            else
+                Set(place, Held(row, p->ReadInteger(row.pKey, row.iDefault)));
+        }
 
         ReleasePreferences();
         return true;
@@ -102,8 +246,35 @@ bool CAppSettings::ReadSettings()
     return false;
 }
 
+void CAppSettings::NoteStoredFile(const CHfcPreferences& store)
+{
+    m_asSettingsNotice.clear();
+    m_bKeepStoredFile = false;
+    const std::string path = ShownPath(store.GetStorePath());
+    const std::string problem = store.GetStoreProblem();
+    // Short lines: the status log shows about 80 characters of each.
+    switch (store.GetStoreState()) {
+    case CHfcPreferences::kStoreUnreadable:
+        m_bKeepStoredFile = true;
+        m_asSettingsNotice.push_back("Preferences not read: " + problem);
+        m_asSettingsNotice.push_back("Preferences file: " + path);
+        m_asSettingsNotice.push_back("Running on the default settings; that file is left as it is");
+        break;
+    case CHfcPreferences::kStoreDamaged:
+        m_asSettingsNotice.push_back("Preferences damaged: " + problem);
+        m_asSettingsNotice.push_back("Preferences file: " + path);
+        m_asSettingsNotice.push_back("Running on the default settings; at quit it is renamed to end in .corrupt");
+        break;
+    default: break;
+    }
+}
+
 void CAppSettings::WriteSettings()
 {
+    if (m_bKeepStoredFile) {
+        HfcDebugPrintf("WriteSettings() - %s", "The stored file could not be read; it is left as it is.");
+        return;
+    }
     try {
         ReleasePreferences();
         m_pPreferences = CreatePreferences();
@@ -113,32 +284,23 @@ void CAppSettings::WriteSettings()
         if (!p->Open(kAppPreferencesDomain))
             throw "Can not open the preferences domain.";
 
-        p->WriteInteger("MainWindowX", m_iWindowX);
-        p->WriteInteger("MainWindowY", m_iWindowY);
-        p->WriteInteger("MainWindowWidth", m_iWindowWidth);
-        p->WriteInteger("MainWindowHeight", m_iWindowHeight);
-        p->WriteInteger("ProgramListMode", g_sGlobal.iProgramListMode);
-        p->WriteInteger("ProgramListShowInfo", g_sGlobal.iProgramListShowInfo);
-        p->WriteInteger("ProgramListShowInfo4Lines", g_sGlobal.iProgramListShowInfo4Lines);
-        p->WriteInteger("ProgramListShowInfo2Lines", g_sGlobal.iProgramListShowInfo2Lines);
-        p->WriteInteger("ProgramListCategoryHold", g_sGlobal.iProgramListCategoryHold);
-        p->WriteInteger("KnobMode", g_sGlobal.iKnobMode);
-        p->WriteInteger("IncDecDelay", static_cast<int32_t>(g_sGlobal.iIncDecDelay));
-        p->WriteInteger("BackgroundColour", g_sGlobal.iBackgroundColour);
-        p->WriteString("MidiInDevice", g_sGlobal.szMidiInDevice);
-        p->WriteString("MidiOutDevice", g_sGlobal.szMidiOutDevice);
-        p->WriteInteger("ShowValueLayer", g_sGlobal.bShowValueLayer ? 1 : 0);
-        p->WriteInteger("AutoDumpEnabled", g_sGlobal.bAutoDumpEnabled ? 1 : 0);
-        p->WriteInteger("ShowTipsLayer", g_sGlobal.bShowTipsLayer ? 1 : 0);
-        p->WriteInteger("MidiMonitorWindowShow", g_sGlobal.sMidiMonitorWindow.iShow);
-        p->WriteInteger("MidiMonitorWindowX", g_sGlobal.sMidiMonitorWindow.iX);
-        p->WriteInteger("MidiMonitorWindowY", g_sGlobal.sMidiMonitorWindow.iY);
-        p->WriteInteger("StatusLogWindowShow", g_sGlobal.sStatusLogWindow.iShow);
-        p->WriteInteger("StatusLogWindowX", g_sGlobal.sStatusLogWindow.iX);
-        p->WriteInteger("StatusLogWindowY", g_sGlobal.sStatusLogWindow.iY);
-        p->WriteInteger("PreferencesVersion", 1);
-        p->WriteInteger("ReceiveOnStartup", g_sGlobal.bReceiveOnStartup ? 1 : 0);
-        p->WriteInteger("MidiDeviceAutoScan", g_sGlobal.bMidiDeviceAutoScan ? 1 : 0);
+        std::vector<const tagSetting*> order;
+        for (const tagSetting& row : kSettings)
+            if (row.iWrite >= 0)
+                order.push_back(&row);
+        std::sort(order.begin(), order.end(),
+                  [](const tagSetting* a, const tagSetting* b) { return a->iWrite < b->iWrite; });
+        for (const tagSetting* row : order) {
+            if (row->eKind == K::Constant) {
+                p->WriteInteger(row->pKey, row->iDefault);
+                continue;
+            }
+            const tagSettingPlace place = row->pfnPlace(*this);
+            if (row->eKind == K::Text)
+                p->WriteString(row->pKey, HeldText(*row, place).c_str());
+            else
+                p->WriteInteger(row->pKey, Held(*row, Get(place)));
+        }
 
         p->Synchronize();
     } catch (const char* text) {

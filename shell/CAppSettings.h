@@ -7,6 +7,8 @@
 // deriving from this class.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CHfcPreferences;
 
@@ -20,11 +22,19 @@ public:
     CAppSettings(const CAppSettings&) = delete;
     CAppSettings& operator=(const CAppSettings&) = delete;
 
-    // Reads every key with its default; false only when an error was raised
-    // inside (reported as the debug line "ReadSettings() - %s").
+    // Reads every key with its default, each value held to its domain;
+    // false only when an error was raised inside (reported as the debug line
+    // "ReadSettings() - %s").
     bool ReadSettings();
-    // Writes the settings back in their fixed order and synchronises.
+    // Writes the settings back in their fixed order, each value held to its
+    // domain, and synchronises; nothing when the stored file could not be
+    // read at start-up, so that the defaults in use do not replace the
+    // user's settings.
     void WriteSettings();
+
+    // What the status log is to say about the stored file once it exists:
+    // one that could not be read, or a damaged one; empty when all is well.
+    const std::vector<std::string>& GetSettingsNotice() const { return m_asSettingsNotice; }
 
     // Stores the main-window rectangle (the frame window reports it).
     void SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -40,4 +50,11 @@ public:
     int32_t m_iWindowY = 0;
     int32_t m_iWindowWidth = 0;
     int32_t m_iWindowHeight = 0;
+
+private:
+    // What ReadSettings found: the lines for the log, and whether the
+    // stored file is to be left alone.
+    void NoteStoredFile(const CHfcPreferences& store);
+    std::vector<std::string> m_asSettingsNotice;
+    bool m_bKeepStoredFile = false;
 };

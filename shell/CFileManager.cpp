@@ -273,8 +273,19 @@ bool CFileManager::SaveReport(CBankList* library)
     CCustomFile* file = OpenSaveReportDialog();
     if (file == nullptr)
         return false;
-    programs->SaveReport(file, library);
-    return CloseReportFile(file);
+    const bool ok = SaveReport(file, library);
+    delete file;
+    return ok;
+}
+
+bool CFileManager::SaveReport(CHfcFile* file, CBankList* library)
+{
+    CProgramList* programs = library != nullptr ? library->GetProgramList() : nullptr;
+    return FinishSave(kReportOperationKey, programs, file, [library](CProgramList& p, CHfcFile* f) {
+        // Bytes the disk refused leave a partial report: not one to keep.
+        if (!p.SaveReport(f, library))
+            throw CVxFileException(CVxFileException::kWriteData);
+    });
 }
 
 // The reading kinds run the open dialog, the writing kinds the save dialog.

@@ -101,9 +101,13 @@ public:
     // failed, showing the failure under "SaveReport") and deletes file.
     // True when the report is in place.
     bool CloseReportFile(CCustomFile* file);
-    // The whole report command: the dialog, the report of the library's
-    // program set, CloseReportFile. True when the report is in place.
+    // The whole report command: the dialog, then the direct SaveReport
+    // below. True when the report is in place.
     bool SaveReport(CBankList* library);
+    // The report of the library's program set into file, finished as the
+    // saves below are: in place only when every byte was written, else
+    // dropped (an old report stays) and shown under "SaveReport".
+    bool SaveReport(CHfcFile* file, CBankList* library);
 
     // Direct operations on an open file, each showing its own failure and
     // returning false for it. The loads read from the file's position and

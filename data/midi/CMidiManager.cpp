@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -138,49 +139,73 @@ bool CMidiManager::RunTransaction(const char* key, int32_t maximum, bool showPor
     m_bTransaction = true;
     CHfcModalBusy busy;
     m_bReplacedData = false;
+    CMMTimer* timer = m_pHost->GetTimer();
+
+    // 8 and 9 run however the frame is left, an exception that is not ours
+    // included: a lock left taken and a tick left stopped would refuse every
+    // later transaction without a word.
+    struct tagFrameEnd {
+        CMidiManager* pManager;
+        CMMTimer* pTimer;
+        ~tagFrameEnd() { pManager->EndTransaction(pTimer); }
+    } const frameEnd{this, timer};
 
     // 2. No window redraws on the tick meanwhile.
-    CMMTimer* timer = m_pHost->GetTimer();
     if (timer != nullptr)
         timer->Stop();
 
-    bool result = false;
     if (!IsMidiEnabled()) {
         // 3.
         if (showPortError)
             ShowErrorDialog(key, CVxMidiException(CVxMidiException::kDeviceNotSpecified), true);
-    } else {
-        try {
-            // 4.
-            m_bContinue = true;
-            OpenProgressDialog(key);
-            m_pHost->SetProgressMax(maximum);
-            m_pHost->SetProgress(0);
-            ProcessMessage();
-            // 5.
-            if (!DeviceInquiry())
-                throw CVxMidiException(CVxMidiException::kDeviceInquiry);
-            // 6.
-            SetProgressComment(commentKey);
-            ProcessMessage();
-            result = body();
-        } catch (const CVxMidiException& e) {
-            // 7.
-            CloseProgressDialog();
-            ShowErrorDialog(key, e, true);
-            result = false;
-        }
-        // 8.
-        CloseProgressDialog();
+        return false;
     }
+    // 7. Whatever a step raised ends the transaction with its error box;
+    // anything but our own error is an internal one.
+    const auto fail = [&](const CVxMidiException& e) {
+        CloseProgressDialog();
+        ShowErrorDialog(key, e, true);
+        return false;
+    };
+    const auto failInternally = [&](const char* what) {
+        SetErrorText("CMidiManager::RunTransaction", what);
+        return fail(CVxMidiException(CVxMidiException::kInternalError));
+    };
+    try {
+        // 4.
+        m_bContinue = true;
+        OpenProgressDialog(key);
+        m_pHost->SetProgressMax(maximum);
+        m_pHost->SetProgress(0);
+        ProcessMessage();
+        // 5.
+        if (!DeviceInquiry())
+            throw CVxMidiException(CVxMidiException::kDeviceInquiry);
+        // 6.
+        SetProgressComment(commentKey);
+        ProcessMessage();
+        return body();
+    } catch (const CVxMidiException& e) {
+        return fail(e);
+    } catch (const std::exception& e) {
+        return failInternally(e.what());
+    } catch (const char* text) {
+        return failInternally(text != nullptr ? text : "");
+    } catch (...) {
+        return failInternally("an unknown exception");
+    }
+}
 
+void CMidiManager::EndTransaction(CMMTimer* timer)
+{
+    // 8.
+    CloseProgressDialog();
     // 9.
     SetState(kOperationNone, kAwaitNothing, kStatusPending);
     if (timer != nullptr)
         timer->Start(kTickMs);
     m_bTransaction = false;
     m_pExclusiveSemaphore->Signal();
-    return result;
 }
 
 void CMidiManager::OpenProgressDialog(const char* key)

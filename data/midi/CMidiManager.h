@@ -18,7 +18,10 @@
 // one is refused, not queued), stops the 60 ms tick and keeps the framework
 // busy (CHfcModalBusy): while it pumps events between its steps no window
 // closes by its close box and the application takes no command and no quit
-// request. IsTransactionRunning tells the library windows the same.
+// request. IsTransactionRunning tells the library windows the same. All of
+// it is undone however the transaction ends: an exception from a step that
+// is not a CVxMidiException (an allocation that failed, say) is shown as
+// the internal error, and the next transaction runs as usual.
 //
 // The manager reaches the shell only through its CMidiManagerHost.
 
@@ -43,6 +46,7 @@ class CBankList;
 class CDeviceLister;
 class CEfSemaphore;
 class CHfcMidi;
+class CMMTimer;
 class CMidiManagerHost;
 class CProgramList;
 class CVxMidiException;
@@ -199,6 +203,9 @@ private:
 
     bool RunTransaction(const char* key, int32_t maximum, bool showPortError, const char* commentKey,
                         const std::function<bool()>& body);
+    // The frame's last steps: the progress dialog closed, the state zeroed,
+    // the tick started again and the lock released.
+    void EndTransaction(CMMTimer* timer);
     bool RunAllPrograms(const char* key, CBank* bank, bool (CMidiManager::*loop)(CProgramList*));
     // Bank 1's programs, then (unless cancelled) bank 2's global data.
     bool RunAllData(const char* key, CBankList* library, bool interactive, bool receive);

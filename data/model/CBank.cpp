@@ -94,8 +94,7 @@ bool CBank::SaveReport(CHfcFile* file)
 {
     if (m_iType != kTypeProgram || m_pPrograms == nullptr)
         return false;
-    m_pPrograms->SaveReport(file, nullptr);
-    return true;
+    return m_pPrograms->SaveReport(file, nullptr);
 }
 
 int32_t CBank::GetFileSize() const

@@ -47,7 +47,8 @@ public:
     // Banks have no file of their own: false.
     bool LoadFromFile(CHfcFile* file);
     bool SaveToFile(CHfcFile* file);
-    // The report of a program bank; false for the others.
+    // The report of a program bank; false for the others, and when the file
+    // did not take every byte.
     bool SaveReport(CHfcFile* file);
     // 105632 for a program bank, 224 for a global bank, 0 otherwise.
     int32_t GetFileSize() const;

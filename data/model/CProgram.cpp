@@ -353,6 +353,5 @@ bool CProgram::SaveReport(CHfcFile* file, int32_t index, CGlobal* /*global*/)
 {
     CHfcMemoryOutputStream out(1024, 1024);
     WriteReportLine(out, index);
-    FileWriteStream(file, out);
-    return true;
+    return FileWriteStream(file, out);
 }

@@ -127,7 +127,7 @@ public:
     bool ImportX3970Program(CHfcFile* file);
 
     // The report line of the program at index (the third argument is not
-    // used); true.
+    // used); false when the file did not take every byte.
     bool SaveReport(CHfcFile* file, int32_t index, CGlobal* global);
     void WriteReportLine(CHfcOutputStream& out, int32_t index);
 

@@ -110,6 +110,5 @@ bool CProgramList::SaveReport(CHfcFile* file, CBankList* /*library*/)
 {
     CHfcMemoryOutputStream out(32 * 1024, 16 * 1024);
     WriteReport(out);
-    FileWriteStream(file, out);
-    return true;
+    return FileWriteStream(file, out);
 }

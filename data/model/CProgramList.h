@@ -51,8 +51,9 @@ public:
     // The backup of each program := the block of the same index.
     void SetBackups(const std::vector<CProgram::tagProgramBlock>& blocks);
 
-    // The text report: the header line and one line per program; true
-    // (write failures are not reported). The library is not used.
+    // The text report: the header line and one line per program; false when
+    // the file did not take every byte (a full disk), so that the caller
+    // keeps no partial report. The library is not used.
     bool SaveReport(CHfcFile* file, CBankList* library);
     void WriteReport(CHfcOutputStream& out);
 

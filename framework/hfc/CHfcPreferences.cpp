@@ -1,5 +1,6 @@
 #include "framework/hfc/CHfcPreferences.h"
 
+#include "framework/hfc/HfcUtility.h"
 #include "platform/core/PlatPreferences.h"
 
 #include <cstring>
@@ -13,13 +14,7 @@ void CopyBounded(char* buffer, int32_t size, const char* text)
 {
     if (buffer == nullptr || size < 1)
         return;
-    size_t n = text != nullptr ? std::strlen(text) : 0;
-    size_t limit = static_cast<size_t>(size) - 1;
-    if (n > limit) {
-        n = limit;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    }
+    const size_t n = Utf8FitLength(text, text != nullptr ? std::strlen(text) : 0, static_cast<size_t>(size) - 1);
     if (n > 0)
         std::memcpy(buffer, text, n);
     buffer[n] = '\0';
@@ -63,6 +58,29 @@ void CHfcPreferences::Synchronize()
 bool CHfcPreferences::IsOpen() const
 {
     return m_pStore != nullptr;
+}
+
+int32_t CHfcPreferences::GetStoreState() const
+{
+    if (!m_pStore)
+        return kStoreAbsent;
+    switch (m_pStore->GetFileState()) {
+    case PlatPreferences::FileState::Read: return kStoreRead;
+    case PlatPreferences::FileState::Damaged: return kStoreDamaged;
+    case PlatPreferences::FileState::Unreadable: return kStoreUnreadable;
+    case PlatPreferences::FileState::Absent: break;
+    }
+    return kStoreAbsent;
+}
+
+std::string CHfcPreferences::GetStorePath() const
+{
+    return m_pStore ? m_pStore->GetFilePath() : std::string();
+}
+
+std::string CHfcPreferences::GetStoreProblem() const
+{
+    return m_pStore ? m_pStore->GetFileProblem() : std::string();
 }
 
 int32_t CHfcPreferences::ReadInteger(const char* key, int32_t defaultValue)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class PlatPreferences;
 
@@ -21,6 +22,17 @@ public:
     virtual void Close();
     virtual void Synchronize();
     bool IsOpen() const;
+
+    // What opening the domain found on disk: no file yet; a file read; a
+    // damaged one (read as empty, kept aside as "<file>.corrupt" by the
+    // next write); or one that could not be read (read as empty and never
+    // written over). kStoreAbsent while closed.
+    enum : int32_t { kStoreAbsent = 0, kStoreRead = 1, kStoreDamaged = 2, kStoreUnreadable = 3 };
+    int32_t GetStoreState() const;
+    // The domain's file, and why it is damaged or unreadable; empty while
+    // closed.
+    std::string GetStorePath() const;
+    std::string GetStoreProblem() const;
 
     // The stored number as a 32-bit integer; the default when closed,
     // absent, not a number or out of range.

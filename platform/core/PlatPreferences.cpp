@@ -1,5 +1,7 @@
 #include "platform/core/PlatPreferences.h"
 
+#include "platform/core/PlatFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -263,28 +265,58 @@ bool MakeFolders(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* out, bool* exists)
+// The file's bytes into out. A missing file is Absent; one that cannot be
+// read is Unreadable and one far too large to be ours Damaged, each with
+// its reason.
+PlatPreferences::FileState ReadWholeFile(const std::string& path, std::string* out, std::string* problem)
 {
-    *exists = false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return errno == ENOENT;
-    *exists = true;
+    using FileState = PlatPreferences::FileState;
     out->clear();
-    char buf[8192];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (out->size() + n > kMaxFileSize) {
-            ok = false;
-            break;
-        }
-        out->append(buf, n);
+    problem->clear();
+    // Non-blocking: a FIFO in the file's place must not hang the start.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return FileState::Absent;
+        *problem = std::strerror(errno);
+        return FileState::Unreadable;
     }
-    if (std::ferror(f))
-        ok = false;
-    std::fclose(f);
-    return ok;
+    struct stat st;
+    FileState state = FileState::Read;
+    if (::fstat(fd, &st) != 0) {
+        *problem = std::strerror(errno);
+        state = FileState::Unreadable;
+    } else if (S_ISDIR(st.st_mode)) {
+        *problem = std::strerror(EISDIR);
+        state = FileState::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        *problem = "Not a regular file";
+        state = FileState::Unreadable;
+    }
+    char buf[8192];
+    while (state == FileState::Read) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *problem = std::strerror(errno);
+            state = FileState::Unreadable;
+        } else if (n == 0) {
+            break;
+        } else if (out->size() + static_cast<size_t>(n) > kMaxFileSize) {
+            *problem = "larger than 16 MB";
+            state = FileState::Damaged;
+        } else {
+            out->append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (state != FileState::Read)
+        out->clear();
+    return state;
 }
 
 }  // namespace
@@ -320,17 +352,15 @@ bool PlatPreferences::Open(const std::string& domain)
     m_aEntries.clear();
     m_mIndex.clear();
     m_bDirty = false;
-    m_bCorrupt = false;
     m_sFilePath = folder + "/" + domain + ".json";
 
     std::string text;
-    bool exists = false;
-    if (!ReadWholeFile(m_sFilePath, &text, &exists)) {
-        m_bCorrupt = exists;
-    } else if (exists && !Parse(text)) {
+    m_eFileState = ReadWholeFile(m_sFilePath, &text, &m_sFileProblem);
+    if (m_eFileState == FileState::Read && !Parse(text)) {
         m_aEntries.clear();
         m_mIndex.clear();
-        m_bCorrupt = true;
+        m_eFileState = FileState::Damaged;
+        m_sFileProblem = "not valid settings";
     }
     m_bOpen = true;
     return true;
@@ -346,7 +376,8 @@ bool PlatPreferences::Close()
     m_aEntries.clear();
     m_mIndex.clear();
     m_bDirty = false;
-    m_bCorrupt = false;
+    m_eFileState = FileState::Absent;
+    m_sFileProblem.clear();
     return ok;
 }
 
@@ -567,49 +598,43 @@ std::string PlatPreferences::Serialise() const
 
 bool PlatPreferences::WriteFile()
 {
+    // What could not be read is the user's: never write over it unseen.
+    if (m_eFileState == FileState::Unreadable)
+        return false;
     size_t slash = m_sFilePath.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : m_sFilePath.substr(0, slash);
     if (!folder.empty() && !MakeFolders(folder))
         return false;
 
-    std::string text = Serialise();
-    std::string tmpl = m_sFilePath + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
+    // The save of a library does the same: a link is followed and kept.
+    PlatFile file;
+    if (!file.OpenReplace(m_sFilePath, PlatFile::kModeWrite))
         return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && m_bCorrupt) {
-        // Keep what could not be read rather than overwrite it unseen.
-        std::string aside = m_sFilePath + ".corrupt";
-        if (::rename(m_sFilePath.c_str(), aside.c_str()) == 0)
-            m_bCorrupt = false;
-    }
-    if (ok && ::rename(name.data(), m_sFilePath.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(name.data());
+    const std::string target = file.GetPath();
+    const bool exists = PlatPathExists(target);
+    // A new file is the user's alone, as the folders made for it are.
+    if (!exists)
+        (void)::fchmod(file.GetDescriptor(), 0600);
+    const std::string text = Serialise();
+    if (text.size() > static_cast<size_t>(INT32_MAX) ||
+        file.Write(text.data(), static_cast<int32_t>(text.size())) != static_cast<int32_t>(text.size())) {
+        file.Abandon();
         return false;
     }
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    // A damaged file goes aside before its place is taken; should that
+    // fail, nothing is written.
+    const std::string aside = target + ".corrupt";
+    const bool keepAside = exists && m_eFileState == FileState::Damaged;
+    if (keepAside && ::rename(target.c_str(), aside.c_str()) != 0) {
+        file.Abandon();
+        return false;
     }
+    if (!file.Close()) {
+        if (keepAside)
+            (void)::rename(aside.c_str(), target.c_str());
+        return false;
+    }
+    m_eFileState = FileState::Read;
+    m_sFileProblem.clear();
     return true;
 }

@@ -6,7 +6,17 @@
 // the default. The file is read when the domain is opened and replaced as a
 // whole (temporary file in the same folder, flushed, renamed over the old
 // one) when pending changes are synchronised; the old file survives any
-// failure. Keys keep the order in which they were first stored.
+// failure. A file that is a link stays a link: its target is replaced, as a
+// library save replaces it (PlatFile::OpenReplace). Keys keep the order in
+// which they were first stored.
+//
+// What opening found decides what a write may do: no file (the first start)
+// is written normally; a damaged file (not ours to parse, or absurdly large)
+// reads as an empty store and is kept aside as "<file>.corrupt" by the next
+// write; a file that cannot be read at all (no permission, a folder or some
+// other non-file in its place, an I/O error) reads as an empty store and is
+// never written over, so that the user's settings are not lost to a
+// passing fault.
 //
 // File layout, hand-editable:
 //   { "MainWindowX": {"int": 100}, "Big": {"long": 123}, "Port": {"string": "A - B"} }
@@ -21,22 +31,30 @@
 class PlatPreferences {
 public:
     enum class Kind : int32_t { None = 0, Int = 1, Long = 2, String = 3, Other = 4 };
+    // What opening the domain found on disk.
+    enum class FileState : int32_t { Absent = 0, Read = 1, Damaged = 2, Unreadable = 3 };
 
     PlatPreferences() = default;
     ~PlatPreferences() = default;  // does not write: call Close
     PlatPreferences(const PlatPreferences&) = delete;
     PlatPreferences& operator=(const PlatPreferences&) = delete;
 
-    // Opens the domain and reads its file (a missing file is an empty store;
-    // an unreadable one is too, and is kept aside as "<file>.corrupt" when
-    // the store is next written). False for a name that cannot be a file
-    // name: empty, ".", "..", or containing '/' or a control character.
+    // Opens the domain and reads its file (a missing, damaged or unreadable
+    // file is an empty store; GetFileState tells which). False for a name
+    // that cannot be a file name: empty, ".", "..", or containing '/' or a
+    // control character.
     bool Open(const std::string& domain);
     // Writes pending changes and forgets the domain.
     bool Close();
-    // Writes pending changes; true when there were none or they were written.
+    // Writes pending changes; true when there were none or they were
+    // written. Always false over a file that could not be read.
     bool Synchronize();
     bool IsOpen() const { return m_bOpen; }
+    FileState GetFileState() const { return m_eFileState; }
+    // Why the file is unreadable, as the system says it ("Permission
+    // denied", "Is a directory", ...), or damaged ("not valid settings");
+    // empty otherwise.
+    const std::string& GetFileProblem() const { return m_sFileProblem; }
 
     Kind GetKind(const std::string& key) const;
     bool GetInt(const std::string& key, int32_t* value) const;   // Int, or Long in range
@@ -73,7 +91,8 @@ private:
 
     bool m_bOpen = false;
     bool m_bDirty = false;
-    bool m_bCorrupt = false;
+    FileState m_eFileState = FileState::Absent;
+    std::string m_sFileProblem;
     std::string m_sFilePath;
     std::vector<std::pair<std::string, Value>> m_aEntries;  // file order
     std::unordered_map<std::string, size_t> m_mIndex;

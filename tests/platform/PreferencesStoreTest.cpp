@@ -1,17 +1,23 @@
 // The preferences files: round trips that keep kinds and order, closed
 // stores, refused domain names, hand-edited and unknown values, corrupt and
-// malformed files, failed writes that keep the old file, and the folder.
+// malformed files, failed writes that keep the old file, files that cannot
+// be read and are never written over, links kept as links, the new file's
+// mode, and the folder.
 #include "platform/core/PlatPreferences.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -217,6 +223,117 @@ TEST_F(PreferencesStoreTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(ReadFile(FileOf("D")), before);
     EXPECT_TRUE(p.Synchronize()) << "the change stays pending and is written later";
     p.Close();
+}
+
+TEST_F(PreferencesStoreTest, WhatOpeningFoundDecidesWhatAWriteMayDo)
+{
+    ::mkdir((m_sRoot + "/config").c_str(), 0700);
+    ::mkdir(m_sConfig.c_str(), 0700);
+    const std::string file = FileOf("D");
+    using State = PlatPreferences::FileState;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        State state;
+        std::string problem;
+        bool written;
+    };
+    const Case cases[] = {
+        {"no file", [] {}, State::Absent, "", true},
+        {"a file of ours", [&] { WriteFile(file, "{\"A\": {\"int\": 1}}"); }, State::Read, "", true},
+        {"not JSON", [&] { WriteFile(file, "A = 1"); }, State::Damaged, "not valid settings", true},
+        {"far too large",
+         [&] {
+             WriteFile(file, "{}");
+             ASSERT_EQ(::truncate(file.c_str(), 17 * 1024 * 1024), 0);
+         },
+         State::Damaged, "larger than 16 MB", true},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(file.c_str(), 0700), 0); }, State::Unreadable, std::strerror(EISDIR),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)std::system(("rm -rf '" + file + "' '" + file + ".corrupt'").c_str());
+        c.make();
+        PlatPreferences p;
+        ASSERT_TRUE(p.Open("D"));
+        EXPECT_EQ(p.GetFileState(), c.state);
+        EXPECT_EQ(p.GetFileProblem(), c.problem);
+        p.SetInt("A", 2);
+        EXPECT_EQ(p.Synchronize(), c.written);
+        EXPECT_EQ(Exists(file + ".corrupt"), c.written && c.state == State::Damaged);
+        p.Close();
+        PlatPreferences q;
+        ASSERT_TRUE(q.Open("D"));
+        int32_t i = 0;
+        EXPECT_EQ(q.GetInt("A", &i) && i == 2, c.written);
+        q.Close();
+    }
+}
+
+TEST_F(PreferencesStoreTest, ALinkStaysALinkAndItsTargetIsReplaced)
+{
+    const std::string dotfiles = m_sRoot + "/dotfiles";
+    ::mkdir((m_sRoot + "/config").c_str(), 0700);
+    ::mkdir(m_sConfig.c_str(), 0700);
+    ::mkdir(dotfiles.c_str(), 0700);
+    const std::string file = FileOf("D");
+    const std::string target = dotfiles + "/prefs.json";
+    struct Link {
+        std::string path;
+        std::string pointsTo;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Link> links;  // made in this order
+        const char* old;          // the target's content, null: none yet
+    };
+    const Case cases[] = {
+        {"a relative link", {{file, "../../dotfiles/prefs.json"}}, "{\"A\": {\"int\": 1}}"},
+        {"a chain of two", {{m_sConfig + "/mid.json", target}, {file, m_sConfig + "/mid.json"}}, "{}"},
+        {"a link to nothing yet", {{file, target}}, nullptr},
+        {"a link to a damaged file", {{file, target}}, "{ broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)std::system(("rm -f '" + file + "' '" + m_sConfig + "/mid.json' '" + dotfiles + "'/*").c_str());
+        if (c.old != nullptr)
+            WriteFile(target, c.old);
+        for (const Link& l : c.links)
+            ASSERT_EQ(::symlink(l.pointsTo.c_str(), l.path.c_str()), 0);
+        PlatPreferences p;
+        ASSERT_TRUE(p.Open("D"));
+        p.SetInt("A", 2);
+        ASSERT_TRUE(p.Close());
+        for (const Link& l : c.links) {
+            struct stat st;
+            ASSERT_EQ(::lstat(l.path.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << l.path << " is still a link";
+            char buffer[512] = {};
+            ASSERT_GT(::readlink(l.path.c_str(), buffer, sizeof buffer - 1), 0);
+            EXPECT_EQ(std::string(buffer), l.pointsTo);
+        }
+        EXPECT_NE(ReadFile(target).find("\"A\": {\"int\": 2}"), std::string::npos) << "the target was written";
+        if (c.old != nullptr && std::string(c.old) == "{ broken") {
+            EXPECT_EQ(ReadFile(target + ".corrupt"), c.old) << "set aside beside the file it was";
+        }
+    }
+}
+
+TEST_F(PreferencesStoreTest, ANewFileIsTheUsersAloneAndAnOldOneKeepsItsMode)
+{
+    PlatPreferences p;
+    ASSERT_TRUE(p.Open("D"));
+    p.SetInt("A", 1);
+    ASSERT_TRUE(p.Synchronize());
+    struct stat st;
+    ASSERT_EQ(::stat(FileOf("D").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::chmod(FileOf("D").c_str(), 0640), 0);
+    p.SetInt("A", 2);
+    ASSERT_TRUE(p.Close());
+    ASSERT_EQ(::stat(FileOf("D").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST(PreferencesStoreFolder, XdgFolderThenHome)

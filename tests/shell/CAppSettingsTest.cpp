@@ -1,6 +1,7 @@
 // The settings: every key read in table order, written in its fixed order,
-// defaults of an empty store, round trips, and the two settings with rules
-// of their own.
+// defaults of an empty store, round trips, the two settings with rules of
+// their own, every value held to its domain, and the preferences file that
+// is missing, damaged or cannot be read.
 #include "shell/CAppSettings.h"
 
 #include "framework/hfc/CHfcPreferences.h"
@@ -8,8 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -285,6 +298,240 @@ TEST_F(CAppSettingsTest, ChangedBackgroundColourIsStoredButNotInUse)
     EXPECT_EQ(g_sGlobal.iBackgroundColourInUse, 0);
     ASSERT_TRUE(s.ReadSettings());
     EXPECT_EQ(g_sGlobal.iBackgroundColour, 1);
+}
+
+TEST_F(CAppSettingsTest, EveryValueIsHeldToItsDomainAndTheValueInUseIsWrittenBack)
+{
+    struct Case {
+        const char* key;
+        int64_t stored;
+        int32_t written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"MainWindowX",               INT32_MAX,     100},
+        {"MainWindowX",               -32769,        100},
+        {"MainWindowX",               -5000,         -5000},
+        {"MainWindowY",               INT32_MIN,     100},
+        {"MainWindowWidth",           0,             800},
+        {"MainWindowWidth",           -1,            800},
+        {"MainWindowWidth",           INT32_MAX,     800},
+        {"MainWindowWidth",           32767,         32767},
+        {"MainWindowHeight",          -600,          600},
+        {"ProgramListMode",           3,             0},
+        {"ProgramListMode",           2,             2},
+        {"ProgramListShowInfo",       512,           0},
+        {"ProgramListShowInfo4Lines", -1,            1},
+        {"ProgramListShowInfo2Lines", 511,           511},
+        {"ProgramListCategoryHold",   4,             0},
+        {"ProgramListCategoryHold",   3,             3},
+        {"KnobMode",                  -1,            2},
+        {"IncDecDelay",               -1,            250},
+        {"IncDecDelay",               5000000000LL,  250},
+        {"IncDecDelay",               10001,         250},
+        {"IncDecDelay",               10000,         10000},
+        {"IncDecDelay",               0,             0},
+        {"BackgroundColour",          3,             0},
+        {"MidiMonitorWindowShow",     7,             1},
+        {"MidiMonitorWindowX",        -2,            -1},
+        {"MidiMonitorWindowX",        INT32_MAX,     INT32_MAX},
+        {"StatusLogWindowY",          INT32_MIN,     -1},
+        {"StatusLogWindowShow",       -3,            1},
+        {"ShowValueLayer",            5,             1},
+        {"AutoDumpEnabled",           0,             0},
+        {"ReceiveOnStartup",          -7,            1},
+        {"MidiDeviceAutoScan",        INT32_MIN,     1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " stored as " + std::to_string(c.stored));
+        {
+            CHfcPreferences p;
+            ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+            if (c.stored < INT32_MIN || c.stored > INT32_MAX)
+                p.WriteLong(c.key, c.stored);
+            else
+                p.WriteInteger(c.key, static_cast<int32_t>(c.stored));
+        }
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        s.WriteSettings();
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        EXPECT_EQ(p.ReadInteger(c.key, -12345), c.written);
+        p.Close();
+        ASSERT_EQ(std::remove((m_sRoot + "/" + kAppPreferencesDomain + ".json").c_str()), 0);
+    }
+
+    // The value in use, too: a negative delay no longer stops previous and
+    // next for about 50 days.
+    {
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        p.WriteInteger("IncDecDelay", -1);
+        p.WriteInteger("MainWindowWidth", -1);
+    }
+    CAppSettings s;
+    ASSERT_TRUE(s.ReadSettings());
+    EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u);
+    EXPECT_EQ(s.m_iWindowWidth, 800);
+}
+
+TEST_F(CAppSettingsTest, PortNamesAreCutToTheirBufferAtACharacterBoundary)
+{
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string kept;
+    };
+    const std::string e = "\xC3\xA9";  // one character in two bytes
+    const Case cases[] = {
+        {"short", "Tolvane 2 - MIDI Out " + e, "Tolvane 2 - MIDI Out " + e},
+        {"255 bytes", std::string(255, 'a'), std::string(255, 'a')},
+        {"300 bytes", std::string(300, 'a'), std::string(255, 'a')},
+        {"a character across the cut", std::string(254, 'a') + e, std::string(254, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CHfcPreferences p;
+            ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+            p.WriteString("MidiInDevice", c.stored.c_str());
+        }
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_EQ(std::string(g_sGlobal.szMidiInDevice), c.kept);
+        s.WriteSettings();
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        char back[512] = {};
+        p.ReadString("MidiInDevice", back, sizeof back, "?");
+        EXPECT_EQ(std::string(back), c.kept);
+    }
+    // A buffer filled to its end without a terminator is written cut, not
+    // read past.
+    std::memset(g_sGlobal.szMidiOutDevice, 'b', sizeof g_sGlobal.szMidiOutDevice);
+    CAppSettings s;
+    s.WriteSettings();
+    CHfcPreferences p;
+    ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+    char back[512] = {};
+    p.ReadString("MidiOutDevice", back, sizeof back, "?");
+    EXPECT_EQ(std::string(back), std::string(255, 'b'));
+}
+
+// What ReadSettings finds in the preferences file's place.
+class CAppSettingsFileTest : public CAppSettingsTest {
+protected:
+    std::string File() const { return m_sRoot + "/" + kAppPreferencesDomain + ".json"; }
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_sRoot))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string Join(const std::vector<std::string>& lines)
+    {
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all;
+    }
+};
+
+TEST_F(CAppSettingsFileTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOver)
+{
+    const std::string file = File();
+    const std::string saved = "{\"KnobMode\": {\"int\": 0}, \"IncDecDelay\": {\"int\": 900}}\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // something unreadable in the file's place
+        std::string reason;
+        // The file made readable again before the exit: ours, else left.
+        bool repairable;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { ASSERT_EQ(::mkdir(file.c_str(), 0700), 0); }, std::strerror(EISDIR), false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "Not a regular file", false},
+        {"a loop of links", [&] { ASSERT_EQ(::symlink(file.c_str(), file.c_str()), 0); }, std::strerror(ELOOP), false},
+        // Reading address 0 of our own memory fails as a bad disk does.
+        {"an I/O error", [&] { ASSERT_EQ(::symlink("/proc/self/mem", file.c_str()), 0); }, std::strerror(EIO), false},
+        {"no permission",
+         [&] {
+             std::ofstream(file) << saved;
+             ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+         },
+         std::strerror(EACCES), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.make();
+        if (c.repairable && ::access(file.c_str(), R_OK) == 0) {
+            // Root reads it all the same: nothing to see here.
+            std::filesystem::remove_all(file);
+            continue;
+        }
+        const std::vector<std::string> before = FolderEntries();
+        std::memset(&g_sGlobal, 0, sizeof g_sGlobal);
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u) << "the defaults in use";
+        EXPECT_EQ(Join(s.GetSettingsNotice()), "Preferences not read: " + c.reason + "\nPreferences file: " + file +
+                                                   "\nRunning on the default settings; that file is left as it is\n");
+        if (c.repairable) {
+            ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        }
+        g_sGlobal.iKnobMode = 1;  // changed meanwhile: still not written
+        s.WriteSettings();
+        EXPECT_EQ(FolderEntries(), before) << "nothing written, nothing set aside";
+        if (c.repairable) {
+            std::ifstream in(file);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+        }
+        std::filesystem::remove_all(file);
+    }
+}
+
+TEST_F(CAppSettingsFileTest, AMissingFileIsWrittenAndADamagedOneKeptAside)
+{
+    const std::string file = File();
+    // The first start: nothing to say, the file written at exit.
+    {
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_TRUE(s.GetSettingsNotice().empty());
+        s.WriteSettings();
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{std::string(kAppPreferencesDomain) + ".json"});
+    }
+    // A file that is not ours to parse is named (under the home folder as
+    // "~/..."), and kept aside by the write at exit.
+    const std::string broken = "{ \"KnobMode\": {\"int\": 1}, ";
+    std::ofstream(file, std::ios::trunc) << broken;
+    const std::string home = m_sRoot.substr(0, m_sRoot.find_last_of('/'));
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("HOME", (home + "/").c_str(), 1);
+    CAppSettings s;
+    ASSERT_TRUE(s.ReadSettings());
+    if (oldHome != nullptr)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(g_sGlobal.iKnobMode, 2);
+    EXPECT_EQ(Join(s.GetSettingsNotice()), "Preferences damaged: not valid settings\nPreferences file: ~" +
+                                               file.substr(home.size()) +
+                                               "\nRunning on the default settings; at quit it is renamed to end in "
+                                               ".corrupt\n");
+    s.WriteSettings();
+    std::ifstream aside(file + ".corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), broken);
+    CHfcPreferences p;
+    ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+    EXPECT_EQ(p.GetStoreState(), CHfcPreferences::kStoreRead);
+    EXPECT_EQ(p.ReadInteger("KnobMode", -1), 2);
 }
 
 }  // namespace

@@ -196,6 +196,10 @@ protected:
     {
         return Saved([&](CHfcFile* f) { global.SaveToFile(f); });
     }
+    Bytes ReportBytes(CBankList& library)
+    {
+        return Saved([&](CHfcFile* f) { library.GetProgramList()->SaveReport(f, &library); });
+    }
     Bytes Saved(const std::function<void(CHfcFile*)>& write)
     {
         const std::string path = Path("written.bin");
@@ -579,6 +583,8 @@ TEST_F(CFileManagerTest, FailedSaveKeepsTheOldFileAndIsReportedAsAFailure)
         {"global", "G.tolvane2_glob", "SaveGlobal",
          [&](CFileManager& m, CHfcFile* f) { return m.SaveGlobal(f, library.GetGlobal()); },
          GlobalBytes(*oldLibrary.GetGlobal())},
+        {"report", "Report.txt", "SaveReport", [&](CFileManager& m, CHfcFile* f) { return m.SaveReport(f, &library); },
+         ReportBytes(oldLibrary)},
     };
     struct Failure {
         const char* name;

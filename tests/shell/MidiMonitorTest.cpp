@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,6 +125,8 @@ TEST_F(MidiMonitorTest, TheMonitorAndTheLogOpenWhereTheyWereOrAtTheRightOfTheCli
         {"log never placed", log, -1, -1, 680, 0},
         {"log placed", log, 100, 300, 100, 300},
         {"log beyond the area", log, 1200, 750, 680, 600},
+        {"monitor at the largest int", monitor, INT32_MAX, INT32_MAX, 680, 600},
+        {"log at the smallest int", log, INT32_MIN, INT32_MIN, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

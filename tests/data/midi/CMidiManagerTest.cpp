@@ -8,14 +8,17 @@
 #include "data/model/CBankList.h"
 #include "data/model/CProgramList.h"
 #include "data/params/ParamFunc.h"
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/services/CLogManager.h"
+#include "framework/services/CMMTimer.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/midi/PlatMidiLoopback.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
+#include "tests/framework/dispatch/FakeEventLoopPort.h"
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
 #include "tests/support/CScriptedUi.h"
@@ -24,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -415,6 +421,55 @@ TEST_F(MidiManagerTest, ASecondTransactionWhileOneRunsIsRefusedSilently)
     EXPECT_TRUE(running);
     EXPECT_FALSE(CHfcModalBusy::IsBusy());
     EXPECT_EQ(host.iOpenCount, 1);
+}
+
+TEST_F(MidiManagerTest, AnExceptionThatIsNotOursEndsTheTransactionAsAnInternalErrorAndTheNextOneRuns)
+{
+    FakeEventLoopPort loop;
+    CPslMessageDispatchEngine engine{&loop};
+    CMMTimer timer{&engine};
+    ASSERT_TRUE(timer.Create());
+    ASSERT_TRUE(timer.Start(60));
+    host.pTimer = &timer;
+    struct Case {
+        const char* name;
+        size_t atProgress;  // thrown at the pump once this many steps showed
+        std::function<void()> raise;
+    };
+    const Case cases[] = {
+        {"a dump buffer not allocated, mid-transfer", 3, [] { throw std::bad_alloc(); }},
+        {"a std::exception before the inquiry", 1, [] { throw std::runtime_error("a step failed"); }},
+        {"a C string", 3, [] { throw "a step failed"; }},
+        {"something else", 3, [] { throw 42; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.aiProgress.clear();
+        bool raised = false;
+        host.fnOnPump = [&] {
+            if (!raised && host.aiProgress.size() == c.atProgress) {
+                raised = true;
+                c.raise();
+            }
+        };
+        PlatScriptPushAlert(1);
+        EXPECT_FALSE(manager->ReceiveAllProgram(library.GetBank(CBank::kTypeProgram)));
+        host.fnOnPump = nullptr;
+        EXPECT_TRUE(raised);
+        ExpectErrorAlert("ReceiveAllPrograms", "MidiErrorInternalError");
+        // The frame's last step ran: nothing is left taken or stopped.
+        EXPECT_FALSE(host.IsProgressOpen());
+        EXPECT_EQ(host.iOpenCount, host.iCloseCount);
+        EXPECT_FALSE(manager->IsTransactionRunning());
+        EXPECT_FALSE(CHfcModalBusy::IsBusy());
+        EXPECT_EQ(engine.GetTimerPeriod(timer.GetMainTimerId()), 60);
+        // And the next transaction is not refused.
+        CProgram program;
+        program.Clear();
+        EXPECT_TRUE(manager->ReceiveProgram(&program, 130));
+        EXPECT_EQ(Record(&program), Emu::MakeProgramPattern(130));
+    }
+    host.pTimer = nullptr;
 }
 
 TEST_F(MidiManagerTest, ClosedPortsShowTheNotSpecifiedErrorOnlyWhereAsked)

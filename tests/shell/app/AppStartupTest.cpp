@@ -4,10 +4,15 @@
 // start with its message, the quit that asks every library (Cancel keeps
 // everything), the quit request ignored until start-up is complete and
 // under a dialog, the files of the command line, and shut-down: every
-// service gone and the settings written.
+// service gone and the settings written; hand-edited settings at the ends
+// of int, and a preferences file that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -275,6 +280,14 @@ TEST(AppMainRect, TheSavedMainWindowIsBroughtOntoTheDesktop)
         {"wider than the desktop", 50, 50, 2500, 600, 0, 50, 1920, 600},
         {"taller than the desktop", 50, 50, 800, 1500, 50, 0, 800, 1080},
         {"larger both ways", -10, -10, 3000, 2000, 0, 0, 1920, 1080},
+        // Hand-edited settings: any int, and no sum may overflow.
+        {"x near the largest int", INT32_MAX - 10, 100, 800, 600, 1120, 100, 800, 600},
+        {"y near the largest int", 100, INT32_MAX - 10, 800, 600, 100, 480, 800, 600},
+        {"everything the largest int", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 0, 0, 1920, 1080},
+        {"the smallest ints", INT32_MIN, INT32_MIN, 800, 600, 0, 0, 800, 600},
+        {"negative sizes", 100, 100, -800, -600, 100, 100, 1, 1},
+        {"no size", 0, 0, 0, 0, 0, 0, 1, 1},
+        {"smallest sizes far off", INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, 1919, 0, 1, 1080},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +298,10 @@ TEST(AppMainRect, TheSavedMainWindowIsBroughtOntoTheDesktop)
         EXPECT_EQ(w, c.ewidth);
         EXPECT_EQ(h, c.eheight);
     }
+    // A desktop the window system could not measure still gives a window.
+    int32_t x = 50, y = 50, w = 800, h = 600;
+    CAppMain::ClampWindowRect(0, -5, &x, &y, &w, &h);
+    EXPECT_EQ(std::vector<int32_t>({x, y, w, h}), std::vector<int32_t>({0, 0, 1, 1}));
 }
 
 TEST_F(AppTest, ASavedMainWindowOffTheDesktopIsSavedBackOnIt)
@@ -300,6 +317,76 @@ TEST_F(AppTest, ASavedMainWindowOffTheDesktopIsSavedBackOnIt)
     EXPECT_EQ(StoredInteger("MainWindowY", -1), 0);
     EXPECT_EQ(StoredInteger("MainWindowWidth", -1), 640);
     EXPECT_EQ(StoredInteger("MainWindowHeight", -1), 480);
+}
+
+TEST_F(AppTest, HandEditedSettingsAtTheEndsOfIntStartTheEditorOnTheDesktop)
+{
+    Store({{"MainWindowX", INT32_MAX},
+           {"MainWindowY", INT32_MIN},
+           {"MainWindowWidth", INT32_MAX},
+           {"MainWindowHeight", -5},
+           {"IncDecDelay", -1},
+           {"MidiMonitorWindowShow", 1},
+           {"MidiMonitorWindowX", INT32_MAX},
+           {"MidiMonitorWindowY", INT32_MIN},
+           {"StatusLogWindowShow", 9},
+           {"StatusLogWindowX", -7},
+           {"StatusLogWindowY", INT32_MAX}});
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        PlatGetMainDisplayBounds(&left, &top, &width, &height);
+        int x = -1, y = -1, w = -1, h = -1;
+        g_sGlobal.pFrameWindow->GetMainWindowRect(&x, &y, &w, &h);
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_GE(w, 1);
+        EXPECT_GE(h, 1);
+        EXPECT_LE(x + w, width);
+        EXPECT_LE(y + h, height);
+        EXPECT_EQ(g_sGlobal.iIncDecDelay, 250u);
+        // Both tool windows open inside the frame's client area.
+        ASSERT_NE(g_sGlobal.pMidiMonitorWindow, nullptr);
+        ASSERT_NE(g_sGlobal.pStatusLogWindow, nullptr);
+        tagHfcRect client{0, 0, 0, 0};
+        g_sGlobal.pFrameWindow->GetClientRect(&client);
+        for (const tagToolWindowSetting* tool : {&g_sGlobal.sMidiMonitorWindow, &g_sGlobal.sStatusLogWindow}) {
+            EXPECT_GE(tool->iX, 0);
+            EXPECT_LE(tool->iX, std::max(client.right - 600, 0));
+            EXPECT_GE(tool->iY, 0);
+            EXPECT_LE(tool->iY, std::max(client.bottom - 200, 0));
+        }
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    // What was in use went back: nothing outside its domain.
+    EXPECT_EQ(StoredInteger("IncDecDelay", 0), 250);
+    EXPECT_EQ(StoredInteger("MainWindowHeight", 0), 600);
+    EXPECT_EQ(StoredInteger("StatusLogWindowShow", 0), 1);
+}
+
+TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlone)
+{
+    // A folder in the file's place reads as nothing, for root too.
+    const std::string file = PathOf(std::string(kAppPreferencesDomain) + ".json");
+    ASSERT_TRUE(std::filesystem::create_directory(file));
+    CTestApp app;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        const std::vector<std::string> expected = {"Preferences not read: " + std::string(std::strerror(EISDIR)),
+                                                   "Preferences file: " + file,
+                                                   "Running on the default settings; that file is left as it is"};
+        const std::vector<std::string> lines = apptest::NewestLogLines(CLogManager::kLineCount);
+        const auto first = std::find(lines.begin(), lines.end(), expected[0]);
+        ASSERT_GE(std::distance(first, lines.end()), 3) << "the three lines, together";
+        EXPECT_EQ(std::vector<std::string>(first, first + 3), expected);
+        EXPECT_EQ(g_sGlobal.iKnobMode, 2);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_TRUE(std::filesystem::is_empty(file));
 }
 
 TEST_F(AppTest, AFailedStartSaysWhyAndStops)
