@@ -183,6 +183,14 @@ bool CMidiManager::RunTransaction(const char* key, int32_t maximum, bool showPor
     return result;
 }
 
+bool CMidiManager::CheckPortsOpen(const char* key)
+{
+    if (IsMidiEnabled())
+        return true;
+    ShowErrorDialog(key, CVxMidiException(CVxMidiException::kDeviceNotSpecified), true);
+    return false;
+}
+
 void CMidiManager::OpenProgressDialog(const char* key)
 {
     if (m_bProgressOpen)
