@@ -24,7 +24,8 @@ constexpr tagCustomStaticTextParam LineParam(int i)
 
 constexpr char kLedStrip[] = "LedStepRed";
 
-// "hh:mm:ss  ": the rows a line goes on in start under its text.
+// "hh:mm:ss  ": the further rows of a long line start past it, under the
+// line's text.
 constexpr int kTimeStampColumns = 10;
 
 }  // namespace
