@@ -19,6 +19,7 @@
 #include "shell/CFileManager.h"
 #include "shell/CSemaphoreLock.h"
 #include "shell/LibraryPageFactory.h"
+#include "shell/ShellUtility.h"
 
 namespace {
 
@@ -190,12 +191,10 @@ void CGlobalEditLayer::ExecuteSave()
 
 bool CGlobalEditLayer::ReceiveGlobal()
 {
-    if (CDialogFlag::IsDialogShown())
+    if (CDialogFlag::IsDialogShown() || m_pGlobal == nullptr)
         return false;
-    if (!Confirm("TitleReceiveGlobal", "ConfirmReceiveGlobal"))
-        return false;
-    CMidiManager* midi = g_sGlobal.pMidiManager;
-    if (midi == nullptr || m_pGlobal == nullptr || !midi->ReceiveGlobal(m_pGlobal))
+    CMidiManager* midi = MidiForCommand("ReceiveGlobal");
+    if (midi == nullptr || !Confirm("TitleReceiveGlobal", "ConfirmReceiveGlobal") || !midi->ReceiveGlobal(m_pGlobal))
         return false;
     SendGlobalParameterChanged(this);
     Modified();
@@ -204,12 +203,10 @@ bool CGlobalEditLayer::ReceiveGlobal()
 
 bool CGlobalEditLayer::TransmitGlobal()
 {
-    if (CDialogFlag::IsDialogShown())
+    if (CDialogFlag::IsDialogShown() || m_pGlobal == nullptr)
         return false;
-    if (!Confirm("TitleWriteGlobal", "ConfirmWriteGlobal"))
-        return false;
-    CMidiManager* midi = g_sGlobal.pMidiManager;
-    return midi != nullptr && m_pGlobal != nullptr && midi->SendGlobal(m_pGlobal);
+    CMidiManager* midi = MidiForCommand("WriteGlobal");
+    return midi != nullptr && Confirm("TitleWriteGlobal", "ConfirmWriteGlobal") && midi->SendGlobal(m_pGlobal);
 }
 
 void CGlobalEditLayer::ExecuteRestore()

@@ -152,8 +152,10 @@ void CBaseLayer::OnCommandMidiTransmit()
 
 void CBaseLayer::OnCommandMidiReceiveCurrent()
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
-    if (midi == nullptr || m_iProgramIndex == -1 || m_iBank != CBank::kTypeProgram)
+    if (m_iProgramIndex == -1 || m_iBank != CBank::kTypeProgram)
+        return;
+    CMidiManager* midi = MidiForCommand("ReceiveCurrentProgram");
+    if (midi == nullptr)
         return;
     const tagCurrentProgramInfo info{1, m_sWindowId.windowNumber, m_iProgramIndex, m_pBankList};
     if (!midi->ReceiveProgramFromCurrent(info, m_pProgram))
@@ -169,8 +171,10 @@ void CBaseLayer::OnCommandMidiReceiveCurrent()
 
 void CBaseLayer::OnCommandMidiTransmitCurrent()
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
-    if (midi == nullptr || m_iProgramIndex == -1 || m_iBank != CBank::kTypeProgram)
+    if (m_iProgramIndex == -1 || m_iBank != CBank::kTypeProgram)
+        return;
+    CMidiManager* midi = MidiForCommand("TransmitCurrentProgram");
+    if (midi == nullptr)
         return;
     const tagCurrentProgramInfo info{1, m_sWindowId.windowNumber, m_iProgramIndex, m_pBankList};
     midi->SendProgramToCurrent(info, m_pProgram, true);

@@ -30,6 +30,7 @@
 #include "shell/CSemaphoreLock.h"
 #include "shell/LibraryPageFactory.h"
 #include "shell/LibraryWindowLayout.h"
+#include "shell/ShellUtility.h"
 
 namespace {
 
@@ -540,7 +541,7 @@ void CLibraryWindow::AfterReceiveAll(bool received, bool markModified)
 
 void CLibraryWindow::OnCommandMidiReceiveAllData()
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
+    CMidiManager* midi = MidiForCommand("ReceiveAll");
     if (midi == nullptr)
         return;
     CAlert alert;
@@ -551,7 +552,7 @@ void CLibraryWindow::OnCommandMidiReceiveAllData()
 
 void CLibraryWindow::OnCommandMidiWriteAllData()
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
+    CMidiManager* midi = MidiForCommand("WriteAll");
     if (midi == nullptr)
         return;
     CAlert alert;

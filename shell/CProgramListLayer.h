@@ -45,6 +45,7 @@ class CHfcKey;
 class CHfcMouse;
 class CHfcOffscreenContext;
 class CHfcPopupMenu;
+class CMidiManager;
 class CProgramList;
 
 // One program in transit (drag entry and clipboard data): its index in the
@@ -235,6 +236,9 @@ public:
     void ExecuteRestore();
     // The OK/Cancel box "Title" + key, "Confirm" + key: true for OK.
     bool ShowConfirmDialog(const juce::String& key);
+    // A transfer's ports check and then its question, both under its
+    // operation key: the MIDI manager when both passed, else null.
+    CMidiManager* ConfirmTransfer(const char* key);
     // The nine-item menu over a program cell, at (x, y + 37) in the window.
     void ExecuteRightClickMenu(int x, int y);
     void ExecuteLoadOneProgram();

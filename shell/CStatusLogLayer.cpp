@@ -1,4 +1,5 @@
-// The status log's page: nine lines read from the log and the LED's fade.
+// The status log's page: the log's newest lines in nine rows, each line
+// whole, and the LED's fade.
 #include "shell/CStatusLogLayer.h"
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr tagCustomStaticTextParam LineParam(int i)
 }
 
 constexpr char kLedStrip[] = "LedStepRed";
+
+// "hh:mm:ss  ": the further rows of a long line start past it, under the
+// line's text.
+constexpr int kTimeStampColumns = 10;
 
 }  // namespace
 
@@ -94,22 +99,74 @@ bool CStatusLogLayer::OnDestroy()
     return CBaseLayer::OnDestroy();
 }
 
+std::vector<std::string> CStatusLogLayer::WrapLine(const std::string& line, int columns, int indent)
+{
+    std::vector<std::string> rows;
+    if (columns <= indent)
+        return {line};
+    std::string rest = line;
+    std::string lead;  // the indent of the rows after the first
+    for (;;) {
+        const size_t room = static_cast<size_t>(columns) - lead.size();
+        if (rest.size() <= room) {
+            rows.push_back(lead + rest);
+            return rows;
+        }
+        // The last blank that fits, past the time stamp on the first row.
+        size_t cut = std::string::npos;
+        const size_t from = lead.empty() ? static_cast<size_t>(indent) : 0;
+        for (size_t i = room; i > from; --i) {
+            if (rest[i] == ' ') {
+                cut = i;
+                break;
+            }
+        }
+        size_t next = cut;
+        if (cut == std::string::npos) {
+            // No blank: the row ends where it is full, at a character's start.
+            cut = room;
+            while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80)
+                --cut;
+            if (cut == 0)
+                cut = room;
+            next = cut;
+        }
+        rows.push_back(lead + rest.substr(0, cut));
+        while (next < rest.size() && rest[next] == ' ')
+            ++next;
+        rest.erase(0, next);
+        lead.assign(static_cast<size_t>(indent), ' ');
+        if (rest.empty())
+            return rows;
+    }
+}
+
 void CStatusLogLayer::UpdateLog()
 {
     CLogManager* log = g_sGlobal.pLogManager;
-    int filled = 0;
+    const int columns = kStatusLogFirstLine.iChars;
+    // From the newest line back, as many as fit whole; each line is at
+    // least one row, so at most nine are read.
+    std::vector<std::string> rows;
     char text[kReadSize];
-    for (int n = kLineCount - 1; n >= 0; --n) {
-        if (log == nullptr || !log->GetLog(text, kReadSize, n))
-            continue;
-        if (m_apLine[filled] != nullptr)
-            m_apLine[filled]->SetPtrValue(text, true);
-        ++filled;
+    for (int n = 0; n < kLineCount && log != nullptr && log->GetLog(text, kReadSize, n); ++n) {
+        std::vector<std::string> wrapped = WrapLine(text, columns, kTimeStampColumns);
+        if (rows.size() + wrapped.size() > static_cast<size_t>(kLineCount)) {
+            // An older line that does not fit whole leaves its row empty
+            // at the top: the newest line stays at the bottom.
+            rows.insert(rows.begin(), static_cast<size_t>(kLineCount) - rows.size(), std::string());
+            break;
+        }
+        rows.insert(rows.begin(), wrapped.begin(), wrapped.end());
     }
-    // Lines below the newest one stay empty.
-    for (int i = filled; i < kLineCount; ++i)
-        if (m_apLine[i] != nullptr)
-            m_apLine[i]->SetPtrValue(const_cast<char*>(""), true);
+    // Only the rows whose text changed are drawn again; while the log is
+    // shorter than the page, the rows below its newest line stay empty.
+    for (int i = 0; i < kLineCount; ++i) {
+        if (m_apLine[i] == nullptr)
+            continue;
+        const std::string& row = static_cast<size_t>(i) < rows.size() ? rows[static_cast<size_t>(i)] : std::string();
+        m_apLine[i]->SetPtrValue(const_cast<char*>(row.c_str()), true);
+    }
     if (m_pLed != nullptr)
         m_pLed->SetIntValue(kStatusLogLed.iFrames - 1, true);
 }

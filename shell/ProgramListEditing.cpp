@@ -24,6 +24,7 @@
 #include "shell/CFileManager.h"
 #include "shell/CProgramInfoDialog.h"
 #include "shell/CProgramListLayer.h"
+#include "shell/ShellUtility.h"
 
 namespace {
 
@@ -332,6 +333,13 @@ bool CProgramListLayer::ShowConfirmDialog(const juce::String& key)
     return alert.ShowOkCancelBox(Localised("Title" + key), Localised("Confirm" + key), true);
 }
 
+CMidiManager* CProgramListLayer::ConfirmTransfer(const char* key)
+{
+    // Without ports the question would be for nothing: that is said first.
+    CMidiManager* midi = MidiForCommand(key);
+    return midi != nullptr && ShowConfirmDialog(key) ? midi : nullptr;
+}
+
 void CProgramListLayer::ExecuteChangeInfo()
 {
     if (!CheckProgressSemaphore() || CDialogFlag::IsDialogShown())
@@ -551,9 +559,9 @@ bool CProgramListLayer::ReceiveFromCurrent(int index, bool)
 
 bool CProgramListLayer::ReceiveProgram(int index, bool report)
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
     CProgram* program = GetListProgram(index);
-    if (midi == nullptr || program == nullptr || !ShowConfirmDialog("ReceiveProgram"))
+    CMidiManager* midi = program != nullptr ? ConfirmTransfer("ReceiveProgram") : nullptr;
+    if (midi == nullptr)
         return false;
     if (!midi->ReceiveProgram(program, index)) {
         MessageAlert(midi->GetErrorText(), "Receive Program Failed");
@@ -571,9 +579,9 @@ bool CProgramListLayer::ReceiveProgram(int index, bool report)
 
 bool CProgramListLayer::TransmitProgram(int index, bool report)
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
     CProgram* program = GetListProgram(index);
-    if (midi == nullptr || program == nullptr || !ShowConfirmDialog("WriteProgram"))
+    CMidiManager* midi = program != nullptr ? ConfirmTransfer("WriteProgram") : nullptr;
+    if (midi == nullptr)
         return false;
     if (!midi->SendProgram(program, index, true)) {
         MessageAlert(midi->GetErrorText(), "Transmit Program Failed");
@@ -586,8 +594,8 @@ bool CProgramListLayer::TransmitProgram(int index, bool report)
 
 bool CProgramListLayer::ReceiveSelectedProgram()
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
-    if (midi == nullptr || !ShowConfirmDialog("ReceiveProgram"))
+    CMidiManager* midi = ConfirmTransfer("ReceiveProgram");
+    if (midi == nullptr)
         return false;
     bool received = false;
     bool failed = false;
@@ -614,8 +622,8 @@ bool CProgramListLayer::ReceiveSelectedProgram()
 
 bool CProgramListLayer::WriteSelectedProgram()
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
-    if (midi == nullptr || !ShowConfirmDialog("WriteProgram"))
+    CMidiManager* midi = ConfirmTransfer("WriteProgram");
+    if (midi == nullptr)
         return false;
     for (int index : SelectedPrograms()) {
         CProgram* program = GetListProgram(index);
@@ -627,9 +635,9 @@ bool CProgramListLayer::WriteSelectedProgram()
 
 bool CProgramListLayer::ReceiveAllProgram(bool)
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
     CBankList* library = GetBankList();
-    if (midi == nullptr || library == nullptr || !ShowConfirmDialog("ReceiveAllPrograms"))
+    CMidiManager* midi = library != nullptr ? ConfirmTransfer("ReceiveAllPrograms") : nullptr;
+    if (midi == nullptr)
         return false;
     if (!midi->ReceiveAllProgram(library->GetBank(CBank::kTypeProgram)))
         return false;
@@ -645,19 +653,19 @@ bool CProgramListLayer::ReceiveAllProgram(bool)
 
 bool CProgramListLayer::TransmitAllProgram(bool)
 {
-    CMidiManager* midi = g_sGlobal.pMidiManager;
     CBankList* library = GetBankList();
-    if (midi == nullptr || library == nullptr || !ShowConfirmDialog("WriteAllPrograms"))
+    CMidiManager* midi = library != nullptr ? ConfirmTransfer("WriteAllPrograms") : nullptr;
+    if (midi == nullptr)
         return false;
     return midi->SendAllProgram(library->GetBank(CBank::kTypeProgram));
 }
 
 // The menu's current-program items act on the selection; with nothing
 // selected they do nothing (the lowest index would be program 001, which
-// the user did not choose).
+// the user did not choose). Without ports they say so whatever is selected.
 void CProgramListLayer::OnCommandMidiReceiveCurrent()
 {
-    if (CheckProgressSemaphore() && IsAnyProgramSelected())
+    if (CheckProgressSemaphore() && MidiForCommand("ReceiveCurrentProgram") != nullptr && IsAnyProgramSelected())
         ReceiveFromCurrent(GetSelectedProgram());
 }
 
@@ -668,7 +676,7 @@ void CProgramListLayer::OnCommandMidiReceive()
 
 void CProgramListLayer::OnCommandMidiTransmitCurrent()
 {
-    if (CheckProgressSemaphore() && IsAnyProgramSelected())
+    if (CheckProgressSemaphore() && MidiForCommand("TransmitCurrentProgram") != nullptr && IsAnyProgramSelected())
         TransmitToCurrent(GetSelectedProgram());
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/midi/CMidiManager.h"
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDrawContext.h"
@@ -44,4 +45,10 @@ void CalcToolWindowPosition(const tagHfcRect& client, int width, int defaultY, i
         *x = std::max(savedX == -1 ? right : std::min(savedX, right), 0);
     if (y != nullptr)
         *y = std::max(savedY == -1 ? defaultY : std::min(savedY, bottom), 0);
+}
+
+CMidiManager* MidiForCommand(const char* key)
+{
+    CMidiManager* midi = g_sGlobal.pMidiManager;
+    return midi != nullptr && midi->CheckPortsOpen(key) ? midi : nullptr;
 }

@@ -208,6 +208,14 @@ void CMidiManager::EndTransaction(CMMTimer* timer)
     m_pExclusiveSemaphore->Signal();
 }
 
+bool CMidiManager::CheckPortsOpen(const char* key)
+{
+    if (IsMidiEnabled())
+        return true;
+    ShowErrorDialog(key, CVxMidiException(CVxMidiException::kDeviceNotSpecified), true);
+    return false;
+}
+
 void CMidiManager::OpenProgressDialog(const char* key)
 {
     if (m_bProgressOpen)

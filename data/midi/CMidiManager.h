@@ -92,6 +92,12 @@ public:
     void Destroy();
     bool IsCreated() const { return m_bCreated; }
     bool IsMidiEnabled() const { return m_bPortsOpen && m_bCreated; }
+    // True when a transaction could talk to the instrument; otherwise
+    // false after the error box and the log line of code 2 ("no MIDI ports
+    // are open") under the operation key, as the transaction itself would
+    // show them. Every command that talks to the instrument asks this
+    // first, before any question.
+    bool CheckPortsOpen(const char* key);
     // True from the start of a transaction to its end: the window it fills
     // must not close and the application must not quit meanwhile.
     bool IsTransactionRunning() const { return m_bTransaction.load(); }

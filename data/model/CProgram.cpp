@@ -329,12 +329,17 @@ bool CProgram::SaveToFile(CHfcFile* file)
     return true;
 }
 
+const char* CProgram::GetCategoryName(int32_t category)
+{
+    return kCategoryNames[ClampInt(category, 0, kMaxCategory)];
+}
+
 void CProgram::WriteReportLine(CHfcOutputStream& out, int32_t index)
 {
     // Columns in the order of the header line.
     FileWriteLineTab(&out, "%c%02d", 'A' + index / 16, index % 16 + 1);
     FileWriteLineTab(&out, "%s", m_szName);
-    FileWriteLineTab(&out, "%s", kCategoryNames[ClampInt(m_iCategory, 0, kMaxCategory)]);
+    FileWriteLineTab(&out, "%s", GetCategoryName(m_iCategory));
     FileWriteLineTab(&out, "%.24s", m_szProgrammerName);
     FileWriteLineTab(&out, "%s", kPriorityNames[ClampInt(m_iPriority, 0, kMaxPriority)]);
     FileWriteLineTab(&out, "%.64s", m_szComment);

@@ -126,6 +126,9 @@ public:
     // (data/files/X3970LibraryImport.cpp): the model does not depend on it.
     bool ImportX3970Program(CHfcFile* file);
 
+    // The name of a librarian category as the report writes it
+    // ("Synth Hard" to "User"), the category clamped to 0..15.
+    static const char* GetCategoryName(int32_t category);
     // The report line of the program at index (the third argument is not
     // used); false when the file did not take every byte.
     bool SaveReport(CHfcFile* file, int32_t index, CGlobal* global);

@@ -1,15 +1,17 @@
 // The status log window: its title and kind (where it opens: the MIDI
 // monitor's test), the nine newest of the log's 50 lines with the oldest at
-// the top, the LED lit by a new line and dark after its steps, nothing
-// drawn once it is dark, its position and show flag, and the window
-// rendered in the three schemes.
+// the top, a line longer than a row read whole in two, the LED lit by a new
+// line and dark after its steps, nothing drawn once it is dark, its
+// position and show flag, and the window rendered in the three schemes.
 #include "shell/CStatusLogWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/CStatusLogLayer.h"
+#include "shell/ToolWindowLayout.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/ShellWindowEnv.h"
 
@@ -98,6 +100,69 @@ TEST_F(StatusLogTest, ANewLineMovesTheOthersUpAndRelightsTheLed)
     EXPECT_EQ(Text(Line(w, 8)), "Line 13");
     Tick();
     EXPECT_EQ(Led(w), 14);
+}
+
+TEST_F(StatusLogTest, ALineLongerThanARowBreaksAtABlankAndGoesOnPastTheTimeStamp)
+{
+    // Rows of 20 characters behind a stamp of 10, to keep the lines short.
+    struct Case {
+        const char* what;
+        std::string line;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"short", "12:00:00  short", {"12:00:00  short"}},
+        {"a full row", "12:00:00  abcdefghij", {"12:00:00  abcdefghij"}},
+        {"after the last blank that fits",
+         "12:00:00  one two three four",
+         {"12:00:00  one two", "          three four"}},
+        {"a blank where the row ends", "12:00:00  abcdefghij klm", {"12:00:00  abcdefghij", "          klm"}},
+        {"no blank: where the row is full", "12:00:00  abcdefghijklmnop", {"12:00:00  abcdefghij", "          klmnop"}},
+        {"not inside a character", "12:00:00  abcdefghi\xC3\xA9xyz", {"12:00:00  abcdefghi", "          \xC3\xA9xyz"}},
+        {"not in the stamp's blanks",
+         "12:00:00  abcdefghijklmnopqrstuvwxyz0123456789",
+         {"12:00:00  abcdefghij", "          klmnopqrst", "          uvwxyz0123", "          456789"}},
+        {"empty", "", {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CStatusLogLayer::WrapLine(c.line, 20, 10), c.rows);
+    }
+}
+
+TEST_F(StatusLogTest, EveryLineIsShownWholeTheLongOnesInTwoRows)
+{
+    // The longest line the log keeps: 117 characters behind the stamp.
+    std::string text = "No MIDI system (neither the ALSA sequencer /dev/snd/seq nor a JACK server is available):";
+    text += " running without ports";
+    while (text.size() < 117)
+        text += " x";
+    text.resize(117);
+    AddLines(1, 12);
+    m_pLog->AddLog(text.c_str());
+    Deliver();
+    CStatusLogWindow* w = OpenLog();
+    const int columns = kStatusLogFirstLine.iChars;
+    // Seven short lines and the long one in the last two rows.
+    EXPECT_EQ(Text(Line(w, 0)), "Line 6");
+    EXPECT_EQ(Text(Line(w, 6)), "Line 12");
+    const std::string first = Line(w, 7);
+    const std::string second = Line(w, 8);
+    EXPECT_LE(first.size(), static_cast<size_t>(columns));
+    EXPECT_LE(second.size(), static_cast<size_t>(columns));
+    ASSERT_EQ(second.substr(0, 10), std::string(10, ' ')) << "the time stamp stands alone";
+    EXPECT_EQ(Text(first) + " " + second.substr(10), text) << "nothing is lost at the break";
+
+    // Newer short lines push it up, whole, until it no longer fits: then its
+    // rows stay empty at the top and the newest line is still the lowest.
+    AddLines(13, 19);
+    EXPECT_EQ(Line(w, 0), first);
+    EXPECT_EQ(Line(w, 1), second);
+    EXPECT_EQ(Text(Line(w, 8)), "Line 19");
+    AddLines(20, 20);
+    EXPECT_EQ(Line(w, 0), "");
+    EXPECT_EQ(Text(Line(w, 1)), "Line 13");
+    EXPECT_EQ(Text(Line(w, 8)), "Line 20");
 }
 
 TEST_F(StatusLogTest, OnceTheLedIsDarkATickDrawsNothing)

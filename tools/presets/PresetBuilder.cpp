@@ -34,6 +34,20 @@ bool IsPrintableName(const char* name)
     return true;
 }
 
+// One line of plain ASCII, as the names are: a tab or a line break would
+// split the text report's columns and lines.
+bool IsPlainComment(const char* comment)
+{
+    const size_t n = std::strlen(comment);
+    if (n == 0 || n > static_cast<size_t>(CProgram::kCommentLength))
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (comment[i] < 0x20 || comment[i] > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 // Rows whose write does more than store its value: re-writing them to clip
 // would undo other edits (a wave restores remembered controls, an effect
 // type loads its initial values).
@@ -64,14 +78,20 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
         error = "the name must be 1 to 8 printable characters without outer blanks";
         return false;
     }
-    if (sound.pszComment == nullptr || std::strlen(sound.pszComment) > CProgram::kCommentLength) {
-        error = "the comment must be at most 64 characters";
+    if (sound.pszComment == nullptr || !IsPlainComment(sound.pszComment)) {
+        error = "the comment must be 1 to 64 printable ASCII characters";
+        return false;
+    }
+    if (sound.iFiled < 0 || sound.iFiled > CProgram::kMaxCategory) {
+        error = "librarian category " + std::to_string(sound.iFiled) + " is not one of 0.." +
+                std::to_string(CProgram::kMaxCategory);
         return false;
     }
     program.Clear();
     program.SetProgramName(sound.pszName);
     program.SetProgrammerName(kProgrammerName);
     program.SetComment(sound.pszComment);
+    program.SetCategory(sound.iFiled);
     // Both effects are chosen even when off: the initial program's blocks
     // are not a type's own values.
     const PresetEdits both = Join({Fx1(kFxOff), Fx2(kFxOff)});
@@ -87,6 +107,12 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
     if (!SetAndCheck(program, category, sound.iCategory, error))
         return false;
     ClipLoadedValues(program);
+    // The texts and the librarian category are stored as given, or the
+    // table is wrong.
+    if (std::strcmp(program.GetComment(), sound.pszComment) != 0 || program.GetCategory() != sound.iFiled) {
+        error = "the comment or the librarian category did not land as written";
+        return false;
+    }
     return true;
 }
 
@@ -209,6 +235,11 @@ bool CPresetBuilder::BuildLibrary(const std::vector<tagPresetSound>& sounds, CBa
             return false;
         }
     }
+    // The list opens on what a player of the factory sounds looks for: the
+    // seven usual columns and the comment in the full view, the category
+    // in the five-column one.
+    library.SetListInformation(CBankList::kListInfoFlagsViewMode0, kFactoryColumnsViewMode0);
+    library.SetListInformation(CBankList::kListInfoFlagsViewMode1, kFactoryColumnsViewMode1);
     library.SetModified(false);
     return true;
 }

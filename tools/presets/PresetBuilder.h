@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/presets/PresetEdit.h"
@@ -20,11 +21,40 @@ class CProgram;
 class CVxProgramAccessor;
 struct tagVxCommonParamId;
 
+// The librarian's categories, as the text report names them: the
+// program's own category field, apart from its "Category" parameter.
+enum : int32_t {
+    kLibSynthHard = 0,
+    kLibSynthSoft,
+    kLibSynthBrass,
+    kLibStringsPad,
+    kLibMotion,
+    kLibBass,
+    kLibLead,
+    kLibKeyboard,
+    kLibBellDecay,
+    kLibHitDrum,
+    kLibSE,
+    kLibArpSeq,
+    kLibSplit,
+    kLibSimpleWave,
+    kLibVocoder,
+    kLibUser,
+};
+
 struct tagPresetSound {
     const char* pszName;     // at most eight printable characters
     int32_t iCategory;       // "Category" value (0-15)
-    const char* pszComment;  // one line for the program's comment (64 characters)
+    const char* pszComment;  // how to play it, one line (64 characters)
     PresetEdits edits;       // the recipe's edits first, then the sound's own
+    int32_t iFiled;          // librarian category (kLib...)
+
+    // The sound filed under another librarian category than its kind's.
+    tagPresetSound Filed(int32_t category) &&
+    {
+        iFiled = category;
+        return std::move(*this);
+    }
 };
 
 class CPresetBuilder {
@@ -32,8 +62,8 @@ public:
     // The accessor is the process's one; it must outlive the builder.
     explicit CPresetBuilder(CVxProgramAccessor& accessor);
 
-    // program := a cleared program with the sound's edits, name, category
-    // and comment. False with the reason in error; the program is then
+    // program := a cleared program with the sound's edits, name, category,
+    // librarian category and comment. False with the reason in error; the program is then
     // partly built.
     bool Build(const tagPresetSound& sound, CProgram& program, std::string& error);
     // A new library of two banks (programs, initial global data) holding
@@ -42,6 +72,12 @@ public:
     bool BuildLibrary(const std::vector<tagPresetSound>& sounds, CBankList& library, std::string& error);
 
     static const char* const kProgrammerName;
+    // The program list's information flags the factory library carries
+    // (bit n shows item n): voice mode to filter intensity (bits 0-6) and
+    // the comment (bit 8) in view mode 0, the category (bit 1) in view
+    // mode 1.
+    static constexpr int32_t kFactoryColumnsViewMode0 = 0x7F | 0x100;
+    static constexpr int32_t kFactoryColumnsViewMode1 = 0x02;
 
 private:
     bool Apply(const tagPresetEdit& edit, CProgram& program, std::string& error);

@@ -78,7 +78,9 @@ PresetEdits Split(int32_t key)
 
 PresetEdits RibbonPitch(int32_t range)
 {
-    return {Set(Row::RibbonScaleOn, 0), Set(Row::RibbonPitchRange, range)};
+    // No scale: the list's scale column then reads "Chromatic", as the
+    // ribbon plays.
+    return {Set(Row::RibbonScaleOn, 0), Set(Row::RibbonScaleType, kScaleChromatic), Set(Row::RibbonPitchRange, range)};
 }
 
 PresetEdits RibbonScale(int32_t type, int32_t range)

@@ -326,6 +326,8 @@ enum : int32_t {
     kFcKeyTrack,
     kFcRibbon
 };
+// Long ribbon scales ("LongRibbonScaleType" value names), the ones used.
+enum : int32_t { kScaleChromatic = 0, kScaleMajor = 1, kScaleMajorPentatonic = 5, kScaleMinorPentatonic = 6 };
 // Categories ("Category" value names).
 enum : int32_t {
     kPoly = 0,
@@ -385,7 +387,9 @@ inline constexpr tagPresetMove Punch{Row::Punch};
 inline constexpr tagPresetMove AmpKeyTrack{Row::AmpKeyTrack};
 
 // Split at a key (60 is C4). The long ribbon as a pitch ribbon of +-range
-// octaves, or playing a scale (its value names) over range octaves.
+// octaves (0: it moves no pitch, only what the filter intensity and the
+// effects give it), or playing a scale (its value names) over range
+// octaves.
 PresetEdits Split(int32_t key);
 PresetEdits RibbonPitch(int32_t range);
 PresetEdits RibbonScale(int32_t type, int32_t range);

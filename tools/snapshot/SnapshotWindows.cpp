@@ -13,6 +13,7 @@
 #include "shell/CMdiFrameWindow.h"
 #include "shell/CMidiMonitorWindow.h"
 #include "shell/CPageSelectLayer.h"
+#include "shell/CProgramListLayer.h"
 #include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
 #include "shell/LibraryPageFactory.h"
@@ -35,8 +36,10 @@ CBaseWindow* Made(Window* w, const tagSnapshotContext& c, int timbre = -1)
 }
 
 // A library window holding the context's library, on its program list
-// (page 0) or its global page (page 1).
-CBaseWindow* Library(const tagSnapshotContext& c, int page)
+// (page 0) in a view mode (0 the full columns, 1 five columns of 40, 2 the
+// names only) showing one of its pages of programs, or on its global page
+// (page 1).
+CBaseWindow* Library(const tagSnapshotContext& c, int page, int viewMode = 0, int listPage = 0)
 {
     // The editor's own pages, so that the global page shows its sheets.
     static tagLibraryPageFactory s_sPages{};
@@ -56,6 +59,14 @@ CBaseWindow* Library(const tagSnapshotContext& c, int page)
         w->ChangeGlobalPage(0, false);
         w->GetPageSelectLayer()->ChangePage(page);
     }
+    if (CProgramListLayer* list = page == 0 ? w->GetProgramListLayer() : nullptr) {
+        if (viewMode != 0)
+            list->ChangeViewMode(viewMode, true);
+        if (listPage != 0) {
+            list->ChangeBankPage(listPage);
+            list->Refresh();
+        }
+    }
     return w;
 }
 
@@ -70,6 +81,9 @@ const tagSnapshotWindow kSnapshotWindows[] = {
     {"vocoder-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CVocoderEditWindow, c); }},
     {"master-fx-edit", [](const tagSnapshotContext& c) -> CBaseWindow* { return Made(new CMasterFxEditWindow, c); }},
     {"library", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 0); }},
+    {"library-page-b", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 0, 0, 1); }},
+    {"library-view-all", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 0, 1); }},
+    {"library-names", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 0, 2); }},
     {"library-global", [](const tagSnapshotContext& c) -> CBaseWindow* { return Library(c, 1); }},
     {"midi-monitor", [](const tagSnapshotContext& c) -> CBaseWindow* { return CMidiMonitorWindow::Open(c.sParam.pFrame); }},
     {"status-log", [](const tagSnapshotContext& c) -> CBaseWindow* { return CStatusLogWindow::Open(c.sParam.pFrame); }},

@@ -92,11 +92,14 @@ int main(int argc, char** argv)
         g_sGlobal.sMidiMonitorWindow = tagToolWindowSetting{0, -1, -1};
         g_sGlobal.sStatusLogWindow = tagToolWindowSetting{0, -1, -1};
         InstallAppGlobalServiceHooks();
-        // A few lines of a start without the instrument, so that the status
-        // log shows how its lines look.
+        // A few lines of a start without MIDI, so that the status log shows
+        // how its lines look, a long one going on in a second row among them.
         log.AddLog("Tolvane 2 Sound Editor started");
-        log.AddLog("MIDI system: ALSA sequencer");
+        log.AddLog(
+            "No MIDI system (neither the ALSA sequencer /dev/snd/seq nor a JACK server is available): running without "
+            "MIDI ports");
         log.AddLog("Tolvane 2 not found on any MIDI port");
+        log.AddLog("Receive All Data : No MIDI ports are open");
         CBlockAccessor blocks;
 
         CBankList library;

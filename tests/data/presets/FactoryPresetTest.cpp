@@ -2,7 +2,9 @@
 // window's preset command opens from the resource folder "PRESET" loads,
 // holds 200 distinct, named, categorised programs whose every parameter
 // lies in its range, saves back to the same bytes, and its sounds are what
-// their categories promise.
+// their categories promise: filed by the librarian (and so in the text
+// report) where their kind belongs, each with its own line on how to play
+// it, the ribbon sounds with their ribbon set.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/CHfcResourceFile.h"
 
 namespace {
@@ -48,6 +51,8 @@ enum {
     kHit,
     kDrums,
     kVocoder,
+    kUser,
+    kOther,
     kNumCategories = 16
 };
 const tagVxCommonParamId kCategory{0, 53, 0};
@@ -107,6 +112,18 @@ int32_t HeldValue(CVxProgramAccessor& accessor, CProgram& program, const tagVxCo
     if (wave == 4 || wave == 5 || wave == 7)
         return raw - 64;
     return raw;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
 }
 
 std::string Lower(std::string text)
@@ -348,6 +365,29 @@ TEST_F(FactoryPresetTest, SoundsAreWhatTheirNamesSay)
         {"Twin Ply", "timbre 2 an octave up", {2, 16, 1}, 12, 12},
         {"Big Kick", "pitch envelope (patch 1 to pitch)", {2, 99, 0}, 0, 0},
         {"Big Kick", "no sustain", {2, 65, 0}, 0, 0},
+        // The ribbon sounds carry what the list's ribbon columns show.
+        {"Ribbon", "pitch ribbon: no scale", {0, 48, 0}, 0, 0},
+        {"Ribbon", "chromatic", {0, 45, 0}, 0, 0},
+        {"Ribbon", "an octave either way", {0, 47, 0}, 1, 1},
+        {"Whistler", "pitch ribbon: no scale", {0, 48, 0}, 0, 0},
+        {"Whistler", "an octave either way", {0, 47, 0}, 1, 1},
+        {"ScaleRib", "scale on", {0, 48, 0}, 1, 1},
+        {"ScaleRib", "minor pentatonic", {0, 45, 0}, 6, 6},
+        {"ScaleRib", "over two octaves", {0, 46, 0}, 2, 2},
+        {"Airflute", "major pentatonic", {0, 45, 0}, 5, 5},
+        {"Airflute", "scale on", {0, 48, 0}, 1, 1},
+        {"Kalimba", "major pentatonic", {0, 45, 0}, 5, 5},
+        {"Chiptune", "major scale", {0, 45, 0}, 1, 1},
+        {"Acid Sqz", "the ribbon opens the filter", {2, 110, 0}, 20, 63},
+        {"Acid Sqz", "and moves no pitch", {0, 47, 0}, 0, 0},
+        {"Acid Sqz", "nor plays a scale", {0, 48, 0}, 0, 0},
+        {"Wah Ld", "the ribbon moves the wah only: no pitch", {0, 47, 0}, 0, 0},
+        {"Wah Ld", "no scale", {0, 48, 0}, 0, 0},
+        {"Wah Ld", "no filter", {2, 110, 0}, 0, 0},
+        {"Wah Ld", "effect 1's parameter on the ribbon", {6, 2, 0}, 2, 2},
+        {"Jet Pad", "the ribbon sets the flanger only: no pitch", {0, 47, 0}, 0, 0},
+        {"Jet Pad", "no scale", {0, 48, 0}, 0, 0},
+        {"Jet Pad", "effect 1's parameter on the ribbon", {6, 2, 0}, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + ": " + c.what);
@@ -357,4 +397,136 @@ TEST_F(FactoryPresetTest, SoundsAreWhatTheirNamesSay)
         EXPECT_GE(value, c.min);
         EXPECT_LE(value, c.max);
     }
+}
+
+// The librarian's category (what the text report files a program under) of
+// each kind of sound; the "Category" parameter says the kind.
+TEST_F(FactoryPresetTest, EverySoundIsFiledUnderItsKindsLibrarianCategory)
+{
+    struct Case {
+        int32_t kind;
+        std::set<std::string> filed;  // the librarian categories it may take
+    };
+    const Case cases[] = {
+        {kPoly, {"Synth Hard", "Synth Soft"}},
+        {kBass, {"Bass", "Split"}},
+        {kLead, {"Lead"}},
+        {kPad, {"Strings / Pad"}},
+        {kStrings, {"Strings / Pad"}},
+        {kBrass, {"Synth Brass"}},
+        {kKeys, {"Keyboard", "Split"}},
+        {kOrgan, {"Keyboard"}},
+        {kBell, {"Bell / Decay"}},
+        {kArpeggio, {"Arp / Seq", "Split"}},
+        {kMotion, {"Motion"}},
+        {kHit, {"Hit / Drum", "S.E"}},
+        {kDrums, {"Hit / Drum"}},
+        {kVocoder, {"Vocoder"}},
+        {kUser, {"User", "Simple Wave"}},
+        {kOther, {"S.E", "Lead"}},
+    };
+    std::map<std::string, int32_t> count;
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+        CProgram& program = Program(i);
+        SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
+        const int32_t filed = program.GetCategory();
+        ASSERT_GE(filed, 0);
+        ASSERT_LE(filed, CProgram::kMaxCategory);
+        const std::string name = CProgram::GetCategoryName(filed);
+        ++count[name];
+        const int32_t kind = Get(program, kCategory);
+        ASSERT_LT(kind, static_cast<int32_t>(std::size(cases)));
+        ASSERT_EQ(cases[kind].kind, kind);
+        EXPECT_EQ(cases[kind].filed.count(name), 1u) << "filed under " << name;
+        // A split of two kinds of sound is filed as a split; drums stay drums.
+        const bool split = Get(program, tagVxCommonParamId{0, 35, 0}) == 2;
+        if (kind != kDrums) {
+            EXPECT_EQ(split, name == "Split");
+        }
+    }
+    // What a player looks for in the report is there.
+    for (const char* name : {"Synth Hard", "Synth Soft", "Synth Brass", "Strings / Pad", "Motion", "Bass", "Lead",
+                             "Keyboard", "Bell / Decay", "Hit / Drum", "S.E", "Arp / Seq", "Split", "Vocoder"})
+        EXPECT_GE(count[name], 3) << name;
+}
+
+// Single sounds whose filing a list of kinds cannot show.
+TEST_F(FactoryPresetTest, TheSoundsBetweenTwoKindsAreFiledByHand)
+{
+    struct Case {
+        const char* program;
+        const char* filed;
+    };
+    const Case cases[] = {
+        {"Polyglow", "Synth Soft"}, {"Brite Ax", "Synth Hard"},  {"BassPad", "Split"},       {"EP+Bass", "Split"},
+        {"Arp+Pad", "Split"},       {"KickSnar", "Hit / Drum"},  {"Orch Hit", "Hit / Drum"}, {"Laser", "S.E"},
+        {"Thunder", "S.E"},         {"BasicSaw", "Simple Wave"}, {"BasicLyr", "User"},       {"AudioFlt", "S.E"},
+        {"ScaleRib", "Lead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const int32_t index = Find(c.program);
+        ASSERT_GE(index, 0) << "no such program";
+        EXPECT_STREQ(CProgram::GetCategoryName(Program(index).GetCategory()), c.filed);
+    }
+}
+
+TEST_F(FactoryPresetTest, TheReportFilesEverySoundUnderItsCategoryWithItsComment)
+{
+    CHfcMemoryOutputStream out(1024, 1024);
+    s_pLibrary->GetProgramList()->WriteReport(out);
+    const std::vector<std::string> lines =
+        Split(std::string(out.GetData(), static_cast<size_t>(out.GetDataSize())), '\n');
+    ASSERT_EQ(lines.size(), 202u);  // the header, 200 programs, the end of the last line
+    const std::vector<std::string> header = Split(lines[0], '\t');
+    ASSERT_GE(header.size(), 6u);
+    ASSERT_EQ(header[2], "Category");
+    ASSERT_EQ(header[5], "Comment");
+    std::set<std::string> categories;
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+        CProgram& program = Program(i);
+        SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
+        const std::vector<std::string> line = Split(lines[static_cast<size_t>(i + 1)], '\t');
+        ASSERT_EQ(line.size(), 10u);
+        EXPECT_EQ(line[1], program.GetProgramName());
+        EXPECT_EQ(line[2], CProgram::GetCategoryName(program.GetCategory()));
+        EXPECT_EQ(line[5], program.GetComment());
+        categories.insert(line[2]);
+    }
+    // Not every sound under one name, as a library of cleared categories
+    // would be.
+    EXPECT_GE(categories.size(), 14u);
+}
+
+TEST_F(FactoryPresetTest, EveryCommentIsItsOwnLineOfPlainTextThatFitsItsField)
+{
+    constexpr size_t kListColumnChars = 16;
+    std::map<std::string, std::string> said;
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+        CProgram& program = Program(i);
+        SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
+        const std::string comment = program.GetComment();
+        EXPECT_FALSE(comment.empty());
+        EXPECT_LE(comment.size(), static_cast<size_t>(CProgram::kCommentLength));
+        for (char c : comment)
+            EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "character " << static_cast<int>(c);
+        EXPECT_NE(comment.front(), ' ');
+        EXPECT_NE(comment.back(), ' ');
+        // The list's comment column shows 16 characters: they end on a word.
+        if (comment.size() > kListColumnChars) {
+            EXPECT_NE(std::strchr(" ;:,.", comment[kListColumnChars]), nullptr)
+                << "the list shows \"" << comment.substr(0, kListColumnChars) << "\"";
+        }
+        const auto taken = said.emplace(comment, program.GetProgramName());
+        EXPECT_TRUE(taken.second) << "the same words as " << taken.first->second;
+    }
+}
+
+TEST_F(FactoryPresetTest, TheListOpensOnTheCommentAndTheCategory)
+{
+    const int32_t full = s_pLibrary->GetListInformation(CBankList::kListInfoFlagsViewMode0);
+    const int32_t five = s_pLibrary->GetListInformation(CBankList::kListInfoFlagsViewMode1);
+    EXPECT_EQ(full, 0x7F | 0x100) << "the seven usual columns and the comment";
+    EXPECT_EQ(five, 0x02) << "the category";
+    EXPECT_EQ(s_pLibrary->GetListInformation(CBankList::kListViewMode), 0);
 }

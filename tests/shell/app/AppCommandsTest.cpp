@@ -3,8 +3,9 @@
 // of window in front asks, the commands ignored under a dialog, while the
 // mouse is held and before the start is complete, the window opened by
 // each file command, the tool windows, the value overlays' switch, the
-// preferences, and previous/next program with its rate limit, its window
-// messages and the program sent to the instrument.
+// preferences, previous/next program with its rate limit, its window
+// messages and the program sent to the instrument, and every command for
+// the instrument without MIDI ports.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,9 +23,12 @@
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/HfcUtility.h"
+#include "framework/services/CTNWResource.h"
 #include "framework/services/CWindowManager.h"
 #include "framework/services/tagWindowMessage.h"
 #include "pages/CArpEditWindow.h"
+#include "pages/CGlobalEditLayer.h"
+#include "pages/GlobalEditTable.h"
 #include "platform/midi/PlatMidiLoopback.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatMenu.h"
@@ -32,8 +36,10 @@
 #include "shell/CCustomMenu.h"
 #include "shell/CMidiMonitorWindow.h"
 #include "shell/CPreferencesDialog.h"
+#include "shell/CProgramListLayer.h"
 #include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
+#include "shell/LibraryPageFactory.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/EmulatedInstrument.h"
 
@@ -432,6 +438,116 @@ TEST_F(AppTest, PreviousAndNextAnswerTheirItemsAndTheirKeysInAnEditingWindow)
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(app.Run(), 0);
+}
+
+// Without MIDI ports every command that talks to the instrument says so at
+// once, the same way, before it asks anything: a confirmation first would
+// take the one answer queued for the error box and leave the box unanswered.
+TEST_F(AppTest, WithoutPortsEveryCommandForTheInstrumentSaysSoBeforeAnyQuestion)
+{
+    // The editor's own pages: the global page's frame with its buttons, the
+    // program's editing window.
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_FALSE(g_sGlobal.pMidiManager->IsMidiEnabled());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        CProgramListLayer* list = library->GetProgramListLayer();
+        ASSERT_NE(list, nullptr);
+        list->OpenEditWindow(0);
+        CBaseWindow* editor = list->GetEditWindow(0);
+        ASSERT_NE(editor, nullptr);
+        PlatProcessPendingEvents();
+
+        // Where the command is given: the library on either page, or the
+        // program's editing window, in front.
+        enum { kPrograms, kGlobal, kEditor };
+        auto front = [&](int where) {
+            CBaseWindow* window = where == kEditor ? editor : library;
+            if (where != kEditor)
+                library->ChangeCurrentPage(where == kGlobal ? CBaseWindow::kPageGlobal : CBaseWindow::kPageProgramList,
+                                           false);
+            window->Activate();
+            PlatProcessPendingEvents();
+            EXPECT_EQ(a.GetActiveWindow(), window);
+            return window;
+        };
+        // One answer is queued for each: the error box's.
+        auto menu = [&](const char* id) {
+            return [&front, id](int where) {
+                PlatScriptPushAlert(1);
+                EXPECT_TRUE(PlatSimulateMenuItem(front(where)->GetPlatWindow(), HfcMakeCommandId(id)))
+                    << "the item is enabled";
+            };
+        };
+        // The right-click menu's receive (item 4) and write (item 5) over
+        // program 001, and the global page's own buttons.
+        auto popup = [&](int item) {
+            return [&, item](int where) {
+                front(where);
+                int x = 0;
+                int y = 0;
+                ASSERT_TRUE(list->GetCellPosition(0, &x, &y));
+                PlatScriptPushPopup(item);
+                PlatScriptPushAlert(1);
+                list->ExecuteRightClickMenu(x + 10, y + 6);
+            };
+        };
+        auto button = [&](int which) {
+            return [&, which](int where) {
+                front(where);
+                auto* page = dynamic_cast<CGlobalEditLayer*>(library->GetGlobalEditLayer());
+                ASSERT_NE(page, nullptr);
+                PlatScriptPushAlert(1);
+                page->OnHfcCtrlIntValueChanged(page->GetButton(which), 0);
+            };
+        };
+        struct Case {
+            const char* what;
+            int where;
+            std::function<void(int)> give;
+            const char* operation;  // the key of the box's title and the log line
+        };
+        const Case cases[] = {
+            {"MdRA", kPrograms, menu("MdRA"), "ReceiveAllPrograms"},
+            {"MdTA", kPrograms, menu("MdTA"), "WriteAllPrograms"},
+            {"MdRC", kPrograms, menu("MdRC"), "ReceiveCurrentProgram"},
+            {"MdTC", kPrograms, menu("MdTC"), "TransmitCurrentProgram"},
+            {"MRAD", kPrograms, menu("MRAD"), "ReceiveAll"},
+            {"MWAD", kPrograms, menu("MWAD"), "WriteAll"},
+            {"MdRA", kGlobal, menu("MdRA"), "ReceiveGlobal"},
+            {"MdTA", kGlobal, menu("MdTA"), "WriteGlobal"},
+            {"MRAD", kGlobal, menu("MRAD"), "ReceiveAll"},
+            {"MWAD", kGlobal, menu("MWAD"), "WriteAll"},
+            {"MdRC", kEditor, menu("MdRC"), "ReceiveCurrentProgram"},
+            {"MdTC", kEditor, menu("MdTC"), "TransmitCurrentProgram"},
+            {"right-click receive", kPrograms, popup(4), "ReceiveProgram"},
+            {"right-click write", kPrograms, popup(5), "WriteProgram"},
+            {"global receive button", kGlobal, button(kGlobalButtonReceive), "ReceiveGlobal"},
+            {"global transmit button", kGlobal, button(kGlobalButtonTransmit), "WriteGlobal"},
+        };
+        const char* const where[] = {"the program list", "the global page", "the editing window"};
+        CLogManager* log = g_sGlobal.pLogManager;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in " + where[c.where]);
+            front(c.where);
+            PlatScriptReset();
+            const int32_t before = log->GetWriteIndex();
+            c.give(c.where);
+            PlatProcessPendingEvents();
+            const int32_t added = (log->GetWriteIndex() - before + CLogManager::kLineCount) % CLogManager::kLineCount;
+            ExpectErrorShown(*g_sGlobal.pResource, LogLines(*log, added), c.operation, "MidiErrorDeviceNotSpecified");
+            EXPECT_FALSE(library->GetModified());
+        }
+        PlatScriptReset();
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    SetLibraryPageFactory(nullptr);
 }
 
 namespace {
