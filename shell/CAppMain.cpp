@@ -225,6 +225,8 @@ bool CAppMain::InitInstance()
 void CAppMain::InstallStartupHandlers()
 {
     PlatSetQuitHandler([this] { return OnMacApplicationQuit(this); });
+    if (!GetInstanceNote().empty())
+        LogPrintf("One editor per user: %s", GetInstanceNote().c_str());
     // Started with files: they take the place of the empty library, as a
     // document opened from the desktop does.
     m_asPendingDocuments = GetStartupFiles();
@@ -508,6 +510,27 @@ int32_t CAppMain::OnMacAppleEvent(const std::vector<std::string>& files)
         OnCommandFileNew(false);
     SetStartupDone();
     return 0;
+}
+
+bool CAppMain::OnHandedOverFiles(const std::vector<std::string>& files)
+{
+    if (!m_bStartupDone || !CheckCommandExecutable() || CHfcModalBusy::IsBusy())
+        return false;
+    // No files: the later start only asked for the editor.
+    if (!files.empty())
+        OnMacAppleEvent(files);
+    BringFrontWindowForward();
+    return true;
+}
+
+void CAppMain::BringFrontWindowForward()
+{
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    CHfcWindow* front = frame != nullptr ? frame->GetActiveChildWindow() : nullptr;
+    if (front == nullptr)
+        return;
+    front->Show();
+    front->Activate();
 }
 
 bool CAppMain::OpenDocument(const std::string& path)
