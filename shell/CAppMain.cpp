@@ -18,6 +18,7 @@
 #include "data/model/CBlockAccessor.h"
 #include "data/model/CProgramList.h"
 #include "data/model/InitialData.h"
+#include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/ef/CEfSemaphore.h"
@@ -130,6 +131,14 @@ bool ReadMagic(const std::string& path, char magic[kMagicSize], bool* opened)
     const int32_t read = file.Read(magic, static_cast<int32_t>(kMagicSize));
     file.Close();
     return read == static_cast<int32_t>(kMagicSize);
+}
+
+// A file the user named is no file of ours: it opens nothing, and the box
+// says so (nothing else would, with the status log closed).
+void ShowNotOurs()
+{
+    CFileManager::ShowErrorDialog("OpenAllData",
+                                  CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile]);
 }
 
 // A service that is destroyed before it is deleted, and its field cleared.
@@ -535,16 +544,21 @@ void CAppMain::BringFrontWindowForward()
 
 bool CAppMain::OpenDocument(const std::string& path)
 {
+    // Every box of this file says which file it was.
+    const CFileManager::CNamedFile named(path);
     char magic[kMagicSize] = {};
     bool opened = false;
     const bool whole = ReadMagic(path, magic, &opened);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
         LogPrintf("Can not open file \"%s\".", FileNameOf(path).c_str());
+        CFileManager::ShowErrorDialog("OpenAllData",
+                                      CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
         return false;
     }
     if (!whole) {
         LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+        ShowNotOurs();
         return false;
     }
     if (std::memcmp(magic, kLibraryFileMagic, kMagicSize) == 0) {
@@ -565,6 +579,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
     LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+    ShowNotOurs();
     return false;
 }
 
