@@ -10,17 +10,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <signal.h>
 
-#include "framework/hfc/CHfcBmp.h"
-#include "tests/support/PngFile.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/x11/ScreenPictures.h"
 #include "tests/support/x11/XvfbDisplay.h"
 
 namespace {
@@ -29,35 +27,16 @@ constexpr int32_t kWaitMs = 30000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 800;
 
-void Render(CXvfbDisplay& display, const std::string& name)
-{
-    const char* dir = std::getenv("TL2_RENDER_DIR");
-    if (dir == nullptr)
-        return;
-    std::vector<uint32_t> pixels;
-    if (!display.ReadScreen(0, 0, kScreenWidth, kScreenHeight, &pixels))
-        return;
-    CHfcBmp bitmap;
-    bitmap.Create(kScreenWidth, kScreenHeight);
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-        for (int32_t x = 0; x < kScreenWidth; ++x)
-            bitmap.SetPixel(x, y, 0xFF000000u | pixels[static_cast<size_t>(y * kScreenWidth + x)]);
-    EXPECT_TRUE(WritePngFile(std::string(dir) + "/" + name + ".png", bitmap));
-}
-
 // Distinct colours in a rectangle of the screen (at most limit counted).
 size_t ColoursAt(CXvfbDisplay& display, int32_t x, int32_t y, int32_t w, int32_t h, size_t limit)
 {
     std::vector<uint32_t> pixels;
-    if (!display.ReadScreen(x, y, w, h, &pixels))
-        return 0;
-    std::set<uint32_t> seen;
-    for (uint32_t p : pixels) {
-        seen.insert(p & 0xFFFFFFu);
-        if (seen.size() >= limit)
-            break;
-    }
-    return seen.size();
+    return display.ReadScreen(x, y, w, h, &pixels) ? ColoursIn(pixels, limit) : 0;
+}
+
+void Render(CXvfbDisplay& display, const std::string& name)
+{
+    RenderScreen(display, kScreenWidth, kScreenHeight, name);
 }
 
 }  // namespace
