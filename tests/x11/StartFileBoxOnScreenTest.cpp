@@ -36,60 +36,84 @@ size_t ColoursAt(CXvfbDisplay& display, int32_t x, int32_t y, int32_t w, int32_t
     return display.ReadScreen(x, y, w, h, &pixels) ? ColoursIn(pixels, limit) : 0;
 }
 
-void Render(CXvfbDisplay& display, const std::string& name)
-{
-    RenderScreen(display, kScreenWidth, kScreenHeight, name);
-}
+// A display of the test's own with XTest, for the person answering boxes,
+// and a folder for its files and settings.
+class StartFileBoxOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sEditor = TestBinPath("tl2editor");
+        if (m_sEditor.empty())
+            GTEST_SKIP() << "tl2editor is not built beside the tests";
+        if (CXvfbDisplay::FindServer().empty())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        if (!m_mDisplay.Start(kScreenWidth, kScreenHeight, kWaitMs))
+            GTEST_SKIP() << "Xvfb could not start here: " << m_mDisplay.GetError();
+        if (!m_mDisplay.HasXTest())
+            GTEST_SKIP() << "no XTest on this display: nobody could answer the box";
+        char made[] = "/tmp/tl2boxXXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        m_sFolder = made;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!m_sFolder.empty())
+            std::filesystem::remove_all(m_sFolder, ignored);
+    }
+
+    // Waits for the box in the middle of the empty screen, writes the
+    // screen's picture, and answers the box with Return.
+    void AnswerTheBox(const std::string& picture)
+    {
+        const int32_t boxX = kScreenWidth / 2 - 150, boxY = kScreenHeight / 2 - 60;
+        bool shown = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!shown && std::chrono::steady_clock::now() < until) {
+            shown = ColoursAt(m_mDisplay, boxX, boxY, 300, 120, 4) >= 4;
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(shown) << "no box on the screen";
+        // Drawn through: let its text settle before the picture.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Render(picture);
+        m_mDisplay.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
+        m_mDisplay.Key("Return", true);
+        m_mDisplay.Key("Return", false);
+    }
+
+    void Render(const std::string& name) { RenderScreen(m_mDisplay, kScreenWidth, kScreenHeight, name); }
+
+    std::vector<std::pair<std::string, std::string>> Environment() const
+    {
+        return {{"DISPLAY", m_mDisplay.GetName()},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"TL2_MIDI_BACKEND", "none"},
+                {"XDG_CONFIG_HOME", m_sFolder}};
+    }
+
+    std::string m_sEditor;
+    CXvfbDisplay m_mDisplay;
+    std::string m_sFolder;
+};
 
 }  // namespace
 
-TEST(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStartGoesOn)
+TEST_F(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStartGoesOn)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CXvfbDisplay display;
-    if (CXvfbDisplay::FindServer().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    if (!display.Start(kScreenWidth, kScreenHeight, kWaitMs))
-        GTEST_SKIP() << "Xvfb could not start here: " << display.GetError();
-    if (!display.HasXTest())
-        GTEST_SKIP() << "no XTest on this display: nobody could answer the box";
-
-    char made[] = "/tmp/tl2boxXXXXXX";
-    ASSERT_NE(::mkdtemp(made), nullptr);
-    const std::string folder = made;
+    const std::string& folder = m_sFolder;
     ASSERT_TRUE(SaveTestLibrary(folder + "/Good.tolvane2_all"));
     ASSERT_TRUE(SaveTestLibrary(folder + "/Later.tolvane2_all"));
-    const std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display.GetName()},
-                                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                                  {"TL2_MIDI_BACKEND", "none"},
-                                                                  {"XDG_CONFIG_HOME", folder}};
 
     CTestProcess program;
     program.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(program.Start(editor, {folder + "/Gone.tolvane2_all", folder + "/Good.tolvane2_all"}, env))
+    ASSERT_TRUE(program.Start(m_sEditor, {folder + "/Gone.tolvane2_all", folder + "/Good.tolvane2_all"}, Environment()))
         << program.GetError();
     ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\".", kWaitMs)) << program.GetOutput();
-    // The box comes up in the middle of the empty screen.
-    const int32_t boxX = kScreenWidth / 2 - 150, boxY = kScreenHeight / 2 - 60;
-    bool shown = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!shown && std::chrono::steady_clock::now() < until) {
-        shown = ColoursAt(display, boxX, boxY, 300, 120, 4) >= 4;
-        if (!shown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(shown) << "no box on the screen";
-    // Drawn through: let its text settle before the picture.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Render(display, "StartFileBox");
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos)
         << "the start went on under the box";
-
-    display.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
-    display.Key("Return", true);
-    display.Key("Return", false);
+    AnswerTheBox("StartFileBox");
     EXPECT_TRUE(program.WaitForLine("File opened \"Good.tolvane2_all\"", kWaitMs)) << program.GetOutput();
     if (program.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
         EXPECT_TRUE(program.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << program.GetOutput();
@@ -98,68 +122,34 @@ TEST(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStartG
     // A second start on the same display hands its library over.
     CTestProcess second;
     second.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(second.Start(editor, {folder + "/Later.tolvane2_all"}, env)) << second.GetError();
+    ASSERT_TRUE(second.Start(m_sEditor, {folder + "/Later.tolvane2_all"}, Environment())) << second.GetError();
     EXPECT_EQ(second.WaitForExit(kWaitMs), 0) << second.GetOutput();
     EXPECT_NE(second.GetOutput().find("handed 1 file"), std::string::npos) << second.GetOutput();
     EXPECT_TRUE(program.WaitForLine("File opened \"Later.tolvane2_all\"", kWaitMs)) << program.GetOutput();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Render(display, "HandedOverOnScreen");
+    Render("HandedOverOnScreen");
 
     ::kill(program.GetPid(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
-TEST(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
+TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CXvfbDisplay display;
-    if (CXvfbDisplay::FindServer().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    if (!display.Start(kScreenWidth, kScreenHeight, kWaitMs))
-        GTEST_SKIP() << "Xvfb could not start here: " << display.GetError();
-    if (!display.HasXTest())
-        GTEST_SKIP() << "no XTest on this display: nobody could answer the box";
-    char made[] = "/tmp/tl2deafXXXXXX";
-    ASSERT_NE(::mkdtemp(made), nullptr);
-    const std::string folder = made;
     // This test holds the lock and never listens: an editor stuck on its
     // way out looks like this to a new start.
     std::string why;
-    const int lock = PlatInstanceTryLock(folder, &why);
+    const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
 
     CTestProcess program;
     program.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(program.Start(editor, {},
-                              {{"DISPLAY", display.GetName()},
-                               {"QT_QPA_PLATFORM", "xcb"},
-                               {"TL2_MIDI_BACKEND", "none"},
-                               {"XDG_CONFIG_HOME", folder},
-                               {kPlatInstanceFolderVariable, folder}}))
-        << program.GetError();
+    ASSERT_TRUE(program.Start(m_sEditor, {}, env)) << program.GetError();
     ASSERT_TRUE(program.WaitForLine("does not answer", kWaitMs)) << program.GetOutput();
-    const int32_t boxX = kScreenWidth / 2 - 150, boxY = kScreenHeight / 2 - 60;
-    bool shown = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!shown && std::chrono::steady_clock::now() < until) {
-        shown = ColoursAt(display, boxX, boxY, 300, 120, 4) >= 4;
-        if (!shown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(shown) << "no box on the screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Render(display, "StartNoAnswerBox");
-    display.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
-    display.Key("Return", true);
-    display.Key("Return", false);
+    AnswerTheBox("StartNoAnswerBox");
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
-    EXPECT_FALSE(std::filesystem::exists(folder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+    EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
     PlatInstanceUnlock(lock);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
