@@ -19,6 +19,7 @@
 #include "data/model/CBlockAccessor.h"
 #include "data/model/CProgramList.h"
 #include "data/model/InitialData.h"
+#include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/ef/CEfSemaphore.h"
@@ -143,6 +144,14 @@ void ClampSpan(int32_t extent, int32_t* position, int32_t* size)
     *position = std::clamp<int32_t>(*position, 0, room - *size);
 }
 
+// A file the user named is no file of ours: it opens nothing, and the box
+// says so (nothing else would, with the status log closed).
+void ShowNotOurs()
+{
+    CFileManager::ShowErrorDialog("OpenAllData",
+                                  CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile]);
+}
+
 // A service that is destroyed before it is deleted, and its field cleared.
 template <typename T>
 void DestroyService(T*& service)
@@ -236,6 +245,8 @@ bool CAppMain::InitInstance()
 void CAppMain::InstallStartupHandlers()
 {
     PlatSetQuitHandler([this] { return OnMacApplicationQuit(this); });
+    if (!GetInstanceNote().empty())
+        LogPrintf("One editor per user: %s", GetInstanceNote().c_str());
     // Started with files: they take the place of the empty library, as a
     // document opened from the desktop does.
     m_asPendingDocuments = GetStartupFiles();
@@ -514,18 +525,44 @@ int32_t CAppMain::OnMacAppleEvent(const std::vector<std::string>& files)
     return 0;
 }
 
+bool CAppMain::OnHandedOverFiles(const std::vector<std::string>& files)
+{
+    if (!m_bStartupDone || !CheckCommandExecutable() || CHfcModalBusy::IsBusy())
+        return false;
+    // No files: the later start only asked for the editor.
+    if (!files.empty())
+        OnMacAppleEvent(files);
+    BringFrontWindowForward();
+    return true;
+}
+
+void CAppMain::BringFrontWindowForward()
+{
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    CHfcWindow* front = frame != nullptr ? frame->GetActiveChildWindow() : nullptr;
+    if (front == nullptr)
+        return;
+    front->Show();
+    front->Activate();
+}
+
 bool CAppMain::OpenDocument(const std::string& path)
 {
+    // Every box of this file says which file it was.
+    const CFileManager::CNamedFile named(path);
     char magic[kMagicSize] = {};
     bool opened = false;
     const bool whole = ReadMagic(path, magic, &opened);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
         LogPrintf("Can not open file \"%s\".", FileNameOf(path).c_str());
+        CFileManager::ShowErrorDialog("OpenAllData",
+                                      CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
         return false;
     }
     if (!whole) {
         LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+        ShowNotOurs();
         return false;
     }
     if (std::memcmp(magic, kLibraryFileMagic, kMagicSize) == 0) {
@@ -546,6 +583,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
     LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+    ShowNotOurs();
     return false;
 }
 

@@ -12,9 +12,10 @@
 //           message 28 opens an "Untitled" library window, which receives
 //           all data from the instrument when the settings say so;
 //   'odoc'  the files named on the command line (the desktop's file
-//           manager starts the editor this way): each library file opens
-//           in a window of its own, as does a program or global file, in a
-//           new library;
+//           manager starts the editor this way), or handed over by a later
+//           start while this editor runs: each library file opens in a
+//           window of its own, as does a program or global file, in a new
+//           library; a file that cannot be opened shows why;
 //   'quit'  the Quit command, the last window closing, SIGTERM: every
 //           library is asked whether to save (Cancel keeps everything
 //           open), then the loop ends and ExitInstance runs.
@@ -164,6 +165,10 @@ public:
     int32_t OnMacAeOpenApplication();
     int32_t OnMacAppleEvent(const std::vector<std::string>& files);
     static int32_t OnMacApplicationQuit(CAppMain* app);
+    // A later start's files: 'odoc' once 'odoc' would be taken (start-up
+    // complete, no dialog open, no capture, no transaction); until then
+    // they wait. Then the window in front comes forward.
+    bool OnHandedOverFiles(const std::vector<std::string>& files) override;
 
     // Dispatch message 28 opens the first library window; the start-up
     // events arrive the same way.
@@ -221,6 +226,8 @@ private:
     bool OpenFileIntoNewLibrary(const std::string& path, bool program);
     void InstallStartupHandlers();
     void DestroyRemainingWindows();
+    // The window in front shown and activated (restored when minimised).
+    static void BringFrontWindowForward();
 
     std::unique_ptr<CAppMidiHost> m_pMidiHost;
     CLogEcho* m_pLogEcho = nullptr;

@@ -678,10 +678,27 @@ void CFileManager::ShowErrorDialog(const juce::String& operationKey, CVxFileExce
     ShowErrorDialog(operationKey, juce::String(error.GetErrorString()));
 }
 
+namespace {
+std::string s_sNamedFile;
+}  // namespace
+
+CFileManager::CNamedFile::CNamedFile(const std::string& path) : m_sPrevious(s_sNamedFile)
+{
+    s_sNamedFile = path;
+}
+
+CFileManager::CNamedFile::~CNamedFile()
+{
+    s_sNamedFile = m_sPrevious;
+}
+
 void CFileManager::ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey)
 {
+    juce::String text = Localized(errorKey);
+    if (!s_sNamedFile.empty())
+        text = "\"" + DisplayName(s_sNamedFile) + "\"\n\n" + text;
     CAlert alert;
-    alert.ShowMessageBox(ComposedText("Title", operationKey), Localized(errorKey), true);
+    alert.ShowMessageBox(ComposedText("Title", operationKey), text, true);
     LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(),
               ComposedText("", errorKey, "Log").toRawUTF8());
 }

@@ -155,6 +155,19 @@ public:
     // status-log line "<"TitleLog" + key> : <error key + "Log">".
     static void ShowErrorDialog(const juce::String& operationKey, CVxFileException& error);
     static void ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey);
+    // While one lives (main thread), the failure display names the file
+    // above its text: the files a start opens come without a dialog that
+    // showed which one was chosen.
+    class CNamedFile {
+    public:
+        explicit CNamedFile(const std::string& path);
+        ~CNamedFile();
+        CNamedFile(const CNamedFile&) = delete;
+        CNamedFile& operator=(const CNamedFile&) = delete;
+
+    private:
+        std::string m_sPrevious;
+    };
     static bool IsModeSave(int32_t kind);
 
     // The path with every symbolic link and every "." and ".." resolved,

@@ -1,6 +1,7 @@
 // The editor's start: "--version" prints the name and version and ends
-// before anything starts; otherwise the application object runs until the
-// editor quits (Quit, the last window closed, SIGTERM).
+// before anything starts; a start while the user's editor runs hands its
+// files to that one and ends; otherwise the application object runs until
+// the editor quits (Quit, the last window closed, SIGTERM).
 #include <cstdio>
 
 #include "shell/CAppMain.h"
@@ -18,5 +19,7 @@ int main()
     static tagLibraryPageFactory s_sPages{};
     FillEditorPageFactory(&s_sPages);
     SetLibraryPageFactory(&s_sPages);
+    // A second start hands its files to the editor already running.
+    g_mApp.SetOneInstancePerUser("Tolvane 2 Sound Editor");
     return g_mApp.Run();
 }

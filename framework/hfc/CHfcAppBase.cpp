@@ -1,5 +1,6 @@
 #include "framework/hfc/CHfcAppBase.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "framework/hfc/CHfcKey.h"
@@ -8,9 +9,23 @@
 #include "framework/hfc/CHfcWindow.h"
 #include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatProcess.h"
+#include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
+#include "platform/qt/PlatInstance.h"
 #include "platform/qt/PlatMenu.h"
+
+namespace {
+
+// How long a start waits for a running program that is starting (not yet
+// listening) or ending (no longer listening, its settings still to write).
+constexpr int32_t kInstanceWaitMs = 10000;
+// Hand-overs waiting while the program is busy (each a start of its own);
+// more are dropped: a flood of starts costs no more than this.
+constexpr size_t kMaxWaitingHandOvers = 32;
+constexpr int32_t kHandOverRetryMs = 200;
+
+}  // namespace
 
 CHfcAppBase* CHfcAppBase::sm_pInstance = nullptr;
 const uint32_t CHfcAppBase::sm_amMacEventList[8][2] = {
@@ -46,6 +61,11 @@ int CHfcAppBase::Run()
     PlatStartProcess();
     if (!PlatEventLoopInitialise())
         std::_Exit(1);
+    if (!m_sProgramName.empty()) {
+        const int handed = ClaimInstance();
+        if (handed >= 0)
+            return handed;
+    }
     PlatSetQuitHandler([this] { return OnMacQuitApplication(this); });
     PlatInstallTerminationSignals();
     std::vector<std::pair<uint32_t, uint32_t>> kinds;
@@ -57,9 +77,13 @@ int CHfcAppBase::Run()
     if (!InitInstance())
         std::_Exit(1);
     PlatEventLoopRun();
+    // A start from now on waits until this one has ended (its settings
+    // written, its ports closed), then runs the program itself.
+    EndHandOvers();
     // Windows disposed of at the end wait in the queue to delete themselves.
     PlatProcessPendingEvents();
     ExitInstance();
+    PlatInstanceEnd();
     // Nothing reaches this object once its run is over.
     PlatRemoveTerminationSignals();
     PlatSetMenuCommandHandler(nullptr);
@@ -207,4 +231,87 @@ std::vector<std::string> CHfcAppBase::GetCommandLineFiles()
 bool CHfcAppBase::HasCommandLineOption(const char* option)
 {
     return option != nullptr && PlatCommandLineHasOption(PlatGetCommandLineArguments(), option);
+}
+
+// ---------------------------------------------------------------------------
+// One program per user
+
+int CHfcAppBase::ClaimInstance()
+{
+    std::string note;
+    const char* name = m_sProgramName.c_str();
+    switch (PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note)) {
+    case PlatInstanceRole::kRunning:
+        PlatInstanceSetReceiver([this](const std::vector<std::string>& items) { ReceiveHandOver(items); });
+        return -1;
+    case PlatInstanceRole::kHandedOver:
+        std::printf("%s: %s\n", name, note.c_str());
+        std::fflush(stdout);
+        return 0;
+    case PlatInstanceRole::kAlone:
+        m_sInstanceNote = note;
+        std::fprintf(stderr, "%s: %s\n", name, note.c_str());
+        std::fflush(stderr);
+        return -1;
+    case PlatInstanceRole::kNoAnswer: break;
+    }
+    std::fprintf(stderr, "%s: %s\n", name, note.c_str());
+    std::fflush(stderr);
+    PlatAlertSpec alert;
+    alert.sTitle = m_sProgramName + " is already running, but does not answer.";
+    alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+    alert.asButton[0] = "OK";
+    alert.eIcon = PlatAlertIcon::Stop;
+    PlatRunAlert(alert);
+    return 1;
+}
+
+bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
+{
+    return true;
+}
+
+void CHfcAppBase::ReceiveHandOver(const std::vector<std::string>& items)
+{
+    if (m_aHandOvers.size() >= kMaxWaitingHandOvers) {
+        std::fprintf(stderr, "%s: a start's files were dropped: too many are waiting\n", m_sProgramName.c_str());
+        return;
+    }
+    m_aHandOvers.push_back(PlatHandedOverFiles(items));
+    DeliverHandOvers();
+}
+
+void CHfcAppBase::DeliverHandOvers()
+{
+    // Not inside a dialog's, a popup's or a drag's own loop: the files open
+    // windows of their own.
+    while (!m_bDelivering && !m_aHandOvers.empty() && !PlatEventLoopIsNested()) {
+        std::vector<std::string> files = std::move(m_aHandOvers.front());
+        m_aHandOvers.pop_front();
+        m_bDelivering = true;
+        const bool taken = OnHandedOverFiles(files);
+        m_bDelivering = false;
+        if (!taken) {
+            m_aHandOvers.push_front(std::move(files));
+            break;
+        }
+    }
+    if (m_aHandOvers.empty()) {
+        PlatRemoveTimer(m_pHandOverRetry);
+        m_pHandOverRetry = nullptr;
+    } else if (m_pHandOverRetry == nullptr) {
+        m_pHandOverRetry = PlatInstallLoopTimer(kHandOverRetryMs, kHandOverRetryMs, [this] { DeliverHandOvers(); });
+    }
+}
+
+void CHfcAppBase::EndHandOvers()
+{
+    PlatInstanceStopListening();
+    PlatInstanceSetReceiver(nullptr);
+    PlatRemoveTimer(m_pHandOverRetry);
+    m_pHandOverRetry = nullptr;
+    if (!m_aHandOvers.empty())
+        std::fprintf(stderr, "%s: the files of %zu later starts were not opened: the program was ending\n",
+                     m_sProgramName.c_str(), m_aHandOvers.size());
+    m_aHandOvers.clear();
 }

@@ -4,12 +4,14 @@
 // request) into virtual operations. Results: 0 handled, -9874 not handled.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
+struct PlatTimer;
 class CHfcWindow;
 
 class CHfcAppBase {
@@ -63,6 +65,21 @@ public:
     static std::vector<std::string> GetCommandLineFiles();
     static bool HasCommandLineOption(const char* option);
 
+    // One running program per user, named so in its lines of output (the
+    // editor sets it before Run; tests and tools that run several at once
+    // leave it off). A start that finds the program running hands it the
+    // files of its command line and Run returns 0 at once, before
+    // InitInstance: no MIDI port, no settings, no window. The running
+    // program hears them through OnHandedOverFiles.
+    void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
+    // The files a later start handed over (absolute paths, in order; none:
+    // it only asked the program to come forward). Called from the loop,
+    // never inside a modal dialog, popup or drag; false: not now, the same
+    // files are offered again a moment later.
+    virtual bool OnHandedOverFiles(const std::vector<std::string>& files);
+    // Why later starts cannot hand over to this one; empty when they can.
+    const std::string& GetInstanceNote() const { return m_sInstanceNote; }
+
     // The quit request handler and the application event handler.
     static int32_t OnMacQuitApplication(CHfcAppBase* app);
     static int32_t OnMacEvent(PlatEvent& event, CHfcAppBase* app);
@@ -74,6 +91,20 @@ public:
 protected:
     CHfcWindow* m_pMainWindow;
     PlatAppHandler* m_pEventHandler;
+
+private:
+    // The running program or a later start: -1 when this process goes on
+    // to run the program, else Run's result.
+    int ClaimInstance();
+    void ReceiveHandOver(const std::vector<std::string>& items);
+    void DeliverHandOvers();
+    void EndHandOvers();
+
+    std::string m_sProgramName;
+    std::string m_sInstanceNote;
+    std::deque<std::vector<std::string>> m_aHandOvers;
+    PlatTimer* m_pHandOverRetry = nullptr;
+    bool m_bDelivering = false;
 };
 
 // The class between the framework's application and the program's.

@@ -111,6 +111,31 @@ std::string Normalised(const std::string& path, const std::string& workingFolder
     return out;
 }
 
+bool IsFileUri(const std::string& arg)
+{
+    return StartsWithNoCase(arg, "file:/");
+}
+
+// The arguments that name files, in order: options, "--" and empty
+// arguments left out; after "--" every argument is a file.
+std::vector<std::string> FileArguments(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    bool options = true;
+    for (const std::string& arg : args) {
+        if (arg.empty())
+            continue;
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        if (options && arg[0] == '-')
+            continue;
+        files.push_back(arg);
+    }
+    return files;
+}
+
 }  // namespace
 
 std::vector<std::string> PlatGetCommandLineArguments()
@@ -140,20 +165,45 @@ std::vector<std::string> PlatGetCommandLineFiles()
 std::vector<std::string> PlatCommandLineFiles(const std::vector<std::string>& args, const std::string& workingFolder)
 {
     std::vector<std::string> files;
-    bool options = true;
-    for (const std::string& arg : args) {
-        if (arg.empty())
-            continue;
-        if (options && arg == "--") {
-            options = false;
-            continue;
-        }
-        if (options && arg[0] == '-')
-            continue;
+    for (const std::string& arg : FileArguments(args)) {
         std::string path = arg;
-        if (StartsWithNoCase(arg, "file:/") && !FileUriPath(arg, &path))
+        if (IsFileUri(arg) && !FileUriPath(arg, &path))
             continue;
         files.push_back(Normalised(path, workingFolder));
+    }
+    return files;
+}
+
+std::vector<std::string> PlatGetCommandLineHandOverItems()
+{
+    return PlatCommandLineHandOverItems(PlatGetCommandLineArguments(), WorkingFolder());
+}
+
+std::vector<std::string> PlatCommandLineHandOverItems(const std::vector<std::string>& args,
+                                                      const std::string& workingFolder)
+{
+    std::vector<std::string> items;
+    for (const std::string& arg : FileArguments(args))
+        items.push_back(IsFileUri(arg) ? arg : Normalised(arg, workingFolder));
+    return items;
+}
+
+std::vector<std::string> PlatHandedOverFiles(const std::vector<std::string>& items)
+{
+    std::vector<std::string> files;
+    for (const std::string& item : items) {
+        if (item.empty() || item.find('\0') != std::string::npos)
+            continue;
+        std::string path = item;
+        if (IsFileUri(item)) {
+            if (!FileUriPath(item, &path))
+                continue;
+        } else if (item[0] != '/') {
+            // Relative to what? The sender resolves its own; an option is
+            // no file either.
+            continue;
+        }
+        files.push_back(Normalised(path, std::string()));
     }
     return files;
 }

@@ -33,5 +33,20 @@ std::vector<std::string> PlatGetCommandLineFiles();
 // The same over given arguments and working folder.
 std::vector<std::string> PlatCommandLineFiles(const std::vector<std::string>& args, const std::string& workingFolder);
 
+// The files of the command line as a later start hands them to the editor
+// already running (PlatInstance.h): chosen as PlatGetCommandLineFiles
+// chooses them, a "file:/" URI passed on as given, a path made absolute
+// from this process's working folder (the running editor has its own).
+std::vector<std::string> PlatGetCommandLineHandOverItems();
+std::vector<std::string> PlatCommandLineHandOverItems(const std::vector<std::string>& args,
+                                                      const std::string& workingFolder);
+
+// The files of items that another start handed over, which no one checked:
+// a "file:/" URI and an absolute path become paths as PlatCommandLineFiles
+// makes them; anything else is dropped (a relative path, whose folder is
+// unknown here, an option such as "--version": nothing handed over is read
+// as one), as is an item holding a NUL.
+std::vector<std::string> PlatHandedOverFiles(const std::vector<std::string>& items);
+
 // True when an option stands among the arguments before any "--".
 bool PlatCommandLineHasOption(const std::vector<std::string>& args, const std::string& option);

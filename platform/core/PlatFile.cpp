@@ -102,14 +102,19 @@ bool PlatFile::Open(const std::string& path, int32_t mode, bool createMissing)
             return false;
         ::close(created);
     }
+    // Without waiting: a named pipe or a device would block the open until
+    // someone else came along. Only a plain file is opened, and it blocks
+    // as usual from here on.
     int fd;
     do {
-        fd = ::open(path.c_str(), flags);
+        fd = ::open(path.c_str(), flags | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }

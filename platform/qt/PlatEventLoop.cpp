@@ -353,6 +353,11 @@ bool PlatIsMainThread()
     return app && app->thread() == QThread::currentThread();
 }
 
+bool PlatEventLoopIsNested()
+{
+    return OnMainWithLoop() && QThread::currentThread()->loopLevel() > 1;
+}
+
 void PlatProcessPendingEvents(int maxMs)
 {
     if (!OnMainWithLoop())

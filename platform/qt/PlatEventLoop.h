@@ -38,6 +38,10 @@ void PlatEventLoopQuit(int code = 0);
 // True on the main thread (the thread that initialised the loop).
 bool PlatIsMainThread();
 
+// True while a loop runs inside the main loop: a modal dialog, a tracked
+// popup menu or a drag. Main thread; false before the loop runs.
+bool PlatEventLoopIsNested();
+
 // Handles the events pending now, then returns: for long operations that must
 // keep the interface alive. maxMs > 0 bounds the time spent. Safe to call from
 // inside an event handler and from a nested modal loop.

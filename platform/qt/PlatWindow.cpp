@@ -619,6 +619,10 @@ void PlatSelectWindow(PlatWindow* w)
         return;
     if (!w->widget->isVisible())
         PlatShowWindow(w);
+    // Minimised (here or by the window manager), it cannot be in front; the
+    // state change tells the client, as the window manager's would.
+    if (w->collapsed || w->widget->isMinimized())
+        w->widget->setWindowState(w->widget->windowState() & ~Qt::WindowMinimized);
     if (!Headless()) {
         w->widget->raise();
         w->widget->activateWindow();

@@ -106,7 +106,8 @@ PlatWindowClient* PlatGetWindowClient(PlatWindow* window);
 bool PlatShowWindow(PlatWindow* window);
 bool PlatHideWindow(PlatWindow* window);
 bool PlatIsWindowVisible(PlatWindow* window);
-// Brings the window to the front of our order and activates it.
+// Brings the window to the front of our order and activates it (shown, and
+// restored when minimised).
 void PlatSelectWindow(PlatWindow* window);
 bool PlatIsWindowActive(PlatWindow* window);
 bool PlatCollapseWindow(PlatWindow* window, bool collapse);

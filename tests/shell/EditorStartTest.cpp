@@ -127,13 +127,17 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> lines;
+        // The file's error box is up: the editor waits for the person.
+        bool box;
     };
     const Case cases[] = {
-        {{config.Path() + "/Live Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}},
-        {{config.Path() + "/readme.txt"}, {"Not a Tolvane 2 file: \"readme.txt\""}},
+        {{config.Path() + "/Live Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}, false},
         // As a file manager may hand it over: a URI.
+        {{"file://" + config.Path() + "/Live%20Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}, false},
+        {{config.Path() + "/readme.txt"}, {"Not a Tolvane 2 file: \"readme.txt\""}, true},
         {{"file://" + config.Path() + "/nothing%20here.tolvane2_all"},
-         {"Can not open file \"nothing here.tolvane2_all\"."}},
+         {"Can not open file \"nothing here.tolvane2_all\"."},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -148,6 +152,13 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
             if (p.GetOutput().find(line) == std::string::npos) {
                 EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
             }
+        }
+        if (c.box) {
+            // Nobody here answers it (tests/x11 does): the editor is still
+            // there, waiting, and is stopped.
+            EXPECT_TRUE(p.IsRunning()) << p.GetOutput();
+            p.Stop();
+            continue;
         }
         if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
             EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();

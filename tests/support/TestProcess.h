@@ -26,6 +26,9 @@ public:
     // A variable of this process that the program is not to see (before
     // Start).
     void Unset(const std::string& name) { m_asUnset.push_back(name); }
+    // The folder the program starts in (before Start; default: this
+    // process's).
+    void SetWorkingFolder(const std::string& folder) { m_sWorkingFolder = folder; }
 
     // Reads all the output and waits, up to timeoutMs in all, for the
     // program to end by itself; its exit status, or -1 when it ended by a
@@ -56,6 +59,7 @@ private:
     std::string m_output;
     std::string m_error;
     std::vector<std::string> m_asUnset;
+    std::string m_sWorkingFolder;
 };
 
 // The path of a program built beside the tests (env TL2_BIN_DIR, else the

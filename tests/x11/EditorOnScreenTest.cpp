@@ -10,17 +10,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <signal.h>
 
-#include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcPreferences.h"
-#include "tests/support/PngFile.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/x11/ScreenPictures.h"
 #include "tests/support/x11/XvfbDisplay.h"
 
 namespace {
@@ -38,32 +36,9 @@ constexpr int32_t kMenuBarHeight = 22;
 constexpr int32_t kMenuWidth = 160;
 constexpr int32_t kMenuHeight = 200;
 
-// Distinct colours of a screen rectangle (at most limit counted).
-size_t ColoursIn(const std::vector<uint32_t>& pixels, size_t limit)
-{
-    std::set<uint32_t> seen;
-    for (uint32_t p : pixels) {
-        seen.insert(p & 0xFFFFFFu);
-        if (seen.size() >= limit)
-            break;
-    }
-    return seen.size();
-}
-
 void Render(CXvfbDisplay& display, const char* name)
 {
-    const char* dir = std::getenv("TL2_RENDER_DIR");
-    if (dir == nullptr)
-        return;
-    std::vector<uint32_t> pixels;
-    if (!display.ReadScreen(0, 0, kScreenWidth, kScreenHeight, &pixels))
-        return;
-    CHfcBmp bitmap;
-    bitmap.Create(kScreenWidth, kScreenHeight);
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-        for (int32_t x = 0; x < kScreenWidth; ++x)
-            bitmap.SetPixel(x, y, 0xFF000000u | pixels[static_cast<size_t>(y * kScreenWidth + x)]);
-    EXPECT_TRUE(WritePngFile(std::string(dir) + "/" + name + ".png", bitmap));
+    RenderScreen(display, kScreenWidth, kScreenHeight, name);
 }
 
 }  // namespace

@@ -64,6 +64,58 @@ TEST(PlatCommandLineTest, FilesFromArguments)
     EXPECT_EQ(Joined(PlatCommandLineFiles({"a"}, "/")), Joined({"/a"}));
 }
 
+// What a later start hands to the running editor, and what the running
+// editor makes of items handed to it: the sender resolves its relative
+// paths (the receiver works in another folder) and passes URIs as given;
+// the receiver takes only absolute paths and local file URIs, so that an
+// item never acts as an option.
+TEST(PlatCommandLineTest, HandOverItemsAndTheFilesReceived)
+{
+    struct Case {
+        const char* what;
+        Strings args;
+        Strings items;
+        Strings files;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, {}},
+        {"relative made absolute here",
+         {"a/./Lib.tolvane2_all"},
+         {"/home/me/a/Lib.tolvane2_all"},
+         {"/home/me/a/Lib.tolvane2_all"}},
+        {"URI passed as given",
+         {"file:///srv/My%20Sounds.tolvane2_all"},
+         {"file:///srv/My%20Sounds.tolvane2_all"},
+         {"/srv/My Sounds.tolvane2_all"}},
+        {"options stay behind", {"--version", "-x", "B"}, {"/home/me/B"}, {"/home/me/B"}},
+        {"after double dash", {"--", "--version"}, {"/home/me/--version"}, {"/home/me/--version"}},
+        {"a remote URI travels, opens nothing",
+         {"file://host/srv/x", "C"},
+         {"file://host/srv/x", "/home/me/C"},
+         {"/home/me/C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Strings items = PlatCommandLineHandOverItems(c.args, "/home/me");
+        EXPECT_EQ(Joined(items), Joined(c.items));
+        EXPECT_EQ(Joined(PlatHandedOverFiles(items)), Joined(c.files));
+    }
+
+    // Items from a peer nobody checked.
+    const Case received[] = {
+        {"relative: whose folder?", {}, {"Lib.tolvane2_all", "./x"}, {}},
+        {"options are no files", {}, {"--version", "-", "--"}, {}},
+        {"empty and NUL", {}, {"", std::string("/srv/a\0b", 8)}, {}},
+        {"NUL in a URI", {}, {"file:///srv/a%00b"}, {}},
+        {"absolute, normalised", {}, {"/srv//x/./y"}, {"/srv/x/y"}},
+        {"order kept, bad ones dropped", {}, {"/b", "rel", "file:/a"}, {"/b", "/a"}},
+    };
+    for (const Case& c : received) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Joined(PlatHandedOverFiles(c.items)), Joined(c.files));
+    }
+}
+
 TEST(PlatCommandLineTest, Options)
 {
     struct Case {

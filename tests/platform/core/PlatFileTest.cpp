@@ -1,10 +1,15 @@
 // Files by path: safe names and joins, descriptor 0 as an open file,
-// refused descriptors, and the replace life cycle.
+// refused descriptors, what is not a plain file refused without waiting,
+// and the replace life cycle.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/core/PlatFile.h"
@@ -77,6 +82,67 @@ TEST_F(PlatFileTest, DescriptorZeroIsAnOpenFile)
     EXPECT_FALSE(f.IsOpen());
     ASSERT_EQ(0, dup2(saved, 0));
     close(saved);
+}
+
+TEST_F(PlatFileTest, WhatIsNotAPlainFileIsRefusedWithoutWaiting)
+{
+    // A named pipe nobody writes to would hold an open for reading until
+    // someone did: a file named on the command line, or handed over by
+    // another start, must not stop the editor.
+    const std::string fifo = m_sDir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"a folder", m_sDir, PlatFile::kModeRead},
+        {"a named pipe, read", fifo, PlatFile::kModeRead},
+        {"a named pipe, written", fifo, PlatFile::kModeWrite},
+        {"a device", "/dev/null", PlatFile::kModeRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Should the open wait after all, a writer comes after a while and
+        // the case fails instead of hanging.
+        std::mutex lock;
+        std::condition_variable returned;
+        bool done = false;
+        bool rescued = false;
+        std::thread rescuer([&] {
+            std::unique_lock<std::mutex> held(lock);
+            if (!returned.wait_for(held, std::chrono::seconds(10), [&] { return done; })) {
+                rescued = true;
+                const int w = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+                if (w >= 0)
+                    ::close(w);
+            }
+        });
+        PlatFile file;
+        const bool opened = file.Open(c.path, c.mode, false);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            done = true;
+        }
+        returned.notify_one();
+        rescuer.join();
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(rescued) << "the open waited for a writer";
+    }
+    // A plain file still reads as before.
+    const std::string path = m_sDir + "/plain";
+    {
+        PlatFile w;
+        ASSERT_TRUE(w.Open(path, PlatFile::kModeWrite, true));
+        ASSERT_EQ(w.Write("abc", 3), 3);
+        w.Close();
+    }
+    PlatFile r;
+    ASSERT_TRUE(r.Open(path, PlatFile::kModeRead, false));
+    char buffer[4] = {};
+    EXPECT_EQ(r.Read(buffer, 4), 3);
+    EXPECT_STREQ(buffer, "abc");
 }
 
 TEST_F(PlatFileTest, AttachRefusesBadDescriptors)

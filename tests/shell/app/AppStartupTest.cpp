@@ -8,6 +8,8 @@
 // of int, and a preferences file that cannot be read.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -36,6 +38,8 @@
 #include "shell/CPreferencesDialog.h"
 #include "shell/CStatusLogWindow.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/NoFileOverride.h"
+#include "tests/support/TestLibrary.h"
 
 using apptest::AppTest;
 using apptest::CTestApp;
@@ -540,19 +544,8 @@ struct tagFiles {
 
 bool WriteLibrary(const std::string& path, const char* firstName)
 {
-    CBankList library;
-    library.AddBank(1);
-    library.AddBank(2);
-    library.GetProgramList()->Clear();
-    library.GetGlobal()->Clear();
-    library.GetProgramList()->GetProgram(0)->SetProgramName(firstName);
-    CCustomFile file;
-    const size_t slash = path.find_last_of('/');
-    if (!file.MacCreateOpen(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str(), CHfcFile::kModeWrite, 0, 0))
-        return false;
-    return library.SaveToFile(&file) && file.Close();
+    return SaveTestLibrary(path, firstName);
 }
-
 }  // namespace
 
 TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
@@ -568,31 +561,93 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         file.Write("not a library at all", 20);
         file.Close();
     }
+    // A library's first bytes, then nothing: damaged.
+    const std::string broken = PathOf("Broken.tolvane2_all");
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(broken.c_str(), CHfcFile::kModeWrite));
+        file.Write("48200AlD\x10\x00", 10);
+        file.Close();
+    }
+    const std::string unreadable = PathOf("Locked.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(unreadable, "LOCKED"));
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const std::string folder = PathOf("Folder.tolvane2_all");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+
+    // The error box of a file, as the file manager shows it, naming it.
+    const std::string cannotOpen =
+        "The file could not be opened or created. Check that it exists and that you may read or write it.";
+    const std::string notOurs = "This kind of file is not supported.";
+    const auto box = [](const std::string& name, const std::string& error) {
+        return "Open Library / \"" + name + "\"\n\n" + error;
+    };
     struct Case {
         const char* what;
         std::vector<std::string> files;
         std::vector<std::string> titles;
         std::vector<std::string> logLines;
+        std::vector<std::string> boxes;  // title / message; "..." at the end: the message begins so
     };
     const Case cases[] = {
-        {"one library", {library}, {"Bank A.tolvane2_all - Program"}, {"File opened \"Bank A.tolvane2_all\""}},
+        {"one library", {library}, {"Bank A.tolvane2_all - Program"}, {"File opened \"Bank A.tolvane2_all\""}, {}},
         {"two libraries, in order",
          {library, other},
          {"Bank A.tolvane2_all - Program", "Bank B.tolvane2_all - Program"},
+         {},
          {}},
-        {"the same library twice opens once", {library, library}, {"Bank A.tolvane2_all - Program"}, {}},
+        {"the same library twice opens once", {library, library}, {"Bank A.tolvane2_all - Program"}, {}, {}},
         {"a file that is not ours: an empty library",
          {text},
          {"Untitled - Program"},
-         {"Not a Tolvane 2 file: \"notes.txt\""}},
+         {"Not a Tolvane 2 file: \"notes.txt\"", "Open library : unsupported file"},
+         {box("notes.txt", notOurs)}},
         {"a file that is gone: an empty library",
          {PathOf("gone.tolvane2_all")},
          {"Untitled - Program"},
-         {"Can not open file \"gone.tolvane2_all\"."}},
-        {"one bad, one good: only the good one", {text, other}, {"Bank B.tolvane2_all - Program"}, {}},
+         {"Can not open file \"gone.tolvane2_all\".", "Open library : the file could not be opened or created"},
+         {box("gone.tolvane2_all", cannotOpen)}},
+        {"one bad, one good: only the good one",
+         {text, other},
+         {"Bank B.tolvane2_all - Program"},
+         {},
+         {box("notes.txt", notOurs)}},
+        {"a damaged library between good ones",
+         {library, broken, other},
+         {"Bank A.tolvane2_all - Program", "Bank B.tolvane2_all - Program"},
+         {},
+         {box("Broken.tolvane2_all", "...")}},
+        {"a file that may not be read",
+         {unreadable, other},
+         {"Bank B.tolvane2_all - Program"},
+         {"Can not open file \"Locked.tolvane2_all\"."},
+         {box("Locked.tolvane2_all", cannotOpen)}},
+        {"a folder",
+         {folder, library},
+         {"Bank A.tolvane2_all - Program"},
+         {},
+         {box("Folder.tolvane2_all", cannotOpen)}},
+        {"every kind of failure, each its own box",
+         {PathOf("gone.tolvane2_all"), text, broken, folder},
+         {"Untitled - Program"},
+         {},
+         {box("gone.tolvane2_all", cannotOpen), box("notes.txt", notOurs), box("Broken.tolvane2_all", "..."),
+          box("Folder.tolvane2_all", cannotOpen)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Root reads files of any mode; the user of the editor does not.
+        CNoFileOverride asUser;
+        {
+            CHfcFile probe;
+            if (c.files[0] == unreadable && probe.Open(unreadable.c_str(), CHfcFile::kModeRead)) {
+                ADD_FAILURE() << "the file stays readable here";
+                continue;
+            }
+        }
+        PlatScriptReset();
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            PlatScriptPushAlert(1);
         CTestApp app;
         app.asStartupFiles = c.files;
         std::vector<std::string> titles;
@@ -609,6 +664,16 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(titles, c.titles);
         EXPECT_TRUE(logged);
+        const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+        ASSERT_EQ(prompts.size(), c.boxes.size());
+        for (size_t i = 0; i < prompts.size(); ++i) {
+            const std::string shown = prompts[i].sTitle + " / " + prompts[i].sMessage;
+            const std::string& expected = c.boxes[i];
+            if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0)
+                EXPECT_EQ(shown.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3));
+            else
+                EXPECT_EQ(shown, expected);
+        }
     }
 }
 

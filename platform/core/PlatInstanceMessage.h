@@ -1,0 +1,50 @@
+#pragma once
+// The message in which a later start of the editor hands its files to the
+// editor already running (PlatInstance.h): a versioned, length-prefixed
+// list of byte strings. The later start encodes; the running editor decodes
+// what arrives on its socket, from a peer it does not trust, so the decoder
+// checks every count against its limit before it reads or reserves a byte.
+//
+// Layout, each number a 32-bit little-endian word:
+//   "TL2H"      magic
+//   version     kPlatHandOverVersion
+//   body size   bytes after this word, at most kPlatHandOverMaxBodySize
+//   count       items, at most kPlatHandOverMaxItems (0: only "come forward")
+//   count times: item size (1 to kPlatHandOverMaxItemSize), item bytes
+// The body is exactly the count and the items; an item is a file as the
+// later start names it (an absolute path or a "file:" URI), never empty and
+// without a NUL. What the items mean is for the receiver to check.
+//
+// Threads: any. Nothing here throws.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint32_t kPlatHandOverVersion = 1;
+constexpr size_t kPlatHandOverHeaderSize = 12;
+// A file manager hands over what the user selected: more files than this
+// travel as several messages.
+constexpr size_t kPlatHandOverMaxItems = 64;
+// A path of PATH_MAX (4096) bytes, percent-encoded as a URI, fits.
+constexpr size_t kPlatHandOverMaxItemSize = 16384;
+// Small enough for the socket's buffer to hold a whole message while the
+// running editor is busy.
+constexpr size_t kPlatHandOverMaxBodySize = 64 * 1024;
+
+// The messages that carry the items, in order, each within the limits. An
+// item that could not travel (empty, holding a NUL, longer than the item
+// limit) is left out and counted in *skipped (when given).
+std::vector<std::string> PlatHandOverEncode(const std::vector<std::string>& items, size_t* skipped = nullptr);
+
+enum class PlatHandOverParse : int32_t {
+    kNeedMore,   // a valid beginning: wait for more bytes
+    kComplete,   // one whole message: *items and *used are set
+    kMalformed,  // wrong magic or version, a size beyond its limit, an empty
+                 // item or one with a NUL, a body that does not add up
+};
+
+// Looks at the bytes received so far. On kComplete, *items holds the items
+// and *used the size of the message (bytes after it are not looked at).
+PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<std::string>* items, size_t* used);

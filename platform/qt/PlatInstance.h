@@ -1,0 +1,52 @@
+#pragma once
+// One editor per user. The first start of the editor holds the lock of the
+// user's private folder (PlatInstanceFolder.h) and listens on a local
+// socket there; a later start hands the files it was given to it, in the
+// hand-over message (PlatInstanceMessage.h), and ends. Holding the lock is
+// being the running editor: a start that finds it held connects; a start
+// that takes it removes the socket a killed editor left (its connection
+// fails), then listens. So two starts at the same moment end with one
+// running, and a killed editor stops no later start.
+//
+// The running editor takes nothing on trust: only the same user may
+// connect (the socket lies in a 0700 folder, and the peer's uid is checked),
+// a connection carries one message, which must arrive whole within a few
+// seconds and within the limits; anything else closes that connection and
+// nothing more. A message that passes is answered, and its items go to the
+// receiver, as items: they are file names, never commands.
+//
+// Threads: main thread, after PlatEventLoopInitialise (the socket's events
+// come through the loop, also while a nested loop runs). Qt-free header.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class PlatInstanceRole : int32_t {
+    kRunning,     // this process is the running editor and listens
+    kHandedOver,  // the running editor took the items: this start ends
+    kAlone,       // no private folder or socket to use: this process runs
+                  // on its own, as if no other existed (the note says why)
+    kNoAnswer,    // another process holds the lock, but took nothing
+                  // within the wait (the note says what happened)
+};
+
+// Decides, for the files of this start (items as
+// PlatGetCommandLineHandOverItems gives them; none: the running editor is
+// only to come forward). A start that finds the lock held keeps trying,
+// the socket and the lock, for up to waitMs: the editor that holds it may
+// be starting (not yet listening) or ending (no longer listening, the lock
+// not yet let go). *note: what happened, for a line of output.
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note);
+
+// Where the items of each message that passes go (main thread, from the
+// loop, after the connection has been answered). Null: dropped.
+using PlatInstanceReceiver = std::function<void(const std::vector<std::string>& items)>;
+void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
+
+// Stops listening and removes the socket; open connections are closed.
+// Later starts then wait for the lock (the editor is ending).
+void PlatInstanceStopListening();
+// Stops listening and lets go of the lock: a later start runs the editor.
+void PlatInstanceEnd();

@@ -1,0 +1,40 @@
+// Arbitrary bytes as what a peer sends to the running editor's hand-over
+// socket. The decoder either waits, refuses, or gives items within the
+// limits that encode again to the very bytes it took; the files made of
+// them are absolute paths only.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/PlatCommandLine.h"
+#include "platform/core/PlatInstanceMessage.h"
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    std::vector<std::string> items;
+    size_t used = 0;
+    if (PlatHandOverDecode(bytes, size, &items, &used) != PlatHandOverParse::kComplete)
+        return 0;
+    Check(used <= size && used <= kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
+    Check(items.size() <= kPlatHandOverMaxItems);
+    for (const std::string& item : items)
+        Check(!item.empty() && item.size() <= kPlatHandOverMaxItemSize && item.find('\0') == std::string::npos);
+    size_t skipped = 1;
+    const std::vector<std::string> again = PlatHandOverEncode(items, &skipped);
+    Check(skipped == 0 && again.size() == 1 && again[0] == std::string(bytes, used));
+    for (const std::string& file : PlatHandedOverFiles(items))
+        Check(!file.empty() && file[0] == '/' && file.find('\0') == std::string::npos);
+    return 0;
+}

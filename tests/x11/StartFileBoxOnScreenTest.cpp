@@ -1,0 +1,155 @@
+// The box of a start's file that cannot be opened, on a real X display of
+// the test's own: it comes up on the screen, naming the file, before the
+// editor has finished starting; Return closes it, the good file named after
+// it opens and the start completes. A second start then hands a library to
+// that editor and ends with status 0; a start whose running editor does
+// not answer says so in a box and ends with status 1. With TL2_RENDER_DIR
+// set the screens are written there as PNGs, to be looked at. Skipped only
+// where Xvfb is missing or cannot start, or where it has no XTest.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+#include "platform/core/PlatInstanceFolder.h"
+#include "tests/support/TestLibrary.h"
+#include "tests/support/TestProcess.h"
+#include "tests/support/x11/ScreenPictures.h"
+#include "tests/support/x11/XvfbDisplay.h"
+
+namespace {
+
+constexpr int32_t kWaitMs = 30000;
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 800;
+
+// Distinct colours in a rectangle of the screen (at most limit counted).
+size_t ColoursAt(CXvfbDisplay& display, int32_t x, int32_t y, int32_t w, int32_t h, size_t limit)
+{
+    std::vector<uint32_t> pixels;
+    return display.ReadScreen(x, y, w, h, &pixels) ? ColoursIn(pixels, limit) : 0;
+}
+
+// A display of the test's own with XTest, for the person answering boxes,
+// and a folder for its files and settings.
+class StartFileBoxOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sEditor = TestBinPath("tl2editor");
+        if (m_sEditor.empty())
+            GTEST_SKIP() << "tl2editor is not built beside the tests";
+        if (CXvfbDisplay::FindServer().empty())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        if (!m_mDisplay.Start(kScreenWidth, kScreenHeight, kWaitMs))
+            GTEST_SKIP() << "Xvfb could not start here: " << m_mDisplay.GetError();
+        if (!m_mDisplay.HasXTest())
+            GTEST_SKIP() << "no XTest on this display: nobody could answer the box";
+        char made[] = "/tmp/tl2boxXXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        m_sFolder = made;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!m_sFolder.empty())
+            std::filesystem::remove_all(m_sFolder, ignored);
+    }
+
+    // Waits for the box in the middle of the empty screen, writes the
+    // screen's picture, and answers the box with Return.
+    void AnswerTheBox(const std::string& picture)
+    {
+        const int32_t boxX = kScreenWidth / 2 - 150, boxY = kScreenHeight / 2 - 60;
+        bool shown = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!shown && std::chrono::steady_clock::now() < until) {
+            shown = ColoursAt(m_mDisplay, boxX, boxY, 300, 120, 4) >= 4;
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(shown) << "no box on the screen";
+        // Drawn through: let its text settle before the picture.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Render(picture);
+        m_mDisplay.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
+        m_mDisplay.Key("Return", true);
+        m_mDisplay.Key("Return", false);
+    }
+
+    void Render(const std::string& name) { RenderScreen(m_mDisplay, kScreenWidth, kScreenHeight, name); }
+
+    std::vector<std::pair<std::string, std::string>> Environment() const
+    {
+        return {{"DISPLAY", m_mDisplay.GetName()},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"TL2_MIDI_BACKEND", "none"},
+                {"XDG_CONFIG_HOME", m_sFolder}};
+    }
+
+    std::string m_sEditor;
+    CXvfbDisplay m_mDisplay;
+    std::string m_sFolder;
+};
+
+}  // namespace
+
+TEST_F(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStartGoesOn)
+{
+    const std::string& folder = m_sFolder;
+    ASSERT_TRUE(SaveTestLibrary(folder + "/Good.tolvane2_all"));
+    ASSERT_TRUE(SaveTestLibrary(folder + "/Later.tolvane2_all"));
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {folder + "/Gone.tolvane2_all", folder + "/Good.tolvane2_all"}, Environment()))
+        << program.GetError();
+    ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\".", kWaitMs)) << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos)
+        << "the start went on under the box";
+    AnswerTheBox("StartFileBox");
+    EXPECT_TRUE(program.WaitForLine("File opened \"Good.tolvane2_all\"", kWaitMs)) << program.GetOutput();
+    if (program.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
+        EXPECT_TRUE(program.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << program.GetOutput();
+    }
+
+    // A second start on the same display hands its library over.
+    CTestProcess second;
+    second.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(second.Start(m_sEditor, {folder + "/Later.tolvane2_all"}, Environment())) << second.GetError();
+    EXPECT_EQ(second.WaitForExit(kWaitMs), 0) << second.GetOutput();
+    EXPECT_NE(second.GetOutput().find("handed 1 file"), std::string::npos) << second.GetOutput();
+    EXPECT_TRUE(program.WaitForLine("File opened \"Later.tolvane2_all\"", kWaitMs)) << program.GetOutput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Render("HandedOverOnScreen");
+
+    ::kill(program.GetPid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 0) << program.GetOutput();
+}
+
+TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
+{
+    // This test holds the lock and never listens: an editor stuck on its
+    // way out looks like this to a new start.
+    std::string why;
+    const int lock = PlatInstanceTryLock(m_sFolder, &why);
+    ASSERT_GE(lock, 0) << why;
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {}, env)) << program.GetError();
+    ASSERT_TRUE(program.WaitForLine("does not answer", kWaitMs)) << program.GetOutput();
+    AnswerTheBox("StartNoAnswerBox");
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
+    EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+    PlatInstanceUnlock(lock);
+}
