@@ -23,6 +23,11 @@ namespace {
 // fixed LCD fonts and the list's own fills, so the colour is the same in
 // every scheme (see the contrast figures in the skin test).
 constexpr uint32_t kListPanel = Rgb(0x23272B);
+// The marks' own sizes are those of the bitmaps drawn here.
+static_assert(kPanelKnobSmallSize == kKnobSmallSize && kPanelKnobSize == kKnobSize &&
+                  kPanelKnobLargeSize == kKnobLargeSize,
+              "knob marks of the knobs' size");
+static_assert(kPanelTextAdvance == kCellWidth && kPanelLineHeight == kCellHeight, "labels in the panel font");
 constexpr int kHeaderHeight = 44;
 constexpr int kLogoReserve = 108 + 5 + 10;  // the logo at the top right, and a gap
 
@@ -383,74 +388,22 @@ void GraphScreen(CSkinImage& img, const tagScheme& s, int x, int y, int w, int h
 }
 }  // namespace
 
-void PanelMarkSize(const tagPanelMark& m, int* width, int* height)
-{
-    int w = m.iWidth;
-    int h = m.iHeight;
-    switch (m.iKind) {
-    case kPanelMarkKnobSmall:
-        w = w ? w : kKnobSmallSize;
-        h = h ? h : kKnobSmallSize;
-        break;
-    case kPanelMarkKnob:
-        w = w ? w : kKnobSize;
-        h = h ? h : kKnobSize;
-        break;
-    case kPanelMarkKnobLarge:
-        w = w ? w : kKnobLargeSize;
-        h = h ? h : kKnobLargeSize;
-        break;
-    case kPanelMarkTextField:
-        w = (w ? w : 1) * kCellWidth;
-        h = h ? h : kCellHeight;
-        break;
-    case kPanelMarkSwitch:
-        w = w ? w : 44;
-        h = h ? h : 20;
-        break;
-    case kPanelMarkLed:
-        w = w ? w : 32;
-        h = h ? h : 12;
-        break;
-    case kPanelMarkButton:
-        w = w ? w : 44;
-        h = h ? h : 20;
-        break;
-    case kPanelMarkSlider:
-        w = w ? w : 22;
-        h = h ? h : 95;
-        break;
-    default: break;
-    }
-    *width = w;
-    *height = h;
-}
-
 void DrawPanelMarks(CSkinImage& img, const tagScheme& s, const tagPanelMark* marks, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const tagPanelMark& m = marks[i];
-        int w = 0;
-        int h = 0;
-        PanelMarkSize(m, &w, &h);
-        int place = m.iPlace;
+        const tagPanelBox box = PanelMarkBox(m);
+        const int w = box.iRight - box.iLeft;
+        const int h = box.iBottom - box.iTop;
         switch (m.iKind) {
         case kPanelMarkKnobSmall:
         case kPanelMarkKnob:
         case kPanelMarkKnobLarge: KnobScale(img, s, m.iX + w * 0.5f, m.iY + h * 0.5f, w * 0.5f); break;
-        case kPanelMarkTextField:
-            Screen(img, s, m.iX - 3, m.iY - 3, w + 5, h + 5);
-            if (place == kPanelLabelDefault)
-                place = kPanelLabelLeft;
-            break;
+        case kPanelMarkTextField: Screen(img, s, m.iX - 3, m.iY - 3, w + 5, h + 5); break;
         case kPanelMarkSwitch:
         case kPanelMarkButton:
         case kPanelMarkBitmapList:
             img.FillRoundRect(m.iX - 2, m.iY - 2, w + 4, h + 4, 4.0f, WithAlpha(s.uSectionEdge, 0.8f));
-            break;
-        case kPanelMarkLed:
-            if (place == kPanelLabelDefault)
-                place = kPanelLabelRight;
             break;
         case kPanelMarkSlider: {
             const int cx = m.iX + w / 2;
@@ -469,22 +422,10 @@ void DrawPanelMarks(CSkinImage& img, const tagScheme& s, const tagPanelMark* mar
         case kPanelMarkStrip: Strip(img, s, m.iX, m.iY, w, h, m.pLabel != nullptr ? m.pLabel : ""); continue;
         default: break;
         }
-        if (m.pLabel == nullptr || *m.pLabel == 0 || place == kPanelLabelNone)
-            continue;
-        const std::string label(m.pLabel);
-        const int tw = TextWidth(label);
-        const bool knob = m.iKind >= kPanelMarkKnobSmall && m.iKind <= kPanelMarkKnobLarge;
-        if (m.iKind == kPanelMarkLabel) {
-            DrawText(img, m.iX, m.iY, label, s.uLabel);
-        } else if (place == kPanelLabelLeft) {
-            DrawText(img, m.iX - 8 - tw, m.iY + (h - 7) / 2, label, s.uLabel);
-        } else if (place == kPanelLabelRight) {
-            DrawText(img, m.iX + w + 4, m.iY + (h - 7) / 2, label, s.uLabel);
-        } else if (place == kPanelLabelBelow) {
-            DrawText(img, m.iX + (w - tw) / 2, m.iY + h + (knob ? 6 : 4), label, s.uLabel);
-        } else {
-            DrawText(img, m.iX + (w - tw) / 2, m.iY - (knob ? 14 : 11), label, s.uLabel);
-        }
+        // At the box the layout tests hold clear of the other labels and controls.
+        const tagPanelBox label = PanelLabelBox(m);
+        if (label.iRight > label.iLeft)
+            DrawText(img, label.iLeft, label.iTop, m.pLabel, s.uLabel);
     }
 }
 
