@@ -13,6 +13,7 @@
 
 #include "shell/CResourceManager.h"
 #include "tools/skin/Skin.h"
+#include "tools/skin/SkinFont.h"
 #include "tools/skin/SkinPages.h"
 #include "tools/skin/SkinPng.h"
 #include "tools/skin/SkinStyle.h"
@@ -328,4 +329,66 @@ TEST(SkinTest, ContactSheetsTileTheGeneratedBitmaps)
         EXPECT_GT(sheet.Width() * sheet.Height(), 982 * 630 * 4);
     }
     std::filesystem::remove_all(out);
+}
+
+TEST(SkinTest, PanelLabelsStandClearOfEachOtherAndOfTheMarks)
+{
+    // A label needs air: two pixels to a mark or to another label, and two
+    // character cells to a label on the same line, or the two read as one
+    // phrase ("DETUNE VIBRATO").
+    constexpr int kGap = 2;
+    constexpr int kBeside = 2 * kPanelTextAdvance;
+    auto empty = [](const tagPanelBox& b) { return b.iRight <= b.iLeft || b.iBottom <= b.iTop; };
+    auto apart = [&](const tagPanelBox& a, const tagPanelBox& b, int gap) {
+        return empty(a) || empty(b) || a.iRight + gap <= b.iLeft || b.iRight + gap <= a.iLeft ||
+               a.iBottom + gap <= b.iTop || b.iBottom + gap <= a.iTop;
+    };
+    auto sameLine = [](const tagPanelBox& a, const tagPanelBox& b) { return a.iTop < b.iBottom && b.iTop < a.iBottom; };
+    auto text = [](const tagPanelBox& b) {
+        return "(" + std::to_string(b.iLeft) + ", " + std::to_string(b.iTop) + ")-(" + std::to_string(b.iRight) + ", " +
+               std::to_string(b.iBottom) + ")";
+    };
+    std::size_t count = 0;
+    const tagSkinPage* pages = GetSkinPages(&count);
+    for (std::size_t p = 0; p < count; ++p) {
+        const tagSkinPage& page = pages[p];
+        SCOPED_TRACE(page.pName);
+        for (std::size_t i = 0; i < page.uMarkCount; ++i) {
+            const tagPanelMark& mark = page.pMarks[i];
+            const tagPanelBox label = PanelLabelBox(mark);
+            if (empty(label))
+                continue;
+            SCOPED_TRACE(std::string(mark.pLabel) + " at " + text(label));
+            EXPECT_TRUE(label.iLeft >= 0 && label.iTop >= 0 && label.iRight <= page.iWidth &&
+                        label.iBottom <= page.iHeight);
+            for (std::size_t j = 0; j < page.uMarkCount; ++j) {
+                const tagPanelMark& other = page.pMarks[j];
+                if (j > i) {
+                    const tagPanelBox next = PanelLabelBox(other);
+                    EXPECT_TRUE(apart(label, next, sameLine(label, next) ? kBeside : kGap))
+                        << "touches the label " << other.pLabel << " at " << text(PanelLabelBox(other));
+                }
+                // A strip's label is its own inside; a bare label has no control.
+                const bool own = j == i && mark.iKind == kPanelMarkStrip;
+                if (!own && other.iKind != kPanelMarkLabel) {
+                    EXPECT_TRUE(apart(label, PanelMarkBox(other), kGap))
+                        << "touches the mark " << j << " at " << text(PanelMarkBox(other));
+                }
+            }
+        }
+    }
+}
+
+TEST(SkinTest, LabelBoxesKnowWhichGlyphsReachBelowTheCapitals)
+{
+    // PanelTextHeight gives 9 rows to a text with one of these and 7 to
+    // every other: the font's pictures have to agree.
+    for (int code = 32; code < 127; ++code) {
+        SCOPED_TRACE(code);
+        bool foot = false;
+        for (int x = 0; x < kGlyphWidth; ++x)
+            foot = foot || GlyphPixel(code, x, 7) || GlyphPixel(code, x, 8);
+        const char text[2] = {static_cast<char>(code), 0};
+        EXPECT_EQ(foot ? kPanelLineHeight : kPanelCapHeight, PanelTextHeight(text));
+    }
 }

@@ -176,10 +176,12 @@ void VocoderEdit(CSkinImage& img, const tagScheme& s, bool)
     Screen(img, s, 475, 82, 202, 104);
     for (int k = 0; k < 16; ++k)
         img.VLine(479 + 12 * k + 11, 86, 96, Argb(50, 255, 255, 255));
-    // Over the Formant Shift LEDs, and the row of band 1's pan knob (its
-    // own label is the band's number).
-    DrawText(img, 222, 116, "SHIFT", s.uLabel);
-    DrawText(img, 79 - 8 - TextWidth("PAN"), 261, "PAN", s.uLabel);
+    // Over the Formant Shift LEDs (the +2 LED is control 46), and the row
+    // of band 1's pan knob (control 14; its own label is the band's number).
+    const tagEditControlRow& shift = kVocoderEditControls[46];
+    const tagEditControlRow& pan = kVocoderEditControls[14];
+    DrawText(img, shift.iX, shift.iY - 12, "SHIFT", s.uLabel);
+    DrawText(img, pan.iX - 8 - TextWidth("PAN"), pan.iY + (kKnobSmallSize - kPanelCapHeight) / 2, "PAN", s.uLabel);
 }
 
 void MasterFxEdit(CSkinImage& img, const tagScheme& s, bool)
@@ -246,7 +248,9 @@ void GlobalEdit(CSkinImage& img, const tagScheme& s, bool fav)
     LibraryTop(img, s);
     DrawLargeText(img, 24, 58, "GLOBAL", s.uLegend, 1);
     // The function buttons' labels stand above them, under the heading.
-    Section(img, s, 284, 44, 214, 52, "INSTRUMENT AND FILE");
+    const int left = kGlobalEditButtons[kGlobalButtonReceive].iX - 7;
+    const int right = kGlobalEditButtons[kGlobalButtonSave].iX + kGlobalButtonWidth + 7;
+    Section(img, s, left, 44, right - left, 52, "INSTRUMENT AND FILE");
     // The settings sheet's screen ends where the CC map's begins; both
     // reach below the sheet's last row and keep a margin around their texts.
     constexpr int kMargin = 6;
