@@ -174,6 +174,17 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         {"LcdCharWhite", "BG_ProgramEditBlack", 400, 445, 0, 4.5},
         {"LcdCharWhiteDim", "BG_GlobalEditFav", 100, 300, 0, 3.0},
         {"LcdCharWhite", nullptr, 0, 0, 0xCC000066, 4.5},  // the value overlay's box
+        // The same places in "Red".
+        {"LcdCharWhite", "BG_ProgramListFav", 30, 58, 0, 4.5},
+        {"LcdCharLargeWhite", "BG_ProgramListFav", 30, 70, 0, 4.5},
+        {"LcdChar", "BG_ProgramListFav", 590, 110, 0, 4.5},
+        {"LcdCharWhite", "BG_GlobalEditFav", 700, 300, 0, 4.5},
+        {"LcdCharStrong", "BG_GlobalEditFav", 100, 140, 0, 4.5},
+        {"LcdCharWhite", "BG_MasterFXEdit", 200, 150, 0, 4.5},
+        {"LcdCharWhite", "BG_MidiMonitor", 100, 92, 0, 4.5},
+        {"LcdCharWhite", "BG_StatusLog", 100, 100, 0, 4.5},
+        {"LcdCharWhite", "BG_VersionInfo", 100, 232, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramEdit", 100, 445, 0, 4.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + " on " + (c.background ? c.background : "fill"));
@@ -191,6 +202,7 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
     }
     // Headings and labels the backgrounds print themselves, against the
     // lightest and darkest panel colour they stand on.
+    const uint32_t overlayInk = InkOf(Load("LcdCharWhite"));
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const tagScheme& s = kSchemes[k];
@@ -198,7 +210,18 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         for (uint32_t panel : panels) {
             EXPECT_GE(Contrast(s.uLabel, panel), 4.5);
             EXPECT_GE(Contrast(s.uLegend, panel), 4.5);
+            // The value overlay's translucent box lies on every panel.
+            EXPECT_GE(Contrast(overlayInk, Over(0xCC000066, panel)), 4.5);
         }
+        // The ticks and slots of the marks, as graphics, on the panels and
+        // sections they are drawn on.
+        for (uint32_t panel : {s.uPanelTop, s.uPanelBottom, s.uSectionFill})
+            EXPECT_GE(Contrast(s.uMark, panel), 3.0);
+        // A strip's name on its grip band, at the band's top and bottom
+        // (the program page's timbre 1 strip, beside its name).
+        const CSkinImage page = Load(std::string("BG_ProgramEdit") + s.pSuffix);
+        for (int y : {132, 142})
+            EXPECT_GE(Contrast(s.uLegend, page.Get(70, y)), 4.5) << y;
     }
     // The fonts that carry their own cell.
     const char* const filled[] = {"LcdCharWhiteBack", "LcdCharWhiteSelected", "LcdCharLargeWhiteSelected",

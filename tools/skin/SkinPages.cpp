@@ -225,13 +225,14 @@ void ProgramList(CSkinImage& img, const tagScheme& s, bool fav)
         Screen(img, s, kFavoriteLeft - kMargin, kFavoriteTop - 4, kRight - (kFavoriteLeft - kMargin),
                rows * kFavoriteHeight + 8, kListPanel);
         DrawText(img, kFavoriteLeft - 24 - TextWidth("FAVORITES", 1), kFavoriteTop - 14, "FAVORITES", s.uLegend, 1);
-        // Favourite banks 1 to 5 down the side, favourites A to H along the top.
+        // Favourite banks 1 to 5 down the side, favourites A to H along the
+        // top, in the labels' colour: the marks' reads too faintly as text.
         for (int b = 0; b < rows; ++b)
             DrawText(img, kFavoriteLeft - 18, kFavoriteTop + 2 + kFavoriteHeight * b,
-                     std::string(1, static_cast<char>('1' + b)), s.uMark);
+                     std::string(1, static_cast<char>('1' + b)), s.uLabel);
         for (int c = 0; c < kFavoriteColumns; ++c)
             DrawText(img, kFavoriteLeft + kFavoriteWidth * c + (kFavoriteWidth - kFavoriteGap - 5) / 2,
-                     kFavoriteTop - 14, std::string(1, static_cast<char>('A' + c)), s.uMark);
+                     kFavoriteTop - 14, std::string(1, static_cast<char>('A' + c)), s.uLabel);
     }
     // The page buttons write in the dark font, so their row is light.
     const int rowLeft = kPageButtonLeft - 5;
