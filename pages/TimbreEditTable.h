@@ -35,7 +35,7 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     {kEditCtlBitmapList, 173, 284, 120, 62, {2, 33, 0, 0}, kTimbreEditKindList, "BitmapListFilterRouting", nullptr, 4, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlBitmapList, 21, 71, 64, 32, {2, 19, 0, 0}, kTimbreEditKindList, "BitmapListOscWaveform", nullptr, 8, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlBitmapList, 21, 259, 64, 32, {2, 26, 0, 0}, kTimbreEditKindList, "BitmapListOscWaveform", nullptr, 8, 0, 0, 0, nullptr, kPanelLabelNone},
-    // 5: the number and name fields
+    // 5: the number and name fields; the PCM wave's holds its longest name, "Synth Triangle"
     {kEditCtlEditText, 24, 108, 8, 0, {2, 19, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlEditText, 24, 139, 14, 0, {2, 24, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "PCM WAVE", kPanelLabelAbove},
     {kEditCtlEditText, 24, 296, 8, 0, {2, 26, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, nullptr, kPanelLabelNone},
@@ -81,7 +81,9 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     // 47: the BPM sync switches
     {kEditCtlSwitch, 190, 455, 44, 20, {2, 82, 0, 0}, kEditKindToggle, "SwitchOnOff", "SwitchOnOffDim", 0, 0, 0, 0, "BPM SYNC", kPanelLabelAbove},
     {kEditCtlSwitch, 190, 565, 44, 20, {2, 89, 0, 0}, kEditKindToggle, "SwitchOnOff", "SwitchOnOffDim", 0, 0, 0, 0, "BPM SYNC", kPanelLabelAbove},
-    // 49: the knobs; the value overlay prints every one
+    // 49: the knobs; the value overlay prints every one at its lower right, but the voice row's below
+    // (no room between them), Balance's left of its top (its names run to 13 characters) and
+    // the pitch row's and LFO 2's over their foot (the window ends below them)
     {kEditCtlKnobSmall, 19, 452, 0, 0, {1, 17, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
     {kEditCtlKnobSmall, 69, 452, 0, 0, {1, 18, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SPREAD", kPanelLabelAbove},
     {kEditCtlKnobSmall, 119, 452, 0, 0, {2, 15, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "ANALOG", kPanelLabelAbove},

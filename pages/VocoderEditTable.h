@@ -28,7 +28,7 @@ inline constexpr tagEditControlRow kVocoderEditControls[] = {
     {kEditCtlKnobSmall, 29, 89, 0, 0, {5, 11, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "TIMBRE 1", kPanelLabelAbove},
     {kEditCtlKnobSmall, 417, 89, 0, 0, {5, 13, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "VOCODER", kPanelLabelAbove},
     {kEditCtlKnobSmall, 284, 124, 0, 0, {5, 16, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "OFFSET", kPanelLabelAbove},
-    // 14: band 1 to 16 pan, the overlay centred below
+    // 14: band 1 to 16 pan, the overlay centred below, between the knob and its fader
     {kEditCtlKnobSmall, 79, 246, 0, 0, {5, 21, 1, 5}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "1", kPanelLabelAbove},
     {kEditCtlKnobSmall, 116, 246, 0, 0, {5, 22, 1, 5}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "2", kPanelLabelAbove},
     {kEditCtlKnobSmall, 153, 246, 0, 0, {5, 23, 1, 5}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "3", kPanelLabelAbove},
