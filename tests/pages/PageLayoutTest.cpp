@@ -1,8 +1,9 @@
 // Where the editing pages put their texts, measured on the real pages: each
 // value-overlay label (at the widest text its parameter has) inside the page
-// and clear of every other control and label, each field wide enough for
-// the longest text of its parameter, and the background's marks on their
-// controls with the labels clear of every control.
+// and clear of every other control and label, each field (the global
+// sheet's too) wide enough for the longest text of its parameter, and the
+// background's marks on their controls with the labels clear of every
+// control.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 #include "controls/CCustomControl.h"
 #include "controls/CCustomStaticText.h"
+#include "data/model/CGlobal.h"
+#include "data/params/CVxGlobalAccessor.h"
 #include "pages/ArpEditTable.h"
 #include "pages/CArpEditWindow.h"
 #include "pages/CMasterFxEditLayer.h"
@@ -23,6 +26,7 @@
 #include "pages/CTimbreEditWindow.h"
 #include "pages/CTimbreEqEditWindow.h"
 #include "pages/CVocoderEditWindow.h"
+#include "pages/GlobalEditTable.h"
 #include "pages/MasterFxEditTable.h"
 #include "pages/ProgramEditTable.h"
 #include "pages/TimbreEditTable.h"
@@ -301,6 +305,34 @@ TEST_F(PageLayoutTest, TheEffectFieldsHoldEveryNameAndValueOfEveryType)
                 EXPECT_LE(std::strlen(name != nullptr ? name : ""), static_cast<size_t>(kMasterFxValueChars));
             }
         });
+    }
+}
+
+TEST_F(PageLayoutTest, TheGlobalSheetHoldsEveryNameAndValue)
+{
+    // Each entry of the settings sheet: its name and the longest text of
+    // its value, in the sheet's columns.
+    CVxGlobalAccessor* accessor = VxGetGlobalAccessor();
+    ASSERT_NE(accessor, nullptr);
+    CGlobal* global = m_mBanks.GetGlobal();
+    ASSERT_NE(global, nullptr);
+    for (const tagGlobalControlTable& entry : kGlobalControlTable) {
+        if (entry.bHeading != 0)
+            continue;
+        SCOPED_TRACE(std::to_string(entry.iGroup) + ", " + std::to_string(entry.iIndex));
+        const tagVxGlobalParamId id{static_cast<uint32_t>(entry.iGroup), static_cast<uint32_t>(entry.iIndex)};
+        size_t longest = 0;
+        for (int v = accessor->GetParameterMin(global, id); v <= accessor->GetParameterMax(global, id); ++v) {
+            char text[256] = {};
+            accessor->GetParameterValueString(global, id, v, text, sizeof(text));
+            longest = std::max(longest, std::strlen(text));
+        }
+        const bool cell = entry.iKind == kGlobalEntryScaleCell;
+        EXPECT_LE(longest, static_cast<size_t>(cell ? kGlobalScaleChars : kGlobalFieldChars));
+        if (!cell) {
+            const char* name = accessor->GetParameterName(global, id);
+            EXPECT_LE(std::strlen(name != nullptr ? name : ""), static_cast<size_t>(kGlobalNameChars));
+        }
     }
 }
 
