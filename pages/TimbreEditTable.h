@@ -81,17 +81,18 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     // 47: the BPM sync switches
     {kEditCtlSwitch, 190, 455, 44, 20, {2, 82, 0, 0}, kEditKindToggle, "SwitchOnOff", "SwitchOnOffDim", 0, 0, 0, 0, "BPM SYNC", kPanelLabelAbove},
     {kEditCtlSwitch, 190, 565, 44, 20, {2, 89, 0, 0}, kEditKindToggle, "SwitchOnOff", "SwitchOnOffDim", 0, 0, 0, 0, "BPM SYNC", kPanelLabelAbove},
-    // 49: the knobs; the value overlay prints every one at its lower right, but the voice row's below
-    // (no room between them), Balance's left of its top (its names run to 13 characters) and
-    // the pitch row's and LFO 2's over their foot (the window ends below them)
+    // 49: the knobs; the value overlay prints every one at its lower right, but the voice row's and
+    // OSC 1's controls' below (no room between them, or before the mixer for "LPF 63"), Balance's
+    // left of its top (its names run to 13 characters) and the pitch row's and LFO 2's over their
+    // foot (the window ends below them)
     {kEditCtlKnobSmall, 19, 452, 0, 0, {1, 17, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
     {kEditCtlKnobSmall, 69, 452, 0, 0, {1, 18, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SPREAD", kPanelLabelAbove},
     {kEditCtlKnobSmall, 119, 452, 0, 0, {2, 15, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "ANALOG", kPanelLabelAbove},
     {kEditCtlKnobSmall, 19, 563, 0, 0, {2, 17, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
     {kEditCtlKnobSmall, 69, 563, 0, 0, {2, 18, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "VIBRATO", kPanelLabelAbove},
     {kEditCtlKnobSmall, 119, 563, 0, 0, {1, 20, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PORTA", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 39, 171, 0, 0, {2, 22, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
-    {kEditCtlKnobSmall, 101, 171, 0, 0, {2, 23, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
+    {kEditCtlKnobSmall, 39, 171, 0, 0, {2, 22, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
+    {kEditCtlKnobSmall, 101, 171, 0, 0, {2, 23, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlKnobSmall, 39, 341, 0, 0, {2, 28, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SEMITONE", kPanelLabelAbove},
     {kEditCtlKnobSmall, 102, 341, 0, 0, {2, 29, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "TUNE", kPanelLabelAbove},
     {kEditCtlKnobSmall, 389, 72, 0, 0, {2, 35, 1, 1}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "BALANCE", kPanelLabelAbove},
