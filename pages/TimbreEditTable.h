@@ -26,6 +26,9 @@ constexpr uint32_t kTimbreEditGraphColour = 0xFFD7D7D7u;
 // The patch fields hold the longest source and destination ("Filter 2
 // Cutoff" and its kind), and leave room for the intensity and its value.
 constexpr int32_t kTimbreEditPatchChars = 20;
+// The drive fields hold their longest names ("Post Filter") in a section
+// narrow enough to leave the amplifier's values room inside its own.
+constexpr int32_t kTimbreEditDriveChars = 14;
 
 // clang-format off
 inline constexpr tagEditControlRow kTimbreEditControls[] = {
@@ -41,7 +44,7 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     {kEditCtlEditText, 24, 296, 8, 0, {2, 26, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlEditText, 20, 524, 8, 0, {2, 16, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "TRANSPOSE", kPanelLabelAbove},
     {kEditCtlEditText, 389, 184, 5, 0, {2, 41, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "TYPE", kPanelLabelLeft},
-    {kEditCtlEditText, 668, 139, 16, 0, {2, 48, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "POSITION", kPanelLabelAbove},
+    {kEditCtlEditText, 692, 139, kTimbreEditDriveChars, 0, {2, 48, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "POSITION", kPanelLabelAbove},
     {kEditCtlEditText, 191, 414, 8, 0, {2, 79, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "WAVE", kPanelLabelAbove},
     {kEditCtlEditText, 287, 457, 5, 0, {2, 85, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "NOTE", kPanelLabelAbove},
     {kEditCtlEditText, 261, 414, 8, 0, {2, 83, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "KEY SYNC", kPanelLabelAbove},
@@ -59,7 +62,7 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     {kEditCtlEditText, 589, 531, kTimbreEditPatchChars, 0, {2, 102, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "DEST", kPanelLabelLeft},
     {kEditCtlEditText, 589, 567, kTimbreEditPatchChars, 0, {2, 103, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "DEST", kPanelLabelLeft},
     {kEditCtlEditText, 90, 414, 8, 0, {1, 16, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "UNISON", kPanelLabelAbove},
-    {kEditCtlEditText, 668, 111, 16, 0, {2, 50, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "TYPE", kPanelLabelAbove},
+    {kEditCtlEditText, 692, 111, kTimbreEditDriveChars, 0, {2, 50, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "TYPE", kPanelLabelAbove},
     {kEditCtlEditText, 20, 414, 8, 0, {2, 12, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "ASSIGN", kPanelLabelAbove},
     {kEditCtlEditText, 90, 524, 8, 0, {1, 19, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "BEND", kPanelLabelAbove},
     {kEditCtlEditText, 178, 351, 17, 0, {2, 33, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, nullptr, kPanelLabelNone},
@@ -109,10 +112,10 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     {kEditCtlKnobSmall, 178, 72, 0, 0, {2, 30, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "OSC 1", kPanelLabelAbove},
     {kEditCtlKnobSmall, 178, 123, 0, 0, {2, 31, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "OSC 2", kPanelLabelAbove},
     {kEditCtlKnobSmall, 178, 179, 0, 0, {2, 32, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "NOISE", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 553, 72, 0, 0, {2, 47, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "LEVEL", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 615, 72, 0, 0, {2, 52, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PAN", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 615, 122, 0, 0, {2, 51, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "WS DEPTH", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 553, 122, 0, 0, {2, 53, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "KEY TRACK", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 557, 72, 0, 0, {2, 47, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "LEVEL", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 619, 72, 0, 0, {2, 52, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PAN", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 619, 122, 0, 0, {2, 51, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "WS DEPTH", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 557, 122, 0, 0, {2, 53, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "KEY TRACK", kPanelLabelAbove},
     {kEditCtlKnobSmall, 178, 229, 0, 0, {2, 54, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PUNCH", kPanelLabelAbove},
     {kEditCtlKnobSmall, 245, 452, 0, 0, {2, 81, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "FREQ", kPanelLabelAbove},
     {kEditCtlKnobSmall, 245, 562, 0, 0, {2, 88, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "FREQ", kPanelLabelAbove},

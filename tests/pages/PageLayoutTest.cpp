@@ -212,8 +212,9 @@ TEST_F(PageLayoutTest, EachValueLabelStandsByItsOwnControlAndCoversNoOther)
                 EXPECT_TRUE(Apart(label, printed, 0)) << "covers the printed label of control " << j;
                 if (j == i)
                     continue;
+                // Two pixels of air, or it reads as the other's.
                 const tagHfcRect& other = page->GetControl(j)->GetRect();
-                EXPECT_TRUE(Apart(label, other, 0)) << "covers control " << j << " at " << Describe(other);
+                EXPECT_TRUE(Apart(label, other, 2)) << "touches control " << j << " at " << Describe(other);
                 EXPECT_TRUE(j < i || Apart(label, labels[static_cast<size_t>(j)], 0))
                     << "covers the label of control " << j;
             }
