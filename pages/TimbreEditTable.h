@@ -88,12 +88,12 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     // OSC 1's controls' below (no room between them, or before the mixer for "LPF 63"), Balance's
     // left of its top (its names run to 13 characters) and the pitch row's and LFO 2's over their
     // foot (the window ends below them)
-    {kEditCtlKnobSmall, 19, 452, 0, 0, {1, 17, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 69, 452, 0, 0, {1, 18, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SPREAD", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 119, 452, 0, 0, {2, 15, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "ANALOG", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 19, 563, 0, 0, {2, 17, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 69, 563, 0, 0, {2, 18, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "VIBRATO", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 119, 563, 0, 0, {1, 20, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PORTA", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 19, 447, 0, 0, {1, 17, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 69, 447, 0, 0, {1, 18, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SPREAD", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 119, 447, 0, 0, {2, 15, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "ANALOG", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 19, 559, 0, 0, {2, 17, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DETUNE", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 69, 559, 0, 0, {2, 18, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "VIBRATO", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 119, 559, 0, 0, {1, 20, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PORTA", kPanelLabelAbove},
     {kEditCtlKnobSmall, 39, 171, 0, 0, {2, 22, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlKnobSmall, 101, 171, 0, 0, {2, 23, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},
     {kEditCtlKnobSmall, 39, 341, 0, 0, {2, 28, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SEMITONE", kPanelLabelAbove},
@@ -117,8 +117,8 @@ inline constexpr tagEditControlRow kTimbreEditControls[] = {
     {kEditCtlKnobSmall, 619, 122, 0, 0, {2, 51, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "WS DEPTH", kPanelLabelAbove},
     {kEditCtlKnobSmall, 557, 122, 0, 0, {2, 53, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "KEY TRACK", kPanelLabelAbove},
     {kEditCtlKnobSmall, 178, 229, 0, 0, {2, 54, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "PUNCH", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 245, 452, 0, 0, {2, 81, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "FREQ", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 245, 562, 0, 0, {2, 88, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "FREQ", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 245, 447, 0, 0, {2, 81, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "FREQ", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 245, 558, 0, 0, {2, 88, 1, 7}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "FREQ", kPanelLabelAbove},
     // 80: the patch intensities, beside the fields of their patch
     {kEditCtlKnobSmall, 718, 409, 0, 0, {2, 105, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "INT", kPanelLabelAbove},
     {kEditCtlKnobSmall, 718, 445, 0, 0, {2, 106, 1, 0}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, nullptr, kPanelLabelNone},

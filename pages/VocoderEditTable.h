@@ -16,17 +16,18 @@ inline constexpr tagEditControlRow kVocoderEditControls[] = {
     {kEditCtlEditText, 93, 83, 17, 0, {5, 6, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "AUDIO IN", kPanelLabelAbove},
     {kEditCtlEditText, 219, 83, 25, 0, {5, 15, 0, 0}, kEditKindValue, nullptr, nullptr, 0, 0, 0, 0, "FC MOD SOURCE", kPanelLabelAbove},
     {kEditCtlSwitch, 91, 181, 44, 20, {5, 2, 0, 0}, kEditKindToggle, "SwitchOnOff", "SwitchOnOffDim", 0, 0, 0, 0, "HPF GATE", kPanelLabelAbove},
-    // 3: the knobs of the carrier, modulator, filter and output; the overlay prints each at its lower right
+    // 3: the knobs of the carrier, modulator, filter and output; the overlay prints each at its lower right,
+    // those of the narrow carrier and output sections below them, inside their section
     {kEditCtlKnobSmall, 96, 124, 0, 0, {5, 7, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "SENS", kPanelLabelAbove},
     {kEditCtlKnobSmall, 154, 124, 0, 0, {5, 8, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "THRESHOLD", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 417, 159, 0, 0, {5, 10, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DIRECT", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 417, 159, 0, 0, {5, 10, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "DIRECT", kPanelLabelAbove},
     {kEditCtlKnobSmall, 154, 175, 0, 0, {5, 9, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "HPF LEVEL", kPanelLabelAbove},
     {kEditCtlKnobSmall, 345, 175, 0, 0, {5, 18, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "MOD INT", kPanelLabelAbove},
     {kEditCtlKnobSmall, 284, 175, 0, 0, {5, 19, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "E.F.SENS", kPanelLabelAbove},
     {kEditCtlKnobSmall, 345, 124, 0, 0, {5, 17, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "RESONANCE", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 29, 159, 0, 0, {5, 12, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "TIMBRE 2", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 29, 89, 0, 0, {5, 11, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "TIMBRE 1", kPanelLabelAbove},
-    {kEditCtlKnobSmall, 417, 89, 0, 0, {5, 13, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "VOCODER", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 29, 159, 0, 0, {5, 12, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "TIMBRE 2", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 29, 89, 0, 0, {5, 11, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "TIMBRE 1", kPanelLabelAbove},
+    {kEditCtlKnobSmall, 417, 89, 0, 0, {5, 13, 1, 4}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "VOCODER", kPanelLabelAbove},
     {kEditCtlKnobSmall, 284, 124, 0, 0, {5, 16, 1, 2}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "OFFSET", kPanelLabelAbove},
     // 14: band 1 to 16 pan, the overlay centred below, between the knob and its fader
     {kEditCtlKnobSmall, 79, 246, 0, 0, {5, 21, 1, 5}, kEditKindValue, "KnobSmall", "KnobSmallDim", 0, 0, 0, 0, "1", kPanelLabelAbove},
