@@ -12,6 +12,7 @@
 #include <string>
 
 #include "shell/CResourceManager.h"
+#include "shell/LibraryWindowLayout.h"
 #include "tools/skin/Skin.h"
 #include "tools/skin/SkinFont.h"
 #include "tools/skin/SkinPages.h"
@@ -222,6 +223,11 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         const CSkinImage page = Load(std::string("BG_ProgramEdit") + s.pSuffix);
         for (int y : {132, 142})
             EXPECT_GE(Contrast(s.uLegend, page.Get(70, y)), 4.5) << y;
+        // The favourites' column letters are text, in the labels' colour
+        // (the bar across the middle of the "A" over the first column).
+        const CSkinImage list = Load(std::string("BG_ProgramList") + s.pSuffix + "Fav");
+        const int ax = kFavoriteLeft + (kFavoriteWidth - kFavoriteGap - 5) / 2;
+        EXPECT_EQ(s.uLabel, list.Get(ax + 2, kFavoriteTop - 14 + 3));
     }
     // The fonts that carry their own cell.
     const char* const filled[] = {"LcdCharWhiteBack", "LcdCharWhiteSelected", "LcdCharLargeWhiteSelected",
