@@ -187,7 +187,8 @@ constexpr int32_t GlobalEntryY(const tagGlobalControlTable& entry)
 }
 
 // The frame's function buttons, in control order 1 to 4 (control 0 is the
-// page-button strip), at their places in the page.
+// page-button strip), at their places in the page: 56 apart, so that
+// "RECEIVE" and "TRANSMIT" above them read as two labels.
 enum : int32_t { kGlobalButtonLoad = 0, kGlobalButtonSave = 1, kGlobalButtonReceive = 2, kGlobalButtonTransmit = 3 };
 struct tagGlobalButtonRow {
     int32_t iX, iY;
@@ -195,10 +196,10 @@ struct tagGlobalButtonRow {
 };
 // clang-format off
 inline constexpr tagGlobalButtonRow kGlobalEditButtons[4] = {
-    {395, 69, "LOAD"},
-    {447, 69, "SAVE"},
-    {291, 69, "RECEIVE"},
-    {343, 69, "TRANSMIT"},
+    {398, 69, "LOAD"},
+    {454, 69, "SAVE"},
+    {286, 69, "RECEIVE"},
+    {342, 69, "TRANSMIT"},
 };
 // clang-format on
 constexpr int32_t kGlobalButtonWidth = 44;

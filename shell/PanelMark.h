@@ -50,6 +50,140 @@ struct tagPanelMark {
     int32_t iPlace;      // ePanelLabelPlace
 };
 
+// A rectangle of the page, right and bottom exclusive; all 0 for none.
+struct tagPanelBox {
+    int32_t iLeft, iTop, iRight, iBottom;
+};
+
+// The sizes of the skin's bitmaps of each kind, taken where a record
+// leaves its size 0, and the cells of the labels' and LCD fonts.
+constexpr int32_t kPanelKnobSmallSize = 32;
+constexpr int32_t kPanelKnobSize = 40;
+constexpr int32_t kPanelKnobLargeSize = 48;
+constexpr int32_t kPanelTextAdvance = 6;  // a glyph and a column of spacing
+constexpr int32_t kPanelLineHeight = 9;   // one line of a text field
+constexpr int32_t kPanelCapHeight = 7;    // capitals, digits and signs
+// Only these glyphs reach below the capitals (the two rows of a line's foot).
+constexpr const char* kPanelDescenders = ",;_gjpqy|";
+
+constexpr int32_t PanelTextLength(const char* text)
+{
+    int32_t n = 0;
+    while (text != nullptr && text[n] != 0)
+        ++n;
+    return n;
+}
+
+// The pixels a label covers: the last glyph's spacing column is not ink.
+constexpr int32_t PanelTextWidth(const char* text)
+{
+    const int32_t n = PanelTextLength(text);
+    return n > 0 ? n * kPanelTextAdvance - 1 : 0;
+}
+
+constexpr int32_t PanelTextHeight(const char* text)
+{
+    for (int32_t i = 0; text != nullptr && text[i] != 0; ++i)
+        for (const char* d = kPanelDescenders; *d != 0; ++d)
+            if (text[i] == *d)
+                return kPanelLineHeight;
+    return kPanelCapHeight;
+}
+
+constexpr bool PanelMarkIsKnob(int32_t kind)
+{
+    return kind == kPanelMarkKnobSmall || kind == kPanelMarkKnob || kind == kPanelMarkKnobLarge;
+}
+
+// Where the control of a mark lies: its record's size, or the kind's own.
+constexpr tagPanelBox PanelMarkBox(const tagPanelMark& m)
+{
+    int32_t w = m.iWidth;
+    int32_t h = m.iHeight;
+    switch (m.iKind) {
+    case kPanelMarkKnobSmall:
+        w = w != 0 ? w : kPanelKnobSmallSize;
+        h = h != 0 ? h : kPanelKnobSmallSize;
+        break;
+    case kPanelMarkKnob:
+        w = w != 0 ? w : kPanelKnobSize;
+        h = h != 0 ? h : kPanelKnobSize;
+        break;
+    case kPanelMarkKnobLarge:
+        w = w != 0 ? w : kPanelKnobLargeSize;
+        h = h != 0 ? h : kPanelKnobLargeSize;
+        break;
+    case kPanelMarkTextField:
+        w = (w != 0 ? w : 1) * kPanelTextAdvance;
+        h = h != 0 ? h : kPanelLineHeight;
+        break;
+    case kPanelMarkSwitch:
+    case kPanelMarkButton:
+        w = w != 0 ? w : 44;
+        h = h != 0 ? h : 20;
+        break;
+    case kPanelMarkLed:
+        w = w != 0 ? w : 32;
+        h = h != 0 ? h : 12;
+        break;
+    case kPanelMarkSlider:
+        w = w != 0 ? w : 22;
+        h = h != 0 ? h : 95;
+        break;
+    default: break;
+    }
+    return tagPanelBox{m.iX, m.iY, m.iX + w, m.iY + h};
+}
+
+// The place a mark's label takes when its record says "default".
+constexpr int32_t PanelLabelPlace(const tagPanelMark& m)
+{
+    if (m.iPlace != kPanelLabelDefault)
+        return m.iPlace;
+    if (m.iKind == kPanelMarkTextField)
+        return kPanelLabelLeft;
+    if (m.iKind == kPanelMarkLed)
+        return kPanelLabelRight;
+    return kPanelLabelAbove;
+}
+
+// Where the background prints a mark's label; all 0 for a mark without
+// one. A strip's label lies inside the strip.
+constexpr tagPanelBox PanelLabelBox(const tagPanelMark& m)
+{
+    const int32_t place = PanelLabelPlace(m);
+    if (PanelTextLength(m.pLabel) == 0 || (place == kPanelLabelNone && m.iKind != kPanelMarkStrip))
+        return tagPanelBox{0, 0, 0, 0};
+    const tagPanelBox c = PanelMarkBox(m);
+    const int32_t w = c.iRight - c.iLeft;
+    const int32_t h = c.iBottom - c.iTop;
+    const int32_t tw = PanelTextWidth(m.pLabel);
+    const int32_t th = PanelTextHeight(m.pLabel);
+    const bool knob = PanelMarkIsKnob(m.iKind);
+    // A bare label stands at its point.
+    int32_t x = m.iX;
+    int32_t y = m.iY;
+    if (m.iKind == kPanelMarkLabel) {
+        // as it is
+    } else if (m.iKind == kPanelMarkStrip) {
+        x = m.iX + 9;
+        y = m.iY + (h - kPanelCapHeight) / 2;
+    } else if (place == kPanelLabelLeft) {
+        x = m.iX - 8 - tw;
+        y = m.iY + (h - kPanelCapHeight) / 2;
+    } else if (place == kPanelLabelRight) {
+        x = m.iX + w + 4;
+        y = m.iY + (h - kPanelCapHeight) / 2;
+    } else if (place == kPanelLabelBelow) {
+        x = m.iX + (w - tw) / 2;
+        y = m.iY + h + (knob ? 6 : 4);
+    } else {
+        x = m.iX + (w - tw) / 2;
+        y = m.iY - (knob ? 14 : 11);
+    }
+    return tagPanelBox{x, y, x + tw, y + th};
+}
+
 // Turns a page's constant control table into panel marks at compile time:
 //   inline constexpr auto kArpPanelMarks = MakePanelMarks(kArpControls, [](const tagArpRow& r) {
 //       return tagPanelMark{kPanelMarkKnobSmall, r.iX, r.iY, 0, 0, r.pLabel, kPanelLabelDefault};

@@ -98,11 +98,14 @@ TEST_F(VocoderEditPageTest, ThePageIsBuiltFromItsTable)
         EXPECT_EQ(info.id.group, kVocoder);
         EXPECT_EQ(info.id.sub, 0u);
         // The overlay prints the knobs at their lower right (the pan knobs
-        // centred below) and the sliders below their left edge; nothing else.
+        // centred below, and so the levels of the narrow carrier and output
+        // sections: Direct, Timbre 1 and 2, Vocoder) and the sliders below
+        // their left edge; nothing else.
         if (c->GetControlType() == kCustomTypeKnob) {
             ++knobs;
             EXPECT_NE(info.valueDisplay, 0);
-            EXPECT_EQ(info.displayPosition, i >= kBand1PanKnob ? 5 : 2);
+            const bool level = info.id.index >= 10 && info.id.index <= 13;
+            EXPECT_EQ(info.displayPosition, i >= kBand1PanKnob ? 5 : level ? 4 : 2);
         } else if (c->GetControlType() == kCustomTypeSlider) {
             ++sliders;
             EXPECT_NE(info.valueDisplay, 0);

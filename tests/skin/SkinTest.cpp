@@ -12,7 +12,9 @@
 #include <string>
 
 #include "shell/CResourceManager.h"
+#include "shell/LibraryWindowLayout.h"
 #include "tools/skin/Skin.h"
+#include "tools/skin/SkinFont.h"
 #include "tools/skin/SkinPages.h"
 #include "tools/skin/SkinPng.h"
 #include "tools/skin/SkinStyle.h"
@@ -173,6 +175,17 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         {"LcdCharWhite", "BG_ProgramEditBlack", 400, 445, 0, 4.5},
         {"LcdCharWhiteDim", "BG_GlobalEditFav", 100, 300, 0, 3.0},
         {"LcdCharWhite", nullptr, 0, 0, 0xCC000066, 4.5},  // the value overlay's box
+        // The same places in "Red".
+        {"LcdCharWhite", "BG_ProgramListFav", 30, 58, 0, 4.5},
+        {"LcdCharLargeWhite", "BG_ProgramListFav", 30, 70, 0, 4.5},
+        {"LcdChar", "BG_ProgramListFav", 590, 110, 0, 4.5},
+        {"LcdCharWhite", "BG_GlobalEditFav", 700, 300, 0, 4.5},
+        {"LcdCharStrong", "BG_GlobalEditFav", 100, 140, 0, 4.5},
+        {"LcdCharWhite", "BG_MasterFXEdit", 200, 150, 0, 4.5},
+        {"LcdCharWhite", "BG_MidiMonitor", 100, 92, 0, 4.5},
+        {"LcdCharWhite", "BG_StatusLog", 100, 100, 0, 4.5},
+        {"LcdCharWhite", "BG_VersionInfo", 100, 232, 0, 4.5},
+        {"LcdCharWhite", "BG_ProgramEdit", 100, 445, 0, 4.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + " on " + (c.background ? c.background : "fill"));
@@ -190,6 +203,7 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
     }
     // Headings and labels the backgrounds print themselves, against the
     // lightest and darkest panel colour they stand on.
+    const uint32_t overlayInk = InkOf(Load("LcdCharWhite"));
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const tagScheme& s = kSchemes[k];
@@ -197,7 +211,23 @@ TEST(SkinTest, TextReadsAgainstItsBackgroundInEveryScheme)
         for (uint32_t panel : panels) {
             EXPECT_GE(Contrast(s.uLabel, panel), 4.5);
             EXPECT_GE(Contrast(s.uLegend, panel), 4.5);
+            // The value overlay's translucent box lies on every panel.
+            EXPECT_GE(Contrast(overlayInk, Over(0xCC000066, panel)), 4.5);
         }
+        // The ticks and slots of the marks, as graphics, on the panels and
+        // sections they are drawn on.
+        for (uint32_t panel : {s.uPanelTop, s.uPanelBottom, s.uSectionFill})
+            EXPECT_GE(Contrast(s.uMark, panel), 3.0);
+        // A strip's name on its grip band, at the band's top and bottom
+        // (the program page's timbre 1 strip, beside its name).
+        const CSkinImage page = Load(std::string("BG_ProgramEdit") + s.pSuffix);
+        for (int y : {132, 142})
+            EXPECT_GE(Contrast(s.uLegend, page.Get(70, y)), 4.5) << y;
+        // The favourites' column letters are text, in the labels' colour
+        // (the bar across the middle of the "A" over the first column).
+        const CSkinImage list = Load(std::string("BG_ProgramList") + s.pSuffix + "Fav");
+        const int ax = kFavoriteLeft + (kFavoriteWidth - kFavoriteGap - 5) / 2;
+        EXPECT_EQ(s.uLabel, list.Get(ax + 2, kFavoriteTop - 14 + 3));
     }
     // The fonts that carry their own cell.
     const char* const filled[] = {"LcdCharWhiteBack", "LcdCharWhiteSelected", "LcdCharLargeWhiteSelected",
@@ -328,4 +358,66 @@ TEST(SkinTest, ContactSheetsTileTheGeneratedBitmaps)
         EXPECT_GT(sheet.Width() * sheet.Height(), 982 * 630 * 4);
     }
     std::filesystem::remove_all(out);
+}
+
+TEST(SkinTest, PanelLabelsStandClearOfEachOtherAndOfTheMarks)
+{
+    // A label needs air: two pixels to a mark or to another label, and two
+    // character cells to a label on the same line, or the two read as one
+    // phrase ("DETUNE VIBRATO").
+    constexpr int kGap = 2;
+    constexpr int kBeside = 2 * kPanelTextAdvance;
+    auto empty = [](const tagPanelBox& b) { return b.iRight <= b.iLeft || b.iBottom <= b.iTop; };
+    auto apart = [&](const tagPanelBox& a, const tagPanelBox& b, int gap) {
+        return empty(a) || empty(b) || a.iRight + gap <= b.iLeft || b.iRight + gap <= a.iLeft ||
+               a.iBottom + gap <= b.iTop || b.iBottom + gap <= a.iTop;
+    };
+    auto sameLine = [](const tagPanelBox& a, const tagPanelBox& b) { return a.iTop < b.iBottom && b.iTop < a.iBottom; };
+    auto text = [](const tagPanelBox& b) {
+        return "(" + std::to_string(b.iLeft) + ", " + std::to_string(b.iTop) + ")-(" + std::to_string(b.iRight) + ", " +
+               std::to_string(b.iBottom) + ")";
+    };
+    std::size_t count = 0;
+    const tagSkinPage* pages = GetSkinPages(&count);
+    for (std::size_t p = 0; p < count; ++p) {
+        const tagSkinPage& page = pages[p];
+        SCOPED_TRACE(page.pName);
+        for (std::size_t i = 0; i < page.uMarkCount; ++i) {
+            const tagPanelMark& mark = page.pMarks[i];
+            const tagPanelBox label = PanelLabelBox(mark);
+            if (empty(label))
+                continue;
+            SCOPED_TRACE(std::string(mark.pLabel) + " at " + text(label));
+            EXPECT_TRUE(label.iLeft >= 0 && label.iTop >= 0 && label.iRight <= page.iWidth &&
+                        label.iBottom <= page.iHeight);
+            for (std::size_t j = 0; j < page.uMarkCount; ++j) {
+                const tagPanelMark& other = page.pMarks[j];
+                if (j > i) {
+                    const tagPanelBox next = PanelLabelBox(other);
+                    EXPECT_TRUE(apart(label, next, sameLine(label, next) ? kBeside : kGap))
+                        << "touches the label " << other.pLabel << " at " << text(PanelLabelBox(other));
+                }
+                // A strip's label is its own inside; a bare label has no control.
+                const bool own = j == i && mark.iKind == kPanelMarkStrip;
+                if (!own && other.iKind != kPanelMarkLabel) {
+                    EXPECT_TRUE(apart(label, PanelMarkBox(other), kGap))
+                        << "touches the mark " << j << " at " << text(PanelMarkBox(other));
+                }
+            }
+        }
+    }
+}
+
+TEST(SkinTest, LabelBoxesKnowWhichGlyphsReachBelowTheCapitals)
+{
+    // PanelTextHeight gives 9 rows to a text with one of these and 7 to
+    // every other: the font's pictures have to agree.
+    for (int code = 32; code < 127; ++code) {
+        SCOPED_TRACE(code);
+        bool foot = false;
+        for (int x = 0; x < kGlyphWidth; ++x)
+            foot = foot || GlyphPixel(code, x, 7) || GlyphPixel(code, x, 8);
+        const char text[2] = {static_cast<char>(code), 0};
+        EXPECT_EQ(foot ? kPanelLineHeight : kPanelCapHeight, PanelTextHeight(text));
+    }
 }

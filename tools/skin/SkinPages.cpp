@@ -23,6 +23,11 @@ namespace {
 // fixed LCD fonts and the list's own fills, so the colour is the same in
 // every scheme (see the contrast figures in the skin test).
 constexpr uint32_t kListPanel = Rgb(0x23272B);
+// The marks' own sizes are those of the bitmaps drawn here.
+static_assert(kPanelKnobSmallSize == kKnobSmallSize && kPanelKnobSize == kKnobSize &&
+                  kPanelKnobLargeSize == kKnobLargeSize,
+              "knob marks of the knobs' size");
+static_assert(kPanelTextAdvance == kCellWidth && kPanelLineHeight == kCellHeight, "labels in the panel font");
 constexpr int kHeaderHeight = 44;
 constexpr int kLogoReserve = 108 + 5 + 10;  // the logo at the top right, and a gap
 
@@ -139,8 +144,8 @@ void SynthEdit(CSkinImage& img, const tagScheme& s, bool)
         {8, 52, 156, 164, "OSC 1"},       {8, 226, 156, 156, "OSC 2"},
         {170, 52, 62, 216, "MIXER"},      {238, 52, 300, 111, "FILTER 1"},
         {238, 169, 300, 101, "FILTER 2"}, {166, 275, 130, 97, "ROUTING"},
-        {297, 275, 241, 97, "FILTER EG"}, {544, 52, 116, 104, "AMP"},
-        {666, 52, 120, 104, "DRIVE/WS"},  {544, 159, 242, 93, "AMP EG"},
+        {297, 275, 241, 97, "FILTER EG"}, {544, 52, 132, 104, "AMP"},
+        {682, 52, 104, 104, "DRIVE/WS"},  {544, 159, 242, 93, "AMP EG"},
         {544, 275, 242, 97, "ASSIGN EG"}, {8, 394, 156, 98, "VOICE"},
         {8, 502, 156, 96, "PITCH"},       {170, 394, 330, 98, "LFO 1"},
         {170, 502, 330, 96, "LFO 2"},     {506, 394, 280, 204, "VIRTUAL PATCH"},
@@ -171,10 +176,12 @@ void VocoderEdit(CSkinImage& img, const tagScheme& s, bool)
     Screen(img, s, 475, 82, 202, 104);
     for (int k = 0; k < 16; ++k)
         img.VLine(479 + 12 * k + 11, 86, 96, Argb(50, 255, 255, 255));
-    // Over the Formant Shift LEDs, and the row of band 1's pan knob (its
-    // own label is the band's number).
-    DrawText(img, 222, 116, "SHIFT", s.uLabel);
-    DrawText(img, 79 - 8 - TextWidth("PAN"), 261, "PAN", s.uLabel);
+    // Over the Formant Shift LEDs (the +2 LED is control 46), and the row
+    // of band 1's pan knob (control 14; its own label is the band's number).
+    const tagEditControlRow& shift = kVocoderEditControls[46];
+    const tagEditControlRow& pan = kVocoderEditControls[14];
+    DrawText(img, shift.iX, shift.iY - 12, "SHIFT", s.uLabel);
+    DrawText(img, pan.iX - 8 - TextWidth("PAN"), pan.iY + (kKnobSmallSize - kPanelCapHeight) / 2, "PAN", s.uLabel);
 }
 
 void MasterFxEdit(CSkinImage& img, const tagScheme& s, bool)
@@ -218,13 +225,14 @@ void ProgramList(CSkinImage& img, const tagScheme& s, bool fav)
         Screen(img, s, kFavoriteLeft - kMargin, kFavoriteTop - 4, kRight - (kFavoriteLeft - kMargin),
                rows * kFavoriteHeight + 8, kListPanel);
         DrawText(img, kFavoriteLeft - 24 - TextWidth("FAVORITES", 1), kFavoriteTop - 14, "FAVORITES", s.uLegend, 1);
-        // Favourite banks 1 to 5 down the side, favourites A to H along the top.
+        // Favourite banks 1 to 5 down the side, favourites A to H along the
+        // top, in the labels' colour: the marks' reads too faintly as text.
         for (int b = 0; b < rows; ++b)
             DrawText(img, kFavoriteLeft - 18, kFavoriteTop + 2 + kFavoriteHeight * b,
-                     std::string(1, static_cast<char>('1' + b)), s.uMark);
+                     std::string(1, static_cast<char>('1' + b)), s.uLabel);
         for (int c = 0; c < kFavoriteColumns; ++c)
             DrawText(img, kFavoriteLeft + kFavoriteWidth * c + (kFavoriteWidth - kFavoriteGap - 5) / 2,
-                     kFavoriteTop - 14, std::string(1, static_cast<char>('A' + c)), s.uMark);
+                     kFavoriteTop - 14, std::string(1, static_cast<char>('A' + c)), s.uLabel);
     }
     // The page buttons write in the dark font, so their row is light.
     const int rowLeft = kPageButtonLeft - 5;
@@ -241,7 +249,9 @@ void GlobalEdit(CSkinImage& img, const tagScheme& s, bool fav)
     LibraryTop(img, s);
     DrawLargeText(img, 24, 58, "GLOBAL", s.uLegend, 1);
     // The function buttons' labels stand above them, under the heading.
-    Section(img, s, 284, 44, 214, 52, "INSTRUMENT AND FILE");
+    const int left = kGlobalEditButtons[kGlobalButtonReceive].iX - 7;
+    const int right = kGlobalEditButtons[kGlobalButtonSave].iX + kGlobalButtonWidth + 7;
+    Section(img, s, left, 44, right - left, 52, "INSTRUMENT AND FILE");
     // The settings sheet's screen ends where the CC map's begins; both
     // reach below the sheet's last row and keep a margin around their texts.
     constexpr int kMargin = 6;
@@ -383,74 +393,22 @@ void GraphScreen(CSkinImage& img, const tagScheme& s, int x, int y, int w, int h
 }
 }  // namespace
 
-void PanelMarkSize(const tagPanelMark& m, int* width, int* height)
-{
-    int w = m.iWidth;
-    int h = m.iHeight;
-    switch (m.iKind) {
-    case kPanelMarkKnobSmall:
-        w = w ? w : kKnobSmallSize;
-        h = h ? h : kKnobSmallSize;
-        break;
-    case kPanelMarkKnob:
-        w = w ? w : kKnobSize;
-        h = h ? h : kKnobSize;
-        break;
-    case kPanelMarkKnobLarge:
-        w = w ? w : kKnobLargeSize;
-        h = h ? h : kKnobLargeSize;
-        break;
-    case kPanelMarkTextField:
-        w = (w ? w : 1) * kCellWidth;
-        h = h ? h : kCellHeight;
-        break;
-    case kPanelMarkSwitch:
-        w = w ? w : 44;
-        h = h ? h : 20;
-        break;
-    case kPanelMarkLed:
-        w = w ? w : 32;
-        h = h ? h : 12;
-        break;
-    case kPanelMarkButton:
-        w = w ? w : 44;
-        h = h ? h : 20;
-        break;
-    case kPanelMarkSlider:
-        w = w ? w : 22;
-        h = h ? h : 95;
-        break;
-    default: break;
-    }
-    *width = w;
-    *height = h;
-}
-
 void DrawPanelMarks(CSkinImage& img, const tagScheme& s, const tagPanelMark* marks, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const tagPanelMark& m = marks[i];
-        int w = 0;
-        int h = 0;
-        PanelMarkSize(m, &w, &h);
-        int place = m.iPlace;
+        const tagPanelBox box = PanelMarkBox(m);
+        const int w = box.iRight - box.iLeft;
+        const int h = box.iBottom - box.iTop;
         switch (m.iKind) {
         case kPanelMarkKnobSmall:
         case kPanelMarkKnob:
         case kPanelMarkKnobLarge: KnobScale(img, s, m.iX + w * 0.5f, m.iY + h * 0.5f, w * 0.5f); break;
-        case kPanelMarkTextField:
-            Screen(img, s, m.iX - 3, m.iY - 3, w + 5, h + 5);
-            if (place == kPanelLabelDefault)
-                place = kPanelLabelLeft;
-            break;
+        case kPanelMarkTextField: Screen(img, s, m.iX - 3, m.iY - 3, w + 5, h + 5); break;
         case kPanelMarkSwitch:
         case kPanelMarkButton:
         case kPanelMarkBitmapList:
             img.FillRoundRect(m.iX - 2, m.iY - 2, w + 4, h + 4, 4.0f, WithAlpha(s.uSectionEdge, 0.8f));
-            break;
-        case kPanelMarkLed:
-            if (place == kPanelLabelDefault)
-                place = kPanelLabelRight;
             break;
         case kPanelMarkSlider: {
             const int cx = m.iX + w / 2;
@@ -469,22 +427,10 @@ void DrawPanelMarks(CSkinImage& img, const tagScheme& s, const tagPanelMark* mar
         case kPanelMarkStrip: Strip(img, s, m.iX, m.iY, w, h, m.pLabel != nullptr ? m.pLabel : ""); continue;
         default: break;
         }
-        if (m.pLabel == nullptr || *m.pLabel == 0 || place == kPanelLabelNone)
-            continue;
-        const std::string label(m.pLabel);
-        const int tw = TextWidth(label);
-        const bool knob = m.iKind >= kPanelMarkKnobSmall && m.iKind <= kPanelMarkKnobLarge;
-        if (m.iKind == kPanelMarkLabel) {
-            DrawText(img, m.iX, m.iY, label, s.uLabel);
-        } else if (place == kPanelLabelLeft) {
-            DrawText(img, m.iX - 8 - tw, m.iY + (h - 7) / 2, label, s.uLabel);
-        } else if (place == kPanelLabelRight) {
-            DrawText(img, m.iX + w + 4, m.iY + (h - 7) / 2, label, s.uLabel);
-        } else if (place == kPanelLabelBelow) {
-            DrawText(img, m.iX + (w - tw) / 2, m.iY + h + (knob ? 6 : 4), label, s.uLabel);
-        } else {
-            DrawText(img, m.iX + (w - tw) / 2, m.iY - (knob ? 14 : 11), label, s.uLabel);
-        }
+        // At the box the layout tests hold clear of the other labels and controls.
+        const tagPanelBox label = PanelLabelBox(m);
+        if (label.iRight > label.iLeft)
+            DrawText(img, label.iLeft, label.iTop, m.pLabel, s.uLabel);
     }
 }
 

@@ -36,7 +36,6 @@ const tagSkinPage* FindSkinPage(const std::string& name, int* scheme, bool* fav)
 CSkinImage MakePageBackground(const tagSkinPage& page, int scheme, bool fav);
 CSkinImage MakePageBackground(const tagSkinPage& page, int scheme, bool fav, const tagPanelMark* marks,
                               std::size_t count);
+// Each mark at PanelMarkBox, its label at PanelLabelBox (shell/PanelMark.h).
 void DrawPanelMarks(CSkinImage& img, const tagScheme& scheme, const tagPanelMark* marks, std::size_t count);
-// The size a mark takes when its record leaves it 0.
-void PanelMarkSize(const tagPanelMark& mark, int* width, int* height);
 }  // namespace skin

@@ -1,6 +1,6 @@
 // Colours of the skin. The controls and the fonts exist once for all three
 // colour schemes, so their colours are fixed here; the page backgrounds come
-// in three schemes (0 the normal dark grey panel, 1 "Black", 2 "White"), so
+// in three schemes (0 "Red": a deep red panel, 1 "Black", 2 "White"), so
 // every text that a control draws lands on a part of the page that is dark
 // in every scheme (LCD windows and display panels), and only the labels the
 // background prints itself follow the scheme.
@@ -38,8 +38,10 @@ struct tagScheme {
 };
 
 constexpr tagScheme kSchemes[3] = {
-    {"", Rgb(0x45494F), Rgb(0x383B40), Rgb(0x2D3034), Rgb(0x26282C), Rgb(0x33363B), Rgb(0x222427), Rgb(0x53575D),
-     Rgb(0xF5B070), Rgb(0xD4D8DC), Rgb(0x8D939A), Rgb(0x5C6168)},
+    // A red instrument panel: burgundy sections set into it, a darker band
+    // along the top, warm white labels and amber headings.
+    {"", Rgb(0x761C23), Rgb(0x5C151B), Rgb(0x440E13), Rgb(0x360A0F), Rgb(0x4F1117), Rgb(0x270609), Rgb(0x95383F),
+     Rgb(0xFFC46E), Rgb(0xF6E7E2), Rgb(0xD9A19B), Rgb(0x88313A)},
     {"Black", Rgb(0x1B1B1C), Rgb(0x121213), Rgb(0x0B0B0C), Rgb(0x080808), Rgb(0x0F0F10), Rgb(0x000000), Rgb(0x2C2C2E),
      Rgb(0xF0A35A), Rgb(0xC6C6C6), Rgb(0x707070), Rgb(0x3C3F44)},
     {"White", Rgb(0xE6E8EB), Rgb(0xD5D8DC), Rgb(0xC8CCD1), Rgb(0xBDC1C6), Rgb(0xEEF0F2), Rgb(0xA6ABB2), Rgb(0xFFFFFF),
