@@ -3,6 +3,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcRect.h"
+#include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatMenu.h"
 
 #include <cstring>
@@ -101,9 +102,7 @@ bool CHfcPopupMenu::GetItemText(int32_t index, char* buffer, int32_t size)
     std::string t;
     if (buffer == nullptr || size < 1 || !PlatMenuGetItemText(m_hMenu, index, &t))
         return false;
-    size_t n = t.size() < static_cast<size_t>(size - 1) ? t.size() : static_cast<size_t>(size - 1);
-    while (n > 0 && n < t.size() && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
-        --n;
+    const size_t n = PlatUtf8CutLength(t.data(), t.size(), static_cast<size_t>(size - 1));
     std::memcpy(buffer, t.data(), n);
     buffer[n] = '\0';
     return true;

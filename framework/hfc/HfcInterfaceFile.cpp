@@ -3,6 +3,7 @@
 
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcString.h"
 #include "platform/qt/PlatDialog.h"
 
 #include <juce_core/juce_core.h>
@@ -78,12 +79,12 @@ bool HfcParseDialogSpec(const std::string& document, const char* dialogName, Pla
 {
     if (dialogName == nullptr || spec == nullptr)
         return false;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(juce::String::fromUTF8(document.c_str()));
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
     if (root == nullptr)
         return false;
     const juce::XmlElement* dialog = nullptr;
     for (auto* child : root->getChildIterator()) {
-        if (child->hasTagName("Dialog") && child->getStringAttribute("Name") == juce::String(dialogName)) {
+        if (child->hasTagName("Dialog") && child->getStringAttribute("Name") == HfcStringFromUtf8(dialogName)) {
             dialog = child;
             break;
         }

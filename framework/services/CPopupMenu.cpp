@@ -1,5 +1,6 @@
 #include "framework/services/CPopupMenu.h"
 
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CAlert.h"
 #include "platform/qt/PlatMenu.h"
@@ -96,7 +97,7 @@ bool CPopupMenu::GetItemText(int32_t index, juce::String& text)
     std::string t;
     if (!PlatMenuGetItemText(m_menu.GetMenuHandle(), index, &t))
         return false;
-    text = juce::String::fromUTF8(t.c_str()).substring(0, 255);
+    text = HfcStringFromUtf8(t).substring(0, 255);
     return true;
 }
 

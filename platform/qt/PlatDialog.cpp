@@ -1,6 +1,7 @@
 // Dialog windows from our descriptions, on Qt widgets.
 #include "platform/qt/PlatDialog.h"
 
+#include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ bool CanMakeWidgets()
 
 QString Q(const std::string& s)
 {
-    return QString::fromUtf8(s.c_str());
+    return PlatQString(s);
 }
 
 class CDialogWidget : public QDialog {
