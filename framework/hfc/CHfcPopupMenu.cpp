@@ -2,7 +2,9 @@
 
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcRect.h"
+#include "framework/hfc/HfcUtility.h"
 #include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatMenu.h"
 
@@ -55,14 +57,58 @@ bool CHfcPopupMenu::Create(int32_t menuId)
     return true;
 }
 
-bool CHfcPopupMenu::Load(int32_t /*resourceId*/)
+bool CHfcPopupMenu::Load(int32_t resourceId)
 {
-    return false;
+    tagHfcMenuSpec spec;
+    if (m_hMenu != nullptr)
+        return false;
+    if (!HfcLoadMenuSpecById(kHfcMenuResourceNib, resourceId, &spec)) {
+        HfcDebugPrintf("CHfcPopupMenu::Load() - %s", "No such menu in the interface file.");
+        return false;
+    }
+    return LoadFromSpec(spec);
 }
 
-bool CHfcPopupMenu::LoadFromNib(const char* /*nibName*/, const char* /*menuName*/)
+bool CHfcPopupMenu::LoadFromNib(const char* nibName, const char* menuName)
 {
-    return false;
+    tagHfcMenuSpec spec;
+    if (m_hMenu != nullptr)
+        return false;
+    if (!HfcLoadMenuSpec(nibName, menuName, &spec)) {
+        HfcDebugPrintf("CHfcPopupMenu::LoadFromNib() - %s", "No such menu in the interface file.");
+        return false;
+    }
+    return LoadFromSpec(spec);
+}
+
+bool CHfcPopupMenu::LoadFromSpec(const tagHfcMenuSpec& spec)
+{
+    if (!Create(spec.iMenuId))
+        return false;
+    if (!Fill(spec)) {
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+bool CHfcPopupMenu::Fill(const tagHfcMenuSpec& spec)
+{
+    for (const tagHfcMenuItemSpec& item : spec.aItems) {
+        const int32_t index = GetNumItems();
+        const uint32_t flags = (item.bSeparator ? kItemSeparator : 0u) | (item.bDisabled ? kItemDisabled : 0u);
+        if (!InsertItem(index, item.iId, item.sText.c_str(), flags))
+            return false;
+        if (item.bChecked && !item.bSeparator)
+            CheckItem(index, true);
+        if (!item.aSubMenu.empty()) {
+            auto sub = std::make_unique<CHfcPopupMenu>();
+            if (!sub->LoadFromSpec(item.aSubMenu.front()) || !SetSubMenu(index, sub.get()))
+                return false;
+            m_apLoadedSubMenus.push_back(std::move(sub));
+        }
+    }
+    return true;
 }
 
 bool CHfcPopupMenu::Destroy()
@@ -72,6 +118,8 @@ bool CHfcPopupMenu::Destroy()
     Registry().erase(m_hMenu);
     PlatDisposeMenu(m_hMenu);
     m_hMenu = nullptr;
+    // After the menu whose items opened them.
+    m_apLoadedSubMenus.clear();
     return true;
 }
 
@@ -182,7 +230,8 @@ int32_t CHfcPopupMenu::TrackPopup(int32_t x, int32_t y, CHfcWindow* window, int3
     const int32_t index = Track(x, y, window, selectedIndex, &chosen);
     if (index < 0 || chosen == nullptr)
         return -1;
-    int32_t menuId = 0;
+    // The id of the menu the choice is in: this one's own, or a submenu's.
+    int32_t menuId = m_iMenuId;
     if (chosen != m_hMenu) {
         CHfcPopupMenu* sub = FromHandle(chosen);
         menuId = sub != nullptr ? sub->m_iMenuId : 0;

@@ -1,5 +1,6 @@
 #include "framework/services/CPopupMenu.h"
 
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CAlert.h"
@@ -47,17 +48,70 @@ bool CPopupMenu::Create(int32_t menuId)
 
 bool CPopupMenu::Load(int32_t resourceId)
 {
-    return m_menu.Load(resourceId);
+    tagHfcMenuSpec spec;
+    if (m_menu.GetMenuHandle() != nullptr)
+        return false;
+    if (!HfcLoadMenuSpecById(kHfcMenuResourceNib, resourceId, &spec)) {
+        HfcDebugPrintf("CPopupMenu::Load() - %s", "No such menu in the interface file.");
+        return false;
+    }
+    return LoadFromSpec(spec);
 }
 
 bool CPopupMenu::LoadFromNib(const char* nibName, const char* menuName)
 {
-    return m_menu.LoadFromNib(nibName, menuName);
+    tagHfcMenuSpec spec;
+    if (m_menu.GetMenuHandle() != nullptr)
+        return false;
+    if (!HfcLoadMenuSpec(nibName, menuName, &spec)) {
+        HfcDebugPrintf("CPopupMenu::LoadFromNib() - %s", "No such menu in the interface file.");
+        return false;
+    }
+    return LoadFromSpec(spec);
+}
+
+bool CPopupMenu::LoadFromSpec(const tagHfcMenuSpec& spec)
+{
+    if (!Create(spec.iMenuId))
+        return false;
+    if (!Fill(spec)) {
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+bool CPopupMenu::Fill(const tagHfcMenuSpec& spec)
+{
+    for (const tagHfcMenuItemSpec& item : spec.aItems) {
+        const int32_t index = GetNumItems();
+        if (item.bSeparator) {
+            if (!m_menu.InsertItem(index, 0, "", CHfcPopupMenu::kItemSeparator))
+                return false;
+            continue;
+        }
+        if (!InsertItemWithId(index, item.iId, HfcStringFromUtf8(item.sText)))
+            return false;
+        if (item.bDisabled)
+            m_menu.EnableItem(index, false);
+        if (item.bChecked)
+            m_menu.CheckItem(index, true);
+        if (!item.aSubMenu.empty()) {
+            auto sub = std::make_unique<CPopupMenu>();
+            if (!sub->LoadFromSpec(item.aSubMenu.front()) || !SetSubMenu(index, sub.get()))
+                return false;
+            m_apLoadedSubMenus.push_back(std::move(sub));
+        }
+    }
+    return true;
 }
 
 bool CPopupMenu::Destroy()
 {
-    return m_menu.Destroy();
+    const bool destroyed = m_menu.Destroy();
+    // After the menu whose items opened them.
+    m_apLoadedSubMenus.clear();
+    return destroyed;
 }
 
 bool CPopupMenu::InsertItem(int32_t index, int32_t id, const juce::String& text)

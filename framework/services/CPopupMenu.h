@@ -4,14 +4,21 @@
 // convention (InsertItemWithId stores id + 1, TrackPopupById returns it back,
 // -1 for nothing) and in showing message boxes on some failures. The menu
 // work itself is the framework popup's, which this class wraps.
+//
+// A menu loaded from the interface file keeps that convention: its items
+// are stored as InsertItemWithId stores them, so TrackPopupById returns the
+// Id the file gives an item.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
 #include "framework/hfc/CHfcPopupMenu.h"
 
 struct PlatMenu;
+struct tagHfcMenuSpec;
 class CHfcWindow;
 
 class CPopupMenu {
@@ -22,9 +29,15 @@ public:
     CPopupMenu& operator=(const CPopupMenu&) = delete;
 
     virtual bool Create(int32_t menuId);
+    // As CHfcPopupMenu's: the menu of that id in the interface file "main",
+    // or of that name in the interface file; false when already created or
+    // when there is no such menu (nothing is created then).
     virtual bool Load(int32_t resourceId);
     virtual bool LoadFromNib(const char* nibName, const char* menuName);
+    // Destroys the submenus a load made, too.
     virtual bool Destroy();
+    // Builds the menu a description gives, its submenus owned by it.
+    bool LoadFromSpec(const tagHfcMenuSpec& spec);
 
     // An item whose reference value is id (no command id).
     bool InsertItem(int32_t index, int32_t id, const juce::String& text);
@@ -71,6 +84,9 @@ private:
         CPopupMenu* const m_pOwner;
     };
 
+    bool Fill(const tagHfcMenuSpec& spec);
+
     CMenu m_menu{this};
     int32_t m_iBreakNumber = 32;
+    std::vector<std::unique_ptr<CPopupMenu>> m_apLoadedSubMenus;
 };
