@@ -96,19 +96,34 @@ bool CHfcPopupMenu::Fill(const tagHfcMenuSpec& spec)
 {
     for (const tagHfcMenuItemSpec& item : spec.aItems) {
         const int32_t index = GetNumItems();
-        const uint32_t flags = (item.bSeparator ? kItemSeparator : 0u) | (item.bDisabled ? kItemDisabled : 0u);
-        if (!InsertItem(index, item.iId, item.sText.c_str(), flags))
+        if (!InsertLoadedItem(index, item))
             return false;
-        if (item.bChecked && !item.bSeparator)
-            CheckItem(index, true);
         if (!item.aSubMenu.empty()) {
-            auto sub = std::make_unique<CHfcPopupMenu>();
-            if (!sub->LoadFromSpec(item.aSubMenu.front()) || !SetSubMenu(index, sub.get()))
+            CHfcPopupMenu* sub = NewLoadedSubMenu(item.aSubMenu.front());
+            if (sub == nullptr || !SetSubMenu(index, sub))
                 return false;
-            m_apLoadedSubMenus.push_back(std::move(sub));
         }
     }
     return true;
+}
+
+bool CHfcPopupMenu::InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item)
+{
+    const uint32_t flags = (item.bSeparator ? kItemSeparator : 0u) | (item.bDisabled ? kItemDisabled : 0u);
+    if (!InsertItem(index, item.iId, item.sText.c_str(), flags))
+        return false;
+    if (item.bChecked && !item.bSeparator)
+        CheckItem(index, true);
+    return true;
+}
+
+CHfcPopupMenu* CHfcPopupMenu::NewLoadedSubMenu(const tagHfcMenuSpec& spec)
+{
+    auto sub = std::make_unique<CHfcPopupMenu>();
+    if (!sub->LoadFromSpec(spec))
+        return nullptr;
+    m_apLoadedSubMenus.push_back(std::move(sub));
+    return m_apLoadedSubMenus.back().get();
 }
 
 bool CHfcPopupMenu::Destroy()

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct PlatMenu;
+struct tagHfcMenuItemSpec;
 struct tagHfcMenuSpec;
 class CHfcWindow;
 
@@ -71,6 +72,13 @@ public:
 
     // The popup menu that holds a platform menu, or null.
     static CHfcPopupMenu* FromHandle(PlatMenu* menu);
+
+protected:
+    // How a load puts in an item of the file, and makes the menu for a
+    // submenu of it (kept until Destroy, null when it fails): a class with
+    // an id convention of its own puts its own here.
+    virtual bool InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item);
+    virtual CHfcPopupMenu* NewLoadedSubMenu(const tagHfcMenuSpec& spec);
 
 private:
     int32_t Track(int32_t x, int32_t y, CHfcWindow* window, int32_t under, PlatMenu** chosenMenu);

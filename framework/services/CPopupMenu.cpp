@@ -48,62 +48,34 @@ bool CPopupMenu::Create(int32_t menuId)
 
 bool CPopupMenu::Load(int32_t resourceId)
 {
-    tagHfcMenuSpec spec;
-    if (m_menu.GetMenuHandle() != nullptr)
-        return false;
-    if (!HfcLoadMenuSpecById(kHfcMenuResourceNib, resourceId, &spec)) {
-        HfcDebugPrintf("CPopupMenu::Load() - %s", "No such menu in the interface file.");
-        return false;
-    }
-    return LoadFromSpec(spec);
+    return m_menu.Load(resourceId);
 }
 
 bool CPopupMenu::LoadFromNib(const char* nibName, const char* menuName)
 {
-    tagHfcMenuSpec spec;
-    if (m_menu.GetMenuHandle() != nullptr)
-        return false;
-    if (!HfcLoadMenuSpec(nibName, menuName, &spec)) {
-        HfcDebugPrintf("CPopupMenu::LoadFromNib() - %s", "No such menu in the interface file.");
-        return false;
-    }
-    return LoadFromSpec(spec);
+    return m_menu.LoadFromNib(nibName, menuName);
 }
 
-bool CPopupMenu::LoadFromSpec(const tagHfcMenuSpec& spec)
+bool CPopupMenu::CMenu::InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item)
 {
-    if (!Create(spec.iMenuId))
+    if (item.bSeparator)
+        return InsertItem(index, 0, "", kItemSeparator);
+    if (!m_pOwner->InsertItemWithId(index, item.iId, HfcStringFromUtf8(item.sText)))
         return false;
-    if (!Fill(spec)) {
-        Destroy();
-        return false;
-    }
+    if (item.bDisabled)
+        EnableItem(index, false);
+    if (item.bChecked)
+        CheckItem(index, true);
     return true;
 }
 
-bool CPopupMenu::Fill(const tagHfcMenuSpec& spec)
+CHfcPopupMenu* CPopupMenu::CMenu::NewLoadedSubMenu(const tagHfcMenuSpec& spec)
 {
-    for (const tagHfcMenuItemSpec& item : spec.aItems) {
-        const int32_t index = GetNumItems();
-        if (item.bSeparator) {
-            if (!m_menu.InsertItem(index, 0, "", CHfcPopupMenu::kItemSeparator))
-                return false;
-            continue;
-        }
-        if (!InsertItemWithId(index, item.iId, HfcStringFromUtf8(item.sText)))
-            return false;
-        if (item.bDisabled)
-            m_menu.EnableItem(index, false);
-        if (item.bChecked)
-            m_menu.CheckItem(index, true);
-        if (!item.aSubMenu.empty()) {
-            auto sub = std::make_unique<CPopupMenu>();
-            if (!sub->LoadFromSpec(item.aSubMenu.front()) || !SetSubMenu(index, sub.get()))
-                return false;
-            m_apLoadedSubMenus.push_back(std::move(sub));
-        }
-    }
-    return true;
+    auto sub = std::make_unique<CPopupMenu>();
+    if (!sub->m_menu.LoadFromSpec(spec))
+        return nullptr;
+    m_pOwner->m_apLoadedSubMenus.push_back(std::move(sub));
+    return &m_pOwner->m_apLoadedSubMenus.back()->m_menu;
 }
 
 bool CPopupMenu::Destroy()

@@ -18,6 +18,7 @@
 #include "framework/hfc/CHfcPopupMenu.h"
 
 struct PlatMenu;
+struct tagHfcMenuItemSpec;
 struct tagHfcMenuSpec;
 class CHfcWindow;
 
@@ -36,8 +37,6 @@ public:
     virtual bool LoadFromNib(const char* nibName, const char* menuName);
     // Destroys the submenus a load made, too.
     virtual bool Destroy();
-    // Builds the menu a description gives, its submenus owned by it.
-    bool LoadFromSpec(const tagHfcMenuSpec& spec);
 
     // An item whose reference value is id (no command id).
     bool InsertItem(int32_t index, int32_t id, const juce::String& text);
@@ -77,14 +76,16 @@ public:
 
 private:
     // Knows the CPopupMenu it serves, so that a submenu's handle leads back
-    // to it.
+    // to it, and a load puts items in as the CPopupMenu does.
     class CMenu : public CHfcPopupMenu {
     public:
         explicit CMenu(CPopupMenu* owner) : m_pOwner(owner) {}
         CPopupMenu* const m_pOwner;
-    };
 
-    bool Fill(const tagHfcMenuSpec& spec);
+    protected:
+        bool InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item) override;
+        CHfcPopupMenu* NewLoadedSubMenu(const tagHfcMenuSpec& spec) override;
+    };
 
     CMenu m_menu{this};
     int32_t m_iBreakNumber = 32;
