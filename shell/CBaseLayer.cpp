@@ -28,6 +28,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindow.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CLogManager.h"
 #include "framework/services/CPopupMenu.h"
@@ -559,7 +560,7 @@ int CBaseLayer::TrackPopupAtControl(CHfcControl* control, const std::vector<std:
     CPopupMenu menu;
     menu.Create(0);
     for (size_t i = 0; i < items.size(); ++i)
-        menu.InsertItemWithId(static_cast<int32_t>(i), static_cast<int32_t>(i), juce::String(items[i].c_str()));
+        menu.InsertItemWithId(static_cast<int32_t>(i), static_cast<int32_t>(i), HfcStringFromUtf8(items[i]));
     menu.CheckItem(checked, true);
     const int x = GetRect().left + control->GetRect().left;
     const int y = GetRect().top + control->GetRect().top;

@@ -9,6 +9,7 @@
 #include "data/midi/CMidiManager.h"
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcMouse.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CLogManager.h"
 #include "platform/qt/PlatWindow.h"
@@ -460,7 +461,7 @@ juce::String CBaseWindow::GetTitleUnicode()
     char title[256] = {};
     if (GetPlatWindow() == nullptr || !GetTitle(title, sizeof(title)))
         return {};
-    return juce::String::fromUTF8(title);
+    return HfcStringFromUtf8(title);
 }
 
 CValueDisplayLayer* CBaseWindow::GetValueLayer(int slot) const

@@ -19,6 +19,7 @@
 #include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 #include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CAlert.h"
 #include "framework/services/CLogManager.h"
@@ -96,11 +97,12 @@ void* UserDataOf(int32_t kind)
     return reinterpret_cast<void*>(static_cast<intptr_t>(kind));
 }
 
-// The last path component: what the file is called on the desktop.
+// The last path component: what the file is called on the desktop (bytes
+// that are not UTF-8 show as U+FFFD; the path keeps them).
 juce::String DisplayName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
-    return juce::String::fromUTF8((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+    return HfcStringFromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void SplitPath(const std::string& path, std::string* folder, std::string* name)
@@ -391,14 +393,16 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         file->Close();
     } else {
         auto* save = dynamic_cast<CHfcSaveFileDialogUnicode*>(dialog);
-        name = save != nullptr ? save->GetSaveFileName() : juce::String();
+        // The file is made under the name's own bytes; the text only shows it.
+        const std::string rawName = save != nullptr ? save->GetSaveFileRawName() : std::string();
+        name = HfcStringFromUtf8(rawName);
         if (kind == kKindSaveAllData && m_fnLibraryInUse &&
-            m_fnLibraryInUse(GetCanonicalPath(PlatJoinPath(chosen, name.toStdString())))) {
+            m_fnLibraryInUse(GetCanonicalPath(PlatJoinPath(chosen, rawName)))) {
             ShowErrorDialog(key, "FileErrorFileInUse");
             m_iStatus = kStatusError;
             return;
         }
-        if (!file->MacCreateOpen(chosen.c_str(), name.toRawUTF8(), CHfcFile::kModeWrite, kVxFileCreator,
+        if (!file->MacCreateOpen(chosen.c_str(), rawName.c_str(), CHfcFile::kModeWrite, kVxFileCreator,
                                  s_aiFileTypes[kind])) {
             Debug(prefix, "Failed to create file.");
             ShowErrorDialog(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
@@ -651,7 +655,7 @@ bool CFileManager::SaveAllDataFile(const std::string& path, CBankList* library)
     }
     if (!SaveAllData(&file, library))
         return false;
-    Complete(path, juce::String::fromUTF8(name.c_str()));
+    Complete(path, HfcStringFromUtf8(name));
     return true;
 }
 

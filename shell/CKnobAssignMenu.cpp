@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include "framework/ef/CEfStringTable.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/services/CPopupMenu.h"
 
 namespace {
@@ -24,7 +25,7 @@ juce::String TableText(const char* key, int32_t index)
 {
     CEfStringTable* table = GetStringTable();
     const char* text = table != nullptr ? table->GetString(key, index) : nullptr;
-    return text != nullptr ? juce::String::fromUTF8(text) : juce::String();
+    return HfcStringFromUtf8(text);
 }
 
 }  // namespace

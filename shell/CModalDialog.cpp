@@ -3,6 +3,7 @@
 #include "shell/CModalDialog.h"
 
 #include "framework/hfc/HfcInterfaceFile.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatDialog.h"
 #include "shell/AppGlobal.h"
@@ -133,7 +134,7 @@ void CModalDialog::SetDialogTitle(const juce::String& title)
 
 juce::String CModalDialog::GetDialogTitle() const
 {
-    return juce::String::fromUTF8(PlatGetDialogTitle(m_pDialog).c_str());
+    return HfcStringFromUtf8(PlatGetDialogTitle(m_pDialog));
 }
 
 bool CModalDialog::GetItemText(int32_t id, char* buffer, int32_t size, uint32_t signature) const
@@ -147,7 +148,7 @@ bool CModalDialog::GetItemText(int32_t id, char* buffer, int32_t size, uint32_t 
 
 juce::String CModalDialog::GetItemText(int32_t id, uint32_t signature) const
 {
-    return juce::String::fromUTF8(PlatGetDialogItemText(m_pDialog, signature, id).c_str());
+    return HfcStringFromUtf8(PlatGetDialogItemText(m_pDialog, signature, id));
 }
 
 void CModalDialog::SetItemText(int32_t id, const char* text, uint32_t signature)

@@ -16,6 +16,7 @@
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcMidiMessage.h"
 #include "framework/hfc/CHfcModalBusy.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CAlert.h"
 #include "framework/services/CLogManager.h"
@@ -531,7 +532,7 @@ void CMidiManager::ShowLogMessage(const char* key, const char* programName)
 {
     juce::String line = Localized(Join("SuccessLog", key));
     if (programName != nullptr)
-        line += " : " + juce::String(programName);
+        line += " : " + HfcStringFromUtf8(programName);
     LogPrintf("%s", line.toRawUTF8());
 }
 

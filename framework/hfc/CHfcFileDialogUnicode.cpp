@@ -1,5 +1,6 @@
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatFileDialog.h"
 
@@ -90,7 +91,7 @@ juce::String CHfcFileDialogUnicode::GetItemPath() const
     std::string path;
     if (MacGetItemFSRef(0, &path) != 0)
         return {};
-    return juce::String::fromUTF8(path.c_str());
+    return HfcStringFromUtf8(path);
 }
 
 void CHfcFileDialogUnicode::SetSaveFileNameToDialog(juce::String& name)
@@ -197,5 +198,5 @@ void CHfcSaveFileDialogUnicode::SetFileType(uint32_t type, const juce::String& /
 
 juce::String CHfcSaveFileDialogUnicode::GetSaveFileName() const
 {
-    return m_iItemCount > 0 ? juce::String::fromUTF8(m_sReplyFileName.c_str()) : juce::String();
+    return m_iItemCount > 0 ? HfcStringFromUtf8(m_sReplyFileName) : juce::String();
 }

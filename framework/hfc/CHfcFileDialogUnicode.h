@@ -46,7 +46,7 @@ public:
     // The index-th chosen item (a save dialog's is the chosen folder):
     // 0 and the path, or -50 when no item was chosen.
     int32_t MacGetItemFSRef(int32_t index, std::string* path) const;
-    // The path of the first chosen item; empty when none.
+    // The path of the first chosen item, to show; empty when none.
     juce::String GetItemPath() const;
     int32_t GetItemCount() const { return m_iItemCount; }
     // Sets the file name of the save dialog (before or while it runs).
@@ -101,8 +101,10 @@ public:
     void SetFileType(uint32_t type, const juce::String& name);
     uint32_t GetFileCreator() const { return m_iCreator; }
     uint32_t GetFileType() const { return m_iType; }
-    // The name typed in the dialog; empty when nothing was chosen.
+    // The name typed in the dialog, to show; empty when nothing was chosen.
     juce::String GetSaveFileName() const;
+    // The same name as the bytes that name the file.
+    std::string GetSaveFileRawName() const { return m_iItemCount > 0 ? m_sReplyFileName : std::string(); }
 
 private:
     uint32_t m_iCreator;

@@ -1,6 +1,7 @@
 #include "framework/hfc/CHfcMenuBar.h"
 
 #include "framework/hfc/HfcInterfaceFile.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatMenu.h"
 
@@ -96,12 +97,12 @@ bool CHfcMenuBar::LoadFromText(const std::string& document, const char* menuBarN
 {
     if (m_hMenuBar != nullptr || menuBarName == nullptr)
         return false;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(juce::String::fromUTF8(document.c_str()));
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
     if (root == nullptr)
         return false;
     const juce::XmlElement* barElement = nullptr;
     for (auto* child : root->getChildIterator()) {
-        if (child->hasTagName("MenuBar") && child->getStringAttribute("Name") == juce::String(menuBarName)) {
+        if (child->hasTagName("MenuBar") && child->getStringAttribute("Name") == HfcStringFromUtf8(menuBarName)) {
             barElement = child;
             break;
         }

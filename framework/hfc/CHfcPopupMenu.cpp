@@ -2,7 +2,10 @@
 
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcRect.h"
+#include "framework/hfc/HfcUtility.h"
+#include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatMenu.h"
 
 #include <cstring>
@@ -54,14 +57,73 @@ bool CHfcPopupMenu::Create(int32_t menuId)
     return true;
 }
 
-bool CHfcPopupMenu::Load(int32_t /*resourceId*/)
+bool CHfcPopupMenu::Load(int32_t resourceId)
 {
-    return false;
+    tagHfcMenuSpec spec;
+    if (m_hMenu != nullptr)
+        return false;
+    if (!HfcLoadMenuSpecById(kHfcMenuResourceNib, resourceId, &spec)) {
+        HfcDebugPrintf("CHfcPopupMenu::Load() - %s", "No such menu in the interface file.");
+        return false;
+    }
+    return LoadFromSpec(spec);
 }
 
-bool CHfcPopupMenu::LoadFromNib(const char* /*nibName*/, const char* /*menuName*/)
+bool CHfcPopupMenu::LoadFromNib(const char* nibName, const char* menuName)
 {
-    return false;
+    tagHfcMenuSpec spec;
+    if (m_hMenu != nullptr)
+        return false;
+    if (!HfcLoadMenuSpec(nibName, menuName, &spec)) {
+        HfcDebugPrintf("CHfcPopupMenu::LoadFromNib() - %s", "No such menu in the interface file.");
+        return false;
+    }
+    return LoadFromSpec(spec);
+}
+
+bool CHfcPopupMenu::LoadFromSpec(const tagHfcMenuSpec& spec)
+{
+    if (!Create(spec.iMenuId))
+        return false;
+    if (!Fill(spec)) {
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+bool CHfcPopupMenu::Fill(const tagHfcMenuSpec& spec)
+{
+    for (const tagHfcMenuItemSpec& item : spec.aItems) {
+        const int32_t index = GetNumItems();
+        if (!InsertLoadedItem(index, item))
+            return false;
+        if (!item.aSubMenu.empty()) {
+            CHfcPopupMenu* sub = NewLoadedSubMenu(item.aSubMenu.front());
+            if (sub == nullptr || !SetSubMenu(index, sub))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CHfcPopupMenu::InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item)
+{
+    const uint32_t flags = (item.bSeparator ? kItemSeparator : 0u) | (item.bDisabled ? kItemDisabled : 0u);
+    if (!InsertItem(index, item.iId, item.sText.c_str(), flags))
+        return false;
+    if (item.bChecked && !item.bSeparator)
+        CheckItem(index, true);
+    return true;
+}
+
+CHfcPopupMenu* CHfcPopupMenu::NewLoadedSubMenu(const tagHfcMenuSpec& spec)
+{
+    auto sub = std::make_unique<CHfcPopupMenu>();
+    if (!sub->LoadFromSpec(spec))
+        return nullptr;
+    m_apLoadedSubMenus.push_back(std::move(sub));
+    return m_apLoadedSubMenus.back().get();
 }
 
 bool CHfcPopupMenu::Destroy()
@@ -71,6 +133,8 @@ bool CHfcPopupMenu::Destroy()
     Registry().erase(m_hMenu);
     PlatDisposeMenu(m_hMenu);
     m_hMenu = nullptr;
+    // After the menu whose items opened them.
+    m_apLoadedSubMenus.clear();
     return true;
 }
 
@@ -101,9 +165,7 @@ bool CHfcPopupMenu::GetItemText(int32_t index, char* buffer, int32_t size)
     std::string t;
     if (buffer == nullptr || size < 1 || !PlatMenuGetItemText(m_hMenu, index, &t))
         return false;
-    size_t n = t.size() < static_cast<size_t>(size - 1) ? t.size() : static_cast<size_t>(size - 1);
-    while (n > 0 && n < t.size() && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
-        --n;
+    const size_t n = PlatUtf8CutLength(t.data(), t.size(), static_cast<size_t>(size - 1));
     std::memcpy(buffer, t.data(), n);
     buffer[n] = '\0';
     return true;
@@ -183,7 +245,8 @@ int32_t CHfcPopupMenu::TrackPopup(int32_t x, int32_t y, CHfcWindow* window, int3
     const int32_t index = Track(x, y, window, selectedIndex, &chosen);
     if (index < 0 || chosen == nullptr)
         return -1;
-    int32_t menuId = 0;
+    // The id of the menu the choice is in: this one's own, or a submenu's.
+    int32_t menuId = m_iMenuId;
     if (chosen != m_hMenu) {
         CHfcPopupMenu* sub = FromHandle(chosen);
         menuId = sub != nullptr ? sub->m_iMenuId : 0;

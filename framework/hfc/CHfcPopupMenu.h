@@ -1,11 +1,16 @@
 #pragma once
-// The framework's popup menu with C-string items: built at run time, tracked
+// The framework's popup menu with C-string items: built at run time or
+// loaded from the interface file (HfcInterfaceFile.h), tracked
 // synchronously. Items are addressed by a 0-based index and carry a 32-bit
 // id as command id and reference value.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct PlatMenu;
+struct tagHfcMenuItemSpec;
+struct tagHfcMenuSpec;
 class CHfcWindow;
 
 class CHfcPopupMenu {
@@ -21,10 +26,16 @@ public:
     // An empty menu with the menu id (a non-zero id lets it serve as a
     // submenu whose choices report that id); false when already created.
     virtual bool Create(int32_t menuId);
-    // Menus from resources are not used here: false.
+    // The menu whose id is resourceId in the interface file "main", with
+    // that menu id. False when already created, or when the file or the
+    // menu is missing or malformed; nothing is created then.
     virtual bool Load(int32_t resourceId);
+    // The popup menu of that name in the interface file; false as Load.
     virtual bool LoadFromNib(const char* nibName, const char* menuName);
+    // Destroys the submenus a load made, too.
     virtual bool Destroy();
+    // Builds the menu a description gives, its submenus owned by it.
+    bool LoadFromSpec(const tagHfcMenuSpec& spec);
 
     // Inserts so that the new item gets the index (the count appends); the
     // text is literal. Flags: bit 0 separator, bit 1 disabled.
@@ -62,10 +73,19 @@ public:
     // The popup menu that holds a platform menu, or null.
     static CHfcPopupMenu* FromHandle(PlatMenu* menu);
 
+protected:
+    // How a load puts in an item of the file, and makes the menu for a
+    // submenu of it (kept until Destroy, null when it fails): a class with
+    // an id convention of its own puts its own here.
+    virtual bool InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item);
+    virtual CHfcPopupMenu* NewLoadedSubMenu(const tagHfcMenuSpec& spec);
+
 private:
     int32_t Track(int32_t x, int32_t y, CHfcWindow* window, int32_t under, PlatMenu** chosenMenu);
+    bool Fill(const tagHfcMenuSpec& spec);
 
     PlatMenu* m_hMenu = nullptr;
+    std::vector<std::unique_ptr<CHfcPopupMenu>> m_apLoadedSubMenus;
     int32_t m_iMenuId = 0;
     bool m_bCancel = false;
 };

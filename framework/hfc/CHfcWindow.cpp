@@ -12,6 +12,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
+#include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatEventLoop.h"
 
 namespace {
@@ -506,7 +507,8 @@ bool CHfcWindow::SetTitle(const char* title)
 {
     if (m_pPlatWindow == nullptr || title == nullptr)
         return false;
-    PlatSetWindowTitle(m_pPlatWindow, std::string(title, strnlen(title, 255)));
+    // At most 255 bytes, and no half character at the end.
+    PlatSetWindowTitle(m_pPlatWindow, std::string(title, PlatUtf8CutLength(title, strnlen(title, 256), 255)));
     return true;
 }
 
@@ -520,7 +522,7 @@ bool CHfcWindow::GetTitle(char* title, size_t size)
     if (m_pPlatWindow == nullptr || title == nullptr || size == 0)
         return false;
     const std::string t = PlatGetWindowTitle(m_pPlatWindow);
-    const size_t n = std::min({t.size(), size - 1, size_t(255)});
+    const size_t n = PlatUtf8CutLength(t.data(), t.size(), std::min(size - 1, size_t(255)));
     std::memcpy(title, t.data(), n);
     title[n] = '\0';
     return true;

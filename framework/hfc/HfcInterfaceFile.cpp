@@ -3,11 +3,13 @@
 
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcString.h"
 #include "platform/qt/PlatDialog.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cctype>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -45,7 +47,75 @@ uint32_t CommandOf(const juce::String& text)
     return HfcMakeCommandId(text.toRawUTF8());
 }
 
+// Submenus deeper than this are a broken file, not a menu.
+constexpr int kMaxMenuDepth = 8;
+constexpr int32_t kMaxMenuId = 0xFFFF;
+
+// An item's id: "-12", "500" or four characters ("copy"); none is 0.
+bool ItemIdOf(const juce::XmlElement& element, int32_t* id)
+{
+    const juce::String text = element.getStringAttribute("Id");
+    *id = 0;
+    if (text.isEmpty())
+        return true;
+    const juce::String digits = text.startsWithChar('-') ? text.substring(1) : text;
+    if (digits.isNotEmpty() && digits.containsOnly("0123456789")) {
+        // Read only what fits: a longer number would overflow the reading.
+        if (digits.length() > 10)
+            return false;
+        const juce::int64 value = text.getLargeIntValue();
+        if (value < INT32_MIN || value > INT32_MAX)
+            return false;
+        *id = static_cast<int32_t>(value);
+        return true;
+    }
+    // Four printable ASCII characters at most, as a command id is made of.
+    if (text.length() > 4)
+        return false;
+    for (int i = 0; i < text.length(); ++i) {
+        if (text[i] < 0x20 || text[i] > 0x7E)
+            return false;
+    }
+    *id = static_cast<int32_t>(HfcMakeCommandId(text.toRawUTF8()));
+    return true;
+}
+
+bool MenuIdOf(const juce::XmlElement& element, int32_t* id)
+{
+    return ItemIdOf(element, id) && *id >= 0 && *id <= kMaxMenuId;
+}
+
+bool ParseMenu(const juce::XmlElement& element, int depth, tagHfcMenuSpec* menu)
+{
+    if (depth > kMaxMenuDepth || !MenuIdOf(element, &menu->iMenuId))
+        return false;
+    for (auto* child : element.getChildIterator()) {
+        tagHfcMenuItemSpec item;
+        if (child->hasTagName("Separator")) {
+            item.bSeparator = true;
+        } else if (child->hasTagName("Item") || child->hasTagName("Menu")) {
+            item.sText = child->getStringAttribute("Title").toStdString();
+            item.bDisabled = child->getBoolAttribute("Disabled", false);
+            item.bChecked = child->getBoolAttribute("Checked", false);
+            if (child->hasTagName("Item")) {
+                if (!ItemIdOf(*child, &item.iId))
+                    return false;
+            } else {
+                item.aSubMenu.emplace_back();
+                if (!ParseMenu(*child, depth + 1, &item.aSubMenu.back()))
+                    return false;
+            }
+        } else {
+            continue;  // text and other tags are no items
+        }
+        menu->aItems.push_back(std::move(item));
+    }
+    return true;
+}
+
 }  // namespace
+
+const char kHfcMenuResourceNib[] = "main";
 
 bool HfcReadInterfaceFile(const char* nibName, std::string* out)
 {
@@ -78,12 +148,12 @@ bool HfcParseDialogSpec(const std::string& document, const char* dialogName, Pla
 {
     if (dialogName == nullptr || spec == nullptr)
         return false;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(juce::String::fromUTF8(document.c_str()));
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
     if (root == nullptr)
         return false;
     const juce::XmlElement* dialog = nullptr;
     for (auto* child : root->getChildIterator()) {
-        if (child->hasTagName("Dialog") && child->getStringAttribute("Name") == juce::String(dialogName)) {
+        if (child->hasTagName("Dialog") && child->getStringAttribute("Name") == HfcStringFromUtf8(dialogName)) {
             dialog = child;
             break;
         }
@@ -126,4 +196,43 @@ bool HfcParseDialogSpec(const std::string& document, const char* dialogName, Pla
     }
     *spec = std::move(result);
     return true;
+}
+
+bool HfcLoadMenuSpec(const char* nibName, const char* menuName, tagHfcMenuSpec* spec)
+{
+    std::string text;
+    return menuName != nullptr && HfcReadInterfaceFile(nibName, &text) && HfcParseMenuSpec(text, menuName, 0, spec);
+}
+
+bool HfcLoadMenuSpecById(const char* nibName, int32_t menuId, tagHfcMenuSpec* spec)
+{
+    std::string text;
+    return menuId > 0 && HfcReadInterfaceFile(nibName, &text) && HfcParseMenuSpec(text, nullptr, menuId, spec);
+}
+
+bool HfcParseMenuSpec(const std::string& document, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec)
+{
+    if (spec == nullptr || (menuName == nullptr && menuId <= 0))
+        return false;
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
+    if (root == nullptr)
+        return false;
+    const juce::String name = HfcStringFromUtf8(menuName);
+    for (auto* child : root->getChildIterator()) {
+        if (!child->hasTagName("Menu"))
+            continue;
+        int32_t id = 0;
+        const bool match =
+            menuName != nullptr ? child->getStringAttribute("Name") == name : MenuIdOf(*child, &id) && id == menuId;
+        if (!match)
+            continue;
+        // The first of a name or id is the menu; a broken one is no menu.
+        tagHfcMenuSpec result;
+        if (!ParseMenu(*child, 1, &result))
+            return false;
+        result.sName = child->getStringAttribute("Name").toStdString();
+        *spec = std::move(result);
+        return true;
+    }
+    return false;
 }

@@ -3,10 +3,12 @@
 #include "framework/hfc/CHfcSemaphore.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/ServiceHooks.h"
+#include "platform/core/PlatUtf8.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,13 +16,7 @@ namespace {
 // sequence.
 size_t CutLength(const char* text, size_t limit)
 {
-    size_t n = std::strlen(text);
-    if (n <= limit)
-        return n;
-    n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
+    return PlatUtf8CutLength(text, std::strlen(text), limit);
 }
 
 }  // namespace
@@ -50,6 +46,14 @@ void CLogManager::AddLog(const char* text)
 {
     if (text == nullptr)
         text = "";
+    // A line may quote a file or port name in any bytes: it is kept as
+    // UTF-8 that shows them, so the window and the echo never meet bad
+    // input.
+    std::string repaired;
+    if (!PlatIsValidUtf8(text, std::strlen(text))) {
+        repaired = PlatRepairUtf8(text, std::strlen(text));
+        text = repaired.c_str();
+    }
     int32_t hour = 0, minute = 0, second = 0;
     GetSystemLocalTime(&hour, &minute, &second);
 

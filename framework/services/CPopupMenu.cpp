@@ -1,5 +1,7 @@
 #include "framework/services/CPopupMenu.h"
 
+#include "framework/hfc/HfcInterfaceFile.h"
+#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CAlert.h"
 #include "platform/qt/PlatMenu.h"
@@ -54,9 +56,34 @@ bool CPopupMenu::LoadFromNib(const char* nibName, const char* menuName)
     return m_menu.LoadFromNib(nibName, menuName);
 }
 
+bool CPopupMenu::CMenu::InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item)
+{
+    if (item.bSeparator)
+        return InsertItem(index, 0, "", kItemSeparator);
+    if (!m_pOwner->InsertItemWithId(index, item.iId, HfcStringFromUtf8(item.sText)))
+        return false;
+    if (item.bDisabled)
+        EnableItem(index, false);
+    if (item.bChecked)
+        CheckItem(index, true);
+    return true;
+}
+
+CHfcPopupMenu* CPopupMenu::CMenu::NewLoadedSubMenu(const tagHfcMenuSpec& spec)
+{
+    auto sub = std::make_unique<CPopupMenu>();
+    if (!sub->m_menu.LoadFromSpec(spec))
+        return nullptr;
+    m_pOwner->m_apLoadedSubMenus.push_back(std::move(sub));
+    return &m_pOwner->m_apLoadedSubMenus.back()->m_menu;
+}
+
 bool CPopupMenu::Destroy()
 {
-    return m_menu.Destroy();
+    const bool destroyed = m_menu.Destroy();
+    // After the menu whose items opened them.
+    m_apLoadedSubMenus.clear();
+    return destroyed;
 }
 
 bool CPopupMenu::InsertItem(int32_t index, int32_t id, const juce::String& text)
@@ -96,7 +123,7 @@ bool CPopupMenu::GetItemText(int32_t index, juce::String& text)
     std::string t;
     if (!PlatMenuGetItemText(m_menu.GetMenuHandle(), index, &t))
         return false;
-    text = juce::String::fromUTF8(t.c_str()).substring(0, 255);
+    text = HfcStringFromUtf8(t).substring(0, 255);
     return true;
 }
 

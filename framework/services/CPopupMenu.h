@@ -4,14 +4,22 @@
 // convention (InsertItemWithId stores id + 1, TrackPopupById returns it back,
 // -1 for nothing) and in showing message boxes on some failures. The menu
 // work itself is the framework popup's, which this class wraps.
+//
+// A menu loaded from the interface file keeps that convention: its items
+// are stored as InsertItemWithId stores them, so TrackPopupById returns the
+// Id the file gives an item.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
 #include "framework/hfc/CHfcPopupMenu.h"
 
 struct PlatMenu;
+struct tagHfcMenuItemSpec;
+struct tagHfcMenuSpec;
 class CHfcWindow;
 
 class CPopupMenu {
@@ -22,8 +30,12 @@ public:
     CPopupMenu& operator=(const CPopupMenu&) = delete;
 
     virtual bool Create(int32_t menuId);
+    // As CHfcPopupMenu's: the menu of that id in the interface file "main",
+    // or of that name in the interface file; false when already created or
+    // when there is no such menu (nothing is created then).
     virtual bool Load(int32_t resourceId);
     virtual bool LoadFromNib(const char* nibName, const char* menuName);
+    // Destroys the submenus a load made, too.
     virtual bool Destroy();
 
     // An item whose reference value is id (no command id).
@@ -64,13 +76,18 @@ public:
 
 private:
     // Knows the CPopupMenu it serves, so that a submenu's handle leads back
-    // to it.
+    // to it, and a load puts items in as the CPopupMenu does.
     class CMenu : public CHfcPopupMenu {
     public:
         explicit CMenu(CPopupMenu* owner) : m_pOwner(owner) {}
         CPopupMenu* const m_pOwner;
+
+    protected:
+        bool InsertLoadedItem(int32_t index, const tagHfcMenuItemSpec& item) override;
+        CHfcPopupMenu* NewLoadedSubMenu(const tagHfcMenuSpec& spec) override;
     };
 
     CMenu m_menu{this};
     int32_t m_iBreakNumber = 32;
+    std::vector<std::unique_ptr<CPopupMenu>> m_apLoadedSubMenus;
 };

@@ -1,6 +1,7 @@
 #include "framework/services/CTNWResource.h"
 
 #include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcString.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,6 @@ juce::XmlElement* CTNWResource::LoadXml(const char* name, const char* type) cons
     int32_t got = Load(name, type, data.data(), total, nullptr);
     if (got <= 0)
         return nullptr;
-    juce::String text = juce::String::fromUTF8(data.data(), got);
+    juce::String text = HfcStringFromUtf8(data.data(), static_cast<size_t>(got));
     return juce::XmlDocument::parse(text).release();
 }

@@ -53,9 +53,12 @@ int HexValue(char c)
     return -1;
 }
 
-// The local path of a "file:" URI; false when it names no local file.
-bool FileUriPath(const std::string& uri, std::string* path)
+}  // namespace
+
+bool PlatFileUriToPath(const std::string& uri, std::string* path)
 {
+    if (!StartsWithNoCase(uri, "file:/") || path == nullptr)
+        return false;
     std::string rest = uri.substr(5);  // after "file:"
     if (rest.compare(0, 2, "//") == 0) {
         const size_t slash = rest.find('/', 2);
@@ -87,6 +90,27 @@ bool FileUriPath(const std::string& uri, std::string* path)
     *path = decoded;
     return true;
 }
+
+std::string PlatPathToFileUri(const std::string& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           (c != 0 && std::strchr("-._~/", c) != nullptr);
+        if (plain) {
+            uri.push_back(ch);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 15]);
+        }
+    }
+    return uri;
+}
+
+namespace {
 
 // Absolute from the working folder, without "." components or doubled
 // slashes; ".." stays, as through a link it is not the folder above.
@@ -167,7 +191,7 @@ std::vector<std::string> PlatCommandLineFiles(const std::vector<std::string>& ar
     std::vector<std::string> files;
     for (const std::string& arg : FileArguments(args)) {
         std::string path = arg;
-        if (IsFileUri(arg) && !FileUriPath(arg, &path))
+        if (IsFileUri(arg) && !PlatFileUriToPath(arg, &path))
             continue;
         files.push_back(Normalised(path, workingFolder));
     }
@@ -196,7 +220,7 @@ std::vector<std::string> PlatHandedOverFiles(const std::vector<std::string>& ite
             continue;
         std::string path = item;
         if (IsFileUri(item)) {
-            if (!FileUriPath(item, &path))
+            if (!PlatFileUriToPath(item, &path))
                 continue;
         } else if (item[0] != '/') {
             // Relative to what? The sender resolves its own; an option is

@@ -47,6 +47,12 @@ std::vector<std::string> PlatCommandLineHandOverItems(const std::vector<std::str
 // unknown here, an option such as "--version": nothing handed over is read
 // as one), as is an item holding a NUL.
 std::vector<std::string> PlatHandedOverFiles(const std::vector<std::string>& items);
+// The local path of a "file:/" URI as above, its %-escapes decoded to the
+// bytes they stand for; false for another host or a NUL.
+bool PlatFileUriToPath(const std::string& uri, std::string* path);
+// A "file://" URI of an absolute path that gives back its very bytes:
+// everything but letters, digits, "-._~" and "/" is %-escaped.
+std::string PlatPathToFileUri(const std::string& path);
 
 // True when an option stands among the arguments before any "--".
 bool PlatCommandLineHasOption(const std::vector<std::string>& args, const std::string& option);

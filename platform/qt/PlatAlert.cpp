@@ -1,5 +1,6 @@
 #include "platform/qt/PlatAlert.h"
 
+#include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
 #include <QAbstractButton>
@@ -61,18 +62,18 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
     box.setTextFormat(Qt::PlainText);
     // With no title the explanation becomes the only text shown.
     if (!spec.sTitle.empty()) {
-        box.setText(QString::fromUtf8(spec.sTitle.c_str()));
+        box.setText(PlatQString(spec.sTitle));
         if (!spec.sMessage.empty())
-            box.setInformativeText(QString::fromUtf8(spec.sMessage.c_str()));
+            box.setInformativeText(PlatQString(spec.sMessage));
     } else if (!spec.sMessage.empty()) {
-        box.setText(QString::fromUtf8(spec.sMessage.c_str()));
+        box.setText(PlatQString(spec.sMessage));
     }
 
     static const QMessageBox::ButtonRole roles[3] = {QMessageBox::AcceptRole, QMessageBox::RejectRole,
                                                      QMessageBox::DestructiveRole};
     QPushButton* buttons[3] = {nullptr, nullptr, nullptr};
     for (int32_t i = 0; i < spec.iButtonCount; ++i)
-        buttons[i] = box.addButton(QString::fromUtf8(spec.asButton[i].c_str()), roles[i]);
+        buttons[i] = box.addButton(PlatQString(spec.asButton[i]), roles[i]);
     box.setDefaultButton(buttons[0]);
     if (spec.bHasCancel && buttons[1] != nullptr)
         box.setEscapeButton(buttons[1]);

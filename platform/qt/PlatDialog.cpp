@@ -1,6 +1,7 @@
 // Dialog windows from our descriptions, on Qt widgets.
 #include "platform/qt/PlatDialog.h"
 
+#include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
 #include <QApplication>
@@ -54,7 +55,15 @@ bool CanMakeWidgets()
 
 QString Q(const std::string& s)
 {
-    return QString::fromUtf8(s.c_str());
+    return PlatQString(s);
+}
+
+// A pop-up entry shows its text made valid and keeps the bytes it was given:
+// a port's name is read back from it to be saved, and must still name the
+// port when it is not UTF-8.
+void AddEntry(QComboBox* combo, const std::string& text)
+{
+    combo->addItem(Q(text), QByteArray::fromStdString(text));
 }
 
 class CDialogWidget : public QDialog {
@@ -144,7 +153,7 @@ QWidget* MakeItem(PlatDialog* d, QWidget* parent, const PlatDialogItemSpec& s)
     case PlatDialogItemKind::PopupButton: {
         auto* combo = new QComboBox(parent);
         for (const std::string& e : s.asEntries)
-            combo->addItem(Q(e));
+            AddEntry(combo, e);
         QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), [d, command, id](int) {
             if (command != 0)
                 Fire(d, command, id);
@@ -464,7 +473,7 @@ void PlatClearDialogPopup(PlatDialog* d, uint32_t signature, int32_t id)
 void PlatAddDialogPopupEntry(PlatDialog* d, uint32_t signature, int32_t id, const std::string& text)
 {
     if (auto* combo = qobject_cast<QComboBox*>(Item(d, signature, id)))
-        combo->addItem(Q(text));
+        AddEntry(combo, text);
 }
 
 std::string PlatGetDialogPopupEntry(PlatDialog* d, uint32_t signature, int32_t id, int32_t index)
@@ -472,7 +481,9 @@ std::string PlatGetDialogPopupEntry(PlatDialog* d, uint32_t signature, int32_t i
     auto* combo = qobject_cast<QComboBox*>(Item(d, signature, id));
     if (combo == nullptr || index < 0 || index >= combo->count())
         return {};
-    return combo->itemText(index).toStdString();
+    const QVariant bytes = combo->itemData(index);
+    return bytes.typeId() == QMetaType::QByteArray ? bytes.toByteArray().toStdString()
+                                                   : combo->itemText(index).toStdString();
 }
 
 void PlatSetDialogProgress(PlatDialog* d, uint32_t signature, int32_t id, int32_t value, int32_t maximum)

@@ -100,6 +100,7 @@ bool PlatIsDialogItemEnabled(PlatDialog* dialog, uint32_t signature, int32_t id)
 // Pop-up entries.
 void PlatClearDialogPopup(PlatDialog* dialog, uint32_t signature, int32_t id);
 void PlatAddDialogPopupEntry(PlatDialog* dialog, uint32_t signature, int32_t id, const std::string& text);
+// The entry as it was added, byte for byte (it shows made valid UTF-8).
 std::string PlatGetDialogPopupEntry(PlatDialog* dialog, uint32_t signature, int32_t id, int32_t index);
 // A progress bar showing value * 100 / maximum per cent (maximum at least 1).
 void PlatSetDialogProgress(PlatDialog* dialog, uint32_t signature, int32_t id, int32_t value, int32_t maximum);

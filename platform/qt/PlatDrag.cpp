@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/PlatCommandLine.h"
 #include "platform/qt/PlatClipboard.h"
 #include "platform/qt/PlatQtInternal.h"
+#include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
 struct PlatDragSession {
@@ -94,8 +96,10 @@ std::unique_ptr<QMimeData> BuildMime(const std::vector<PlatDragOutEntry>& entrie
                 *status = PlatDragStatus::BadEntry;
                 return nullptr;
             }
-            urls.push_back(
-                QUrl::fromLocalFile(QString::fromUtf8(e.path.data(), static_cast<qsizetype>(e.path.size()))));
+            // Escaped byte by byte, so that a name that is not UTF-8 still
+            // names its file at the other end.
+            urls.push_back(e.path[0] == '/' ? QUrl::fromEncoded(QByteArray::fromStdString(PlatPathToFileUri(e.path)))
+                                            : QUrl::fromLocalFile(PlatQString(e.path)));
             ++order;
             continue;
         }
@@ -170,13 +174,15 @@ void ParseMime(const QMimeData* mime, PlatDragData* out)
         for (const QUrl& url : mime->urls()) {
             if (!url.isLocalFile())
                 continue;
-            const QByteArray path = url.toLocalFile().toUtf8();
-            if (path.isEmpty())
+            // From the escaped form: the decoded one has lost the bytes of a
+            // name that is not UTF-8.
+            std::string path;
+            if (!PlatFileUriToPath(url.toEncoded().toStdString(), &path) || path.empty())
                 continue;
             PlatDragItem item;
             PlatDragFlavor flavor;
             flavor.type = kPlatDragFileType;
-            flavor.path.assign(path.constData(), static_cast<size_t>(path.size()));
+            flavor.path = std::move(path);
             item.flavors.push_back(std::move(flavor));
             out->items.push_back(std::move(item));
         }

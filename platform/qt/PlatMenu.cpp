@@ -1,5 +1,6 @@
 #include "platform/qt/PlatMenu.h"
 
+#include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ bool CanMakeWidgets()
 // Item texts are literal: '&' is no mnemonic marker.
 QString Literal(const std::string& text)
 {
-    QString s = QString::fromUtf8(text.c_str());
+    QString s = PlatQString(text);
     s.replace(QLatin1Char('&'), QLatin1String("&&"));
     return s;
 }
@@ -98,7 +99,7 @@ PlatMenuRef PlatCreateMenu(const std::string& title)
     if (!CanMakeWidgets())
         return nullptr;
     auto* m = new PlatMenu;
-    m->pMenu = new QMenu(QString::fromUtf8(title.c_str()));
+    m->pMenu = new QMenu(PlatQString(title));
     m->pMenu->setProperty(kOwnerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(m)));
     return m;
 }
@@ -129,9 +130,9 @@ bool PlatMenuInsertItem(PlatMenuRef menu, int32_t index, const std::string& text
         action->setSeparator(true);
     } else {
         action->setText(Literal(text));
-        action->setProperty(kTextProperty, QString::fromUtf8(text.c_str()));
+        action->setProperty(kTextProperty, PlatQString(text));
         if (!shortcut.empty())
-            action->setShortcut(QKeySequence(QString::fromUtf8(shortcut.c_str())));
+            action->setShortcut(QKeySequence(PlatQString(shortcut)));
     }
     action->setProperty(kCommandProperty, QVariant::fromValue(static_cast<quint32>(id)));
     action->setProperty(kRefProperty, QVariant::fromValue(static_cast<qint64>(id)));
@@ -163,7 +164,7 @@ bool PlatMenuSetItemText(PlatMenuRef menu, int32_t index, const std::string& tex
     if (a == nullptr || a->isSeparator())
         return false;
     a->setText(Literal(text));
-    a->setProperty(kTextProperty, QString::fromUtf8(text.c_str()));
+    a->setProperty(kTextProperty, PlatQString(text));
     return true;
 }
 
@@ -451,7 +452,7 @@ bool PlatMenuBarSetCommandText(PlatMenuBarRef bar, uint32_t command, const std::
 {
     return ForEachCommand(bar, command, [&](QAction* a) {
         a->setText(Literal(text));
-        a->setProperty(kTextProperty, QString::fromUtf8(text.c_str()));
+        a->setProperty(kTextProperty, PlatQString(text));
     });
 }
 

@@ -28,6 +28,7 @@
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatInput.h"
 #include "platform/qt/PlatQtInternal.h"
+#include "platform/qt/PlatQtString.h"
 
 namespace {
 class WindowWidget;
@@ -657,7 +658,7 @@ void PlatSetWindowTitle(PlatWindow* w, const std::string& title)
     if (w == nullptr || w->disposed)
         return;
     w->title = title;
-    w->widget->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())) + "[*]");
+    w->widget->setWindowTitle(PlatQString(title) + "[*]");
 }
 
 std::string PlatGetWindowTitle(PlatWindow* w)

@@ -119,6 +119,13 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
         ASSERT_TRUE(file.MacCreateOpen(config.Path().c_str(), "Live Set.tolvane2_all", CHfcFile::kModeWrite, 0, 0));
         ASSERT_TRUE(library.SaveToFile(&file));
         ASSERT_TRUE(file.Close());
+        // A name that is not UTF-8: JUCE's own decoder wrote past its
+        // buffer on it.
+        CCustomFile odd;
+        ASSERT_TRUE(
+            odd.MacCreateOpen(config.Path().c_str(), "2\xF0xxxxxxxxxx.tolvane2_all", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(library.SaveToFile(&odd));
+        ASSERT_TRUE(odd.Close());
         CHfcFile text;
         ASSERT_TRUE(text.Open((config.Path() + "/readme.txt").c_str(), CHfcFile::kModeWrite));
         text.Write("hello", 5);
@@ -132,6 +139,12 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     };
     const Case cases[] = {
         {{config.Path() + "/Live Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}, false},
+        {{config.Path() + "/2\xF0xxxxxxxxxx.tolvane2_all"},
+         {"File opened \"2\xEF\xBF\xBDxxxxxxxxxx.tolvane2_all\""},
+         false},
+        {{"file://" + config.Path() + "/2%F0xxxxxxxxxx.tolvane2_all"},
+         {"File opened \"2\xEF\xBF\xBDxxxxxxxxxx.tolvane2_all\""},
+         false},
         // As a file manager may hand it over: a URI.
         {{"file://" + config.Path() + "/Live%20Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}, false},
         {{config.Path() + "/readme.txt"}, {"Not a Tolvane 2 file: \"readme.txt\""}, true},

@@ -357,6 +357,46 @@ TEST_F(LibraryWindowTest, AFileAlreadyOpenUnderAnotherNameBringsItsWindowForward
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
 }
 
+// A name in bytes that are not UTF-8 is still one file: found open by its
+// bytes, whichever way it is named again, and shown with U+FFFD.
+TEST_F(LibraryWindowTest, AFileNamedInBytesThatAreNotUtf8IsFoundOpen)
+{
+    const std::string path = LibraryFile("2\xF0xxxxxxxxxx.tolvane2_all", "OD");
+    ASSERT_EQ(::symlink(path.c_str(), Path("\xFFlink.tolvane2_all").c_str()), 0);
+    CLibraryWindow* open = Made();
+    ASSERT_TRUE(open->MacLoadFromFile(path));
+    open->Show();
+    EXPECT_EQ(Title(open), "2\xEF\xBF\xBDxxxxxxxxxx.tolvane2_all - Program");
+    EXPECT_EQ(open->GetBankList()->GetFileReference(), CFileManager::GetCanonicalPath(path));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool desktop;
+    };
+    const Case cases[] = {
+        {"from the desktop", path, true},
+        {"from the open dialog", path, false},
+        {"through a link whose name is not UTF-8 either", Path("\xFFlink.tolvane2_all"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLibraryWindow* second = Made();
+        if (!c.desktop)
+            PlatScriptPushFile(c.path);
+        EXPECT_FALSE(c.desktop ? second->MacLoadFromFile(c.path) : second->LoadFromFile());
+        EXPECT_FALSE(second->IsPagesCreated());
+        second->CHfcWindow::Destroy();
+        Deliver();
+        EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
+    }
+    // The name shown alike is another file when its bytes differ.
+    const std::string shownAlike = LibraryFile("2\xEF\xBF\xBDxxxxxxxxxx.tolvane2_all", "SA");
+    CLibraryWindow* other = Made();
+    EXPECT_TRUE(other->MacLoadFromFile(shownAlike));
+    EXPECT_EQ(Title(other), Title(open));
+    EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
+}
+
 TEST_F(LibraryWindowTest, TheFactoryPresetOpensUntitledAndAMissingOrDamagedOneSaysSo)
 {
     CBankList preset;

@@ -188,6 +188,29 @@ TEST_F(ModalDialogTest, PreferencesListThePortsAndKeepASavedPortThatIsNotConnect
     EXPECT_EQ(g_sGlobal.iBackgroundColour, 2);
 }
 
+// A port whose name is not UTF-8 (ALSA names are bytes): the list shows it,
+// the saved name selects it, and OK saves it under its own bytes, so that
+// the next start still finds it.
+TEST_F(ModalDialogTest, APortNamedInBytesThatAreNotUtf8IsSelectedAndSavedByItsBytes)
+{
+    const auto odd = loopback->AttachDevice("Synth\xE9 2\xF0");
+    std::strcpy(g_sGlobal.szMidiInDevice, odd->GetSourceName().c_str());
+    std::strcpy(g_sGlobal.szMidiOutDevice, "");
+    g_sGlobal.bMidiDeviceAutoScan = false;
+    CPreferencesDialog d;
+    PlatScriptPushDialog(500, [&](void* context) {
+        EXPECT_EQ(ComboTexts(d, 2000), (std::vector<std::string>{"Not use MIDI IN device", keys->GetSourceName(),
+                                                                 tolvane->GetSourceName(), odd->GetSourceName()}));
+        EXPECT_EQ(d.GetComboSelected(2000), 3);
+        EXPECT_TRUE(PlatSaveDialogImage(static_cast<PlatDialog*>(context), PicturePath("preferences-odd-port.png")));
+        // The output: the same device.
+        d.SetComboSelected(2001, 3);
+    });
+    EXPECT_EQ(d.Execute(nullptr, nullptr), 1);
+    EXPECT_EQ(std::string(g_sGlobal.szMidiInDevice), odd->GetSourceName());
+    EXPECT_EQ(std::string(g_sGlobal.szMidiOutDevice), odd->GetDestinationName());
+}
+
 TEST_F(ModalDialogTest, PreferencesWithTheSearchOnDisableThePortListsUntilItIsCleared)
 {
     g_sGlobal.bMidiDeviceAutoScan = true;

@@ -1,8 +1,10 @@
 // Menu bars from the interface file: command ids, the shipped file's two
-// bars, structure and submenus, chosen items as commands, and scripted
-// popup tracking.
+// bars, structure and submenus, texts that are not UTF-8, chosen items as
+// commands, and scripted popup tracking.
 #include "framework/hfc/CHfcMenuBar.h"
 
+#include "framework/hfc/HfcInterfaceFile.h"
+#include "platform/qt/PlatDialog.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatScript.h"
@@ -121,6 +123,27 @@ TEST_F(CHfcMenuBarTest, StructureCommandsAndSubmenus)
     deep += "</Menu></MenuBar></I>";
     EXPECT_FALSE(bad.LoadFromText(deep, "B")) << "nesting is bounded";
     EXPECT_EQ(bad.GetMenuHandle(), nullptr);
+}
+
+// An interface file edited in another encoding: its bars and dialogs load,
+// each byte that does not decode shown as U+FFFD.
+TEST_F(CHfcMenuBarTest, InterfaceTextsInBytesThatAreNotUtf8ShowAReplacementCharacter)
+{
+    const std::string document = "<I><MenuBar Name=\"B\"><Menu Title=\"Fich\xE9\">"
+                                 "<Item Title=\"2\xF0xxxxxxxxxx\" Command=\"aaaa\"/></Menu></MenuBar>"
+                                 "<Dialog Name=\"D\" Title=\"R\xE9glages\" Width=\"100\" Height=\"50\">"
+                                 "<Item Kind=\"StaticText\" Id=\"1\" Text=\"\xED\xA0\x80\"/></Dialog></I>";
+    CHfcMenuBar bar;
+    ASSERT_TRUE(bar.LoadFromText(document, "B"));
+    PlatMenuRef menu = PlatMenuBarGetMenu(bar.GetMenuHandle(), 0);
+    std::string t;
+    ASSERT_TRUE(PlatMenuGetItemText(menu, 0, &t));
+    EXPECT_EQ(t, "2\xEF\xBF\xBDxxxxxxxxxx");
+    PlatDialogSpec dialog;
+    ASSERT_TRUE(HfcParseDialogSpec(document, "D", &dialog));
+    EXPECT_EQ(dialog.sTitle, "R\xEF\xBF\xBDglages");
+    ASSERT_EQ(dialog.aItems.size(), 1u);
+    EXPECT_EQ(dialog.aItems[0].sText, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(CHfcMenuBarTest, ChosenBarItemsBecomeCommands)

@@ -233,6 +233,14 @@ TEST_F(WindowLifecycle, TitlesAreBoundedAndFoundFrontToBack)
     char small[4];
     ASSERT_TRUE(a->GetTitle(small, sizeof(small)));
     EXPECT_EQ(std::string(small), "xxx");
+    // Neither bound cuts a character in two: "\xC3\xA9" at bytes 254 and 255.
+    const std::string accented = std::string(254, 'x') + "\xC3\xA9";
+    a->SetTitle(accented.c_str());
+    ASSERT_TRUE(a->GetTitle(buf));
+    EXPECT_EQ(std::string(buf), std::string(254, 'x'));
+    a->SetTitle("ab\xC3\xA9");
+    ASSERT_TRUE(a->GetTitle(small, sizeof(small)));
+    EXPECT_EQ(std::string(small), "ab");
     a->SetModified(true);
     EXPECT_TRUE(a->IsModified());
     a->Destroy();

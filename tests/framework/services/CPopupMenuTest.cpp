@@ -1,11 +1,14 @@
-// The popup menu of the services: its id conventions, bounded texts and the
-// message a failure shows.
+// The popup menu of the services: its id conventions, bounded texts, the
+// message a failure shows, and menus loaded from the interface file.
 #include "framework/services/CPopupMenu.h"
 
+#include "framework/hfc/CHfcMenuBar.h"
+#include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 
 #include "tests/platform/qt/ScriptedTest.h"
+#include "tests/support/MenuFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,63 @@ TEST_F(CPopupMenuTest, TextsAreBoundedAndFailuresShowAMessage)
     EXPECT_EQ(PlatScriptPrompts().back().sMessage, "MenuRef = 0.");
     EXPECT_EQ(g_sGlobal.iDialogCount, 0);
     EXPECT_EQ(m_iFailures, 0);
+}
+
+// Loaded items keep the id convention: TrackPopupById returns the Id the
+// file gives, also in a submenu, which is a CPopupMenu of its own.
+TEST_F(CPopupMenuTest, AMenuLoadedFromTheInterfaceFileReturnsTheIdsOfTheFile)
+{
+    const menufile::CResourceFolder resources;
+    ASSERT_TRUE(resources.IsReady());
+    CPopupMenu byName, byId;
+    ASSERT_TRUE(byName.LoadFromNib("main", "ListMenu"));
+    ASSERT_TRUE(byId.Load(128));
+    for (CPopupMenu* m : {&byName, &byId}) {
+        ASSERT_EQ(m->GetNumItems(), 5);
+        juce::String t;
+        ASSERT_TRUE(m->GetItemText(1, t));
+        EXPECT_EQ(t, juce::String("Paste"));
+        EXPECT_EQ(m->GetItemId(1), 13) << "stored as id + 1";
+        EXPECT_FALSE(m->IsItemEnabled(1));
+        EXPECT_TRUE(m->IsItemChecked(3));
+        EXPECT_TRUE(PlatMenuIsSeparator(m->GetMenuHandle(), 2));
+        CPopupMenu* sub = m->GetSubMenu(4);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_EQ(sub->GetNumItems(), 2);
+        ASSERT_TRUE(sub->GetItemText(1, t));
+        EXPECT_EQ(t.toStdString(), menufile::ShownCafe());
+    }
+    struct Case {
+        const char* what;
+        int32_t item, subItem;
+        int32_t byId, tracked;
+    };
+    const Case cases[] = {
+        {"four characters", 0, -1, static_cast<int32_t>(HfcMakeCommandId("copy")), (128 << 16 | 1) - 1},
+        {"negative", 3, -1, -3, (128 << 16 | 4) - 1},
+        {"in the submenu", 4, 0, 200, (129 << 16 | 1) - 1},
+        {"disabled", 1, -1, -1, -1},
+        {"dismissed", -1, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatScriptPushPopup(c.item, c.subItem);
+        EXPECT_EQ(byName.TrackPopupById(0, 0, nullptr, 0), c.byId);
+        PlatScriptPushPopup(c.item, c.subItem);
+        EXPECT_EQ(byName.TrackPopup(0, 0, static_cast<CHfcWindow*>(nullptr), 0), c.tracked);
+    }
+
+    EXPECT_FALSE(byName.LoadFromNib("main", "Bar menu")) << "a second load";
+    EXPECT_FALSE(byName.Load(130)) << "a second load";
+    EXPECT_EQ(byName.GetNumItems(), 5);
+    CPopupMenu missing;
+    EXPECT_FALSE(missing.LoadFromNib("main", "NoSuchMenu"));
+    EXPECT_FALSE(missing.Load(999));
+    EXPECT_FALSE(missing.LoadFromNib("main", "TooDeep"));
+    EXPECT_EQ(missing.GetMenuHandle(), nullptr);
+    EXPECT_TRUE(byName.Destroy());
+    EXPECT_EQ(byName.GetSubMenu(4), nullptr);
+    EXPECT_EQ(m_iFailures, 0) << "no message box, which nobody answered";
 }
 
 }  // namespace

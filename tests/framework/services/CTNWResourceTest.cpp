@@ -1,6 +1,6 @@
 // The localised strings: look-ups of the first exactly matching entry,
-// missing or malformed documents, bounded loads, the default folder, and a
-// text for every key the code uses.
+// bytes that are not UTF-8, missing or malformed documents, bounded loads,
+// the default folder, and a text for every key the code uses.
 #include "framework/services/CTNWResource.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,23 @@ TEST_F(CTNWResourceTest, LooksUpTheFirstExactlyMatchingChild)
     EXPECT_TRUE(r.GetLocalizedString("").isEmpty());
     EXPECT_EQ(r.GetLocalizedString("Quoted"), juce::String("\"a & b\" "));
     EXPECT_EQ(r.GetLocalizedString("Accent").toStdString(), "caf\xC3\xA9");
+}
+
+// A file edited in another encoding: what does not decode shows as U+FFFD,
+// the rest of the text and the other entries stay.
+TEST_F(CTNWResourceTest, BytesThatAreNotUtf8ShowAsReplacementCharacters)
+{
+    Write("LocalizableStrings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<Strings>\n"
+                                    "  <Latin Text=\"caf\xE9 cr\xE8me\"/>\n"
+                                    "  <Cut Text=\"x\xF0\x9F\"/>\n"
+                                    "  <Plain Text=\"OK\"/>\n"
+                                    "</Strings>\n\xF0");
+    CTNWResource r(m_sDir);
+    ASSERT_TRUE(r.IsLoaded());
+    EXPECT_EQ(r.GetLocalizedString("Latin").toStdString(), "caf\xEF\xBF\xBD cr\xEF\xBF\xBDme");
+    EXPECT_EQ(r.GetLocalizedString("Cut").toStdString(), "x\xEF\xBF\xBD");
+    EXPECT_EQ(r.GetLocalizedString("Plain"), juce::String("OK"));
 }
 
 TEST_F(CTNWResourceTest, MissingOrMalformedDocumentGivesEmptyTexts)

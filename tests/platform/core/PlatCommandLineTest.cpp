@@ -1,6 +1,7 @@
 // The files named on the command line: options passed over, "--", file
-// URIs, relative paths made absolute, names kept byte for byte; and the
-// arguments read from the process itself by a program started with them.
+// URIs both ways, relative paths made absolute, names kept byte for byte;
+// and the arguments read from the process itself by a program started
+// with them.
 #include "platform/core/PlatCommandLine.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@ TEST(PlatCommandLineTest, FilesFromArguments)
         {"spaces and UTF-8", {"My Caf\xC3\xA9 1.tolvane2_all"}, {"/home/me/My Caf\xC3\xA9 1.tolvane2_all"}},
         {"other bytes kept", {"lat\xE9.tolvane2_all"}, {"/home/me/lat\xE9.tolvane2_all"}},
         {"file URI", {"file:///srv/My%20Sounds/Caf%C3%A9.tolvane2_all"}, {"/srv/My Sounds/Caf\xC3\xA9.tolvane2_all"}},
+        {"URI of a name that is not UTF-8",
+         {"file:///srv/2%F0xxxxxxxxxx.tolvane2_all"},
+         {"/srv/2\xF0xxxxxxxxxx.tolvane2_all"}},
         {"localhost URI", {"FILE://localhost/srv/a%2fb"}, {"/srv/a/b"}},
         {"short URI", {"file:/srv/x"}, {"/srv/x"}},
         {"URI query and fragment", {"file:///srv/x%23y#top", "file:///srv/z?q=1"}, {"/srv/x#y", "/srv/z"}},
@@ -114,6 +118,36 @@ TEST(PlatCommandLineTest, HandOverItemsAndTheFilesReceived)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Joined(PlatHandedOverFiles(c.items)), Joined(c.files));
     }
+}
+
+// A path made a URI and read back is the same bytes, whatever they are.
+TEST(PlatCommandLineTest, FileUriOfAPathGivesItsBytesBack)
+{
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* uri;
+    };
+    const Case cases[] = {
+        {"plain", "/srv/Bank-1_a.b~c", "file:///srv/Bank-1_a.b~c"},
+        {"space, percent, hash, question mark", "/srv/a b%#?.x", "file:///srv/a%20b%25%23%3F.x"},
+        {"UTF-8", "/srv/Caf\xC3\xA9", "file:///srv/Caf%C3%A9"},
+        {"not UTF-8", "/srv/2\xF0xx", "file:///srv/2%F0xx"},
+        {"control bytes", "/srv/\x01\x7F\xFF", "file:///srv/%01%7F%FF"},
+        {"root", "/", "file:///"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string uri = PlatPathToFileUri(c.path);
+        EXPECT_EQ(uri, c.uri);
+        std::string back;
+        ASSERT_TRUE(PlatFileUriToPath(uri, &back));
+        EXPECT_EQ(back, c.path);
+    }
+    std::string untouched = "kept";
+    EXPECT_FALSE(PlatFileUriToPath("http://srv/x", &untouched));
+    EXPECT_FALSE(PlatFileUriToPath("file:///a%00b", &untouched));
+    EXPECT_EQ(untouched, "kept");
 }
 
 TEST(PlatCommandLineTest, Options)

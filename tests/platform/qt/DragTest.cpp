@@ -171,6 +171,32 @@ TEST_F(PlatDragSessionTest, ReceiverSeesItemsInOrderWithTheirFlavours)
     EXPECT_EQ("/tmp/some library.tl2", data.items[2].flavors[0].path);
 }
 
+// A dragged file arrives under the very bytes of its name, also when the
+// name is not UTF-8 and Qt could not decode it.
+TEST_F(PlatDragSessionTest, FilesKeepTheBytesOfTheirNames)
+{
+    const std::vector<std::string> paths = {"/tmp/a b%.tl2", "/tmp/Caf\xC3\xA9.tl2", "/tmp/2\xF0xxxxxxxxxx.tl2",
+                                            "/tmp/\xED\xA0\x80\xFF.tl2"};
+    std::vector<PlatDragOutEntry> entries(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        entries[i].type = kPlatDragFileType;
+        entries[i].item = static_cast<int32_t>(i);
+        entries[i].path = paths[i];
+    }
+    PlatDragStatus status = PlatDragStatus::BadEntry;
+    PlatDragSession* session = PlatDragCreateSession(entries, &status);
+    ASSERT_NE(nullptr, session);
+    PlatDragData data;
+    ASSERT_TRUE(PlatDragSessionData(session, &data));
+    PlatDragDestroySession(session);
+    ASSERT_EQ(paths.size(), data.items.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(1u, data.items[i].flavors.size());
+        EXPECT_EQ(paths[i], data.items[i].flavors[0].path);
+    }
+}
+
 TEST_F(PlatDragSessionTest, DamagedFlavourIsDroppedAndCounted)
 {
     const uint32_t good = PlatRegisterFlavor("DragTestGood");
