@@ -4,6 +4,7 @@
 
 #include "framework/hfc/CHfcPreferences.h"
 #include "framework/hfc/HfcUtility.h"
+#include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ int32_t TextBytes(const tagSetting& row, const tagSettingPlace& place)
 std::string HeldText(const tagSetting& row, const tagSettingPlace& place)
 {
     const size_t length = ::strnlen(place.pText, static_cast<size_t>(place.iTextSize));
-    return std::string(place.pText, Utf8FitLength(place.pText, length, static_cast<size_t>(TextBytes(row, place))));
+    return std::string(place.pText, PlatUtf8CutLength(place.pText, length, static_cast<size_t>(TextBytes(row, place))));
 }
 
 // A path as the status log shows it: under the home folder as "~/...", so

@@ -2,6 +2,7 @@
 
 #include "framework/hfc/HfcUtility.h"
 #include "platform/core/PlatPreferences.h"
+#include "platform/core/PlatUtf8.h"
 
 #include <cstring>
 #include <string>
@@ -14,7 +15,7 @@ void CopyBounded(char* buffer, int32_t size, const char* text)
 {
     if (buffer == nullptr || size < 1)
         return;
-    const size_t n = Utf8FitLength(text, text != nullptr ? std::strlen(text) : 0, static_cast<size_t>(size) - 1);
+    const size_t n = PlatUtf8CutLength(text, text != nullptr ? std::strlen(text) : 0, static_cast<size_t>(size) - 1);
     if (n > 0)
         std::memcpy(buffer, text, n);
     buffer[n] = '\0';

@@ -198,16 +198,6 @@ void HfcSwap32Array(uint32_t* values, int32_t count)
         values[i] = HfcSwap32(values[i]);
 }
 
-size_t Utf8FitLength(const char* text, size_t length, size_t limit)
-{
-    if (text == nullptr || length <= limit)
-        return text == nullptr ? 0 : length;
-    size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
-
 int32_t StrCompareNCS(const char* a, const char* b, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {

@@ -88,10 +88,6 @@ void HfcSwap32Array(uint32_t* values, int32_t count);
 
 // Case-insensitive comparison of at most n characters (<0, 0, >0).
 int32_t StrCompareNCS(const char* a, const char* b, int32_t n);
-// How many of the length bytes of text fit into limit bytes without
-// splitting a UTF-8 character: all of them when they fit, else limit moved
-// back to the start of the character it would cut.
-size_t Utf8FitLength(const char* text, size_t length, size_t limit);
 // "%s%d" of note name and octave, middle C (60) = "C4"; dst holds size bytes.
 void NoteNumberToStr(int32_t note, char* dst, int32_t size);
 // Size of n bytes once packed as 7-bit MIDI data: 8 per 7, plus the rest and

@@ -149,26 +149,6 @@ TEST(UtilTest, Strings)
     EXPECT_STREQ("C#", tiny);
 }
 
-TEST(UtilTest, Utf8FitLengthNeverSplitsACharacter)
-{
-    struct Case {
-        const char* text;
-        size_t limit;
-        size_t fit;
-    };
-    // "a", then e-acute (2 bytes), a euro sign (3), a piano keyboard (4).
-    const char* mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9";
-    const Case cases[] = {
-        {mixed, 100, 10}, {mixed, 10, 10}, {mixed, 9, 6},   {mixed, 7, 6},          {mixed, 6, 6}, {mixed, 5, 3},
-        {mixed, 2, 1},    {mixed, 0, 0},   {"plain", 3, 3}, {"\x80\x80\x80", 2, 0},  // no start of a character at all
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " into " + std::to_string(c.limit));
-        EXPECT_EQ(Utf8FitLength(c.text, std::strlen(c.text), c.limit), c.fit);
-    }
-    EXPECT_EQ(Utf8FitLength(nullptr, 5, 3), 0u);
-}
-
 TEST(UtilTest, ClockIsMillisecondsAndLocalTimeInRange)
 {
     // Intervals are differences modulo 2^32; consecutive readings never go back.

@@ -89,6 +89,7 @@ TEST(PlatUtf8Test, CutNeverLeavesHalfACharacter)
         size_t limit;
         size_t length;
     };
+    const char* const kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9";
     // clang-format off
     const Case cases[] = {
         {"short enough",           "ab",                 5, 2},
@@ -100,6 +101,15 @@ TEST(PlatUtf8Test, CutNeverLeavesHalfACharacter)
         {"a bad byte is one",      "a\xF0xyz",           2, 2},
         {"a bad subpart is whole", "a\xF0\x9F" "z",      2, 1},
         {"nothing",                "abc",                0, 0},
+        // "a", e-acute (2 bytes), a euro sign (3), a piano keyboard (4).
+        {"mixed, all",             kMixed,              100, 10},
+        {"mixed, exactly",         kMixed,              10, 10},
+        {"mixed, in the keyboard", kMixed,              9, 6},
+        {"mixed, keyboard's start", kMixed,             7, 6},
+        {"mixed, before it",       kMixed,              6, 6},
+        {"mixed, in the euro",     kMixed,              5, 3},
+        {"mixed, in the e-acute",  kMixed,              2, 1},
+        {"lone continuations",     "\x80\x80\x80",      2, 2},
     };
     // clang-format on
     for (const Case& c : cases) {
