@@ -3,8 +3,13 @@
 #include "framework/hfc/CHfcPreferences.h"
 #include "framework/hfc/HfcUtility.h"
 #include "shell/AppGlobal.h"
+#include "shell/CFileManager.h"
 
+#include <cstring>
 #include <exception>
+#include <string>
+
+#include <juce_core/juce_core.h>
 
 const char* const kAppPreferencesDomain = "VELNAR Tolvane 2 Sound Editor";
 
@@ -20,6 +25,28 @@ int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t fallback)
 bool ReadBool(CHfcPreferences* p, const char* key, bool defaultValue)
 {
     return p->ReadInteger(key, defaultValue ? 1 : 0) != 0;
+}
+
+static_assert(kFileDialogKinds == CFileManager::kNumKinds, "a folder setting for every file dialog kind");
+
+// "FileDialogFolder" + the kind's dialog key ("FileDialogFolderOpenAllData").
+std::string FileDialogFolderKey(int32_t kind)
+{
+    return std::string("FileDialogFolder") + CFileManager::m_asDialogStringKeys[kind];
+}
+
+// A folder read back is a path someone may have edited by hand: kept only
+// when it is absolute, whole (not cut at the buffer's end) and text; the
+// file manager checks that it is still a folder each time it uses it.
+void KeepSaneFolder(char* folder, size_t size)
+{
+    const size_t length = strnlen(folder, size);
+    bool sane = length > 0 && length < size - 1 && folder[0] == '/' &&
+                juce::CharPointer_UTF8::isValidString(folder, static_cast<int>(length));
+    for (size_t i = 0; sane && i < length; ++i)
+        sane = static_cast<unsigned char>(folder[i]) >= 0x20 && folder[i] != 0x7F;
+    if (!sane)
+        folder[0] = '\0';
 }
 
 }  // namespace
@@ -90,6 +117,11 @@ bool CAppSettings::ReadSettings()
                       static_cast<int32_t>(sizeof g_sGlobal.szMidiOutDevice), "");
         g_sGlobal.bReceiveOnStartup = ReadBool(p, "ReceiveOnStartup", true);
         g_sGlobal.bMidiDeviceAutoScan = ReadBool(p, "MidiDeviceAutoScan", true);
+        for (int32_t kind = 0; kind < kFileDialogKinds; ++kind) {
+            char* folder = g_sGlobal.aszFileDialogFolder[kind];
+            p->ReadString(FileDialogFolderKey(kind).c_str(), folder, kFileDialogFolderSize, "");
+            KeepSaneFolder(folder, kFileDialogFolderSize);
+        }
 
         ReleasePreferences();
         return true;
@@ -139,6 +171,11 @@ void CAppSettings::WriteSettings()
         p->WriteInteger("PreferencesVersion", 1);
         p->WriteInteger("ReceiveOnStartup", g_sGlobal.bReceiveOnStartup ? 1 : 0);
         p->WriteInteger("MidiDeviceAutoScan", g_sGlobal.bMidiDeviceAutoScan ? 1 : 0);
+        for (int32_t kind = 0; kind < kFileDialogKinds; ++kind) {
+            const char* folder = g_sGlobal.aszFileDialogFolder[kind];
+            p->WriteString(FileDialogFolderKey(kind).c_str(),
+                           std::string(folder, strnlen(folder, kFileDialogFolderSize)).c_str());
+        }
 
         p->Synchronize();
     } catch (const char* text) {

@@ -1,10 +1,12 @@
 #include "platform/qt/PlatAlert.h"
 
+#include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QThread>
@@ -55,39 +57,48 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
     if (!PlatAlertCanShow())
         return -1;
 
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(ToQtIcon(spec.eIcon));
-    box.setTextFormat(Qt::PlainText);
+    // On the heap: a parent closed under a running box would delete it.
+    QPointer<QWidget> parent = PlatDialogParentWidget(spec.pWindow);
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setIcon(ToQtIcon(spec.eIcon));
+    box->setTextFormat(Qt::PlainText);
     // With no title the explanation becomes the only text shown.
     if (!spec.sTitle.empty()) {
-        box.setText(QString::fromUtf8(spec.sTitle.c_str()));
+        box->setText(QString::fromUtf8(spec.sTitle.c_str()));
         if (!spec.sMessage.empty())
-            box.setInformativeText(QString::fromUtf8(spec.sMessage.c_str()));
+            box->setInformativeText(QString::fromUtf8(spec.sMessage.c_str()));
     } else if (!spec.sMessage.empty()) {
-        box.setText(QString::fromUtf8(spec.sMessage.c_str()));
+        box->setText(QString::fromUtf8(spec.sMessage.c_str()));
     }
 
     static const QMessageBox::ButtonRole roles[3] = {QMessageBox::AcceptRole, QMessageBox::RejectRole,
                                                      QMessageBox::DestructiveRole};
     QPushButton* buttons[3] = {nullptr, nullptr, nullptr};
     for (int32_t i = 0; i < spec.iButtonCount; ++i)
-        buttons[i] = box.addButton(QString::fromUtf8(spec.asButton[i].c_str()), roles[i]);
-    box.setDefaultButton(buttons[0]);
+        buttons[i] = box->addButton(QString::fromUtf8(spec.asButton[i].c_str()), roles[i]);
+    box->setDefaultButton(buttons[0]);
     if (spec.bHasCancel && buttons[1] != nullptr)
-        box.setEscapeButton(buttons[1]);
+        box->setEscapeButton(buttons[1]);
     else if (spec.iButtonCount == 1)
-        box.setEscapeButton(buttons[0]);
+        box->setEscapeButton(buttons[0]);
 
     if (spec.bBeep)
         QApplication::beep();
-    box.exec();
+    box->exec();
 
-    QAbstractButton* clicked = box.clickedButton();
-    for (int32_t i = 0; i < spec.iButtonCount; ++i) {
-        if (clicked == buttons[i])
-            return i + 1;
+    int32_t pressed = 0;
+    if (!box.isNull()) {
+        QAbstractButton* clicked = box->clickedButton();
+        for (int32_t i = 0; i < spec.iButtonCount; ++i) {
+            if (clicked == buttons[i])
+                pressed = i + 1;
+        }
+        delete box.data();
     }
+    PlatReactivateDialogParent(parent);
+    if (pressed != 0)
+        return pressed;
     // Closed without a button (only possible without an escape button):
     // the cancel answer when there is one, else the default.
     return spec.iButtonCount >= 2 ? 2 : 1;

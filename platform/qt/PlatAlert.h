@@ -8,6 +8,8 @@
 
 enum class PlatAlertIcon : int32_t { None = 0, Note = 1, Caution = 2, Stop = 3 };
 
+struct PlatWindow;
+
 struct PlatAlertSpec {
     std::string sTitle;        // bold main text, UTF-8; left out when empty
     std::string sMessage;      // informative text below it; left out when empty
@@ -16,6 +18,9 @@ struct PlatAlertSpec {
     bool bHasCancel = false;   // button 2 answers Escape and closing
     PlatAlertIcon eIcon = PlatAlertIcon::None;
     bool bBeep = false;  // beep once before running
+    // The window it belongs to (it opens over it, and gives it the focus
+    // back when it closes); null: the active window.
+    PlatWindow* pWindow = nullptr;
 };
 
 // Runs the alert until a button is pressed and returns its number (1 to

@@ -1,6 +1,7 @@
 // Dialog windows from our descriptions, on Qt widgets.
 #include "platform/qt/PlatDialog.h"
 
+#include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatScript.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ struct PlatDialog {
     PlatDialogCommandProc onCommand;
     PlatDialogCloseProc onClose;
     QPointer<CDialogWidget> widget;
+    QPointer<QWidget> parent;  // the window it is over
     std::map<std::pair<uint32_t, int32_t>, QPointer<QWidget>> items;
     std::map<int32_t, PlatDialogItemSpec> itemSpecs;
     QEventLoop* loop = nullptr;
@@ -59,7 +61,7 @@ QString Q(const std::string& s)
 
 class CDialogWidget : public QDialog {
 public:
-    explicit CDialogWidget(PlatDialog* owner) : m_pOwner(owner) {}
+    CDialogWidget(PlatDialog* owner, QWidget* parent) : QDialog(parent), m_pOwner(owner) {}
 
     void Detach() { m_pOwner = nullptr; }
 
@@ -222,7 +224,8 @@ int PercentOf(QProgressBar* bar)
 
 }  // namespace
 
-PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc onCommand, PlatDialogCloseProc onClose)
+PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatWindow* window, PlatDialogCommandProc onCommand,
+                             PlatDialogCloseProc onClose)
 {
     if (!CanMakeWidgets())
         return nullptr;
@@ -230,10 +233,12 @@ PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc o
     d->spec = spec;
     d->onCommand = std::move(onCommand);
     d->onClose = std::move(onClose);
-    auto* w = new CDialogWidget(d);
+    d->parent = PlatDialogParentWidget(window);
+    auto* w = new CDialogWidget(d, d->parent);
     w->setWindowTitle(Q(spec.sTitle));
     w->setFixedSize(spec.iWidth, spec.iHeight);
     w->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    PlatApplyDialogLook(w);
     d->widget = w;
     // Group frames first, so that the items inside lie above them.
     for (int pass = 0; pass < 2; ++pass) {
@@ -259,12 +264,17 @@ void PlatDisposeDialog(PlatDialog* d)
     PlatEndDialogLoop(d);
     d->onCommand = nullptr;
     d->onClose = nullptr;
+    QPointer<QWidget> parent = d->parent;
+    bool shown = false;
     if (!d->widget.isNull()) {
+        shown = d->widget->isVisible();
         d->widget->Detach();
         d->widget->hide();
         d->widget->deleteLater();
     }
     delete d;
+    if (shown)
+        PlatReactivateDialogParent(parent);
 }
 
 void PlatShowDialog(PlatDialog* d, bool modal)
@@ -283,8 +293,10 @@ void PlatShowDialog(PlatDialog* d, bool modal)
 
 void PlatHideDialog(PlatDialog* d)
 {
-    if (d != nullptr && !d->widget.isNull())
-        d->widget->hide();
+    if (d == nullptr || d->widget.isNull() || !d->widget->isVisible())
+        return;
+    d->widget->hide();
+    PlatReactivateDialogParent(d->parent);
 }
 
 bool PlatIsDialogVisible(PlatDialog* d)

@@ -59,19 +59,23 @@ struct PlatDialogSpec {
 };
 
 struct PlatDialog;
+struct PlatWindow;
 
 // command: the item's command; itemId: the item that sent it.
 using PlatDialogCommandProc = std::function<void(uint32_t command, int32_t itemId)>;
 using PlatDialogCloseProc = std::function<void()>;
 
-// A hidden dialog; null when no widgets application exists (or off the main
-// thread) and not in scripted mode.
-PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc onCommand, PlatDialogCloseProc onClose);
+// A hidden dialog over the window it belongs to (null: the active window),
+// centred on it when shown; null when no widgets application exists (or
+// off the main thread) and not in scripted mode.
+PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatWindow* window, PlatDialogCommandProc onCommand,
+                             PlatDialogCloseProc onClose);
 // Hides it, ends its loop and deletes it; no call reaches the owner after.
 void PlatDisposeDialog(PlatDialog* dialog);
 
 // Shows and selects it; modal makes it application-modal.
 void PlatShowDialog(PlatDialog* dialog, bool modal);
+// Hiding a shown dialog gives its window the activation back.
 void PlatHideDialog(PlatDialog* dialog);
 bool PlatIsDialogVisible(PlatDialog* dialog);
 bool PlatIsDialogModal(PlatDialog* dialog);

@@ -8,17 +8,33 @@
 #include <string>
 #include <vector>
 
+struct PlatWindow;
+
+// An entry of the file-type popup: its name and the extension of the files
+// it lists ("tolvane2_all"); an empty extension lists every name. Shown as
+// "Name (*.ext)" or "Name (*)".
+struct PlatFileType {
+    std::string sName;
+    std::string sExtension;
+};
+
 struct PlatFileDialogSpec {
     bool bSave = false;
+    // The window it belongs to (it opens over it, and gives it the focus
+    // back when it closes); null: the active window.
+    PlatWindow* pWindow = nullptr;
     std::string sTitle;                    // window title
     std::string sMessage;                  // shown above the list
     std::string sClientName;               // the application's name, when no title
     std::string sDefaultName;              // save: the proposed file name
-    std::string sStartFolder;              // empty: the user's home folder
-    std::vector<std::string> asFileTypes;  // names of the file-type popup
-    int32_t iSelectedType = -1;            // popup entry at start, -1 none
-    // Decides whether an item is listed (folders too, with folder true).
-    // Null: everything is listed.
+    std::string sStartFolder;              // empty, gone or no folder: the home folder
+    std::vector<PlatFileType> aFileTypes;  // the file-type popup; none: every name
+    int32_t iSelectedType = -1;            // popup entry at start, -1 the first
+    // Save: added to a typed name that has no extension, before the dialog
+    // asks whether to replace an existing file of that name.
+    std::string sDefaultExtension;
+    // Decides whether an item is listed (folders too, with folder true),
+    // within the names the popup's entry lists. Null: every such item.
     std::function<bool(const std::string& path, bool folder)> fnFilter;
     // Hears a change of the file-type popup.
     std::function<void(int32_t index)> fnTypeChanged;
@@ -32,8 +48,13 @@ struct PlatFileDialogResult {
 };
 
 // Runs the dialog to its end. False when it could not be shown at all (no
-// application, not the main thread, or a failed scripted take).
+// application, not the main thread, or a failed scripted take). In scripted
+// mode an answer that looks at the dialog while it is up (fnWhileShown)
+// gets the real dialog, shown without a loop, as its context.
 bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* result);
+
+// The popup entry as the dialog shows it: "Name (*.ext)", "Name (*)".
+std::string PlatFileTypeFilterText(const PlatFileType& type);
 
 // The entries of a folder the dialog would list, in name order (for tests
 // and for checking a filter): each path, and whether it is a folder.
