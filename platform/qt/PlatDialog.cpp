@@ -238,7 +238,6 @@ PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatWindow* window, Pla
     w->setWindowTitle(Q(spec.sTitle));
     w->setFixedSize(spec.iWidth, spec.iHeight);
     w->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    PlatApplyDialogLook(w);
     d->widget = w;
     // Group frames first, so that the items inside lie above them.
     for (int pass = 0; pass < 2; ++pass) {
@@ -253,6 +252,7 @@ PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatWindow* window, Pla
             }
         }
     }
+    PlatApplyDialogLook(w);
     return d;
 }
 
@@ -588,4 +588,9 @@ bool PlatSaveDialogImage(PlatDialog* d, const std::string& path)
     }
     const QPixmap image = d->widget->grab();
     return image.save(Q(path), "PNG");
+}
+
+QWidget* PlatDialogWidget(PlatDialog* d)
+{
+    return d != nullptr ? d->widget.data() : nullptr;
 }

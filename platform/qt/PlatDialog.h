@@ -119,3 +119,13 @@ void PlatRequestDialogClose(PlatDialog* dialog);
 
 // Renders the dialog as it shows now into a PNG file (for looking at it).
 bool PlatSaveDialogImage(PlatDialog* dialog, const std::string& path);
+
+// ---- For tests: defined in the test support library (tl2_platform_testing).
+// Where a dialog stands and what it is over, once shown.
+struct PlatShownDialogFrame {
+    int32_t iX = 0, iY = 0, iWidth = 0, iHeight = 0;  // on the screen
+    PlatWindow* pWindow = nullptr;                    // the window it is over; null none
+    uint32_t uBackground = 0;                         // 0xRRGGBB
+    uint32_t uText = 0;
+};
+bool PlatInspectDialogFrame(PlatDialog* dialog, PlatShownDialogFrame* frame);

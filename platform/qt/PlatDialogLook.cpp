@@ -4,6 +4,7 @@
 
 #include "platform/qt/PlatQtInternal.h"
 
+#include <QCheckBox>
 #include <QChildEvent>
 #include <QColor>
 #include <QEvent>
@@ -45,6 +46,19 @@ QPalette MakePalette(const PlatDialogPalette& p)
         pal.setColor(g, QPalette::ToolTipText, Rgb(p.uText));
         pal.setColor(g, QPalette::Mid, Rgb(p.uFrame));
         pal.setColor(g, QPalette::Dark, Rgb(p.uFrame));
+    }
+    return pal;
+}
+
+// A check box's box is drawn in the field colour, which on a dark window
+// hardly shows: it takes a colour of its own, and its mark one that reads
+// on it.
+QPalette CheckBoxPalette(const PlatDialogPalette& p)
+{
+    QPalette pal = MakePalette(p);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Rgb(p.uCheckBox));
+        pal.setColor(g, QPalette::Text, Rgb(g == QPalette::Disabled ? p.uDisabledText : p.uCheckMark));
     }
     return pal;
 }
@@ -98,5 +112,8 @@ void PlatApplyDialogLook(QWidget* top)
         return;
     top->setProperty(CLookFilter::kLookProperty, true);
     top->setPalette(MakePalette(s_sPalette));
+    const QPalette boxes = CheckBoxPalette(s_sPalette);
+    for (QCheckBox* box : top->findChildren<QCheckBox*>())
+        box->setPalette(boxes);
     top->installEventFilter(Filter());
 }

@@ -11,21 +11,21 @@
 #include <cstdint>
 
 struct PlatDialogPalette {
-    uint32_t uWindow;             // the dialog's background
-    uint32_t uWindowText;         // labels, group titles, check box texts
-    uint32_t uBase;               // text fields, lists, the lists of pop-ups
-    uint32_t uAlternateBase;      // every other row of a list
-    uint32_t uText;               // what fields and lists hold
-    uint32_t uPlaceholder;        // the hint of an empty field
-    uint32_t uButton;             // buttons and pop-up buttons
-    uint32_t uButtonText;         //
-    uint32_t uDefaultButton;      // the button Return presses
-    uint32_t uDefaultButtonText;  //
-    uint32_t uHighlight;          // selection, the progress bar's fill
-    uint32_t uHighlightedText;    //
-    uint32_t uDisabledText;       // every text of a disabled item
-    uint32_t uLink;               //
-    uint32_t uFrame;              // edges of frames, fields and buttons
+    uint32_t uWindow;           // the dialog's background
+    uint32_t uWindowText;       // labels, group titles, check box texts
+    uint32_t uBase;             // text fields, lists, the lists of pop-ups
+    uint32_t uAlternateBase;    // every other row of a list
+    uint32_t uText;             // what fields and lists hold
+    uint32_t uPlaceholder;      // the hint of an empty field
+    uint32_t uButton;           // buttons and pop-up buttons
+    uint32_t uButtonText;       //
+    uint32_t uCheckBox;         // the box of a check box, standing out from the window
+    uint32_t uCheckMark;        // its mark
+    uint32_t uHighlight;        // selection, the progress bar's fill, the default button's edge
+    uint32_t uHighlightedText;  //
+    uint32_t uDisabledText;     // every text of a disabled item
+    uint32_t uLink;             //
+    uint32_t uFrame;            // edges of frames, fields and buttons
 };
 
 // Every dialog made from now on takes these colours.

@@ -8,9 +8,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QThread>
+#include <QTreeView>
 
 #include <algorithm>
 #include <dirent.h>
@@ -111,6 +115,9 @@ std::string PlatFileTypeFilterText(const PlatFileType& type)
 
 namespace {
 
+constexpr int kDialogWidth = 860;
+constexpr int kDialogHeight = 500;
+
 // The folder the dialog opens in: the one asked for when it is one now
 // (it may have gone since it was kept), else the home folder.
 QString StartFolder(const std::string& folder)
@@ -166,6 +173,18 @@ QFileDialog* MakeDialog(const PlatFileDialogSpec& spec, QWidget* parent)
     }
     if (spec.bSave && !spec.sDefaultName.empty())
         dialog->selectFile(QString::fromUtf8(spec.sDefaultName.c_str()));
+    // Room for the message beside the folder, and for whole names, sizes
+    // and dates in the list: the stock size cuts all three.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+    dialog->resize(std::min(kDialogWidth, room.width() - 40), std::min(kDialogHeight, room.height() - 60));
+    if (auto* list = dialog->findChild<QTreeView*>()) {
+        // The name takes what the size, kind and date leave.
+        QHeaderView* header = list->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     PlatApplyDialogLook(dialog);
     return dialog;
 }

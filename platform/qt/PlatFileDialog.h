@@ -60,3 +60,23 @@ std::string PlatFileTypeFilterText(const PlatFileType& type);
 // and for checking a filter): each path, and whether it is a folder.
 std::vector<std::pair<std::string, bool>> PlatFileDialogListedEntries(const PlatFileDialogSpec& spec,
                                                                       const std::string& folder);
+
+// ---- For tests: defined in the test support library (tl2_platform_testing),
+// which the editor does not link. `shown` is the context a scripted answer's
+// fnWhileShown receives for a file dialog (the dialog, shown without its
+// loop; null when no widgets application exists).
+struct PlatShownFileDialog {
+    int32_t iX = 0, iY = 0, iWidth = 0, iHeight = 0;  // on the screen
+    PlatWindow* pWindow = nullptr;                    // the window it is over; null none
+    std::vector<std::string> asFilters;               // the type popup, in order
+    std::string sSelectedFilter;
+    std::string sFolder;  // the folder it shows
+    std::string sDefaultExtension;
+    uint32_t uBackground = 0;  // 0xRRGGBB
+    uint32_t uText = 0;
+};
+bool PlatInspectShownFileDialog(void* shown, PlatShownFileDialog* dialog);
+// The names its list shows now, in its order, once it has listed any or
+// timeoutMs have passed (the folder is read in the background).
+std::vector<std::string> PlatListShownFileDialog(void* shown, int32_t timeoutMs);
+bool PlatSaveShownFileDialogImage(void* shown, const std::string& path);

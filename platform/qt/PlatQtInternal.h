@@ -40,7 +40,10 @@ QWidget* PlatDialogParentWidget(PlatWindow* requested);
 // Once a dialog has closed: gives the activation and the display's focus
 // back to its parent (or, when that is gone, to the front window).
 void PlatReactivateDialogParent(QWidget* parent);
-// Gives a dialog, alert or file dialog the colours handed to
-// PlatSetDialogPalette (PlatDialogLook.h), and the windows it opens over
-// itself too; nothing without them.
+// Gives a dialog, alert or file dialog, once its items are made, the
+// colours handed to PlatSetDialogPalette (PlatDialogLook.h), and the
+// windows it opens over itself too; nothing without them.
 void PlatApplyDialogLook(QWidget* dialog);
+// A dialog's window widget; null once it is gone (or for null).
+struct PlatDialog;
+QWidget* PlatDialogWidget(PlatDialog* dialog);
