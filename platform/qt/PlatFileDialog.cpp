@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QThread>
 #include <QTreeView>
 
@@ -117,6 +118,7 @@ namespace {
 
 constexpr int kDialogWidth = 860;
 constexpr int kDialogHeight = 500;
+constexpr int kPlacesWidth = 180;
 
 // The folder the dialog opens in: the one asked for when it is one now
 // (it may have gone since it was kept), else the home folder.
@@ -178,6 +180,11 @@ QFileDialog* MakeDialog(const PlatFileDialogSpec& spec, QWidget* parent)
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
     dialog->resize(std::min(kDialogWidth, room.width() - 40), std::min(kDialogHeight, room.height() - 60));
+    if (auto* split = dialog->findChild<QSplitter*>()) {
+        // The places beside the list wide enough for a folder's name.
+        const int places = std::min(kPlacesWidth, dialog->width() / 4);
+        split->setSizes({places, dialog->width() - places});
+    }
     if (auto* list = dialog->findChild<QTreeView*>()) {
         // The name takes what the size, kind and date leave.
         QHeaderView* header = list->header();

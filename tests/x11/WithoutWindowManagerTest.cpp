@@ -1,17 +1,19 @@
-// Where the keyboard and the next click go once a window or a dialog of the
-// editor has closed, on a real X display without a window manager (a kiosk,
-// some remote desktops), where nobody but the editor hands activation on.
-// The editor runs as it ships (tl2editor); the test is the person at its
-// mouse and keyboard through XTest. Checked: after Ctrl+W closes a program
-// editing window, a click on a program of the library window selects it
-// (the cell changes its look) instead of being taken as the click that
-// activates the window; after a dialog closes (preferences, the open and
-// save dialogs), Ctrl+Q quits at once. With TL2_RENDER_DIR set the screen is
-// written there as PNGs at each step. Skipped only where Xvfb is missing or
-// cannot start.
+// The editor's windows and dialogs on a real X display without a window
+// manager (a kiosk, some remote desktops), where nobody but the editor hands
+// activation on. The editor runs as it ships (tl2editor); the test is the
+// person at its mouse and keyboard through XTest. Checked: after Ctrl+W
+// closes a program editing window, a click on a program of the library
+// window selects it (the cell changes its look) instead of being taken as
+// the click that activates the window; after a dialog closes (preferences,
+// the open and save dialogs), Ctrl+Q quits at once; a name typed without an
+// extension into the save dialog is asked about before it replaces the
+// library of that name with the extension. With TL2_RENDER_DIR set the
+// screen is written there as PNGs at each step. Skipped only where Xvfb is
+// missing or cannot start.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcPreferences.h"
@@ -53,7 +57,7 @@ tagRect Cell(int32_t i)
             kMenuBarHeight + kProgramListY + kProgramCellTop + i * kProgramCellHeight + 1, 160, kProgramCellHeight - 2};
 }
 
-class FocusAfterCloseTest : public ::testing::Test {
+class WithoutWindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,9 +70,10 @@ protected:
             GTEST_SKIP() << "Xvfb could not start here: " << m_mDisplay.GetError();
         ASSERT_TRUE(m_mDisplay.HasXTest()) << "the display " << m_mDisplay.GetName() << " has no XTest extension";
 
-        char folder[] = "/tmp/tl2focusXXXXXX";
+        char folder[] = "/tmp/tl2nowmXXXXXX";
         ASSERT_NE(::mkdtemp(folder), nullptr);
         m_sHome = folder;
+        WriteColourScheme();
         m_mProgram.Unset("WAYLAND_DISPLAY");
         ASSERT_TRUE(m_mProgram.Start(m_sEditor, {},
                                      {{"DISPLAY", m_mDisplay.GetName()},
@@ -90,6 +95,25 @@ protected:
         std::error_code ignored;
         if (!m_sHome.empty())
             std::filesystem::remove_all(m_sHome, ignored);
+    }
+
+    // The colour scheme the editor starts in.
+    virtual int32_t Scheme() const { return 0; }
+    void WriteColourScheme()
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        const std::string saved = old != nullptr ? old : "";
+        ASSERT_EQ(::mkdir((m_sHome + "/config").c_str(), 0700), 0);
+        ::setenv("XDG_CONFIG_HOME", (m_sHome + "/config").c_str(), 1);
+        CHfcPreferences prefs;
+        ASSERT_TRUE(prefs.Open("VELNAR Tolvane 2 Sound Editor"));
+        prefs.WriteInteger("BackgroundColour", Scheme());
+        prefs.Synchronize();
+        prefs.Close();
+        if (old != nullptr)
+            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
     }
 
     static bool WaitUntil(int32_t ms, const std::function<bool()>& done)
@@ -154,7 +178,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FocusAfterCloseTest, AfterAnEditingWindowClosesTheNextClickSelectsAProgram)
+TEST_F(WithoutWindowManagerTest, AfterAnEditingWindowClosesTheNextClickSelectsAProgram)
 {
     const tagRect first = Cell(3);
     const tagRect second = Cell(7);
@@ -189,6 +213,7 @@ TEST_F(FocusAfterCloseTest, AfterAnEditingWindowClosesTheNextClickSelectsAProgra
 struct tagDialogCase {
     const char* name;
     std::vector<const char*> open;
+    int32_t scheme;  // each in another, to be looked at in all three
 };
 
 void PrintTo(const tagDialogCase& c, std::ostream* os)
@@ -196,7 +221,10 @@ void PrintTo(const tagDialogCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DialogCloseTest : public FocusAfterCloseTest, public ::testing::WithParamInterface<tagDialogCase> {};
+class DialogCloseTest : public WithoutWindowManagerTest, public ::testing::WithParamInterface<tagDialogCase> {
+protected:
+    int32_t Scheme() const override { return GetParam().scheme; }
+};
 
 TEST_P(DialogCloseTest, AfterTheDialogClosesCtrlQQuits)
 {
@@ -227,12 +255,60 @@ TEST_P(DialogCloseTest, AfterTheDialogClosesCtrlQQuits)
 }
 
 const tagDialogCase kDialogCases[] = {
-    {"Preferences", {"Control_L", "comma"}},
-    {"Open", {"Control_L", "o"}},
-    {"SaveAs", {"Control_L", "Shift_L", "s"}},
+    {"Preferences", {"Control_L", "comma"}, 0},
+    {"Open", {"Control_L", "o"}, 1},
+    {"SaveAs", {"Control_L", "Shift_L", "s"}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogCloseTest, ::testing::ValuesIn(kDialogCases),
                          [](const ::testing::TestParamInfo<tagDialogCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(WithoutWindowManagerTest, ANameTypedWithoutExtensionIsAskedAboutBeforeItReplacesALibrary)
+{
+    // A library of that name with the extension in the save dialog's folder.
+    const std::string existing = m_sHome + "/gig.tolvane2_all";
+    const std::string before = "48200AlD the library saved before";
+    {
+        std::FILE* f = std::fopen(existing.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(before.c_str(), f);
+        std::fclose(f);
+    }
+    Click(Cell(0).x + 40, Cell(0).y + 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<uint32_t> screen = Read({0, 0, kScreenWidth, kScreenHeight});
+    Keys({"Control_L", "Shift_L", "s"});
+    ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
+        return Read({0, 0, kScreenWidth, kScreenHeight}) != screen;
+    })) << "the save dialog did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<uint32_t> dialog = Read({0, 0, kScreenWidth, kScreenHeight});
+    // The proposed name is selected: typing replaces it.
+    for (const char* k : {"g", "i", "g"})
+        Keys({k});
+    Keys({"Return"});
+    // The question whether to replace it comes up over the dialog.
+    EXPECT_TRUE(WaitUntil(kStepMs, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return Read({0, 0, kScreenWidth, kScreenHeight}) != dialog;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Render("ReplaceQuestion");
+    // No, then Cancel: nothing was written.
+    Keys({"Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Keys({"Escape"});
+    ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
+        return Read({0, 0, kScreenWidth, kScreenHeight}) == screen;
+    })) << "the save dialog did not close";
+    std::FILE* f = std::fopen(existing.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char bytes[128] = {};
+    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(bytes, n), before) << "the library was replaced without asking";
+    Keys({"Control_L", "q"});
+    EXPECT_EQ(m_mProgram.WaitForExit(kStepMs), 0) << m_mProgram.GetOutput();
+}
