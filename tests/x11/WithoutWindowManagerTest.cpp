@@ -5,11 +5,12 @@
 // closes a program editing window, a click on a program of the library
 // window selects it (the cell changes its look) instead of being taken as
 // the click that activates the window; after a dialog closes (preferences,
-// the open and save dialogs), Ctrl+Q quits at once; a name typed without an
-// extension into the save dialog is asked about before it replaces the
-// library of that name with the extension. With TL2_RENDER_DIR set the
-// screen is written there as PNGs at each step. Skipped only where Xvfb is
-// missing or cannot start.
+// the open and save dialogs, a confirmation, the program information),
+// Ctrl+Q quits at once; a name typed without an extension into the save
+// dialog is asked about before it replaces the library of that name with
+// the extension. The dialogs come up in all three colour schemes. With
+// TL2_RENDER_DIR set the screen is written there as PNGs at each step.
+// Skipped only where Xvfb is missing or cannot start.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,11 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcPreferences.h"
 #include "shell/LibraryWindowLayout.h"
+#include "tests/support/EditorPreferences.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/x11/XvfbDisplay.h"
@@ -101,19 +101,8 @@ protected:
     virtual int32_t Scheme() const { return 0; }
     void WriteColourScheme()
     {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        const std::string saved = old != nullptr ? old : "";
-        ASSERT_EQ(::mkdir((m_sHome + "/config").c_str(), 0700), 0);
-        ::setenv("XDG_CONFIG_HOME", (m_sHome + "/config").c_str(), 1);
-        CHfcPreferences prefs;
-        ASSERT_TRUE(prefs.Open("VELNAR Tolvane 2 Sound Editor"));
-        prefs.WriteInteger("BackgroundColour", Scheme());
-        prefs.Synchronize();
-        prefs.Close();
-        if (old != nullptr)
-            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        ASSERT_TRUE(WriteEditorPreferences(
+            m_sHome + "/config", [this](CHfcPreferences& prefs) { prefs.WriteInteger("BackgroundColour", Scheme()); }));
     }
 
     static bool WaitUntil(int32_t ms, const std::function<bool()>& done)
@@ -258,6 +247,8 @@ const tagDialogCase kDialogCases[] = {
     {"Preferences", {"Control_L", "comma"}, 0},
     {"Open", {"Control_L", "o"}, 1},
     {"SaveAs", {"Control_L", "Shift_L", "s"}, 2},
+    {"Confirmation", {"Delete"}, 1},  // to clear the selected program
+    {"ProgramInformation", {"i"}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogCloseTest, ::testing::ValuesIn(kDialogCases),
