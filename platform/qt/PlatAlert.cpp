@@ -73,6 +73,9 @@ QMessageBox* MakeBox(const PlatAlertSpec& spec, QWidget* parent, QPushButton* bu
     const QString title = QString::fromUtf8(spec.sTitle.c_str());
     const QString message = QString::fromUtf8(spec.sMessage.c_str());
     if (!title.isEmpty()) {
+        // A window manager's title bar says what the box is about, not
+        // the program's file name.
+        box->setWindowTitle(title);
         box->setText(title);
         if (!message.isEmpty())
             box->setInformativeText(message);
