@@ -43,6 +43,12 @@ struct tagCurrentProgramInfo {
     CBankList* pBankList;
 };
 
+// The file dialogs' kinds (CFileManager's), each remembering the folder it
+// was last used in, and the room for one such path (PATH_MAX: a longer one
+// is not kept, as a cut path would name another folder).
+constexpr int32_t kFileDialogKinds = 10;
+constexpr int32_t kFileDialogFolderSize = 4096;
+
 // Show flag and saved position of a tool window; x and y -1 mean none.
 struct tagToolWindowSetting {
     int32_t iShow;
@@ -101,6 +107,8 @@ struct tagAppGlobal {
     int32_t iBackgroundColourInUse;  // taken once at start-up
     tagToolWindowSetting sMidiMonitorWindow;
     tagToolWindowSetting sStatusLogWindow;
+    // The folder each kind of file dialog was last used in; empty: none.
+    char aszFileDialogFolder[kFileDialogKinds][kFileDialogFolderSize];
 };
 
 // Zero at load (static storage); filled by the application's start-up.

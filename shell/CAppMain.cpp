@@ -54,6 +54,7 @@
 #include "shell/CResourceManager.h"
 #include "shell/CStatusLogWindow.h"
 #include "shell/CVersionInfoWindow.h"
+#include "shell/DialogPalette.h"
 #include "shell/ShellUtility.h"
 
 // clang-format off
@@ -279,6 +280,7 @@ bool CAppMain::Initialize()
         g_sGlobal.sCurrent = tagCurrentProgramInfo{0, 0, kNoProgram, nullptr};
         g_sGlobal.pCurrentProgram = nullptr;
         g_sGlobal.iBackgroundColourInUse = g_sGlobal.iBackgroundColour;
+        InstallDialogPalette(g_sGlobal.iBackgroundColourInUse);
 
         for (const tagSemaphoreSlot& slot : kSemaphores)
             g_sGlobal.*slot.pField = new CEfSemaphore(CHfcSemaphore::kPolicyFifo, 1, slot.pName);

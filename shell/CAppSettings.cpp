@@ -6,6 +6,7 @@
 #include "framework/hfc/HfcUtility.h"
 #include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
+#include "shell/CFileManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,6 +60,7 @@ enum class SettingKind {
     Integer,   // an int within [low, high]
     Boolean,   // stored 0 or 1; any other number reads as 1
     Text,      // at most `high` bytes, cut at a UTF-8 character boundary
+    Folder,    // a Text that must name a folder by its absolute path
     Constant,  // written as its default, never read
 };
 
@@ -93,6 +95,8 @@ constexpr int32_t kMaxCategoryHold = 3;
 constexpr int32_t kMaxIncDecDelayMs = 10000;
 // The port names' buffers in g_sGlobal hold 255 bytes and the terminator.
 constexpr int32_t kMaxPortName = 255;
+// A folder that fills its whole buffer may have been cut when it was read.
+constexpr int32_t kMaxFolder = kFileDialogFolderSize - 2;
 
 using K = SettingKind;
 
@@ -126,6 +130,17 @@ const tagSetting kSettings[] = {
     {"ReceiveOnStartup",          K::Boolean,    1, 0,              1,                24, [](CAppSettings&) { return Place(g_sGlobal.bReceiveOnStartup); }},
     {"MidiDeviceAutoScan",        K::Boolean,    1, 0,              1,                25, [](CAppSettings&) { return Place(g_sGlobal.bMidiDeviceAutoScan); }},
     {"PreferencesVersion",        K::Constant,   1, 1,              1,                23, nullptr},
+    // The folder each file dialog kind was last used in, by its dialog key.
+    {"FileDialogFolderOpenAllData",       K::Folder, 0, 0, kMaxFolder, 26, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[0]); }},
+    {"FileDialogFolderSaveAllData",       K::Folder, 0, 0, kMaxFolder, 27, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[1]); }},
+    {"FileDialogFolderLoadProgram",       K::Folder, 0, 0, kMaxFolder, 28, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[2]); }},
+    {"FileDialogFolderSaveProgram",       K::Folder, 0, 0, kMaxFolder, 29, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[3]); }},
+    {"FileDialogFolderLoadGlobal",        K::Folder, 0, 0, kMaxFolder, 30, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[4]); }},
+    {"FileDialogFolderSaveGlobal",        K::Folder, 0, 0, kMaxFolder, 31, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[5]); }},
+    {"FileDialogFolderSaveReport",        K::Folder, 0, 0, kMaxFolder, 32, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[6]); }},
+    {"FileDialogFolderImportFennLibrary", K::Folder, 0, 0, kMaxFolder, 33, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[7]); }},
+    {"FileDialogFolderImportQNLibrary",   K::Folder, 0, 0, kMaxFolder, 34, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[8]); }},
+    {"FileDialogFolderImportQNPLibrary",  K::Folder, 0, 0, kMaxFolder, 35, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[9]); }},
 };
 // clang-format on
 
@@ -185,6 +200,21 @@ std::string ShownPath(const std::string& path)
     return "~" + path.substr(home.size());
 }
 
+static_assert(kFileDialogKinds == CFileManager::kNumKinds, "a folder setting for every file dialog kind");
+
+// A folder read back is a path someone may have edited by hand: kept only
+// when it is absolute, whole (not cut at the buffer's end) and text; the
+// file manager checks that it is still a folder each time it uses it.
+void KeepSaneFolder(char* folder, size_t size)
+{
+    const size_t length = strnlen(folder, size);
+    bool sane = length > 0 && length < size - 1 && folder[0] == '/' && PlatIsValidUtf8(folder, length);
+    for (size_t i = 0; sane && i < length; ++i)
+        sane = static_cast<unsigned char>(folder[i]) >= 0x20 && folder[i] != 0x7F;
+    if (!sane)
+        folder[0] = '\0';
+}
+
 }  // namespace
 
 CAppSettings::~CAppSettings()
@@ -230,10 +260,14 @@ bool CAppSettings::ReadSettings()
             if (row.eKind == K::Constant)
                 continue;
             const tagSettingPlace place = row.pfnPlace(*this);
-            if (row.eKind == K::Text)
+            if (row.eKind == K::Folder) {
+                p->ReadString(row.pKey, place.pText, place.iTextSize, "");
+                KeepSaneFolder(place.pText, static_cast<size_t>(place.iTextSize));
+            } else if (row.eKind == K::Text) {
                 p->ReadString(row.pKey, place.pText, TextBytes(row, place) + 1, "");
-            else
+            } else {
                 Set(place, Held(row, p->ReadInteger(row.pKey, row.iDefault)));
+            }
         }
 
         ReleasePreferences();
@@ -297,7 +331,7 @@ void CAppSettings::WriteSettings()
                 continue;
             }
             const tagSettingPlace place = row->pfnPlace(*this);
-            if (row->eKind == K::Text)
+            if (row->eKind == K::Text || row->eKind == K::Folder)
                 p->WriteString(row->pKey, HeldText(*row, place).c_str());
             else
                 p->WriteInteger(row->pKey, Held(*row, Get(place)));

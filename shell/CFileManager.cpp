@@ -129,6 +129,13 @@ const char* const CFileManager::m_asFileExtensions[kNumKinds] = {
     "tolvane2_glob", "txt",          "fnl",           "qorn_all",      "qornp_all",
 };
 
+const char* const CFileManager::m_asFileTypeKeys[kNumKinds] = {
+    "FileTypeLibrary", "FileTypeLibrary", "FileTypeProgram",     "FileTypeProgram",       "FileTypeGlobal",
+    "FileTypeGlobal",  "FileTypeReport",  "FileTypeFennLibrary", "FileTypeQuorinLibrary", "FileTypeQuorinPlusLibrary",
+};
+
+const char* const CFileManager::kAllFilesTypeKey = "FileTypeAllFiles";
+
 bool CCustomFile::Open(const char* path, int32_t mode)
 {
     if (!CHfcFile::Open(path, mode))
@@ -313,6 +320,7 @@ int32_t CFileManager::ExecuteOpenDialog(int32_t kind)
     } else {
         dialog->SetTitle(ComposedText("Title", key));
         dialog->SetMessage(ComposedText("Dialog", key, "Message"));
+        SetUpDialog(dialog, kind);
         // Runs to its end; the action arrives meanwhile and the termination
         // deletes the dialog.
         if (dialog->GetOneFile())
@@ -342,6 +350,7 @@ int32_t CFileManager::ExecuteSaveDialog(int32_t kind, const juce::String& title,
         if (IsKind(kind))
             dialog->SetFileType(s_aiFileTypes[kind], juce::String());
         dialog->SetFileCreator(kVxFileCreator);
+        SetUpDialog(dialog, kind);
         if (dialog->GetOneFile())
             return m_iStatus;
         failure = "Failed to call CHfcSaveFileDialogUnicode::GetOneFile().";
@@ -376,6 +385,11 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         m_iStatus = kStatusError;
         return;
     }
+    // A save's item is the folder chosen, an open's the file in it.
+    std::string folder = chosen, unused;
+    if (!IsModeSave(kind))
+        SplitPath(chosen, &folder, &unused);
+    RememberFolder(kind, folder);
 
     auto file = std::make_unique<CCustomFile>();
     juce::String name;
@@ -439,6 +453,37 @@ bool CFileManager::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialogUnicode* /*dia
     const int32_t read = file.Read(head, filter.iMagicSize);
     file.Close();
     return read == filter.iMagicSize && std::memcmp(head, filter.pMagic, static_cast<size_t>(read)) == 0;
+}
+
+void CFileManager::SetUpDialog(CHfcFileDialogUnicode* dialog, int32_t kind)
+{
+    if (!IsKind(kind))
+        return;
+    dialog->AddFileType(Localized(m_asFileTypeKeys[kind]), m_asFileExtensions[kind]);
+    dialog->AddFileType(Localized(kAllFilesTypeKey), juce::String());
+    dialog->SetFileTypeIndex(0);
+    dialog->SetStartFolder(GetDialogFolder(kind));
+    if (auto* save = dynamic_cast<CHfcSaveFileDialogUnicode*>(dialog))
+        save->SetDefaultExtension(m_asFileExtensions[kind]);
+}
+
+std::string CFileManager::GetDialogFolder(int32_t kind)
+{
+    if (!IsKind(kind))
+        return std::string();
+    const char* kept = g_sGlobal.aszFileDialogFolder[kind];
+    const std::string folder(kept, strnlen(kept, kFileDialogFolderSize));
+    // Kept from an earlier run: it may have gone, or be a file now.
+    return !folder.empty() && folder[0] == '/' && PlatIsDirectory(folder) ? folder : std::string();
+}
+
+void CFileManager::RememberFolder(int32_t kind, const std::string& folder)
+{
+    // One that does not fit is not kept: cut, it would name another folder
+    // (and one that fills the buffer would read back as cut).
+    if (!IsKind(kind) || folder.empty() || folder[0] != '/' || folder.size() + 1 >= size_t(kFileDialogFolderSize))
+        return;
+    std::memcpy(g_sGlobal.aszFileDialogFolder[kind], folder.c_str(), folder.size() + 1);
 }
 
 void CFileManager::Complete(const std::string& path, const juce::String& name)

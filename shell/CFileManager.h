@@ -69,6 +69,12 @@ public:
     // "Title" + key and "Dialog" + key + "Message", and the extensions.
     static const char* const m_asDialogStringKeys[kNumKinds];
     static const char* const m_asFileExtensions[kNumKinds];
+    // The localised names of the kinds' files in the dialogs' type popup
+    // ("Tolvane 2 Libraries (*.tolvane2_all)"), offered before
+    // kAllFilesTypeKey ("All Files (*)"); the first bytes still decide which
+    // files of those names are listed.
+    static const char* const m_asFileTypeKeys[kNumKinds];
+    static const char* const kAllFilesTypeKey;
 
     CFileManager();
     ~CFileManager() override;
@@ -178,6 +184,11 @@ public:
     // one existing file reached under two names (hard links).
     static bool IsSameFile(const std::string& a, const std::string& b);
 
+    // The folder the kind's dialog opens in: the one it was last used in
+    // (kept in the settings) while that is still a folder, else empty (the
+    // home folder).
+    static std::string GetDialogFolder(int32_t kind);
+
     // Outcome of the last dialog, and the file it completed with: its
     // canonical path and its name (the display name of a file read, the
     // name typed for a file written). Kept until the next dialog.
@@ -204,6 +215,11 @@ private:
     bool RunWrite(int32_t kind, CHfcFile* file);
     // Notes a completed file: its reference and name; status 2.
     void Complete(const std::string& path, const juce::String& name);
+    // The popup of file types, the start folder and, to save, the default
+    // extension of the kind.
+    static void SetUpDialog(CHfcFileDialogUnicode* dialog, int32_t kind);
+    // Keeps the folder a dialog of the kind was used in, for its next run.
+    static void RememberFolder(int32_t kind, const std::string& folder);
     template <typename Target>
     int32_t ExecuteDialogFor(Target*& slot, Target* target, int32_t kind);
     // Reads into target; a thrown file error is shown under the key.

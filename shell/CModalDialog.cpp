@@ -2,6 +2,7 @@
 // and the item access.
 #include "shell/CModalDialog.h"
 
+#include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
@@ -64,8 +65,11 @@ bool CModalDialog::SetUp(CHfcWindow* parent, void* userData, const char* where)
         Fail(where, "Can not create window from nib.");
         return false;
     }
+    // Over the window it belongs to; the frame has none of its own, so its
+    // dialogs go over the active window.
     m_pDialog = PlatCreateDialog(
-        spec, [this](uint32_t command, int32_t) { OnEvent(command, 0, m_pUserData); }, [this]() { OnCloseRequest(); });
+        spec, parent != nullptr ? parent->GetPlatWindow() : nullptr,
+        [this](uint32_t command, int32_t) { OnEvent(command, 0, m_pUserData); }, [this]() { OnCloseRequest(); });
     if (m_pDialog == nullptr) {
         Fail(where, "Can not create window from nib.");
         return false;

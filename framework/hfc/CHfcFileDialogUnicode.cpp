@@ -1,5 +1,6 @@
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 
+#include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
 #include "platform/qt/PlatFileDialog.h"
@@ -16,9 +17,10 @@ CHfcFileDialogUnicode::CHfcFileDialogUnicode() = default;
 
 CHfcFileDialogUnicode::~CHfcFileDialogUnicode() = default;
 
-bool CHfcFileDialogUnicode::Create(CHfcWindow* /*parent*/, CHfcFileDialogUnicodeListener* listener, void* userData)
+bool CHfcFileDialogUnicode::Create(CHfcWindow* parent, CHfcFileDialogUnicodeListener* listener, void* userData)
 {
     m_iItemCount = 0;
+    m_pParent = parent;
     m_pListener = listener;
     m_pUserData = userData;
     m_aiFilterTypes.clear();
@@ -31,9 +33,10 @@ int32_t CHfcFileDialogUnicode::Destroy()
 {
     m_asReply.clear();
     m_sReplyFileName.clear();
-    m_asFileTypeNames.clear();
+    m_asFileTypes.clear();
     m_aiFilterTypes.clear();
     m_pListener = nullptr;
+    m_pParent = nullptr;
     m_bCreated = false;
     return 0;
 }
@@ -67,9 +70,9 @@ void CHfcFileDialogUnicode::AddFilterType(uint32_t type, const juce::String& /*n
     m_aiFilterTypes.push_back(type);
 }
 
-void CHfcFileDialogUnicode::AddFileType(const juce::String& name, const juce::String& /*extension*/)
+void CHfcFileDialogUnicode::AddFileType(const juce::String& name, const juce::String& extension)
 {
-    m_asFileTypeNames.push_back(name);
+    m_asFileTypes.emplace_back(name, extension);
 }
 
 void CHfcFileDialogUnicode::SetFileTypeIndex(int32_t index)
@@ -132,12 +135,16 @@ bool CHfcFileDialogUnicode::Run(bool save, int32_t* chosen)
 
     PlatFileDialogSpec spec;
     spec.bSave = save;
+    spec.pWindow = m_pParent != nullptr ? m_pParent->GetPlatWindow() : nullptr;
+    spec.sStartFolder = m_sStartFolder;
+    if (save)
+        spec.sDefaultExtension = m_sDefaultExtension.toStdString();
     spec.sTitle = m_sTitle.toStdString();
     spec.sClientName = m_sClientName.toStdString();
     spec.sMessage = m_sMessage.toStdString();
     spec.sDefaultName = m_sSaveName.toStdString();
-    for (const juce::String& n : m_asFileTypeNames)
-        spec.asFileTypes.push_back(n.toStdString());
+    for (const auto& t : m_asFileTypes)
+        spec.aFileTypes.push_back({t.first.toStdString(), t.second.toStdString()});
     spec.iSelectedType = m_iSelectedType;
     if (m_pListener != nullptr) {
         spec.fnFilter = [this](const std::string& path, bool folder) {
@@ -158,7 +165,7 @@ bool CHfcFileDialogUnicode::Run(bool save, int32_t* chosen)
     if (result.bAccepted) {
         if (save) {
             m_asReply.push_back(result.sFolder);
-            m_sReplyFileName = result.sFileName;
+            m_sReplyFileName = WithDefaultExtension(result.sFileName, m_sDefaultExtension.toStdString());
         } else {
             m_asReply = result.asPaths;
         }
@@ -194,6 +201,13 @@ bool CHfcSaveFileDialogUnicode::GetOneFile()
 void CHfcSaveFileDialogUnicode::SetFileType(uint32_t type, const juce::String& /*name*/)
 {
     m_iType = type;
+}
+
+std::string CHfcFileDialogUnicode::WithDefaultExtension(const std::string& name, const std::string& extension)
+{
+    if (extension.empty() || name.empty() || name.find('.') != std::string::npos)
+        return name;
+    return name + "." + extension;
 }
 
 juce::String CHfcSaveFileDialogUnicode::GetSaveFileName() const

@@ -3,7 +3,9 @@
 // given its texts and started; it does not return the choice: every result
 // reaches the listener (the action, then the termination, whose default
 // deletes the dialog), and the listener decides which items are listed.
-// Dialogs run application-modally; a dialog object serves one run.
+// Dialogs run application-modally over the window given to Create (the
+// active window without one), which has the focus again once they close; a
+// dialog object serves one run.
 
 #include <cstdint>
 #include <string>
@@ -24,8 +26,8 @@ public:
     CHfcFileDialogUnicode(const CHfcFileDialogUnicode&) = delete;
     CHfcFileDialogUnicode& operator=(const CHfcFileDialogUnicode&) = delete;
 
-    // Keeps listener and user data; the parent makes no difference here
-    // (every dialog is application-modal).
+    // Keeps the window it opens over (null: the active one), the listener
+    // and the user data.
     virtual bool Create(CHfcWindow* parent, CHfcFileDialogUnicodeListener* listener, void* userData);
     // Forgets the reply, the texts, the type lists and the listener; 0.
     virtual int32_t Destroy();
@@ -39,9 +41,14 @@ public:
     // the like); kept for the writers, the listener's filter decides what is
     // listed.
     void AddFilterType(uint32_t type, const juce::String& name);
-    // A name for the popup of file types.
+    // An entry of the popup of file types: it lists the names ending in
+    // "." + extension (every name when the extension is empty), and among
+    // them what the listener's filter lets through.
     void AddFileType(const juce::String& name, const juce::String& extension);
     void SetFileTypeIndex(int32_t index);
+    // The folder the dialog opens in; empty, or one that is gone: the
+    // user's home folder.
+    void SetStartFolder(const std::string& folder) { m_sStartFolder = folder; }
 
     // The index-th chosen item (a save dialog's is the chosen folder):
     // 0 and the path, or -50 when no item was chosen.
@@ -51,6 +58,10 @@ public:
     int32_t GetItemCount() const { return m_iItemCount; }
     // Sets the file name of the save dialog (before or while it runs).
     void SetSaveFileNameToDialog(juce::String& name);
+
+    // name, or name + "." + extension when name holds no dot at all: a name
+    // the user gave an extension of any kind ("notes.txt", "old.") is kept.
+    static std::string WithDefaultExtension(const std::string& name, const std::string& extension);
 
     const std::vector<uint32_t>& GetFilterTypes() const { return m_aiFilterTypes; }
     int32_t GetSelectedFileTypeIndex() const { return m_iSelectedType; }
@@ -77,7 +88,10 @@ protected:
     juce::String m_sClientName;
     juce::String m_sMessage;
     juce::String m_sSaveName;
-    std::vector<juce::String> m_asFileTypeNames;
+    CHfcWindow* m_pParent = nullptr;
+    std::vector<std::pair<juce::String, juce::String>> m_asFileTypes;  // name, extension
+    std::string m_sStartFolder;
+    juce::String m_sDefaultExtension;  // save dialogs
     std::vector<uint32_t> m_aiFilterTypes;
     std::vector<std::string> m_asReply;  // chosen items
     std::string m_sReplyFileName;        // save: the name typed
@@ -101,7 +115,10 @@ public:
     void SetFileType(uint32_t type, const juce::String& name);
     uint32_t GetFileCreator() const { return m_iCreator; }
     uint32_t GetFileType() const { return m_iType; }
-    // The name typed in the dialog, to show; empty when nothing was chosen.
+    // The extension (without its dot) a name typed without one is given.
+    void SetDefaultExtension(const juce::String& extension) { m_sDefaultExtension = extension; }
+    // The name typed in the dialog, with the default extension when it had
+    // none, to show; empty when nothing was chosen.
     juce::String GetSaveFileName() const;
     // The same name as the bytes that name the file.
     std::string GetSaveFileRawName() const { return m_iItemCount > 0 ? m_sReplyFileName : std::string(); }

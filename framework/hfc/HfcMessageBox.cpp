@@ -1,10 +1,14 @@
 #include "framework/hfc/HfcMessageBox.h"
 
+#include "framework/hfc/CHfcWindow.h"
 #include "platform/qt/PlatAlert.h"
 
-int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int32_t icon)
+namespace {
+
+int32_t Run(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon)
 {
     PlatAlertSpec spec;
+    spec.pWindow = window != nullptr ? window->GetPlatWindow() : nullptr;
     spec.sTitle = title != nullptr ? title : "";
     spec.sMessage = text != nullptr ? text : "";
     PlatAlertIcon kind = PlatAlertIcon::Note;
@@ -43,8 +47,14 @@ int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int3
     return PlatRunAlert(spec);
 }
 
-int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* /*window*/, int32_t buttons,
-                               int32_t icon)
+}  // namespace
+
+int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int32_t icon)
 {
-    return HfcMessageBox(text, title, buttons, icon);
+    return Run(text, title, nullptr, buttons, icon);
+}
+
+int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon)
+{
+    return Run(text, title, window, buttons, icon);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The framework's standard message box, shown application-modally. The
+// The framework's standard message box, shown application-modally over the
+// active window (or the one given), which has the focus again after it. The
 // title is the bold main message and text the explanation below it (both
 // UTF-8). Returns the number of the button pressed (1 default, 2 cancel, 3
 // other) or -1 when the box could not be shown.
@@ -13,5 +14,5 @@
 class CHfcWindow;
 
 int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int32_t icon);
-// The window is not used: every box is application-modal.
+// Over the window given (null: the active one); still application-modal.
 int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon);

@@ -2,8 +2,9 @@
 // The program's message boxes: a one-button message, an OK/Cancel question
 // and the save-changes question, with localised buttons. Each alert counts
 // as an open modal dialog while it is up, so menu commands and the quit
-// event are ignored meanwhile. CAlert objects hold no state: make one on the
-// stack around each use.
+// event are ignored meanwhile. Each opens over the active window, centred on
+// it, and gives it the focus back when it closes. CAlert objects hold no
+// state: make one on the stack around each use.
 
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 
 enum class PlatAlertIcon : int32_t { None = 0, Note = 1, Caution = 2, Stop = 3 };
 
+struct PlatWindow;
+
 struct PlatAlertSpec {
     std::string sTitle;        // bold main text, UTF-8; left out when empty
     std::string sMessage;      // informative text below it; left out when empty
@@ -16,6 +18,9 @@ struct PlatAlertSpec {
     bool bHasCancel = false;   // button 2 answers Escape and closing
     PlatAlertIcon eIcon = PlatAlertIcon::None;
     bool bBeep = false;  // beep once before running
+    // The window it belongs to (it opens over it, and gives it the focus
+    // back when it closes); null: the active window.
+    PlatWindow* pWindow = nullptr;
 };
 
 // Runs the alert until a button is pressed and returns its number (1 to
@@ -26,3 +31,18 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec);
 // True when a real alert could be shown now: a widgets application exists
 // and this is its thread.
 bool PlatAlertCanShow();
+
+// ---- For tests: defined in the test support library (tl2_platform_testing),
+// which the editor does not link. `shown` is the context a scripted answer's
+// fnWhileShown receives for an alert (the box, shown without its loop).
+struct PlatShownAlert {
+    int32_t iX = 0, iY = 0, iWidth = 0, iHeight = 0;  // the box on the screen
+    int32_t iTextLines = 0;                           // lines of the main text
+    int32_t iMessageLines = 0;                        // lines of the explanation; 0 none
+    int32_t iCharWidth = 0;                           // the average character of its font
+    PlatWindow* pWindow = nullptr;                    // the window it is over; null none
+    uint32_t uBackground = 0;                         // 0xRRGGBB
+    uint32_t uText = 0;
+};
+bool PlatInspectShownAlert(void* shown, PlatShownAlert* alert);
+bool PlatSaveShownAlertImage(void* shown, const std::string& path);

@@ -1,6 +1,7 @@
 // Dialog windows from our descriptions, on Qt widgets.
 #include "platform/qt/PlatDialog.h"
 
+#include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
@@ -37,6 +38,7 @@ struct PlatDialog {
     PlatDialogCommandProc onCommand;
     PlatDialogCloseProc onClose;
     QPointer<CDialogWidget> widget;
+    QPointer<QWidget> parent;  // the window it is over
     std::map<std::pair<uint32_t, int32_t>, QPointer<QWidget>> items;
     std::map<int32_t, PlatDialogItemSpec> itemSpecs;
     QEventLoop* loop = nullptr;
@@ -68,7 +70,7 @@ void AddEntry(QComboBox* combo, const std::string& text)
 
 class CDialogWidget : public QDialog {
 public:
-    explicit CDialogWidget(PlatDialog* owner) : m_pOwner(owner) {}
+    CDialogWidget(PlatDialog* owner, QWidget* parent) : QDialog(parent), m_pOwner(owner) {}
 
     void Detach() { m_pOwner = nullptr; }
 
@@ -231,7 +233,8 @@ int PercentOf(QProgressBar* bar)
 
 }  // namespace
 
-PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc onCommand, PlatDialogCloseProc onClose)
+PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatWindow* window, PlatDialogCommandProc onCommand,
+                             PlatDialogCloseProc onClose)
 {
     if (!CanMakeWidgets())
         return nullptr;
@@ -239,7 +242,8 @@ PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc o
     d->spec = spec;
     d->onCommand = std::move(onCommand);
     d->onClose = std::move(onClose);
-    auto* w = new CDialogWidget(d);
+    d->parent = PlatDialogParentWidget(window);
+    auto* w = new CDialogWidget(d, d->parent);
     w->setWindowTitle(Q(spec.sTitle));
     w->setFixedSize(spec.iWidth, spec.iHeight);
     w->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -257,6 +261,7 @@ PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc o
             }
         }
     }
+    PlatApplyDialogLook(w);
     return d;
 }
 
@@ -268,12 +273,17 @@ void PlatDisposeDialog(PlatDialog* d)
     PlatEndDialogLoop(d);
     d->onCommand = nullptr;
     d->onClose = nullptr;
+    QPointer<QWidget> parent = d->parent;
+    bool shown = false;
     if (!d->widget.isNull()) {
+        shown = d->widget->isVisible();
         d->widget->Detach();
         d->widget->hide();
         d->widget->deleteLater();
     }
     delete d;
+    if (shown)
+        PlatReactivateDialogParent(parent);
 }
 
 void PlatShowDialog(PlatDialog* d, bool modal)
@@ -292,8 +302,10 @@ void PlatShowDialog(PlatDialog* d, bool modal)
 
 void PlatHideDialog(PlatDialog* d)
 {
-    if (d != nullptr && !d->widget.isNull())
-        d->widget->hide();
+    if (d == nullptr || d->widget.isNull() || !d->widget->isVisible())
+        return;
+    d->widget->hide();
+    PlatReactivateDialogParent(d->parent);
 }
 
 bool PlatIsDialogVisible(PlatDialog* d)
@@ -587,4 +599,9 @@ bool PlatSaveDialogImage(PlatDialog* d, const std::string& path)
     }
     const QPixmap image = d->widget->grab();
     return image.save(Q(path), "PNG");
+}
+
+QWidget* PlatDialogWidget(PlatDialog* d)
+{
+    return d != nullptr ? d->widget.data() : nullptr;
 }

@@ -59,19 +59,23 @@ struct PlatDialogSpec {
 };
 
 struct PlatDialog;
+struct PlatWindow;
 
 // command: the item's command; itemId: the item that sent it.
 using PlatDialogCommandProc = std::function<void(uint32_t command, int32_t itemId)>;
 using PlatDialogCloseProc = std::function<void()>;
 
-// A hidden dialog; null when no widgets application exists (or off the main
-// thread) and not in scripted mode.
-PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatDialogCommandProc onCommand, PlatDialogCloseProc onClose);
+// A hidden dialog over the window it belongs to (null: the active window),
+// centred on it when shown; null when no widgets application exists (or
+// off the main thread) and not in scripted mode.
+PlatDialog* PlatCreateDialog(const PlatDialogSpec& spec, PlatWindow* window, PlatDialogCommandProc onCommand,
+                             PlatDialogCloseProc onClose);
 // Hides it, ends its loop and deletes it; no call reaches the owner after.
 void PlatDisposeDialog(PlatDialog* dialog);
 
 // Shows and selects it; modal makes it application-modal.
 void PlatShowDialog(PlatDialog* dialog, bool modal);
+// Hiding a shown dialog gives its window the activation back.
 void PlatHideDialog(PlatDialog* dialog);
 bool PlatIsDialogVisible(PlatDialog* dialog);
 bool PlatIsDialogModal(PlatDialog* dialog);
@@ -116,3 +120,13 @@ void PlatRequestDialogClose(PlatDialog* dialog);
 
 // Renders the dialog as it shows now into a PNG file (for looking at it).
 bool PlatSaveDialogImage(PlatDialog* dialog, const std::string& path);
+
+// ---- For tests: defined in the test support library (tl2_platform_testing).
+// Where a dialog stands and what it is over, once shown.
+struct PlatShownDialogFrame {
+    int32_t iX = 0, iY = 0, iWidth = 0, iHeight = 0;  // on the screen
+    PlatWindow* pWindow = nullptr;                    // the window it is over; null none
+    uint32_t uBackground = 0;                         // 0xRRGGBB
+    uint32_t uText = 0;
+};
+bool PlatInspectDialogFrame(PlatDialog* dialog, PlatShownDialogFrame* frame);

@@ -31,3 +31,19 @@ Qt::DropActions PlatDropActionsToQt(uint32_t actions);
 uint32_t PlatDropActionsFromQt(Qt::DropActions actions);
 // A QApplication (not only a core application) exists.
 bool PlatHaveWidgetApplication();
+
+// The parent of a dialog, alert or file dialog: the modal dialog up now
+// (one opened from a dialog belongs over it), else the window asked for
+// while it is shown, else the active or front window; null when no window
+// is shown. Dialogs parented so open over their window and centred on it.
+QWidget* PlatDialogParentWidget(PlatWindow* requested);
+// Once a dialog has closed: gives the activation and the display's focus
+// back to its parent (or, when that is gone, to the front window).
+void PlatReactivateDialogParent(QWidget* parent);
+// Gives a dialog, alert or file dialog, once its items are made, the
+// colours handed to PlatSetDialogPalette (PlatDialogLook.h), and the
+// windows it opens over itself too; nothing without them.
+void PlatApplyDialogLook(QWidget* dialog);
+// A dialog's window widget; null once it is gone (or for null).
+struct PlatDialog;
+QWidget* PlatDialogWidget(PlatDialog* dialog);

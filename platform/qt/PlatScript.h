@@ -50,10 +50,12 @@ struct PlatScriptPrompt {
     PlatScriptKind eKind = PlatScriptKind::Alert;
     std::string sTitle;                  // main text / dialog title
     std::string sMessage;                // explanation, or dialog detail
-    std::vector<std::string> asButtons;  // button texts in number order
+    std::vector<std::string> asButtons;  // button texts in number order; a file
+                                         // dialog's type popup
     int32_t iIcon = 0;                   // PlatAlertIcon for alerts
     int32_t iAnswer = 0;                 // what the script answered
     std::string sDefaultName;            // save dialog: the file name proposed
+    std::string sFolder;                 // file dialog: the folder it starts in
 };
 
 // ---- What a modal call asks (the editor's platform code)

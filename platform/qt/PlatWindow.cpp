@@ -482,7 +482,70 @@ void LayOutMenuBar(PlatWindow* w)
     w->widget->update();
 }
 
+// A dialog parented to a window goes with it when the window's widget is
+// deleted; one still up (a message box of a handler that closed its own
+// window) is handed to no parent instead, so that its loop can still end.
+void KeepDialogsOf(PlatWindow* w)
+{
+    for (QObject* child : w->widget->children()) {
+        auto* top = qobject_cast<QWidget*>(child);
+        if (top == nullptr || !top->isWindow())
+            continue;
+        const bool shown = top->isVisible();
+        top->setParent(nullptr, top->windowFlags());
+        if (shown)
+            top->show();
+    }
+}
+
+PlatWindow* FrontVisibleWindow()
+{
+    if (s_active != nullptr && !s_active->disposed && s_active->widget->isVisible())
+        return s_active;
+    for (PlatWindow* w : s_order) {
+        if (!w->disposed && w->widget->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+QWidget* PlatDialogParentWidget(PlatWindow* requested)
+{
+    // A dialog opened from a dialog belongs over that one.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (requested != nullptr && std::find(s_all.begin(), s_all.end(), requested) != s_all.end() &&
+        requested->widget->isVisible())
+        return requested->widget;
+    PlatWindow* front = FrontVisibleWindow();
+    return front != nullptr ? front->widget : nullptr;
+}
+
+void PlatReactivateDialogParent(QWidget* parent)
+{
+    PlatWindow* owner = nullptr;
+    for (PlatWindow* w : s_all) {
+        if (w->widget == parent)
+            owner = w;
+    }
+    if (parent != nullptr && owner == nullptr && parent->isVisible()) {
+        // A dialog under the one that closed.
+        if (!Headless()) {
+            parent->raise();
+            parent->activateWindow();
+        }
+        return;
+    }
+    if (owner == nullptr || !owner->widget->isVisible())
+        owner = FrontVisibleWindow();
+    // Ours still counts as active while a dialog is up, but the display's
+    // focus went with the dialog: without a window manager nothing gives it
+    // back, and menu keys would reach no window.
+    if (owner != nullptr)
+        PlatSelectWindow(owner);
+}
 
 void PlatSetWindowDragHandler(PlatWindowDragHandler handler)
 {
@@ -548,10 +611,29 @@ void PlatDisposeWindow(PlatWindow* w)
         return;
     if (s_grab == w->widget)
         PlatReleaseMouse();
-    w->widget->hide();
-    s_all.erase(std::remove(s_all.begin(), s_all.end(), w), s_all.end());
+    // Asked before hiding: hiding the active window clears Qt's activation,
+    // and ours with it, so nothing would be handed on.
     const bool wasActive = s_active == w;
+    s_all.erase(std::remove(s_all.begin(), s_all.end(), w), s_all.end());
     s_order.erase(std::remove(s_order.begin(), s_order.end(), w), s_order.end());
+    PlatWindow* next = nullptr;
+    if (wasActive) {
+        for (PlatWindow* candidate : s_order) {
+            if (candidate->widget->isVisible()) {
+                next = candidate;
+                break;
+            }
+        }
+    }
+    // The display's focus goes to the next window while this one still has
+    // it: without a window manager nobody else hands it on, and the next
+    // click there would only activate the window, keys would reach nothing.
+    if (next != nullptr && !Headless()) {
+        next->widget->raise();
+        next->widget->activateWindow();
+    }
+    KeepDialogsOf(w);
+    w->widget->hide();
     if (wasActive) {
         s_active = nullptr;
         SendSimple(w, kPlatClassWindow, 6);
@@ -565,14 +647,10 @@ void PlatDisposeWindow(PlatWindow* w)
     w->widget->deleteLater();
     // The record may still be referenced by a handler on the stack.
     QTimer::singleShot(0, [w] { delete w; });
-    if (wasActive) {
-        for (PlatWindow* next : s_order) {
-            if (next->widget->isVisible()) {
-                PlatSelectWindow(next);
-                break;
-            }
-        }
-    }
+    // Looked for again: the dispose handlers may have closed it meanwhile.
+    if (next != nullptr && std::find(s_order.begin(), s_order.end(), next) != s_order.end() &&
+        next->widget->isVisible())
+        PlatSelectWindow(next);
 }
 
 bool PlatShowWindow(PlatWindow* w)

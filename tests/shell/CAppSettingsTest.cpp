@@ -6,6 +6,7 @@
 
 #include "framework/hfc/CHfcPreferences.h"
 #include "shell/AppGlobal.h"
+#include "shell/CFileManager.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,16 @@ std::vector<std::string> Prefixed(const char* prefix, std::initializer_list<cons
     return v;
 }
 
+// The file dialogs' folders, one key per kind, after the others.
+std::vector<std::string> FolderKeys(const char* prefix)
+{
+    return Prefixed(prefix,
+                    {"FileDialogFolderOpenAllData", "FileDialogFolderSaveAllData", "FileDialogFolderLoadProgram",
+                     "FileDialogFolderSaveProgram", "FileDialogFolderLoadGlobal", "FileDialogFolderSaveGlobal",
+                     "FileDialogFolderSaveReport", "FileDialogFolderImportFennLibrary",
+                     "FileDialogFolderImportQNLibrary", "FileDialogFolderImportQNPLibrary"});
+}
+
 TEST_F(CAppSettingsTest, ReadsEveryKeyInTableOrder)
 {
     TestSettings s;
@@ -139,6 +150,8 @@ TEST_F(CAppSettingsTest, ReadsEveryKeyInTableOrder)
                                    "MidiOutDevice",
                                    "ReceiveOnStartup",
                                    "MidiDeviceAutoScan"}))
+        expected.push_back(k);
+    for (auto& k : FolderKeys("r "))
         expected.push_back(k);
     expected.push_back("close");
     EXPECT_EQ(s.aLog, expected);
@@ -177,6 +190,8 @@ TEST_F(CAppSettingsTest, WritesInItsFixedOrderThenSynchronises)
                                    "ReceiveOnStartup",
                                    "MidiDeviceAutoScan"}))
         expected.push_back(k);
+    for (auto& k : FolderKeys("w "))
+        expected.push_back(k);
     expected.push_back("sync");
     expected.push_back("close");
     EXPECT_EQ(s.aLog, expected);
@@ -214,6 +229,8 @@ TEST_F(CAppSettingsTest, EmptyStoreGivesTheDefaults)
     EXPECT_STREQ(g_sGlobal.szMidiOutDevice, "");
     EXPECT_TRUE(g_sGlobal.bReceiveOnStartup);
     EXPECT_TRUE(g_sGlobal.bMidiDeviceAutoScan);
+    for (int32_t kind = 0; kind < kFileDialogKinds; ++kind)
+        EXPECT_STREQ(g_sGlobal.aszFileDialogFolder[kind], "") << kind;
 }
 
 TEST_F(CAppSettingsTest, RoundTripThroughTheDomain)
@@ -234,6 +251,8 @@ TEST_F(CAppSettingsTest, RoundTripThroughTheDomain)
     g_sGlobal.sStatusLogWindow = {1, 30, 60};
     std::strcpy(g_sGlobal.szMidiInDevice, "Tolvane 2 - MIDI In");
     std::strcpy(g_sGlobal.szMidiOutDevice, "Tolvane 2 - MIDI Out");
+    std::strcpy(g_sGlobal.aszFileDialogFolder[0], "/home/me/Sounds/Tolvane");
+    std::strcpy(g_sGlobal.aszFileDialogFolder[9], "/home/me/Müll/Quorin+");
     a.WriteSettings();
 
     std::memset(&g_sGlobal, 0, sizeof g_sGlobal);
@@ -258,6 +277,9 @@ TEST_F(CAppSettingsTest, RoundTripThroughTheDomain)
     EXPECT_EQ(g_sGlobal.sStatusLogWindow.iY, 60);
     EXPECT_STREQ(g_sGlobal.szMidiInDevice, "Tolvane 2 - MIDI In");
     EXPECT_STREQ(g_sGlobal.szMidiOutDevice, "Tolvane 2 - MIDI Out");
+    EXPECT_STREQ(g_sGlobal.aszFileDialogFolder[0], "/home/me/Sounds/Tolvane");
+    EXPECT_STREQ(g_sGlobal.aszFileDialogFolder[9], "/home/me/Müll/Quorin+");
+    EXPECT_STREQ(g_sGlobal.aszFileDialogFolder[1], "");
 
     CHfcPreferences p;
     ASSERT_TRUE(p.Open(kAppPreferencesDomain));
@@ -532,6 +554,63 @@ TEST_F(CAppSettingsFileTest, AMissingFileIsWrittenAndADamagedOneKeptAside)
     ASSERT_TRUE(p.Open(kAppPreferencesDomain));
     EXPECT_EQ(p.GetStoreState(), CHfcPreferences::kStoreRead);
     EXPECT_EQ(p.ReadInteger("KnobMode", -1), 2);
+}
+
+TEST_F(CAppSettingsTest, FileDialogFoldersFromOutsideAreKeptOnlyWhenSane)
+{
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool kept;
+    };
+    // A path that fills the whole buffer may have been cut: not kept.
+    const std::string longest(kFileDialogFolderSize - 3, 'a');
+    const Case cases[] = {
+        {"absolute", "/home/me/Sounds", true},
+        {"with blanks and letters of any script", "/home/me/Klänge 2/音", true},
+        {"the root", "/", true},
+        {"relative", "Sounds/Tolvane", false},
+        {"empty", "", false},
+        {"a line break", "/home/me\n/Sounds", false},
+        {"a control byte", "/home/\x1b[2J", false},
+        {"not UTF-8", "/home/\xff\xfe", false},
+        {"longest that fits", "/" + longest, true},
+        {"filling the buffer", "/" + longest + "b", false},
+        {"too long, so cut", "/" + longest + "bcd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CHfcPreferences p;
+            ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+            p.WriteString("FileDialogFolderLoadProgram", c.stored.c_str());
+            p.WriteInteger("FileDialogFolderSaveProgram", 7);  // a number where a path belongs
+            p.Synchronize();
+        }
+        std::memset(&g_sGlobal, 0x5A, sizeof g_sGlobal);
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_EQ(std::string(g_sGlobal.aszFileDialogFolder[2]), c.kept ? c.stored : std::string());
+        EXPECT_STREQ(g_sGlobal.aszFileDialogFolder[3], "");
+    }
+}
+
+// Each kind's folder is kept under "FileDialogFolder" and that kind's
+// dialog key, and reaches that kind's place.
+TEST_F(CAppSettingsTest, EachFileDialogKindHasItsOwnFolderKey)
+{
+    {
+        CHfcPreferences p;
+        ASSERT_TRUE(p.Open(kAppPreferencesDomain));
+        for (int32_t kind = 0; kind < kFileDialogKinds; ++kind) {
+            const std::string key = std::string("FileDialogFolder") + CFileManager::m_asDialogStringKeys[kind];
+            p.WriteString(key.c_str(), ("/srv/kind" + std::to_string(kind)).c_str());
+        }
+    }
+    CAppSettings s;
+    ASSERT_TRUE(s.ReadSettings());
+    for (int32_t kind = 0; kind < kFileDialogKinds; ++kind)
+        EXPECT_EQ(std::string(g_sGlobal.aszFileDialogFolder[kind]), "/srv/kind" + std::to_string(kind)) << kind;
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ protected:
         PlatScriptReset();
         PlatScriptSetEnabled(true);
         PlatScriptSetFailureHandler([this](const std::string& d) { m_asFailures.push_back(d); });
+        std::memset(g_sGlobal.aszFileDialogFolder, 0, sizeof g_sGlobal.aszFileDialogFolder);
     }
     void TearDown() override
     {
@@ -138,6 +139,7 @@ protected:
         RemoveAppGlobalServiceHooks();
         g_sGlobal.pResource = nullptr;
         g_sGlobal.iDialogCount = 0;
+        std::memset(g_sGlobal.aszFileDialogFolder, 0, sizeof g_sGlobal.aszFileDialogFolder);
         const std::string cmd = "rm -rf '" + m_sDir + "'";
         (void)std::system(cmd.c_str());
     }
@@ -380,14 +382,18 @@ TEST_F(CFileManagerTest, SavesWriteTheTypedNameAndReadBack)
     struct Case {
         const char* name;
         int32_t kind;
-        const char* fileName;
+        const char* typed;
+        const char* fileName;  // as saved
     };
     const Case cases[] = {
-        {"library", CFileManager::kKindSaveAllData, "Set A.tolvane2_all"},
-        {"program", CFileManager::kKindSaveProgram, "Bass.tolvane2_prog"},
-        {"global", CFileManager::kKindSaveGlobal, "Stage.tolvane2_glob"},
-        // The name as typed, extension or none.
-        {"no extension", CFileManager::kKindSaveAllData, "Set B"},
+        {"library", CFileManager::kKindSaveAllData, "Set A.tolvane2_all", "Set A.tolvane2_all"},
+        {"program", CFileManager::kKindSaveProgram, "Bass.tolvane2_prog", "Bass.tolvane2_prog"},
+        {"global", CFileManager::kKindSaveGlobal, "Stage.tolvane2_glob", "Stage.tolvane2_glob"},
+        // A name typed without an extension gets the kind's; one with an
+        // extension of its own keeps it.
+        {"no extension", CFileManager::kKindSaveAllData, "Set B", "Set B.tolvane2_all"},
+        {"no program extension", CFileManager::kKindSaveProgram, "Lead", "Lead.tolvane2_prog"},
+        {"own extension", CFileManager::kKindSaveGlobal, "Stage.bak", "Stage.bak"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,7 +402,7 @@ TEST_F(CFileManagerTest, SavesWriteTheTypedNameAndReadBack)
         FillLibrary(library, "SA");
         const std::string path = Path(c.fileName);
         WriteFileBytes(path, Bytes(10, 0x55));  // an old file of that name is replaced
-        PlatScriptPushFile(path);
+        PlatScriptPushFile(Path(c.typed));
         CFileManager manager;
         EXPECT_EQ(RunDialog(manager, c.kind, library), CFileManager::kStatusCompleted);
         EXPECT_EQ(manager.GetFileName(), juce::String(c.fileName));
@@ -808,6 +814,100 @@ TEST_F(CFileManagerTest, ReportIsProposedAsReportTxtAndWritten)
     const std::string head(text.begin(), text.begin() + 16);
     EXPECT_EQ(head, std::string("No.\tProgram Name"));
     ExpectNothingShown();
+}
+
+TEST_F(CFileManagerTest, ReportNamedWithoutExtensionBecomesATextFile)
+{
+    CBankList library;
+    FillLibrary(library, "RX");
+    PlatScriptPushFile(Path("Set list"));
+    CFileManager manager;
+    EXPECT_TRUE(manager.SaveReport(&library));
+    EXPECT_EQ(manager.GetFileName(), juce::String("Set list.txt"));
+    EXPECT_TRUE(Exists(Path("Set list.txt")));
+    EXPECT_FALSE(Exists(Path("Set list")));
+}
+
+TEST_F(CFileManagerTest, DialogsOfferTheirKindsFilesBeforeAllFiles)
+{
+    const std::string allFiles = Text(CFileManager::kAllFilesTypeKey);
+    ASSERT_FALSE(allFiles.empty()) << "no text for " << CFileManager::kAllFilesTypeKey;
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    for (int32_t kind = 0; kind < CFileManager::kNumKinds; ++kind) {
+        SCOPED_TRACE(CFileManager::m_asDialogStringKeys[kind]);
+        const std::string name = Text(CFileManager::m_asFileTypeKeys[kind]);
+        EXPECT_FALSE(name.empty()) << "no text for " << CFileManager::m_asFileTypeKeys[kind];
+        PlatScriptReset();
+        PlatScriptPushFileCancel();
+        CFileManager manager;
+        CBankList library;
+        NewLibrary(library);
+        if (kind == CFileManager::kKindSaveReport)
+            EXPECT_EQ(manager.OpenSaveReportDialog(), nullptr);
+        else
+            EXPECT_EQ(RunDialog(manager, kind, library), CFileManager::kStatusNotCompleted);
+        const std::vector<PlatScriptPrompt> dialogs = Prompts(PlatScriptKind::FileDialog);
+        ASSERT_EQ(dialogs.size(), 1u);
+        const std::vector<std::string> types = {name + " (*." + CFileManager::m_asFileExtensions[kind] + ")",
+                                                allFiles + " (*)"};
+        EXPECT_EQ(dialogs[0].asButtons, types);
+        EXPECT_EQ(dialogs[0].sFolder, home) << "never used: the home folder";
+    }
+}
+
+TEST_F(CFileManagerTest, EachKindStartsInTheFolderItWasLastUsedIn)
+{
+    const std::string saves = Path("saves");
+    const std::string opens = Path("opens");
+    ASSERT_EQ(::mkdir(saves.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(opens.c_str(), 0700), 0);
+    CBankList library;
+    FillLibrary(library, "FD");
+    CFileManager manager;
+    PlatScriptPushFile(saves + "/Gig");
+    ASSERT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusCompleted);
+    CBankList saved;
+    PlatScriptPushFile(SavedLibraryFile("opens/Old.tolvane2_all", saved, "OP"));
+    ASSERT_EQ(manager.OpenLoadAllDataDialog(&library), CFileManager::kStatusCompleted);
+    // A cancel uses no folder: the kind keeps the one before.
+    PlatScriptPushFileCancel();
+    ASSERT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusNotCompleted);
+
+    struct Case {
+        const char* name;
+        int32_t kind;
+        std::string folder;
+    };
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const Case cases[] = {
+        {"save library", CFileManager::kKindSaveAllData, saves},
+        {"open library", CFileManager::kKindLoadAllData, opens},
+        {"another kind", CFileManager::kKindLoadProgram, home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CFileManager::GetDialogFolder(c.kind), c.folder == home ? std::string() : c.folder);
+        PlatScriptReset();
+        PlatScriptPushFileCancel();
+        RunDialog(manager, c.kind, library);
+        ASSERT_EQ(Prompts(PlatScriptKind::FileDialog).size(), 1u);
+        EXPECT_EQ(Prompts(PlatScriptKind::FileDialog)[0].sFolder, c.folder);
+    }
+
+    // Gone since, or a file by that name now: the home folder.
+    ASSERT_EQ(std::system(("rm -rf '" + saves + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + opens + "' && touch '" + opens + "'").c_str()), 0);
+    for (int32_t kind : {CFileManager::kKindSaveAllData, CFileManager::kKindLoadAllData}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(CFileManager::GetDialogFolder(kind), std::string());
+        PlatScriptReset();
+        PlatScriptPushFileCancel();
+        RunDialog(manager, kind, library);
+        ASSERT_EQ(Prompts(PlatScriptKind::FileDialog).size(), 1u);
+        EXPECT_EQ(Prompts(PlatScriptKind::FileDialog)[0].sFolder, home);
+    }
 }
 
 TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)

@@ -17,6 +17,8 @@
 #include <signal.h>
 
 #include "framework/hfc/CHfcPreferences.h"
+#include "tests/support/EditorPreferences.h"
+#include "tests/support/PngFile.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/x11/ScreenPictures.h"
 #include "tests/support/x11/XvfbDisplay.h"
@@ -57,23 +59,12 @@ TEST(EditorOnScreen, TheFirstLibraryWindowAndItsMenuBarAreOnTheScreenAndDrawn)
     char folder[] = "/tmp/tl2screenXXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string config = folder;
-    {
-        // A monitor left open on a screen far to the right that is gone.
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        const std::string saved = old != nullptr ? old : "";
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        CHfcPreferences prefs;
-        ASSERT_TRUE(prefs.Open("VELNAR Tolvane 2 Sound Editor"));
+    // A monitor left open on a screen far to the right that is gone.
+    ASSERT_TRUE(WriteEditorPreferences(config, [](CHfcPreferences& prefs) {
         prefs.WriteInteger("MidiMonitorWindowShow", 1);
         prefs.WriteInteger("MidiMonitorWindowX", 3000);
         prefs.WriteInteger("MidiMonitorWindowY", 2000);
-        prefs.Synchronize();
-        prefs.Close();
-        if (old != nullptr)
-            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
+    }));
 
     CTestProcess program;
     program.Unset("WAYLAND_DISPLAY");

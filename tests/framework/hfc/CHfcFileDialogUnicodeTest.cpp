@@ -146,7 +146,37 @@ TEST_F(CHfcFileDialogUnicodeTest, SaveKeepsTheTypedExtension)
     EXPECT_EQ(d.GetItemPath().toStdString(), "/music") << "the chosen folder";
     EXPECT_EQ(d.GetSaveFileName().toStdString(), "Mine.backup.txt");
     EXPECT_EQ(d.GetFileType(), 0x38383341u);
-    EXPECT_EQ(PlatScriptPrompts()[0].asButtons, (std::vector<std::string>{"Library"}));
+    EXPECT_EQ(PlatScriptPrompts()[0].asButtons, (std::vector<std::string>{"Library (*.tolvane2_all)"}));
+}
+
+TEST_F(CHfcFileDialogUnicodeTest, SaveGivesANameWithoutExtensionTheDefaultOne)
+{
+    struct Case {
+        const char* typed;
+        const char* extension;  // the dialog's default
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"foo", "tolvane2_all", "foo.tolvane2_all"},
+        {"foo.tolvane2_all", "tolvane2_all", "foo.tolvane2_all"},
+        {"foo.txt", "txt", "foo.txt"},
+        {"notes.txt", "tolvane2_all", "notes.txt"},  // an extension of its own stays
+        {"old.", "tolvane2_prog", "old."},
+        {".hidden", "tolvane2_glob", ".hidden"},
+        {"My Sounds", "tolvane2_all", "My Sounds.tolvane2_all"},
+        {"foo", "", "foo"},  // no default: as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RecordingListener l;
+        CHfcSaveFileDialogUnicode d;
+        ASSERT_TRUE(d.Create(nullptr, &l, &l.m_iUser));
+        d.SetDefaultExtension(c.extension);
+        PlatScriptPushFile(std::string("/music/") + c.typed);
+        ASSERT_TRUE(d.GetOneFile());
+        EXPECT_EQ(d.GetSaveFileName().toStdString(), c.saved);
+        EXPECT_EQ(d.GetItemPath().toStdString(), "/music");
+    }
 }
 
 TEST_F(CHfcFileDialogUnicodeTest, DefaultTerminationDeletesTheDialogOnce)

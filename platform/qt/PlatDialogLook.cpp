@@ -1,0 +1,119 @@
+// The colours of our dialogs, alerts and file dialogs (Qt palettes), and the
+// width alerts are laid out to.
+#include "platform/qt/PlatDialogLook.h"
+
+#include "platform/qt/PlatQtInternal.h"
+
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QColor>
+#include <QEvent>
+#include <QObject>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+bool s_bHavePalette = false;
+PlatDialogPalette s_sPalette{};
+
+QColor Rgb(uint32_t rgb)
+{
+    return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | rgb));
+}
+
+QPalette MakePalette(const PlatDialogPalette& p)
+{
+    // Light, dark, mid and shadow derived from the button and window, as
+    // the styles expect them; then every role we name.
+    QPalette pal(Rgb(p.uButton), Rgb(p.uWindow));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = g == QPalette::Disabled;
+        pal.setColor(g, QPalette::Window, Rgb(p.uWindow));
+        pal.setColor(g, QPalette::WindowText, Rgb(off ? p.uDisabledText : p.uWindowText));
+        pal.setColor(g, QPalette::Base, Rgb(p.uBase));
+        pal.setColor(g, QPalette::AlternateBase, Rgb(p.uAlternateBase));
+        pal.setColor(g, QPalette::Text, Rgb(off ? p.uDisabledText : p.uText));
+        pal.setColor(g, QPalette::PlaceholderText, Rgb(off ? p.uDisabledText : p.uPlaceholder));
+        pal.setColor(g, QPalette::Button, Rgb(p.uButton));
+        pal.setColor(g, QPalette::ButtonText, Rgb(off ? p.uDisabledText : p.uButtonText));
+        pal.setColor(g, QPalette::BrightText, Rgb(p.uHighlightedText));
+        pal.setColor(g, QPalette::Highlight, Rgb(p.uHighlight));
+        pal.setColor(g, QPalette::HighlightedText, Rgb(p.uHighlightedText));
+        pal.setColor(g, QPalette::Link, Rgb(p.uLink));
+        pal.setColor(g, QPalette::LinkVisited, Rgb(p.uLink));
+        pal.setColor(g, QPalette::ToolTipBase, Rgb(p.uBase));
+        pal.setColor(g, QPalette::ToolTipText, Rgb(p.uText));
+        pal.setColor(g, QPalette::Mid, Rgb(p.uFrame));
+        pal.setColor(g, QPalette::Dark, Rgb(p.uFrame));
+    }
+    return pal;
+}
+
+// A check box's box is drawn in the field colour, which on a dark window
+// hardly shows: it takes a colour of its own, and its mark one that reads
+// on it.
+QPalette CheckBoxPalette(const PlatDialogPalette& p)
+{
+    QPalette pal = MakePalette(p);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Rgb(p.uCheckBox));
+        pal.setColor(g, QPalette::Text, Rgb(g == QPalette::Disabled ? p.uDisabledText : p.uCheckMark));
+    }
+    return pal;
+}
+
+// Sees the windows a dialog opens over itself (the file dialog's question
+// whether to replace a file, a message box over a dialog): they take the
+// colours too, as palettes do not pass on to windows by themselves.
+class CLookFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+            if (child != nullptr && child->isWindow() && child->property(kLookProperty).isNull())
+                PlatApplyDialogLook(child);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    static constexpr const char* kLookProperty = "tl2DialogLook";
+};
+
+CLookFilter* Filter()
+{
+    static CLookFilter* filter = new CLookFilter;  // lives with the process
+    return filter;
+}
+
+}  // namespace
+
+void PlatSetDialogPalette(const PlatDialogPalette& palette)
+{
+    s_sPalette = palette;
+    s_bHavePalette = true;
+}
+
+void PlatClearDialogPalette()
+{
+    s_bHavePalette = false;
+}
+
+bool PlatGetDialogPalette(PlatDialogPalette* palette)
+{
+    if (s_bHavePalette && palette != nullptr)
+        *palette = s_sPalette;
+    return s_bHavePalette;
+}
+
+void PlatApplyDialogLook(QWidget* top)
+{
+    if (top == nullptr || !s_bHavePalette)
+        return;
+    top->setProperty(CLookFilter::kLookProperty, true);
+    top->setPalette(MakePalette(s_sPalette));
+    const QPalette boxes = CheckBoxPalette(s_sPalette);
+    for (QCheckBox* box : top->findChildren<QCheckBox*>())
+        box->setPalette(boxes);
+    top->installEventFilter(Filter());
+}

@@ -1,0 +1,25 @@
+// The dialogs' colours, one row per colour scheme.
+#include "shell/DialogPalette.h"
+
+namespace {
+
+// clang-format off
+const PlatDialogPalette kPalettes[3] = {
+    // window   wText     base      altBase   text      holder    button    bText     box       mark      highlt    hText     disabled  link      frame
+    {0x2B2324, 0xEEE6E6, 0x1C1617, 0x241D1E, 0xF4EEEE, 0xA89A9B, 0x3C3335, 0xF4EEEE, 0x786C6E, 0xFFFFFF, 0x9A3034, 0xFFFFFF, 0xB3A6A7, 0xFFA092, 0x5E4F51},  // 0 Red
+    {0x1D1E20, 0xE6E7E9, 0x111213, 0x18191B, 0xEEEFF1, 0x9A9DA2, 0x33363A, 0xEEEFF1, 0x6C7076, 0xFFFFFF, 0x3A6694, 0xFFFFFF, 0xA7AAB0, 0x92BCEB, 0x4C5056},  // 1 Black
+    {0xECEDEF, 0x1B1D20, 0xFFFFFF, 0xF3F4F6, 0x15171A, 0x5F646B, 0xDCDFE3, 0x15171A, 0xFFFFFF, 0x15171A, 0x2C5A88, 0xFFFFFF, 0x565A61, 0x1F57A0, 0xA3A8AF},  // 2 White
+};
+// clang-format on
+
+}  // namespace
+
+const PlatDialogPalette& GetDialogPalette(int32_t scheme)
+{
+    return kPalettes[scheme >= 0 && scheme < 3 ? scheme : 0];
+}
+
+void InstallDialogPalette(int32_t scheme)
+{
+    PlatSetDialogPalette(GetDialogPalette(scheme));
+}
