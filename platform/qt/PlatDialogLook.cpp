@@ -106,6 +106,12 @@ bool PlatGetDialogPalette(PlatDialogPalette* palette)
     return s_bHavePalette;
 }
 
+void PlatApplyMenuLook(QWidget* menu)
+{
+    if (menu != nullptr && s_bHavePalette)
+        menu->setPalette(MakePalette(s_sPalette));
+}
+
 void PlatApplyDialogLook(QWidget* top)
 {
     if (top == nullptr || !s_bHavePalette)

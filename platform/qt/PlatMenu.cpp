@@ -1,5 +1,6 @@
 #include "platform/qt/PlatMenu.h"
 
+#include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
 
@@ -101,6 +102,7 @@ PlatMenuRef PlatCreateMenu(const std::string& title)
     auto* m = new PlatMenu;
     m->pMenu = new QMenu(PlatQString(title));
     m->pMenu->setProperty(kOwnerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(m)));
+    PlatApplyMenuLook(m->pMenu);
     return m;
 }
 
@@ -381,6 +383,7 @@ void* PlatCreateMenuBarWidget(PlatMenuBarRef bar)
                          bar->apWidgets.end());
     auto* w = new QMenuBar();
     w->setNativeMenuBar(false);
+    PlatApplyMenuLook(w);
     for (PlatMenu* m : bar->apMenus)
         w->addMenu(m->pMenu);
     bar->apWidgets.emplace_back(w);

@@ -79,6 +79,14 @@ bool PlatMenuBarHasWidget(PlatMenuBarRef bar, void* widget);
 // How many widgets made for this bar are still alive.
 int32_t PlatMenuBarWidgetCount(PlatMenuBarRef bar);
 
+// ---- For tests: defined in the test support library (tl2_platform_testing).
+// The colours (0xRRGGBB) a bar's widget and its first menu are drawn in.
+struct PlatShownMenuColours {
+    uint32_t uBar = 0, uBarText = 0;
+    uint32_t uMenu = 0, uMenuHighlight = 0;
+};
+bool PlatInspectMenuBarColours(void* widget, PlatShownMenuColours* colours);
+
 // The application's menu bar: the one the active window shows.
 void PlatSetApplicationMenuBar(PlatMenuBarRef bar);
 PlatMenuBarRef PlatGetApplicationMenuBar();

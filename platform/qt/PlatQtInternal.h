@@ -44,6 +44,9 @@ void PlatReactivateDialogParent(QWidget* parent);
 // colours handed to PlatSetDialogPalette (PlatDialogLook.h), and the
 // windows it opens over itself too; nothing without them.
 void PlatApplyDialogLook(QWidget* dialog);
+// The same colours for a menu bar or a menu, so that a light bar does not
+// stand over a dark page; nothing without them.
+void PlatApplyMenuLook(QWidget* menu);
 // A dialog's window widget; null once it is gone (or for null).
 struct PlatDialog;
 QWidget* PlatDialogWidget(PlatDialog* dialog);

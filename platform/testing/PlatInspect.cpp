@@ -4,9 +4,11 @@
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatDialog.h"
 #include "platform/qt/PlatFileDialog.h"
+#include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAbstractProxyModel>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
@@ -133,5 +137,18 @@ bool PlatInspectDialogFrame(PlatDialog* dialog, PlatShownDialogFrame* frame)
     if (w == nullptr || frame == nullptr)
         return false;
     Describe(w, frame);
+    return true;
+}
+
+bool PlatInspectMenuBarColours(void* widget, PlatShownMenuColours* colours)
+{
+    auto* bar = qobject_cast<QMenuBar*>(static_cast<QWidget*>(widget));
+    if (bar == nullptr || colours == nullptr || bar->actions().isEmpty() || bar->actions()[0]->menu() == nullptr)
+        return false;
+    const QMenu* menu = bar->actions()[0]->menu();
+    colours->uBar = bar->palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    colours->uBarText = bar->palette().color(QPalette::ButtonText).rgb() & 0xFFFFFFu;
+    colours->uMenu = menu->palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    colours->uMenuHighlight = menu->palette().color(QPalette::Highlight).rgb() & 0xFFFFFFu;
     return true;
 }

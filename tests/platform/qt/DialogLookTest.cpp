@@ -6,6 +6,7 @@
 #include "platform/qt/PlatDialog.h"
 #include "platform/qt/PlatDialogLook.h"
 #include "platform/qt/PlatFileDialog.h"
+#include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,25 @@ TEST_F(DialogLookTest, DialogsAreOverTheirWindowAndGiveItTheActivationBack)
     PlatSelectWindow(other);
     PlatDisposeWindow(other);
     EXPECT_TRUE(PlatIsWindowActive(m_pWindow));
+}
+
+// The menu bar over a page and the menus it opens take the scheme's colours
+// too: a light bar over a dark page glares.
+TEST_F(DialogLookTest, MenuBarsAndMenusTakeTheColours)
+{
+    PlatSetDialogPalette(TestPalette());
+    PlatMenuBarRef bar = PlatCreateMenuBar("Look");
+    PlatMenuRef file = PlatCreateMenu("File");
+    ASSERT_TRUE(PlatMenuInsertItem(file, 0, "Open", 0x6F70656E, 0));
+    ASSERT_TRUE(PlatMenuBarAppendMenu(bar, file));
+    void* widget = PlatCreateMenuBarWidget(bar);
+    PlatShownMenuColours shown;
+    ASSERT_TRUE(PlatInspectMenuBarColours(widget, &shown));
+    EXPECT_EQ(shown.uBar, TestPalette().uWindow);
+    EXPECT_EQ(shown.uBarText, TestPalette().uButtonText);
+    EXPECT_EQ(shown.uMenu, TestPalette().uWindow);
+    EXPECT_EQ(shown.uMenuHighlight, TestPalette().uHighlight);
+    PlatDisposeMenuBar(bar);
 }
 
 }  // namespace
