@@ -47,14 +47,11 @@ void Render(CXvfbDisplay& display, const char* name)
 
 TEST(EditorOnScreen, TheFirstLibraryWindowAndItsMenuBarAreOnTheScreenAndDrawn)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     CXvfbDisplay display;
-    if (CXvfbDisplay::FindServer().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    if (!display.Start(kScreenWidth, kScreenHeight, kWaitMs))
-        GTEST_SKIP() << "Xvfb could not start here: " << display.GetError();
+    std::string editor;
+    const std::string why = StartEditorDisplay(display, kScreenWidth, kScreenHeight, kWaitMs, &editor);
+    if (!why.empty())
+        GTEST_SKIP() << why;
 
     char folder[] = "/tmp/tl2screenXXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);

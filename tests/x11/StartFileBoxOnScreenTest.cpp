@@ -42,13 +42,9 @@ class StartFileBoxOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sEditor = TestBinPath("tl2editor");
-        if (m_sEditor.empty())
-            GTEST_SKIP() << "tl2editor is not built beside the tests";
-        if (CXvfbDisplay::FindServer().empty())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-        if (!m_mDisplay.Start(kScreenWidth, kScreenHeight, kWaitMs))
-            GTEST_SKIP() << "Xvfb could not start here: " << m_mDisplay.GetError();
+        const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &m_sEditor);
+        if (!why.empty())
+            GTEST_SKIP() << why;
         if (!m_mDisplay.HasXTest())
             GTEST_SKIP() << "no XTest on this display: nobody could answer the box";
         char made[] = "/tmp/tl2boxXXXXXX";

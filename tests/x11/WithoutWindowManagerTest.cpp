@@ -61,13 +61,9 @@ class WithoutWindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sEditor = TestBinPath("tl2editor");
-        if (m_sEditor.empty())
-            GTEST_SKIP() << "tl2editor is not built beside the tests";
-        if (CXvfbDisplay::FindServer().empty())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-        if (!m_mDisplay.Start(kScreenWidth, kScreenHeight, kWaitMs))
-            GTEST_SKIP() << "Xvfb could not start here: " << m_mDisplay.GetError();
+        const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &m_sEditor);
+        if (!why.empty())
+            GTEST_SKIP() << why;
         ASSERT_TRUE(m_mDisplay.HasXTest()) << "the display " << m_mDisplay.GetName() << " has no XTest extension";
 
         char folder[] = "/tmp/tl2nowmXXXXXX";

@@ -204,3 +204,16 @@ bool CXvfbDisplay::ReadScreen(int32_t x, int32_t y, int32_t width, int32_t heigh
     XDestroyImage(image);
     return true;
 }
+
+std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,
+                               std::string* editor)
+{
+    *editor = TestBinPath("tl2editor");
+    if (editor->empty())
+        return "tl2editor is not built beside the tests";
+    if (CXvfbDisplay::FindServer().empty())
+        return "Xvfb is not installed (Debian package xvfb)";
+    if (!display.Start(width, height, timeoutMs))
+        return "Xvfb could not start here: " + display.GetError();
+    return std::string();
+}

@@ -11,6 +11,14 @@
 
 #include "tests/support/TestProcess.h"
 
+class CXvfbDisplay;
+
+// For a test that shows the editor itself on a display of its own: finds
+// tl2editor beside the tests (into *editor) and starts the display. Empty
+// when both are there, else why the test cannot run here (to skip it with).
+std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,
+                               std::string* editor);
+
 class CXvfbDisplay {
 public:
     CXvfbDisplay() = default;
