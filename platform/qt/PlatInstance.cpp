@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -26,10 +27,10 @@ namespace {
 
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 2000;
-// The running editor answers from its loop. No answer by then: it is busy
-// (a transfer that waits for the instrument); the message waits in its
-// socket and is read when the loop runs again.
-constexpr int kAnswerMs = 3000;
+// The running editor answers from its loop, which a transfer holds for up
+// to a reply's time-out between its steps: the least time a later start
+// waits for the answer before it says that nobody took its files.
+constexpr int kAnswerMs = 6000;
 // A connection brings its whole message within this time, or it goes: a
 // peer that sends nothing holds no place.
 constexpr int kMessageMs = 5000;
@@ -58,9 +59,9 @@ QString SocketName(const std::string& path)
 
 // ---- The later start's side
 
-enum class Sent { kTaken, kRefused, kNoServer, kNotUser };
+enum class Sent { kTaken, kRefused, kNoServer, kNotUser, kNoAnswer };
 
-Sent SendOne(const std::string& path, const std::string& message, pid_t* peer)
+Sent SendOne(const std::string& path, const std::string& message, int answerMs, pid_t* peer)
 {
     QLocalSocket socket;
     socket.connectToServer(SocketName(path));
@@ -77,17 +78,20 @@ Sent SendOne(const std::string& path, const std::string& message, pid_t* peer)
             break;
     if (socket.bytesToWrite() > 0)
         return Sent::kRefused;
-    if (!socket.waitForReadyRead(kAnswerMs))
-        return socket.state() == QLocalSocket::ConnectedState ? Sent::kTaken : Sent::kRefused;
+    // Only the answer says the files were taken: an editor that is stopped
+    // or hung holds the connection open and opens nothing.
+    if (!socket.waitForReadyRead(answerMs))
+        return socket.state() == QLocalSocket::ConnectedState ? Sent::kNoAnswer : Sent::kRefused;
     char answer = 0;
     return socket.read(&answer, 1) == 1 && answer == kAnswer ? Sent::kTaken : Sent::kRefused;
 }
 
 // Sends the messages from *next on; *next is the first not taken.
-Sent SendAll(const std::string& path, const std::vector<std::string>& messages, size_t* next, pid_t* peer)
+Sent SendAll(const std::string& path, const std::vector<std::string>& messages, int answerMs, size_t* next,
+             pid_t* peer)
 {
     while (*next < messages.size()) {
-        const Sent sent = SendOne(path, messages[*next], peer);
+        const Sent sent = SendOne(path, messages[*next], answerMs, peer);
         if (sent != Sent::kTaken)
             return sent;
         ++*next;
@@ -234,7 +238,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             // Nobody runs the editor. What still answers at the socket is one
             // of ours that lost its lock file; what does not was left by an
             // editor that was killed.
-            if (next == 0 && SendAll(path, messages, &next, &peer) == Sent::kTaken) {
+            if (next == 0 && SendAll(path, messages, kAnswerMs, &next, &peer) == Sent::kTaken) {
                 PlatInstanceUnlock(lock);
                 *note = HandedNote(count, skipped, peer);
                 return PlatInstanceRole::kHandedOver;
@@ -249,13 +253,18 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             *note = "listening at " + path;
             return PlatInstanceRole::kRunning;
         }
-        const Sent sent = SendAll(path, messages, &next, &peer);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const Sent sent = SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &peer);
         if (sent == Sent::kTaken) {
             *note = HandedNote(count, skipped, peer);
             return PlatInstanceRole::kHandedOver;
         }
         if (sent == Sent::kRefused) {
             *note = "the editor already running (process " + std::to_string(peer) + ") refused the files";
+            return PlatInstanceRole::kNoAnswer;
+        }
+        if (sent == Sent::kNoAnswer) {
+            *note = "the editor already running (process " + std::to_string(peer) + ") does not answer";
             return PlatInstanceRole::kNoAnswer;
         }
         if (sent == Sent::kNotUser) {

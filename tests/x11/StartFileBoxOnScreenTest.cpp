@@ -149,3 +149,32 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
     PlatInstanceUnlock(lock);
 }
+
+// An editor that holds the connection but never answers (stopped, or hung)
+// has not taken the files: the later start says so instead of claiming it
+// handed them over.
+TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStoppedSaysItDoesNotAnswer)
+{
+    ASSERT_TRUE(SaveTestLibrary(m_sFolder + "/Later.tolvane2_all"));
+    CTestProcess running;
+    running.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(running.Start(m_sEditor, {}, Environment())) << running.GetError();
+    ASSERT_TRUE(running.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << running.GetOutput();
+    ASSERT_EQ(::kill(running.GetPid(), SIGSTOP), 0);
+
+    CTestProcess later;
+    later.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(later.Start(m_sEditor, {m_sFolder + "/Later.tolvane2_all"}, Environment())) << later.GetError();
+    const bool said = later.WaitForLine("does not answer", kWaitMs);
+    EXPECT_TRUE(said) << later.GetOutput();
+    EXPECT_EQ(later.GetOutput().find("handed 1 file"), std::string::npos) << later.GetOutput();
+    if (said) {
+        AnswerTheBox("StoppedEditorBox");
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 1) << later.GetOutput();
+    }
+    later.Stop();
+
+    ::kill(running.GetPid(), SIGCONT);
+    ::kill(running.GetPid(), SIGTERM);
+    EXPECT_EQ(running.WaitForExit(kWaitMs), 0) << running.GetOutput();
+}
