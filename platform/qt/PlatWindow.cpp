@@ -487,7 +487,9 @@ void LayOutMenuBar(PlatWindow* w)
 // window) is handed to no parent instead, so that its loop can still end.
 void KeepDialogsOf(PlatWindow* w)
 {
-    for (QObject* child : w->widget->children()) {
+    // A copy: each dialog handed on leaves the widget's own list.
+    const QObjectList children = w->widget->children();
+    for (QObject* child : children) {
         auto* top = qobject_cast<QWidget*>(child);
         if (top == nullptr || !top->isWindow())
             continue;
