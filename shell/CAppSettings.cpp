@@ -202,20 +202,24 @@ std::string ShownPath(const std::string& path)
 
 static_assert(kFileDialogKinds == CFileManager::kNumKinds, "a folder setting for every file dialog kind");
 
-// A folder read back is a path someone may have edited by hand: kept only
-// when it is absolute, whole (not cut at the buffer's end) and text; the
-// file manager checks that it is still a folder each time it uses it.
+// A folder read back is a path someone may have edited by hand; the file
+// manager checks that it is still a folder each time it uses it.
 void KeepSaneFolder(char* folder, size_t size)
 {
-    const size_t length = strnlen(folder, size);
-    bool sane = length > 0 && length < size - 1 && folder[0] == '/' && PlatIsValidUtf8(folder, length);
-    for (size_t i = 0; sane && i < length; ++i)
-        sane = static_cast<unsigned char>(folder[i]) >= 0x20 && folder[i] != 0x7F;
-    if (!sane)
+    if (!CAppSettings::IsKeptFolder(std::string(folder, strnlen(folder, size))))
         folder[0] = '\0';
 }
 
 }  // namespace
+
+bool CAppSettings::IsKeptFolder(const std::string& folder)
+{
+    bool kept = !folder.empty() && folder.size() <= static_cast<size_t>(kMaxFolder) && folder[0] == '/' &&
+                PlatIsValidUtf8(folder);
+    for (size_t i = 0; kept && i < folder.size(); ++i)
+        kept = static_cast<unsigned char>(folder[i]) >= 0x20 && folder[i] != 0x7F;
+    return kept;
+}
 
 CAppSettings::~CAppSettings()
 {

@@ -36,6 +36,12 @@ public:
     // one that could not be read, or a damaged one; empty when all is well.
     const std::vector<std::string>& GetSettingsNotice() const { return m_asSettingsNotice; }
 
+    // True for a file dialog's folder that the settings keep: an absolute
+    // path of text (valid UTF-8, no control characters) that fits its
+    // buffer with room to tell it was not cut. One rule for what is
+    // remembered in a run and what is read back at the next start.
+    static bool IsKeptFolder(const std::string& folder);
+
     // Stores the main-window rectangle (the frame window reports it).
     void SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t height);
 

@@ -26,6 +26,7 @@
 #include "framework/services/CTNWResource.h"
 #include "platform/core/PlatFile.h"
 #include "shell/AppGlobal.h"
+#include "shell/CAppSettings.h"
 
 namespace {
 
@@ -479,9 +480,9 @@ std::string CFileManager::GetDialogFolder(int32_t kind)
 
 void CFileManager::RememberFolder(int32_t kind, const std::string& folder)
 {
-    // One that does not fit is not kept: cut, it would name another folder
-    // (and one that fills the buffer would read back as cut).
-    if (!IsKind(kind) || folder.empty() || folder[0] != '/' || folder.size() + 1 >= size_t(kFileDialogFolderSize))
+    // Only what the settings can keep: a folder that the next start would
+    // refuse is not remembered in this run either.
+    if (!IsKind(kind) || !CAppSettings::IsKeptFolder(folder))
         return;
     std::memcpy(g_sGlobal.aszFileDialogFolder[kind], folder.c_str(), folder.size() + 1);
 }

@@ -910,6 +910,27 @@ TEST_F(CFileManagerTest, EachKindStartsInTheFolderItWasLastUsedIn)
     }
 }
 
+// What is remembered in a run is what the settings keep for the next: a
+// folder whose name is no text is not remembered, and the kind keeps the
+// folder before it.
+TEST_F(CFileManagerTest, AFolderTheSettingsCannotKeepIsNotRemembered)
+{
+    const std::string good = Path("Gigs");
+    const std::string odd = Path("2\xF0xxxxxxxxxx");
+    ASSERT_EQ(::mkdir(good.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
+    CBankList library;
+    FillLibrary(library, "KF");
+    CFileManager manager;
+    PlatScriptPushFile(good + "/First");
+    ASSERT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusCompleted);
+    EXPECT_EQ(CFileManager::GetDialogFolder(CFileManager::kKindSaveAllData), good);
+    PlatScriptPushFile(odd + "/Second");
+    ASSERT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusCompleted);
+    EXPECT_EQ(::access((odd + "/Second.tolvane2_all").c_str(), F_OK), 0);
+    EXPECT_EQ(CFileManager::GetDialogFolder(CFileManager::kKindSaveAllData), good);
+}
+
 TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)
 {
     const std::string path = Path("Report.txt");
