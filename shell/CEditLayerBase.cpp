@@ -32,6 +32,7 @@
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/Utility.h"
+#include "platform/core/PlatUtf8.h"
 #include "shell/CBaseWindow.h"
 
 namespace {
@@ -47,9 +48,9 @@ bool TakePopupLine(char* line, const char* text)
 {
     static_assert(CEditLayerBase::kPopupTextLength < CBaseLayer::kPopupLineSize, "the cut line keeps its end");
     char cut[CBaseLayer::kPopupLineSize] = {};
-    // Cut on purpose at the pop-up's width.
+    // Cut on purpose at the pop-up's width, between characters.
     const char* from = text != nullptr ? text : "";
-    std::memcpy(cut, from, strnlen(from, CEditLayerBase::kPopupTextLength));
+    std::memcpy(cut, from, PlatUtf8CutLength(from, std::strlen(from), CEditLayerBase::kPopupTextLength));
     if (std::strncmp(line, cut, CBaseLayer::kPopupLineSize) == 0)
         return false;
     std::memcpy(line, cut, sizeof(cut));

@@ -6,6 +6,7 @@
 
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/services/CLogManager.h"
+#include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 #include "shell/CBaseWindow.h"
 #include "shell/CSemaphoreLock.h"
@@ -124,9 +125,7 @@ std::vector<std::string> CStatusLogLayer::WrapLine(const std::string& line, int 
         size_t next = cut;
         if (cut == std::string::npos) {
             // No blank: the row ends where it is full, at a character's start.
-            cut = room;
-            while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80)
-                --cut;
+            cut = PlatUtf8CutLength(rest.data(), rest.size(), room);
             if (cut == 0)
                 cut = room;
             next = cut;

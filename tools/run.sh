@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the editor and starts it. On a warm tree the start costs little
 # more than the editor's own: the package check is skipped while its stamp
-# holds, CMake configures only a new build tree (the build re-runs it when a
-# CMakeLists or a globbed folder changes), and the build itself is skipped
-# while nothing in the tree is newer than the last one this script made.
+# holds, CMake configures only a new build tree or one of another build type
+# (the build re-runs it when a CMakeLists or a globbed folder changes), and
+# the build itself is skipped while nothing in the tree is newer than the
+# last one this script made.
 # The desktop entry and our file types are installed for this user on the
 # way (TL2_DESKTOP_INSTALL=0 leaves them alone).
 set -euo pipefail
@@ -11,7 +12,9 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build/release
-if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; }; then
+# A new tree, or one an older run configured for another build type.
+if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; } ||
+  ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt"; then
   gen=()
   if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
   cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release

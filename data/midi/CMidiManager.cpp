@@ -155,12 +155,9 @@ bool CMidiManager::RunTransaction(const char* key, int32_t maximum, bool showPor
     if (timer != nullptr)
         timer->Stop();
 
-    if (!IsMidiEnabled()) {
-        // 3.
-        if (showPortError)
-            ShowErrorDialog(key, CVxMidiException(CVxMidiException::kDeviceNotSpecified), true);
+    // 3.
+    if (!(showPortError ? CheckPortsOpen(key) : IsMidiEnabled()))
         return false;
-    }
     // 7. Whatever a step raised ends the transaction with its error box;
     // anything but our own error is an internal one.
     const auto fail = [&](const CVxMidiException& e) {

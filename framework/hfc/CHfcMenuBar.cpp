@@ -12,13 +12,11 @@
 
 namespace {
 
-constexpr int kMaxMenuDepth = 8;
-
 // Fills menu from the children of element; submenus become menus of their
 // own, owned by the bar through the item that opens them.
 bool FillMenu(PlatMenuBar* bar, PlatMenu* menu, const juce::XmlElement& element, int depth)
 {
-    if (depth > kMaxMenuDepth)
+    if (depth > kHfcMaxMenuDepth)
         return false;
     for (auto* child : element.getChildIterator()) {
         const int32_t index = PlatMenuItemCount(menu);

@@ -47,8 +47,6 @@ uint32_t CommandOf(const juce::String& text)
     return HfcMakeCommandId(text.toRawUTF8());
 }
 
-// Submenus deeper than this are a broken file, not a menu.
-constexpr int kMaxMenuDepth = 8;
 constexpr int32_t kMaxMenuId = 0xFFFF;
 
 // An item's id: "-12", "500" or four characters ("copy"); none is 0.
@@ -87,7 +85,7 @@ bool MenuIdOf(const juce::XmlElement& element, int32_t* id)
 
 bool ParseMenu(const juce::XmlElement& element, int depth, tagHfcMenuSpec* menu)
 {
-    if (depth > kMaxMenuDepth || !MenuIdOf(element, &menu->iMenuId))
+    if (depth > kHfcMaxMenuDepth || !MenuIdOf(element, &menu->iMenuId))
         return false;
     for (auto* child : element.getChildIterator()) {
         tagHfcMenuItemSpec item;

@@ -41,6 +41,9 @@ bool HfcParseDialogSpec(const std::string& document, const char* dialogName, Pla
 
 // The interface file a popup menu's resource id refers to.
 extern const char kHfcMenuResourceNib[];
+// Menus nested deeper than this, in a menu bar or a popup, are a broken
+// file, not a menu.
+constexpr int kHfcMaxMenuDepth = 8;
 
 struct tagHfcMenuSpec;
 

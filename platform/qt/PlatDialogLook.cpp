@@ -1,5 +1,5 @@
-// The colours of our dialogs, alerts and file dialogs (Qt palettes), and the
-// width alerts are laid out to.
+// The colours of our dialogs, alerts, file dialogs, menu bars and menus (Qt
+// palettes).
 #include "platform/qt/PlatDialogLook.h"
 
 #include "platform/qt/PlatQtInternal.h"

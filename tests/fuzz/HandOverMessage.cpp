@@ -9,16 +9,7 @@
 
 #include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatInstanceMessage.h"
-
-namespace {
-
-void Check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
-
-}  // namespace
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,14 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t used = 0;
     if (PlatHandOverDecode(bytes, size, &items, &used) != PlatHandOverParse::kComplete)
         return 0;
-    Check(used <= size && used <= kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
-    Check(items.size() <= kPlatHandOverMaxItems);
+    fuzz::Check(used <= size && used <= kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
+    fuzz::Check(items.size() <= kPlatHandOverMaxItems);
     for (const std::string& item : items)
-        Check(!item.empty() && item.size() <= kPlatHandOverMaxItemSize && item.find('\0') == std::string::npos);
+        fuzz::Check(!item.empty() && item.size() <= kPlatHandOverMaxItemSize && item.find('\0') == std::string::npos);
     size_t skipped = 1;
     const std::vector<std::string> again = PlatHandOverEncode(items, &skipped);
-    Check(skipped == 0 && again.size() == 1 && again[0] == std::string(bytes, used));
+    fuzz::Check(skipped == 0 && again.size() == 1 && again[0] == std::string(bytes, used));
     for (const std::string& file : PlatHandedOverFiles(items))
-        Check(!file.empty() && file[0] == '/' && file.find('\0') == std::string::npos);
+        fuzz::Check(!file.empty() && file[0] == '/' && file.find('\0') == std::string::npos);
     return 0;
 }

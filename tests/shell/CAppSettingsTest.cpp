@@ -385,8 +385,8 @@ TEST_F(CAppSettingsTest, EveryValueIsHeldToItsDomainAndTheValueInUseIsWrittenBac
         ASSERT_EQ(std::remove((m_sRoot + "/" + kAppPreferencesDomain + ".json").c_str()), 0);
     }
 
-    // The value in use, too: a negative delay no longer stops previous and
-    // next for about 50 days.
+    // The value in use, too: a negative delay would stop previous and next
+    // for about 50 days.
     {
         CHfcPreferences p;
         ASSERT_TRUE(p.Open(kAppPreferencesDomain));

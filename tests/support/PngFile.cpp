@@ -19,8 +19,9 @@ void NoFlush(png_structp) {}
 
 // libpng reports errors by longjmp back into this frame. It holds only the
 // pointers it was given and returns at once after a jump, so nothing here
-// needs to survive one (gcc 12 at -O3 failed on a frame that also kept
-// vectors and sizes live across the setjmp).
+// needs to survive one: objects with destructors, and locals changed after
+// the setjmp, stay in the caller (with them here, gcc at -O3 could not
+// build the frame).
 bool EncodeRows(png_structp png, png_infop info, const CHfcBmp& bitmap, png_byte* row)
 {
     if (setjmp(png_jmpbuf(png)))

@@ -178,6 +178,9 @@ void VocoderEdit(CSkinImage& img, const tagScheme& s, bool)
         img.VLine(479 + 12 * k + 11, 86, 96, Argb(50, 255, 255, 255));
     // Over the Formant Shift LEDs (the +2 LED is control 46), and the row
     // of band 1's pan knob (control 14; its own label is the band's number).
+    static_assert(kVocoderEditControls[46].sBinding.iIndex == 14 && kVocoderEditControls[46].iArg == 2,
+                  "control 46 is the Formant Shift +2 LED");
+    static_assert(kVocoderEditControls[14].sBinding.iIndex == 21, "control 14 is band 1's pan knob");
     const tagEditControlRow& shift = kVocoderEditControls[46];
     const tagEditControlRow& pan = kVocoderEditControls[14];
     DrawText(img, shift.iX, shift.iY - 12, "SHIFT", s.uLabel);
