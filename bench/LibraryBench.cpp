@@ -1,12 +1,17 @@
 // Opening and saving a whole library (200 programs and the global data)
 // through real files, and writing its text report: what the user waits for
-// after choosing Open, Save or Report.
+// after choosing Open, Save or Report. And the crafted library of nothing
+// but empty chunks of another identifier: as many as the size limit takes,
+// which opens, and ten million (140 MB), which is refused.
 #include "data/files/VxNativeFile.h"
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
 #include "data/model/CProgramList.h"
+#include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcMemoryOutputStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,5 +111,57 @@ void BM_WriteReport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WriteReport)->Unit(benchmark::kMillisecond);
+
+// A library header followed by count chunks of only an identifier and
+// their sizes, written to path.
+bool WriteEmptyChunkLibrary(const std::string& path, int64_t count)
+{
+    CHfcMemoryOutputStream out(static_cast<int32_t>(kVxChunkHeaderSize + count * kVxChunkSizeFieldsEnd + 1), 4096);
+    VxWriteChunkHeader(out, kVxLibraryChunkId, static_cast<int32_t>(count * kVxChunkSizeFieldsEnd),
+                       kVxFileFormatVersion, kVxParameterVersion, kVxParameterMinorVersion, static_cast<int32_t>(count),
+                       0);
+    for (int64_t i = 0; i < count; ++i) {
+        VxWriteBytes(out, "UNKNOWN!", kVxChunkIdSize);
+        VxWriteInt16(out, kVxChunkSizeFieldsEnd);
+        VxWriteInt32(out, 0);
+    }
+    CHfcFile file;
+    const bool ok = file.Open(path.c_str(), CHfcFile::kModeWrite) &&
+                    file.Write(out.GetData(), out.GetDataSize()) == out.GetDataSize();
+    return file.Close() && ok;
+}
+
+// Argument: the number of empty chunks.
+void BM_LoadLibraryOfEmptyChunks(benchmark::State& state)
+{
+    tagLibraryFixture& f = Fixture();
+    const std::string path = f.sDir + "/empty-chunks-" + std::to_string(state.range(0)) + ".tolvane2_all";
+    if (!WriteEmptyChunkLibrary(path, state.range(0))) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    int64_t refused = 0;
+    for (auto _ : state) {
+        CBankList library;
+        CHfcFile file;
+        if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        try {
+            library.LoadFromFile(&file);
+        } catch (const CVxFileException&) {
+            ++refused;
+        }
+        file.Close();
+        benchmark::DoNotOptimize(library.GetProgramList());
+    }
+    state.counters["refused"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadLibraryOfEmptyChunks)
+    ->Arg((kVxMaxFileSize - kVxChunkHeaderSize) / kVxChunkSizeFieldsEnd)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
