@@ -64,21 +64,37 @@ tagLibraryFixture& Fixture()
     return fixture;
 }
 
+// Opens the library file at path and loads it, as File > Open does; a file
+// the reader refuses counts in refused. False when it could not be opened.
+bool LoadOnce(const std::string& path, int64_t& refused)
+{
+    CBankList library;
+    CHfcFile file;
+    if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead))
+        return false;
+    try {
+        library.LoadFromFile(&file);
+    } catch (const CVxFileException&) {
+        ++refused;
+    }
+    file.Close();
+    benchmark::DoNotOptimize(library.GetProgramList());
+    return true;
+}
+
 void BM_LoadLibrary(benchmark::State& state)
 {
     tagLibraryFixture& f = Fixture();
     const std::string path = f.sDir + "/bench.tolvane2_all";
+    int64_t refused = 0;
     for (auto _ : state) {
-        CBankList library;
-        CHfcFile file;
-        if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
+        if (!LoadOnce(path, refused)) {
             state.SkipWithError("open failed");
             break;
         }
-        library.LoadFromFile(&file);
-        file.Close();
-        benchmark::DoNotOptimize(library.GetProgramList());
     }
+    if (refused > 0)
+        state.SkipWithError("the library was refused");
     state.SetBytesProcessed(int64_t(state.iterations()) * 106048);
 }
 BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond);
@@ -142,19 +158,10 @@ void BM_LoadLibraryOfEmptyChunks(benchmark::State& state)
     }
     int64_t refused = 0;
     for (auto _ : state) {
-        CBankList library;
-        CHfcFile file;
-        if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
+        if (!LoadOnce(path, refused)) {
             state.SkipWithError("open failed");
             break;
         }
-        try {
-            library.LoadFromFile(&file);
-        } catch (const CVxFileException&) {
-            ++refused;
-        }
-        file.Close();
-        benchmark::DoNotOptimize(library.GetProgramList());
     }
     state.counters["refused"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
     std::remove(path.c_str());
