@@ -4,6 +4,7 @@
 
 #include "framework/hfc/CHfcPreferences.h"
 #include "framework/hfc/HfcUtility.h"
+#include "platform/core/PlatPreferences.h"
 #include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 #include "shell/CFileManager.h"
@@ -299,11 +300,24 @@ void CAppSettings::NoteStoredFile(const CHfcPreferences& store)
         m_asSettingsNotice.push_back("Preferences file: " + path);
         m_asSettingsNotice.push_back("Running on the default settings; that file is left as it is");
         break;
-    case CHfcPreferences::kStoreDamaged:
+    case CHfcPreferences::kStoreDamaged: {
         m_asSettingsNotice.push_back("Preferences damaged: " + problem);
         m_asSettingsNotice.push_back("Preferences file: " + path);
-        m_asSettingsNotice.push_back("Running on the default settings; at quit it is renamed to end in .corrupt");
+        const std::string aside = store.GetStoreAsidePath();
+        const size_t suffix = aside.rfind(".corrupt");
+        if (suffix != std::string::npos) {
+            m_asSettingsNotice.push_back("Running on the default settings; at quit it is renamed to end in " +
+                                         aside.substr(suffix));
+            break;
+        }
+        // Every copy set aside before may hold the settings the user had:
+        // none is replaced, and this file is not written over either.
+        m_bKeepStoredFile = true;
+        m_asSettingsNotice.push_back("Running on the default settings; that file is left as it is");
+        m_asSettingsNotice.push_back("It has " + std::to_string(PlatPreferences::kMaxAsideCopies) +
+                                     " set-aside copies already; remove one to save the settings again");
         break;
+    }
     default: break;
     }
 }

@@ -186,50 +186,22 @@ void VxWriteChunkHeader(CHfcOutputStream& out, const char* id, int32_t dataSize,
     VxWriteFill(out, 0xFF, 4);
 }
 
-#include <vector>
-
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcFileInputStream.h"
-#include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
-
-namespace {
-
-// Native files are read into memory up to this size; anything larger is
-// read through the file directly (a big unknown chunk is only passed over).
-constexpr int64_t kMaxBufferedRead = 16 * 1024 * 1024;
-
-}  // namespace
 
 void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit), void* context)
 {
     int64_t start = 0;
-    int64_t end = 0;
     if (file == nullptr || !file->IsOpened() || !file->GetPos(&start))
         Fail(CVxFileException::kFileOpen);
-    if (!file->SetPos(0, CHfcFile::kPosEnd) || !file->GetPos(&end) || !file->SetPos(start, CHfcFile::kPosStart))
-        Fail(CVxFileException::kReadData);
-    const int64_t size = end > start ? end - start : 0;
     try {
-        if (size <= kMaxBufferedRead) {
-            std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            int64_t got = 0;
-            while (got < size) {
-                const int64_t want = size - got;
-                const int32_t n =
-                    file->Read(bytes.data() + got, static_cast<int32_t>(want < (1 << 30) ? want : (1 << 30)));
-                if (n <= 0)
-                    break;
-                got += n;
-            }
-            CHfcMemoryInputStream in(bytes.data(), static_cast<uint64_t>(got));
-            read(context, in, static_cast<uint64_t>(got));
-            if (!file->SetPos(start + static_cast<int64_t>(in.GetPosition()), CHfcFile::kPosStart))
-                Fail(CVxFileException::kReadData);
-        } else {
-            CHfcFileInputStream in(file);
-            read(context, in, static_cast<uint64_t>(end));
-        }
+        // Measuring moves the file only: nothing of the body is read yet.
+        CHfcFileInputStream in(file);
+        const uint64_t end = in.GetTotalLength();
+        if (end > static_cast<uint64_t>(start) && end - static_cast<uint64_t>(start) > kVxMaxFileSize)
+            Fail(CVxFileException::kFileOpen);
+        read(context, in, end);
     } catch (...) {
         file->SetPos(start, CHfcFile::kPosStart);
         throw;

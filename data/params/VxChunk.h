@@ -106,9 +106,18 @@ void VxWriteChunkHeader(CHfcOutputStream& out, const char* id, int32_t dataSize,
 class CHfcFile;
 class CHfcMemoryOutputStream;
 
+// The most bytes a file of ours, or of a sibling product, may hold from
+// where its reading starts. The largest that anyone writes is a Fenn
+// library of 200 programs (about 470 KB); ours is 106,048 bytes. Four MB
+// leaves room for the chunks a later version may add, and refuses at once
+// a file that would only take the reader a long time to pass over.
+constexpr uint64_t kVxMaxFileSize = 4 * 1024 * 1024;
+
 // Runs read(in, limit) on the bytes from the file's position to its end,
 // with the end as the limit, and leaves the file after what was read. The
-// file is read into memory first (a native file is small); when read
+// bytes come through a buffer (CHfcFileInputStream), so a file of many
+// small chunks costs no system call per chunk. More than kVxMaxFileSize
+// bytes is code 0, the open error, before any of them is read. When read
 // throws, the file goes back to where it was and the exception passes on.
 // Code 0 for a file that is not open.
 void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit),

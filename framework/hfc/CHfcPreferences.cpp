@@ -84,6 +84,11 @@ std::string CHfcPreferences::GetStoreProblem() const
     return m_pStore ? m_pStore->GetFileProblem() : std::string();
 }
 
+std::string CHfcPreferences::GetStoreAsidePath() const
+{
+    return m_pStore ? m_pStore->GetAsidePath() : std::string();
+}
+
 int32_t CHfcPreferences::ReadInteger(const char* key, int32_t defaultValue)
 {
     int32_t v = 0;

@@ -24,15 +24,20 @@ public:
     bool IsOpen() const;
 
     // What opening the domain found on disk: no file yet; a file read; a
-    // damaged one (read as empty, kept aside as "<file>.corrupt" by the
-    // next write); or one that could not be read (read as empty and never
-    // written over). kStoreAbsent while closed.
+    // damaged one (read as empty, set aside by the next write under a name
+    // of its own, GetStoreAsidePath); or one that could not be read (read
+    // as empty and never written over). kStoreAbsent while closed.
     enum : int32_t { kStoreAbsent = 0, kStoreRead = 1, kStoreDamaged = 2, kStoreUnreadable = 3 };
     int32_t GetStoreState() const;
     // The domain's file, and why it is damaged or unreadable; empty while
     // closed.
     std::string GetStorePath() const;
     std::string GetStoreProblem() const;
+    // Where the next write sets a damaged file aside ("<file>.corrupt",
+    // "<file>.corrupt.1", ...; no copy is ever replaced); empty when the
+    // file is not damaged, or has every set-aside copy it may have and so
+    // stays as it is, never written over.
+    std::string GetStoreAsidePath() const;
 
     // The stored number as a 32-bit integer; the default when closed,
     // absent, not a number or out of range.

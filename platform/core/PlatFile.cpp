@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,11 +34,9 @@ std::string FolderOf(const std::string& path)
 // Links a save follows before it gives up, as many as the kernel follows.
 const int kMaxLinkHops = 40;
 
-// The file a save to path writes: path itself when it is no link, else the
-// end of its chain of links, which need not exist yet (a dangling link: the
-// save creates its target). False for a loop, a chain longer than
-// kMaxLinkHops or a link that cannot be read.
-bool ResolveSaveTarget(const std::string& path, std::string* target)
+}  // namespace
+
+bool PlatResolveSaveTarget(const std::string& path, std::string* target)
 {
     std::string current = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
@@ -61,6 +60,8 @@ bool ResolveSaveTarget(const std::string& path, std::string* target)
     }
     return false;
 }
+
+namespace {
 
 void SyncFolder(const std::string& folder)
 {
@@ -134,7 +135,7 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
         return false;
     // Replace what a link points at, not the link itself; the link stays.
     std::string path;
-    if (!ResolveSaveTarget(pathIn, &path))
+    if (!PlatResolveSaveTarget(pathIn, &path))
         return false;
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -338,6 +339,22 @@ bool PlatMakeDirectory(const std::string& path)
 bool PlatRemoveFile(const std::string& path)
 {
     return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool PlatRenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty())
+        return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename so: a second name, which fails when
+    // taken, then the first name goes.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    (void)::unlink(from.c_str());
+    return true;
 }
 
 bool PlatIsSafeFileName(const std::string& name)

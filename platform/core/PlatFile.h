@@ -71,6 +71,11 @@ private:
 };
 
 // Path helpers.
+// The file a save to path writes (OpenReplace): path itself when it is no
+// link, else the end of its chain of links, which need not exist yet (a
+// dangling link: the save creates its target). False for a loop, a chain
+// longer than the kernel follows or a link that cannot be read.
+bool PlatResolveSaveTarget(const std::string& path, std::string* target);
 bool PlatPathExists(const std::string& path);
 bool PlatIsDirectory(const std::string& path);
 bool PlatIsRegularFile(const std::string& path);
@@ -79,6 +84,10 @@ bool PlatGetFileSize(const std::string& path, uint64_t* size);
 // One folder, 0755; true when it exists afterwards.
 bool PlatMakeDirectory(const std::string& path);
 bool PlatRemoveFile(const std::string& path);
+// Renames from to to only while to names nothing (not even a dangling
+// link); false, errno EEXIST, when it does, and false as well on a file
+// system that can neither rename so nor give a file a second name.
+bool PlatRenameNoReplace(const std::string& from, const std::string& to);
 // A name that is exactly one path component: not empty, not "." or "..",
 // no "/" and no control character.
 bool PlatIsSafeFileName(const std::string& name);

@@ -319,7 +319,25 @@ PlatPreferences::FileState ReadWholeFile(const std::string& path, std::string* o
     return state;
 }
 
+// The first set-aside name of the file at path that names nothing; empty
+// when every one is taken.
+std::string FreeAsideName(const std::string& path)
+{
+    for (int32_t n = 0; n < PlatPreferences::kMaxAsideCopies; ++n) {
+        const std::string name = PlatPreferences::AsideName(path, n);
+        struct stat st;
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT)
+            return name;
+    }
+    return std::string();
+}
+
 }  // namespace
+
+std::string PlatPreferences::AsideName(const std::string& path, int32_t n)
+{
+    return n == 0 ? path + ".corrupt" : path + ".corrupt." + std::to_string(n);
+}
 
 std::string PlatPreferences::GetConfigFolder()
 {
@@ -362,6 +380,10 @@ bool PlatPreferences::Open(const std::string& domain)
         m_eFileState = FileState::Damaged;
         m_sFileProblem = "not valid settings";
     }
+    m_sAsidePath.clear();
+    std::string target;
+    if (m_eFileState == FileState::Damaged && PlatResolveSaveTarget(m_sFilePath, &target))
+        m_sAsidePath = FreeAsideName(target);
     m_bOpen = true;
     return true;
 }
@@ -378,6 +400,7 @@ bool PlatPreferences::Close()
     m_bDirty = false;
     m_eFileState = FileState::Absent;
     m_sFileProblem.clear();
+    m_sAsidePath.clear();
     return ok;
 }
 
@@ -621,20 +644,30 @@ bool PlatPreferences::WriteFile()
         file.Abandon();
         return false;
     }
-    // A damaged file goes aside before its place is taken; should that
-    // fail, nothing is written.
-    const std::string aside = target + ".corrupt";
-    const bool keepAside = exists && m_eFileState == FileState::Damaged;
-    if (keepAside && ::rename(target.c_str(), aside.c_str()) != 0) {
-        file.Abandon();
-        return false;
+    // A damaged file goes aside before its place is taken, under a name
+    // that holds nothing; should that fail, nothing is written.
+    std::string aside;
+    if (exists && m_eFileState == FileState::Damaged) {
+        for (int32_t n = 0; n < kMaxAsideCopies && aside.empty(); ++n) {
+            const std::string name = AsideName(target, n);
+            if (PlatRenameNoReplace(target, name))
+                aside = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (aside.empty()) {
+            m_sAsidePath.clear();
+            file.Abandon();
+            return false;
+        }
     }
     if (!file.Close()) {
-        if (keepAside)
+        if (!aside.empty())
             (void)::rename(aside.c_str(), target.c_str());
         return false;
     }
     m_eFileState = FileState::Read;
     m_sFileProblem.clear();
+    m_sAsidePath.clear();
     return true;
 }

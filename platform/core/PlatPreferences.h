@@ -12,11 +12,14 @@
 //
 // What opening found decides what a write may do: no file (the first start)
 // is written normally; a damaged file (not ours to parse, or absurdly large)
-// reads as an empty store and is kept aside as "<file>.corrupt" by the next
-// write; a file that cannot be read at all (no permission, a folder or some
-// other non-file in its place, an I/O error) reads as an empty store and is
-// never written over, so that the user's settings are not lost to a
-// passing fault.
+// reads as an empty store and is set aside by the next write, under the
+// first free name of "<file>.corrupt", "<file>.corrupt.1" ... up to
+// kMaxAsideCopies of them. A set-aside copy is never replaced: the first
+// may hold the settings the user broke by hand. With all of them taken the
+// damaged file stays where it is and is never written over, as is a file
+// that cannot be read at all (no permission, a folder or some other
+// non-file in its place, an I/O error), which reads as an empty store too,
+// so that the user's settings are not lost to a passing fault.
 //
 // File layout, hand-editable:
 //   { "MainWindowX": {"int": 100}, "Big": {"long": 123}, "Port": {"string": "A - B"} }
@@ -33,6 +36,10 @@ public:
     enum class Kind : int32_t { None = 0, Int = 1, Long = 2, String = 3, Other = 4 };
     // What opening the domain found on disk.
     enum class FileState : int32_t { Absent = 0, Read = 1, Damaged = 2, Unreadable = 3 };
+    // Set-aside copies of damaged files kept beside the file, at most: a
+    // user who breaks the file by hand again and again does not fill the
+    // folder.
+    static constexpr int32_t kMaxAsideCopies = 10;
 
     PlatPreferences() = default;
     ~PlatPreferences() = default;  // does not write: call Close
@@ -47,7 +54,8 @@ public:
     // Writes pending changes and forgets the domain.
     bool Close();
     // Writes pending changes; true when there were none or they were
-    // written. Always false over a file that could not be read.
+    // written. Always false over a file that could not be read, and over a
+    // damaged one that has no free set-aside name.
     bool Synchronize();
     bool IsOpen() const { return m_bOpen; }
     FileState GetFileState() const { return m_eFileState; }
@@ -55,6 +63,13 @@ public:
     // denied", "Is a directory", ...), or damaged ("not valid settings");
     // empty otherwise.
     const std::string& GetFileProblem() const { return m_sFileProblem; }
+    // Where the next write sets a damaged file aside, as opening found the
+    // names (the write takes the next free one should this have been taken
+    // meanwhile); empty when the file is not damaged or every name is taken.
+    const std::string& GetAsidePath() const { return m_sAsidePath; }
+    // The n-th set-aside name of the file at path: "<path>.corrupt", then
+    // "<path>.corrupt.<n>".
+    static std::string AsideName(const std::string& path, int32_t n);
 
     Kind GetKind(const std::string& key) const;
     bool GetInt(const std::string& key, int32_t* value) const;   // Int, or Long in range
@@ -93,6 +108,7 @@ private:
     bool m_bDirty = false;
     FileState m_eFileState = FileState::Absent;
     std::string m_sFileProblem;
+    std::string m_sAsidePath;
     std::string m_sFilePath;
     std::vector<std::pair<std::string, Value>> m_aEntries;  // file order
     std::unordered_map<std::string, size_t> m_mIndex;

@@ -1,7 +1,8 @@
 // The preferences files: round trips that keep kinds and order, closed
 // stores, refused domain names, hand-edited and unknown values, corrupt and
-// malformed files, failed writes that keep the old file, files that cannot
-// be read and are never written over, links kept as links, the new file's
+// malformed files set aside under names of their own that nothing
+// replaces, failed writes that keep the old file, files that cannot be
+// read and are never written over, links kept as links, the new file's
 // mode, and the folder.
 #include "platform/core/PlatPreferences.h"
 
@@ -187,6 +188,52 @@ TEST_F(PreferencesStoreTest, CorruptFileGivesEmptyStoreAndIsKeptAside)
     ASSERT_TRUE(p.Open("D"));
     EXPECT_TRUE(p.GetInt("A", &i));
     EXPECT_EQ(i, 2);
+    p.Close();
+}
+
+TEST_F(PreferencesStoreTest, EachDamagedFileIsSetAsideUnderANameNothingReplaces)
+{
+    ::mkdir((m_sRoot + "/config").c_str(), 0700);
+    ::mkdir(m_sConfig.c_str(), 0700);
+    const std::string file = FileOf("D");
+    const int32_t copies = PlatPreferences::kMaxAsideCopies;
+    auto aside = [&](int32_t n) { return PlatPreferences::AsideName(file, n); };
+    auto broken = [](int32_t n) { return "{ broken by hand, time " + std::to_string(n); };
+    EXPECT_EQ(aside(0), file + ".corrupt");
+    EXPECT_EQ(aside(1), file + ".corrupt.1");
+    // The file broken again and again: each time set aside beside the
+    // others, until every name is taken; from then on it stays as it is.
+    for (int32_t n = 0; n <= copies; ++n) {
+        SCOPED_TRACE(n);
+        WriteFile(file, broken(n));
+        PlatPreferences p;
+        ASSERT_TRUE(p.Open("D"));
+        EXPECT_EQ(p.GetFileState(), PlatPreferences::FileState::Damaged);
+        const bool room = n < copies;
+        EXPECT_EQ(p.GetAsidePath(), room ? aside(n) : std::string());
+        p.SetInt("A", n);
+        EXPECT_EQ(p.Synchronize(), room);
+        p.Close();
+        EXPECT_EQ(ReadFile(file).find("broken") == std::string::npos, room);
+        for (int32_t k = 0; k < copies && k <= n; ++k)
+            EXPECT_EQ(ReadFile(aside(k)), broken(k)) << "copy " << k << " as it was set aside";
+        EXPECT_FALSE(Exists(aside(copies)));
+    }
+
+    // A name taken after the file was opened, by hand or by another
+    // program, is not replaced either: the next free one is.
+    for (int32_t k = 3; k < copies; ++k)
+        ASSERT_EQ(::unlink(aside(k).c_str()), 0);
+    WriteFile(file, broken(20));
+    PlatPreferences p;
+    ASSERT_TRUE(p.Open("D"));
+    EXPECT_EQ(p.GetAsidePath(), aside(3));
+    WriteFile(aside(3), "someone else's");
+    p.SetInt("A", 20);
+    EXPECT_TRUE(p.Synchronize());
+    EXPECT_EQ(ReadFile(aside(3)), "someone else's");
+    EXPECT_EQ(ReadFile(aside(4)), broken(20));
+    EXPECT_EQ(ReadFile(aside(0)), broken(0));
     p.Close();
 }
 

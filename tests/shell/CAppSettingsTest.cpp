@@ -1,10 +1,12 @@
 // The settings: every key read in table order, written in its fixed order,
 // defaults of an empty store, round trips, the two settings with rules of
 // their own, every value held to its domain, and the preferences file that
-// is missing, damaged or cannot be read.
+// is missing, damaged (set aside, never over an earlier copy) or cannot be
+// read.
 #include "shell/CAppSettings.h"
 
 #include "framework/hfc/CHfcPreferences.h"
+#include "platform/core/PlatPreferences.h"
 #include "shell/AppGlobal.h"
 #include "shell/CFileManager.h"
 
@@ -554,6 +556,59 @@ TEST_F(CAppSettingsFileTest, AMissingFileIsWrittenAndADamagedOneKeptAside)
     ASSERT_TRUE(p.Open(kAppPreferencesDomain));
     EXPECT_EQ(p.GetStoreState(), CHfcPreferences::kStoreRead);
     EXPECT_EQ(p.ReadInteger("KnobMode", -1), 2);
+}
+
+TEST_F(CAppSettingsFileTest, ASecondDamagedFileLeavesTheFirstSetAsideCopyAlone)
+{
+    const std::string file = File();
+    const std::string name = std::string(kAppPreferencesDomain) + ".json";
+    const std::string head = "Preferences damaged: not valid settings\nPreferences file: " + file + "\n";
+    // The first copy holds the settings the user had before breaking the
+    // file by hand; every later break gets a name of its own.
+    const std::string first = "{ \"KnobMode\": {\"int\": 1}, \"IncDecDelay\": {\"int\": 900}, ";
+    const std::string second = "{ \"KnobMode\": 1 1 }";
+    struct Case {
+        const char* name;
+        const std::string* broken;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"broken once", &first, ".corrupt"},
+        {"broken again", &second, ".corrupt.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::trunc) << *c.broken;
+        CAppSettings s;
+        ASSERT_TRUE(s.ReadSettings());
+        EXPECT_EQ(Join(s.GetSettingsNotice()),
+                  head + "Running on the default settings; at quit it is renamed to end in " + c.suffix + "\n");
+        s.WriteSettings();
+        std::ifstream aside(file + c.suffix);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), *c.broken);
+    }
+    std::ifstream kept(file + ".corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), first);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{name, name + ".corrupt", name + ".corrupt.1"}));
+
+    // Every set-aside name taken: the damaged file stays as it is, and the
+    // log says why the settings are not saved.
+    for (int32_t n = 2; n < PlatPreferences::kMaxAsideCopies; ++n)
+        std::ofstream(file + ".corrupt." + std::to_string(n)) << "copy " << n;
+    std::ofstream(file, std::ios::trunc) << second;
+    const std::vector<std::string> before = FolderEntries();
+    CAppSettings s;
+    ASSERT_TRUE(s.ReadSettings());
+    EXPECT_EQ(Join(s.GetSettingsNotice()), head + "Running on the default settings; that file is left as it is\n"
+                                                  "It has 10 set-aside copies already; remove one to save the "
+                                                  "settings again\n");
+    g_sGlobal.iKnobMode = 0;
+    s.WriteSettings();
+    EXPECT_EQ(FolderEntries(), before);
+    std::ifstream damaged(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), second);
+    std::ifstream oldest(file + ".corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oldest), {}), first);
 }
 
 TEST_F(CAppSettingsTest, FileDialogFoldersFromOutsideAreKeptOnlyWhenSane)

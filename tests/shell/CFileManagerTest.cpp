@@ -1,7 +1,8 @@
 // The file manager through scripted dialogs: every file kind opened, saved
 // and imported; titles, messages, log lines and error boxes; damaged files
-// that change nothing; saves that fail and keep the old file; the browse
-// filter; the report, the factory preset and the canonical paths.
+// that change nothing; files far too large, refused with the open error;
+// saves that fail and keep the old file; the browse filter; the report,
+// the factory preset and the canonical paths.
 
 #include "shell/CFileManager.h"
 
@@ -27,6 +28,7 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFileDialogUnicode.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CLogManager.h"
@@ -36,6 +38,7 @@
 #include "shell/AppGlobal.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CScriptedUi.h"
+#include "tests/support/CountingFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 
@@ -518,6 +521,92 @@ TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
         EXPECT_TRUE(library.GetModified());
         EXPECT_TRUE(manager.GetFileReference().empty());
         ExpectFailureShown(CFileManager::m_asDialogStringKeys[c.kind], c.error);
+    }
+}
+
+TEST_F(CFileManagerTest, AFileFarTooLargeIsRefusedWithTheOpenErrorBeforeItIsRead)
+{
+    CBankList source;
+    FillLibrary(source, "BG");
+    // A file of each kind with a tail of zeros that takes it one byte past
+    // the limit.
+    auto tooLarge = [](Bytes bytes) {
+        bytes.resize(kVxMaxFileSize + 1, 0);
+        return bytes;
+    };
+    const Bytes library = tooLarge(LibraryBytes(source));
+    const Bytes program = tooLarge(ProgramBytes(*source.GetProgramList()->GetProgram(21)));
+    const Bytes global = tooLarge(GlobalBytes(*source.GetGlobal()));
+    const Bytes fenn = tooLarge(ReadFileBytes(Corpus("ImportFenn/two-programs.fnl")));
+    const Bytes quorin = tooLarge(ReadFileBytes(Corpus("ImportQuorin/library.bin")));
+    const Bytes quorinPlus = tooLarge(ReadFileBytes(Corpus("ImportQuorinPlus/library.bin")));
+
+    // The dialogs of File > Open, Load and Import; the file by path (a drop,
+    // the command line, a hand-over); the program and global files of the
+    // command line, loaded on the file opened for them. Each answers the
+    // dialogs it shows.
+    using Open = std::function<bool(CFileManager&, const std::string&, CBankList&)>;
+    auto dialog = [](int32_t kind) {
+        return [kind](CFileManager& m, const std::string& path, CBankList& l) {
+            PlatScriptPushFile(path);
+            PlatScriptPushAlert(1);
+            return RunDialog(m, kind, l) == CFileManager::kStatusCompleted;
+        };
+    };
+    auto opened = [](const std::function<bool(CFileManager&, CHfcFile*, CBankList&)>& load) {
+        return [load](CFileManager& m, const std::string& path, CBankList& l) {
+            PlatScriptPushAlert(1);
+            CCountingFile file;
+            EXPECT_TRUE(file.Open(path.c_str(), CHfcFile::kModeRead));
+            const bool done = load(m, &file, l);
+            EXPECT_EQ(file.BytesRead(), 0);
+            file.Close();
+            return done;
+        };
+    };
+    struct Case {
+        const char* name;
+        const Bytes* file;
+        Open open;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"library dialog", &library, dialog(CFileManager::kKindLoadAllData), "OpenAllData"},
+        {"program dialog", &program, dialog(CFileManager::kKindLoadProgram), "LoadProgram"},
+        {"global dialog", &global, dialog(CFileManager::kKindLoadGlobal), "LoadGlobal"},
+        {"Fenn import", &fenn, dialog(CFileManager::kKindImportX3970), "ImportFennLibrary"},
+        {"Quorin import", &quorin, dialog(CFileManager::kKindImportX8830), "ImportQNLibrary"},
+        {"Quorin+ import", &quorinPlus, dialog(CFileManager::kKindImportX8831), "ImportQNPLibrary"},
+        {"library by path", &library,
+         [](CFileManager& m, const std::string& path, CBankList& l) {
+             PlatScriptPushAlert(1);
+             return m.OpenAllDataFile(path, &l);
+         },
+         "OpenAllData"},
+        {"program file opened", &program, opened([](CFileManager& m, CHfcFile* f, CBankList& l) {
+             return m.LoadProgram(f, l.GetProgramList()->GetProgram(0));
+         }),
+         "LoadProgram"},
+        {"global file opened", &global,
+         opened([](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadGlobal(f, l.GetGlobal()); }),
+         "LoadGlobal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        const std::string path = Path("large.bin");
+        WriteFileBytes(path, *c.file);
+        CBankList target;
+        FillLibrary(target, "KP");
+        target.SetModified(true);
+        const Bytes before = Everything(target);
+        CFileManager manager;
+        EXPECT_FALSE(c.open(manager, path, target));
+        EXPECT_EQ(Everything(target), before);
+        EXPECT_TRUE(target.GetModified());
+        EXPECT_TRUE(manager.GetFileReference().empty());
+        ExpectFailureShown(c.operation, "FileErrorFileOpen");
     }
 }
 

@@ -1,5 +1,6 @@
 // Libraries, programs and global data through real files: loads that fail
-// change nothing, saves that fail keep the old file.
+// change nothing, saves that fail keep the old file, and a file far larger
+// than any of ours is refused before its body is read.
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,14 @@
 #include "data/model/CProgramList.h"
 #include "data/params/CVxFileException.h"
 #include "data/params/ParamFunc.h"
+#include "data/params/VxChunk.h"
 #include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/CHfcFileInputStream.h"
 #include "platform/core/PlatProcess.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/CountingFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LibrarySnapshot.h"
 #include "tests/support/TestLibrary.h"
 
 namespace {
@@ -487,4 +493,148 @@ TEST_F(LibraryFileTest, SaveFailingAfterItsWritesKeepsTheBackupsAndTheOldFile)
         }
     }
     EXPECT_EQ(Entries(), (std::vector<std::string>{"glob", "lib", "prog", "set"}));
+}
+
+TEST_F(LibraryFileTest, EveryReaderTakesAFileUpToTheSizeLimitAndRefusesALargerOneUnread)
+{
+    CBankList source;
+    NewLibrary(source);
+    source.GetProgramList()->GetProgram(0)->SetProgramName("WHOLE");
+    source.GetGlobal()->GetDataPtr()[3] = 0x2A;
+    CHfcFile saved;
+    ASSERT_EQ(Save(saved, "native", source), -1);
+    const Bytes library = ReadFileBytes(Path("native"));
+    Bytes program(library.begin() + 64, library.begin() + 64 + kVxProgramChunkSize);
+    Bytes global(library.begin() + 32 + kVxProgramSetChunkSize,
+                 library.begin() + 32 + kVxProgramSetChunkSize + kVxGlobalChunkSize);
+
+    // Each reader with its target: the error code, or -1 when it read.
+    using Reader = std::function<int32_t(CHfcFile*, CBankList&)>;
+    auto code = [](const std::function<bool()>& read) {
+        try {
+            return read() ? -1 : 100;
+        } catch (const CVxFileException& e) {
+            return e.GetErrorCode();
+        }
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        Reader read;
+    };
+    const Case cases[] = {
+        {"library", library, [&](CHfcFile* f, CBankList& l) { return code([&] { return l.LoadFromFile(f); }); }},
+        {"program", program,
+         [&](CHfcFile* f, CBankList& l) {
+             return code([&] { return l.GetProgramList()->GetProgram(5)->LoadFromFile(f, false); });
+         }},
+        {"global data", global,
+         [&](CHfcFile* f, CBankList& l) { return code([&] { return l.GetGlobal()->LoadFromFile(f); }); }},
+        {"Fenn library", ReadFileBytes(Corpus("ImportFenn/two-programs.fnl")),
+         [&](CHfcFile* f, CBankList& l) { return code([&] { return l.ImportX3970Library(f); }); }},
+        {"Quorin library", ReadFileBytes(Corpus("ImportQuorin/library.bin")),
+         [&](CHfcFile* f, CBankList& l) { return code([&] { return l.ImportX8830Library(f).isEmpty(); }); }},
+        {"Quorin+ library", ReadFileBytes(Corpus("ImportQuorinPlus/library.bin")),
+         [&](CHfcFile* f, CBankList& l) { return code([&] { return l.ImportX8831Library(f).isEmpty(); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        for (const bool over : {false, true}) {
+            SCOPED_TRACE(over ? "one byte over the limit" : "at the limit");
+            // What follows the file's own chunks is passed over by every reader.
+            Bytes bytes = c.file;
+            bytes.resize(kVxMaxFileSize + (over ? 1 : 0), 0);
+            WriteFileBytes(Path("large"), bytes);
+            CBankList target;
+            NewLibrary(target);
+            target.GetProgramList()->GetProgram(5)->SetProgramName("MINE");
+            const Bytes before = Everything(target);
+            CCountingFile file;
+            ASSERT_TRUE(file.MacOpen(Path("large").c_str(), CHfcFile::kModeRead));
+            EXPECT_EQ(c.read(&file, target), over ? CVxFileException::kFileOpen : -1);
+            if (over) {
+                EXPECT_EQ(file.BytesRead(), 0) << "refused before a byte was read";
+                EXPECT_EQ(Everything(target), before);
+                int64_t position = -1;
+                EXPECT_TRUE(file.GetPos(&position));
+                EXPECT_EQ(position, 0);
+            } else {
+                EXPECT_NE(Everything(target), before);
+            }
+            file.Close();
+        }
+    }
+}
+
+TEST_F(LibraryFileTest, ALibraryOfEmptyUnknownChunksOpensUpToTheLimitInFewReads)
+{
+    // A valid library header and nothing but chunks of another identifier,
+    // each only its identifier and sizes: as many as fit the limit, and one
+    // more.
+    constexpr int32_t kEmptyChunk = kVxChunkSizeFieldsEnd;
+    const int32_t fits = static_cast<int32_t>((kVxMaxFileSize - kVxChunkHeaderSize) / kEmptyChunk);
+    auto crafted = [](int32_t count) {
+        Bytes b;
+        Append(b, kVxLibraryChunkId, kVxChunkIdSize);
+        Append16(b, kVxChunkHeaderSize);
+        Append32(b, static_cast<int64_t>(count) * kEmptyChunk);
+        Append16(b, 1);
+        Append16(b, 3);
+        Append16(b, 0);
+        Append32(b, count);
+        Append32(b, 0);
+        AppendFill(b, 0xFF, 4);
+        Bytes chunk;
+        Append(chunk, "UNKNOWN!", kVxChunkIdSize);
+        Append16(chunk, kEmptyChunk);
+        Append32(chunk, 0);
+        b.reserve(b.size() + static_cast<size_t>(count) * chunk.size());
+        for (int32_t i = 0; i < count; ++i)
+            b.insert(b.end(), chunk.begin(), chunk.end());
+        return b;
+    };
+    CBankList fresh;
+    NewLibrary(fresh);
+    struct Case {
+        const char* name;
+        int32_t count;
+        int32_t code;  // -1: opens
+    };
+    const Case cases[] = {
+        {"as many as fit", fits, -1},
+        {"one more", fits + 1, CVxFileException::kFileOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = crafted(c.count);
+        ASSERT_EQ(bytes.size() <= kVxMaxFileSize, c.code < 0);
+        WriteFileBytes(Path("crafted"), bytes);
+        CBankList library;
+        NewLibrary(library);
+        library.GetProgramList()->GetProgram(0)->SetProgramName("MINE");
+        library.SetModified(true);
+        const Bytes before = Everything(library);
+        CCountingFile file;
+        ASSERT_TRUE(file.MacOpen(Path("crafted").c_str(), CHfcFile::kModeRead));
+        int32_t code = -1;
+        try {
+            library.LoadFromFile(&file);
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, c.code);
+        if (c.code < 0) {
+            // Opens as a library of its own: the initial programs and data.
+            EXPECT_EQ(Everything(library), Everything(fresh));
+            EXPECT_FALSE(library.GetModified());
+            // A fetch per buffer, not a call per chunk.
+            EXPECT_LE(file.Calls(), static_cast<int64_t>(bytes.size()) / CHfcFileInputStream::kBufferSize + 10);
+        } else {
+            EXPECT_EQ(file.BytesRead(), 0);
+            EXPECT_EQ(Everything(library), before);
+            EXPECT_TRUE(library.GetModified());
+        }
+        file.Close();
+    }
 }

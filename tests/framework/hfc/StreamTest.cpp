@@ -1,6 +1,7 @@
 // Typed streams over memory and files: little- and big-endian reads, short
 // reads, bools and floating point, positions and skips, growth and
-// overwrites of memory output, and file streams.
+// overwrites of memory output, and file streams, whose reads go through a
+// buffer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "framework/hfc/CHfcFileOutputStream.h"
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
+#include "tests/support/CountingFile.h"
 
 namespace {
 
@@ -289,5 +291,101 @@ TEST(StreamTest, FileInputKeepsPositionWhenMeasuring)
     EXPECT_EQ('f', in.ReadByte());
     EXPECT_TRUE(in.SkipBytes(50));
     EXPECT_TRUE(in.IsExhausted());
+    f.Close();
+}
+
+TEST(StreamTest, FileInputReadsThroughABufferWhereverItMoves)
+{
+    constexpr int64_t kBuffer = CHfcFileInputStream::kBufferSize;
+    const int64_t size = 3 * kBuffer + 100;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    TempFolder dir;
+    const std::string path = dir.Path("buffered");
+    {
+        std::ofstream o(path, std::ios::binary);
+        o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    struct Case {
+        const char* name;
+        int64_t position;
+        int32_t count;
+        int64_t got;  // bytes the read returns
+    };
+    // In this order: each starts where the one before left the buffer.
+    const Case cases[] = {
+        {"inside the first fetch", 10, 20, 20},
+        {"across the end of the fetch", kBuffer - 3, 8, 8},
+        {"back before the fetch", 5, 4, 4},
+        {"larger than a fetch", 50, static_cast<int32_t>(2 * kBuffer + 5), 2 * kBuffer + 5},
+        {"across the end of the file", size - 6, 10, 6},
+        {"at the end of the file", size, 4, 0},
+        {"beyond the end of the file", size + 1000, 4, 0},
+        {"back to the start", 0, 3, 3},
+    };
+    CHfcFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), CHfcFile::kModeRead));
+    {
+        CHfcFileInputStream in(&f);
+        EXPECT_EQ(static_cast<uint64_t>(size), in.GetTotalLength());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(in.SetPosition(static_cast<uint64_t>(c.position)));
+            std::vector<uint8_t> got(static_cast<size_t>(c.count), 0xAA);
+            ASSERT_EQ(c.got, in.Read(got.data(), c.count));
+            for (int64_t i = 0; i < c.got; ++i)
+                ASSERT_EQ(bytes[static_cast<size_t>(c.position + i)], got[static_cast<size_t>(i)]) << "byte " << i;
+            EXPECT_EQ(static_cast<uint64_t>(c.position + c.got), in.GetPosition());
+        }
+        EXPECT_TRUE(in.SkipBytes(4));
+    }
+    // The stream gone, the file stands where it stopped reading.
+    int64_t at = -1;
+    ASSERT_TRUE(f.GetPos(&at));
+    EXPECT_EQ(7, at);
+    f.Close();
+}
+
+TEST(StreamTest, FileInputOfManySmallChunksCostsOneFetchPerBuffer)
+{
+    // Chunks of 14 bytes as a chunk reader passes over them: an identifier
+    // looked at and gone back to, then the sizes read and the chunk's end
+    // moved to.
+    constexpr int32_t kChunk = 14;
+    const int32_t chunks = 3 * CHfcFileInputStream::kBufferSize / kChunk;
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < chunks; ++i) {
+        const uint8_t chunk[kChunk] = {'X', 'X', 'X', 'X', 'X', 'X', 'X', static_cast<uint8_t>(i), kChunk, 0};
+        bytes.insert(bytes.end(), chunk, chunk + kChunk);
+    }
+    TempFolder dir;
+    const std::string path = dir.Path("chunks");
+    {
+        std::ofstream o(path, std::ios::binary);
+        o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CCountingFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), CHfcFile::kModeRead));
+    f.ResetCounts();
+    {
+        CHfcFileInputStream in(&f);
+        for (int32_t i = 0; i < chunks; ++i) {
+            const uint64_t start = in.GetPosition();
+            char id[8];
+            ASSERT_EQ(8, in.Read(id, 8));
+            ASSERT_EQ(static_cast<char>(i), id[7]);
+            ASSERT_TRUE(in.SetPosition(start));
+            ASSERT_TRUE(in.SkipBytes(8));
+            const int32_t headerSize = in.ReadShort();
+            const int32_t dataSize = in.ReadInt();
+            ASSERT_TRUE(in.SetPosition(start + static_cast<uint64_t>(headerSize + dataSize)));
+        }
+        EXPECT_TRUE(in.IsExhausted());
+    }
+    // Measuring takes four calls and each fetch one; thousands of chunks
+    // add nothing.
+    EXPECT_LE(f.Calls(), 4 + 3 + 1);
+    EXPECT_EQ(static_cast<int64_t>(bytes.size()), f.BytesRead());
     f.Close();
 }
