@@ -16,7 +16,7 @@ public:
     static constexpr int32_t kItemKnobMode = 2003;
     static constexpr int32_t kItemReceiveOnStartup = 2004;
     static constexpr int32_t kItemBackgroundColour = 2005;
-    static constexpr uint32_t kCommandAutoScan = ('K' << 24) | ('a' << 16) | ('t' << 8) | 'd';
+    static constexpr uint32_t kCommandAutoScan = PlatFourCC("Katd");
 
     static const char* const sg_asKnobMode[3];
     static const char* const sg_asBackgroundColour[3];

@@ -15,6 +15,7 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/SavedChunk.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST(DataClassGlobalTest, ChunkLayoutAndRoundTrip)
     const std::vector<uint8_t> b = SavedChunk(g);
     ASSERT_EQ(224u, b.size());
     EXPECT_EQ(0, std::memcmp(b.data(), "48200GbD", 8));
-    EXPECT_EQ(32, b[8] | (b[9] << 8));
-    EXPECT_EQ(192, b[10] | (b[11] << 8));
+    EXPECT_EQ(32, Get16(b, 8));
+    EXPECT_EQ(192, Get16(b, 10));
     EXPECT_EQ(0, b[14] | b[15] | b[16] | b[17] | b[18] | b[19]);  // versions 0, 0, 0
     EXPECT_EQ(1, b[20]);
     EXPECT_EQ(192, b[24]);
