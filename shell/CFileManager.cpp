@@ -102,20 +102,7 @@ void* UserDataOf(int32_t kind)
 // that are not UTF-8 show as U+FFFD; the path keeps them).
 juce::String DisplayName(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    return HfcStringFromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-void SplitPath(const std::string& path, std::string* folder, std::string* name)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        *folder = ".";
-        *name = path;
-        return;
-    }
-    *folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    *name = path.substr(slash + 1);
+    return HfcStringFromUtf8(PlatFileNameOf(path));
 }
 
 }  // namespace
@@ -387,9 +374,9 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         return;
     }
     // A save's item is the folder chosen, an open's the file in it.
-    std::string folder = chosen, unused;
+    std::string folder = chosen;
     if (!IsModeSave(kind))
-        SplitPath(chosen, &folder, &unused);
+        folder = PlatFolderOf(chosen);
     RememberFolder(kind, folder);
 
     auto file = std::make_unique<CCustomFile>();
@@ -693,7 +680,7 @@ bool CFileManager::SaveAllDataFile(const std::string& path, CBankList* library)
     if (library == nullptr)
         return false;
     std::string folder, name;
-    SplitPath(path, &folder, &name);
+    PlatSplitPath(path, &folder, &name);
     CCustomFile file;
     if (!file.MacCreateOpen(folder.c_str(), name.c_str(), CHfcFile::kModeWrite, kVxFileCreator, kVxFileTypeLibrary)) {
         ShowErrorDialog("SaveAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
