@@ -7,6 +7,7 @@
 #include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 #include "shell/CFileManager.h"
+#include "shell/ColourScheme.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -91,6 +92,8 @@ constexpr int32_t kMaxPlace = INT32_MAX;
 constexpr int32_t kMaxListMode = 2;
 constexpr int32_t kMaxListInfo = (1 << 9) - 1;
 constexpr int32_t kMaxCategoryHold = 3;
+// The colour schemes' numbers as stored.
+constexpr int32_t kMaxScheme = kColourSchemeCount - 1;
 // Longer than anyone waits between two steps through the programs.
 constexpr int32_t kMaxIncDecDelayMs = 10000;
 // The port names' buffers in g_sGlobal hold 255 bytes and the terminator.
@@ -113,7 +116,7 @@ const tagSetting kSettings[] = {
     {"ProgramListCategoryHold",   K::Integer,    0, 0,              kMaxCategoryHold,  8, [](CAppSettings&) { return Place(g_sGlobal.iProgramListCategoryHold); }},
     {"KnobMode",                  K::Integer,    2, 0,              2,                 9, [](CAppSettings&) { return Place(g_sGlobal.iKnobMode); }},
     {"IncDecDelay",               K::Integer,  250, 0,              kMaxIncDecDelayMs, 10, [](CAppSettings&) { return Place(g_sGlobal.iIncDecDelay); }},
-    {"BackgroundColour",          K::Integer,    0, 0,              2,                11, [](CAppSettings&) { return Place(g_sGlobal.iBackgroundColour); }},
+    {"BackgroundColour",          K::Integer,    0, 0,              kMaxScheme,       11, [](CAppSettings&) { return Place(g_sGlobal.iBackgroundColour); }},
     {"MidiMonitorWindowShow",     K::Boolean,    0, 0,              1,                17, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iShow); }},
     {"MidiMonitorWindowX",        K::Integer,   -1, kNoPlace,       kMaxPlace,        18, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iX); }},
     {"MidiMonitorWindowY",        K::Integer,   -1, kNoPlace,       kMaxPlace,        19, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iY); }},

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "shell/CModalDialog.h"
+#include "shell/ColourScheme.h"
 
 class CPreferencesDialog : public CModalDialog {
 public:
@@ -19,7 +20,7 @@ public:
     static constexpr uint32_t kCommandAutoScan = PlatFourCC("Katd");
 
     static const char* const sg_asKnobMode[3];
-    static const char* const sg_asBackgroundColour[3];
+    static const char* const sg_asBackgroundColour[kColourSchemeCount];
 
     // The controls' knob mode that OK sets at once (the control base's
     // global knob mode; the application points it there). Null: only the
