@@ -123,10 +123,8 @@ TEST(DataClassGlobalTest, ChunkReadChecks)
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
         std::memcpy(bytes.data(), c.id, 8);
-        bytes[8] = static_cast<uint8_t>(c.headerSize);
-        bytes[9] = static_cast<uint8_t>(c.headerSize >> 8);
-        for (int i = 0; i < 4; ++i)
-            bytes[10 + static_cast<size_t>(i)] = static_cast<uint8_t>(c.dataSize >> (8 * i));
+        Put16(bytes, 8, c.headerSize);
+        Put32(bytes, 10, c.dataSize);
         bytes.resize(c.length);
         CX8830GlobalData g;
         g.GetDataPtr()[0] = 0x55;
