@@ -38,7 +38,7 @@ struct tagScheme {
     uint32_t uLcdBezel;  // ring around LCD windows
 };
 
-// By the schemes' numbers.
+// In the order of the schemes' stored numbers.
 constexpr tagScheme kSchemes[kColourSchemeCount] = {
     // A red instrument panel: burgundy sections set into it, a darker band
     // along the top, warm white labels and amber headings.
