@@ -9,6 +9,7 @@
 #include "framework/hfc/CEfResourceManager.h"
 #include "framework/services/CWindowManager.h"
 #include "shell/AppGlobal.h"
+#include "shell/ColourScheme.h"
 
 namespace {
 
@@ -92,9 +93,10 @@ void CGlobalBaseLayer::SendChangeGlobalParameterMessage()
 
 CHfcBmp* GlobalEditBackground()
 {
-    static const char* const kNames[3] = {"BG_GlobalEditFav", "BG_GlobalEditBlackFav", "BG_GlobalEditWhiteFav"};
-    const int scheme = g_sGlobal.iBackgroundColourInUse;
-    return scheme >= 0 && scheme <= 2 ? GetBitmap(kNames[scheme]) : nullptr;
+    ColourScheme scheme = ColourScheme::Red;
+    if (!GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
+        return nullptr;
+    return GetBitmap(GetPageBackgroundName("GlobalEdit", scheme, "Fav").c_str());
 }
 
 bool CreateGlobalPageLayer(CBaseLayer* layer, int32_t subId, const tagHfcRect& rect, CHfcWindow* window)

@@ -39,6 +39,7 @@
 #include "framework/services/CTNWResource.h"
 #include "framework/services/CWindowManager.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatFile.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
@@ -113,13 +114,6 @@ void OnFirstLibraryReady()
 {
     if (g_sGlobal.pApp != nullptr)
         g_sGlobal.pApp->SetStartupDone();
-}
-
-// The last component of a path, as the status log names files.
-std::string FileNameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The first eight bytes of a file; false when it cannot be opened ("open"
@@ -557,13 +551,13 @@ bool CAppMain::OpenDocument(const std::string& path)
     const bool whole = ReadMagic(path, magic, &opened);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        LogPrintf("Can not open file \"%s\".", FileNameOf(path).c_str());
+        LogPrintf("Can not open file \"%s\".", PlatFileNameOf(path).c_str());
         CFileManager::ShowErrorDialog("OpenAllData",
                                       CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
         return false;
     }
     if (!whole) {
-        LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+        LogPrintf("Not a Tolvane 2 file: \"%s\"", PlatFileNameOf(path).c_str());
         ShowNotOurs();
         return false;
     }
@@ -574,7 +568,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         const bool loaded = window->MacLoadFromFile(path);
         ShowOrDiscard(window, loaded);
         if (loaded) {
-            LogPrintf("File opened \"%s\"", FileNameOf(path).c_str());
+            LogPrintf("File opened \"%s\"", PlatFileNameOf(path).c_str());
             SetStartupDone();
         }
         return loaded;
@@ -584,7 +578,7 @@ bool CAppMain::OpenDocument(const std::string& path)
     if (std::memcmp(magic, kGlobalFileMagic, kMagicSize) == 0)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
-    LogPrintf("Not a Tolvane 2 file: \"%s\"", FileNameOf(path).c_str());
+    LogPrintf("Not a Tolvane 2 file: \"%s\"", PlatFileNameOf(path).c_str());
     ShowNotOurs();
     return false;
 }
@@ -614,7 +608,7 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
     if (loaded) {
         // Nothing to save yet: the sound is still in its own file.
         library->SetModified(false);
-        LogPrintf("File opened \"%s\"", FileNameOf(path).c_str());
+        LogPrintf("File opened \"%s\"", PlatFileNameOf(path).c_str());
         SendToAll(kWmBankDataReplaced, window->GetLibraryId(), -1, -1, 0);
     }
     ShowOrDiscard(window, loaded);

@@ -8,6 +8,7 @@
 #include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 #include "shell/CFileManager.h"
+#include "shell/ColourScheme.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,6 +93,8 @@ constexpr int32_t kMaxPlace = INT32_MAX;
 constexpr int32_t kMaxListMode = 2;
 constexpr int32_t kMaxListInfo = (1 << 9) - 1;
 constexpr int32_t kMaxCategoryHold = 3;
+// The colour schemes' numbers as stored.
+constexpr int32_t kMaxScheme = kColourSchemeCount - 1;
 // Longer than anyone waits between two steps through the programs.
 constexpr int32_t kMaxIncDecDelayMs = 10000;
 // The port names' buffers in g_sGlobal hold 255 bytes and the terminator.
@@ -114,7 +117,7 @@ const tagSetting kSettings[] = {
     {"ProgramListCategoryHold",   K::Integer,    0, 0,              kMaxCategoryHold,  8, [](CAppSettings&) { return Place(g_sGlobal.iProgramListCategoryHold); }},
     {"KnobMode",                  K::Integer,    2, 0,              2,                 9, [](CAppSettings&) { return Place(g_sGlobal.iKnobMode); }},
     {"IncDecDelay",               K::Integer,  250, 0,              kMaxIncDecDelayMs, 10, [](CAppSettings&) { return Place(g_sGlobal.iIncDecDelay); }},
-    {"BackgroundColour",          K::Integer,    0, 0,              2,                11, [](CAppSettings&) { return Place(g_sGlobal.iBackgroundColour); }},
+    {"BackgroundColour",          K::Integer,    0, 0,              kMaxScheme,       11, [](CAppSettings&) { return Place(g_sGlobal.iBackgroundColour); }},
     {"MidiMonitorWindowShow",     K::Boolean,    0, 0,              1,                17, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iShow); }},
     {"MidiMonitorWindowX",        K::Integer,   -1, kNoPlace,       kMaxPlace,        18, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iX); }},
     {"MidiMonitorWindowY",        K::Integer,   -1, kNoPlace,       kMaxPlace,        19, [](CAppSettings&) { return Place(g_sGlobal.sMidiMonitorWindow.iY); }},
@@ -131,19 +134,21 @@ const tagSetting kSettings[] = {
     {"ReceiveOnStartup",          K::Boolean,    1, 0,              1,                24, [](CAppSettings&) { return Place(g_sGlobal.bReceiveOnStartup); }},
     {"MidiDeviceAutoScan",        K::Boolean,    1, 0,              1,                25, [](CAppSettings&) { return Place(g_sGlobal.bMidiDeviceAutoScan); }},
     {"PreferencesVersion",        K::Constant,   1, 1,              1,                23, nullptr},
-    // The folder each file dialog kind was last used in, by its dialog key.
-    {"FileDialogFolderOpenAllData",       K::Folder, 0, 0, kMaxFolder, 26, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[0]); }},
-    {"FileDialogFolderSaveAllData",       K::Folder, 0, 0, kMaxFolder, 27, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[1]); }},
-    {"FileDialogFolderLoadProgram",       K::Folder, 0, 0, kMaxFolder, 28, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[2]); }},
-    {"FileDialogFolderSaveProgram",       K::Folder, 0, 0, kMaxFolder, 29, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[3]); }},
-    {"FileDialogFolderLoadGlobal",        K::Folder, 0, 0, kMaxFolder, 30, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[4]); }},
-    {"FileDialogFolderSaveGlobal",        K::Folder, 0, 0, kMaxFolder, 31, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[5]); }},
-    {"FileDialogFolderSaveReport",        K::Folder, 0, 0, kMaxFolder, 32, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[6]); }},
-    {"FileDialogFolderImportFennLibrary", K::Folder, 0, 0, kMaxFolder, 33, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[7]); }},
-    {"FileDialogFolderImportQNLibrary",   K::Folder, 0, 0, kMaxFolder, 34, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[8]); }},
-    {"FileDialogFolderImportQNPLibrary",  K::Folder, 0, 0, kMaxFolder, 35, [](CAppSettings&) { return Place(g_sGlobal.aszFileDialogFolder[9]); }},
 };
 // clang-format on
+
+// The folder each file dialog kind was last used in: a setting of its own
+// under the key the kind's row names, read and written after every row of
+// the table, in the order of the kinds (its iWrite is not looked at).
+tagSetting FolderSetting(int32_t kind)
+{
+    return {CFileManager::sm_asFileKinds[kind].pFolderKey, K::Folder, 0, 0, kMaxFolder, -1, nullptr};
+}
+
+tagSettingPlace FolderPlace(int32_t kind)
+{
+    return Place(g_sGlobal.aszFileDialogFolder[kind]);
+}
 
 // A number held to the row's domain.
 int32_t Held(const tagSetting& row, int64_t value)
@@ -211,6 +216,28 @@ void KeepSaneFolder(char* folder, size_t size)
         folder[0] = '\0';
 }
 
+// One setting into its place, held to its domain (not a Constant).
+void ReadSetting(CHfcPreferences& p, const tagSetting& row, const tagSettingPlace& place)
+{
+    if (row.eKind == K::Folder) {
+        p.ReadString(row.pKey, place.pText, place.iTextSize, "");
+        KeepSaneFolder(place.pText, static_cast<size_t>(place.iTextSize));
+    } else if (row.eKind == K::Text) {
+        p.ReadString(row.pKey, place.pText, TextBytes(row, place) + 1, "");
+    } else {
+        Set(place, Held(row, p.ReadInteger(row.pKey, row.iDefault)));
+    }
+}
+
+// One setting's value in use, held to its domain (not a Constant).
+void WriteSetting(CHfcPreferences& p, const tagSetting& row, const tagSettingPlace& place)
+{
+    if (row.eKind == K::Text || row.eKind == K::Folder)
+        p.WriteString(row.pKey, HeldText(row, place).c_str());
+    else
+        p.WriteInteger(row.pKey, Held(row, Get(place)));
+}
+
 }  // namespace
 
 bool CAppSettings::IsKeptFolder(const std::string& folder)
@@ -261,19 +288,11 @@ bool CAppSettings::ReadSettings()
         p->Open(kAppPreferencesDomain);
         NoteStoredFile(*p);
 
-        for (const tagSetting& row : kSettings) {
-            if (row.eKind == K::Constant)
-                continue;
-            const tagSettingPlace place = row.pfnPlace(*this);
-            if (row.eKind == K::Folder) {
-                p->ReadString(row.pKey, place.pText, place.iTextSize, "");
-                KeepSaneFolder(place.pText, static_cast<size_t>(place.iTextSize));
-            } else if (row.eKind == K::Text) {
-                p->ReadString(row.pKey, place.pText, TextBytes(row, place) + 1, "");
-            } else {
-                Set(place, Held(row, p->ReadInteger(row.pKey, row.iDefault)));
-            }
-        }
+        for (const tagSetting& row : kSettings)
+            if (row.eKind != K::Constant)
+                ReadSetting(*p, row, row.pfnPlace(*this));
+        for (int32_t kind = 0; kind < kFileDialogKinds; ++kind)
+            ReadSetting(*p, FolderSetting(kind), FolderPlace(kind));
 
         ReleasePreferences();
         return true;
@@ -344,16 +363,13 @@ void CAppSettings::WriteSettings()
         std::sort(order.begin(), order.end(),
                   [](const tagSetting* a, const tagSetting* b) { return a->iWrite < b->iWrite; });
         for (const tagSetting* row : order) {
-            if (row->eKind == K::Constant) {
+            if (row->eKind == K::Constant)
                 p->WriteInteger(row->pKey, row->iDefault);
-                continue;
-            }
-            const tagSettingPlace place = row->pfnPlace(*this);
-            if (row->eKind == K::Text || row->eKind == K::Folder)
-                p->WriteString(row->pKey, HeldText(*row, place).c_str());
             else
-                p->WriteInteger(row->pKey, Held(*row, Get(place)));
+                WriteSetting(*p, *row, row->pfnPlace(*this));
         }
+        for (int32_t kind = 0; kind < kFileDialogKinds; ++kind)
+            WriteSetting(*p, FolderSetting(kind), FolderPlace(kind));
 
         p->Synchronize();
     } catch (const char* text) {

@@ -34,14 +34,8 @@
 #include "framework/services/CPopupMenu.h"
 #include "shell/AppGlobal.h"
 #include "shell/CBaseWindow.h"
+#include "shell/ColourScheme.h"
 #include "shell/ShellUtility.h"
-
-namespace {
-
-// The suffix of a page background's name by colour scheme 0, 1 and 2.
-constexpr const char* kSchemeSuffix[3] = {"", "Black", "White"};
-
-}  // namespace
 
 CBaseLayer::CBaseLayer()
 {
@@ -430,11 +424,10 @@ bool CBaseLayer::GetProgramName(char* buffer, int size)
 
 CHfcBmp* CBaseLayer::LoadBackground(const char* pageName)
 {
-    const int scheme = g_sGlobal.iBackgroundColourInUse;
-    if (pageName == nullptr || scheme < 0 || scheme > 2)
+    ColourScheme scheme = ColourScheme::Red;
+    if (pageName == nullptr || !GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
         return m_pBackground;
-    const std::string name = std::string("BG_") + pageName + kSchemeSuffix[scheme];
-    if (CHfcBmp* background = GetBitmap(name.c_str()))
+    if (CHfcBmp* background = GetBitmap(GetPageBackgroundName(pageName, scheme).c_str()))
         m_pBackground = background;
     return m_pBackground;
 }

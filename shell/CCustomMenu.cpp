@@ -3,16 +3,14 @@
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CTNWResource.h"
+#include "platform/core/PlatBytes.h"
 #include "shell/AppGlobal.h"
 
 namespace {
 
 constexpr uint32_t Cmd(const char (&s)[5])
 {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(s[3]));
+    return PlatFourCC(s);
 }
 
 struct tagMenuGroup {

@@ -30,34 +30,10 @@
 
 namespace {
 
-// What the open dialog of a kind lists: files beginning with these bytes.
-struct tagKindFilter {
-    const char* pMagic;  // null: every file
-    int32_t iMagicSize;
-};
-
 // Quorin and Quorin+ library chunks; their importers know them only as
 // their own identifiers.
 constexpr char kQuorinLibraryId[] = "8830AllD";
 constexpr char kQuorinPlusLibraryId[] = "8831AllD";
-
-const tagKindFilter s_asKindFilters[CFileManager::kNumKinds] = {
-    {kVxLibraryChunkId, kVxChunkIdSize},
-    {nullptr, 0},
-    {kVxProgramChunkId, kVxChunkIdSize},
-    {nullptr, 0},
-    {kVxGlobalChunkId, kVxChunkIdSize},
-    {nullptr, 0},
-    {nullptr, 0},
-    {kX3970LibraryChunkId, kX3970ChunkIdSize},
-    {kQuorinLibraryId, kVxChunkIdSize},
-    {kQuorinPlusLibraryId, kVxChunkIdSize},
-};
-
-// Mac file types of the writing kinds (0 for the reading kinds).
-const uint32_t s_aiFileTypes[CFileManager::kNumKinds] = {
-    0, kVxFileTypeLibrary, 0, kVxFileTypeProgram, 0, kVxFileTypeGlobal, kVxFileTypeReport, 0, 0, 0,
-};
 
 // The preset library's place in the resources.
 constexpr char kPresetFolder[] = "PRESET";
@@ -102,38 +78,26 @@ void* UserDataOf(int32_t kind)
 // that are not UTF-8 show as U+FFFD; the path keeps them).
 juce::String DisplayName(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    return HfcStringFromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-void SplitPath(const std::string& path, std::string* folder, std::string* name)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        *folder = ".";
-        *name = path;
-        return;
-    }
-    *folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    *name = path.substr(slash + 1);
+    return HfcStringFromUtf8(PlatFileNameOf(path));
 }
 
 }  // namespace
 
-const char* const CFileManager::m_asDialogStringKeys[kNumKinds] = {
-    "OpenAllData", "SaveAllData", "LoadProgram",       "SaveProgram",     "LoadGlobal",
-    "SaveGlobal",  "SaveReport",  "ImportFennLibrary", "ImportQNLibrary", "ImportQNPLibrary",
+// clang-format off
+const CFileManager::tagFileKind CFileManager::sm_asFileKinds[kNumKinds] = {
+    // dialog key         extension        file type name               first bytes                              Mac type            remembered folder
+    {"OpenAllData",       "tolvane2_all",  "FileTypeLibrary",           kVxLibraryChunkId,    kVxChunkIdSize,    0,                  "FileDialogFolderOpenAllData"},
+    {"SaveAllData",       "tolvane2_all",  "FileTypeLibrary",           nullptr,              0,                 kVxFileTypeLibrary, "FileDialogFolderSaveAllData"},
+    {"LoadProgram",       "tolvane2_prog", "FileTypeProgram",           kVxProgramChunkId,    kVxChunkIdSize,    0,                  "FileDialogFolderLoadProgram"},
+    {"SaveProgram",       "tolvane2_prog", "FileTypeProgram",           nullptr,              0,                 kVxFileTypeProgram, "FileDialogFolderSaveProgram"},
+    {"LoadGlobal",        "tolvane2_glob", "FileTypeGlobal",            kVxGlobalChunkId,     kVxChunkIdSize,    0,                  "FileDialogFolderLoadGlobal"},
+    {"SaveGlobal",        "tolvane2_glob", "FileTypeGlobal",            nullptr,              0,                 kVxFileTypeGlobal,  "FileDialogFolderSaveGlobal"},
+    {"SaveReport",        "txt",           "FileTypeReport",            nullptr,              0,                 kVxFileTypeReport,  "FileDialogFolderSaveReport"},
+    {"ImportFennLibrary", "fnl",           "FileTypeFennLibrary",       kX3970LibraryChunkId, kX3970ChunkIdSize, 0,                  "FileDialogFolderImportFennLibrary"},
+    {"ImportQNLibrary",   "qorn_all",      "FileTypeQuorinLibrary",     kQuorinLibraryId,     kVxChunkIdSize,    0,                  "FileDialogFolderImportQNLibrary"},
+    {"ImportQNPLibrary",  "qornp_all",     "FileTypeQuorinPlusLibrary", kQuorinPlusLibraryId, kVxChunkIdSize,    0,                  "FileDialogFolderImportQNPLibrary"},
 };
-
-const char* const CFileManager::m_asFileExtensions[kNumKinds] = {
-    "tolvane2_all",  "tolvane2_all", "tolvane2_prog", "tolvane2_prog", "tolvane2_glob",
-    "tolvane2_glob", "txt",          "fnl",           "qorn_all",      "qornp_all",
-};
-
-const char* const CFileManager::m_asFileTypeKeys[kNumKinds] = {
-    "FileTypeLibrary", "FileTypeLibrary", "FileTypeProgram",     "FileTypeProgram",       "FileTypeGlobal",
-    "FileTypeGlobal",  "FileTypeReport",  "FileTypeFennLibrary", "FileTypeQuorinLibrary", "FileTypeQuorinPlusLibrary",
-};
+// clang-format on
 
 const char* const CFileManager::kAllFilesTypeKey = "FileTypeAllFiles";
 
@@ -349,7 +313,7 @@ int32_t CFileManager::ExecuteSaveDialog(int32_t kind, const juce::String& title,
         dialog->SetMessage(message);
         dialog->SetFilePath(fileName);
         if (IsKind(kind))
-            dialog->SetFileType(s_aiFileTypes[kind], juce::String());
+            dialog->SetFileType(sm_asFileKinds[kind].uFileType, juce::String());
         dialog->SetFileCreator(kVxFileCreator);
         SetUpDialog(dialog, kind);
         if (dialog->GetOneFile())
@@ -387,9 +351,9 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         return;
     }
     // A save's item is the folder chosen, an open's the file in it.
-    std::string folder = chosen, unused;
+    std::string folder = chosen;
     if (!IsModeSave(kind))
-        SplitPath(chosen, &folder, &unused);
+        folder = PlatFolderOf(chosen);
     RememberFolder(kind, folder);
 
     auto file = std::make_unique<CCustomFile>();
@@ -418,7 +382,7 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
             return;
         }
         if (!file->MacCreateOpen(chosen.c_str(), rawName.c_str(), CHfcFile::kModeWrite, kVxFileCreator,
-                                 s_aiFileTypes[kind])) {
+                                 sm_asFileKinds[kind].uFileType)) {
             Debug(prefix, "Failed to create file.");
             ShowErrorDialog(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
             m_iStatus = kStatusError;
@@ -444,7 +408,7 @@ bool CFileManager::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialogUnicode* /*dia
     const int32_t kind = KindOf(userData);
     if (!IsKind(kind) || path == nullptr)
         return false;
-    const tagKindFilter& filter = s_asKindFilters[kind];
+    const tagFileKind& filter = sm_asFileKinds[kind];
     if (filter.pMagic == nullptr)
         return true;
     CHfcFile file;
@@ -693,7 +657,7 @@ bool CFileManager::SaveAllDataFile(const std::string& path, CBankList* library)
     if (library == nullptr)
         return false;
     std::string folder, name;
-    SplitPath(path, &folder, &name);
+    PlatSplitPath(path, &folder, &name);
     CCustomFile file;
     if (!file.MacCreateOpen(folder.c_str(), name.c_str(), CHfcFile::kModeWrite, kVxFileCreator, kVxFileTypeLibrary)) {
         ShowErrorDialog("SaveAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);

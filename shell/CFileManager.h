@@ -65,15 +65,35 @@ public:
     // Outcome of the last dialog.
     enum : int32_t { kStatusError = 0, kStatusNotCompleted = 1, kStatusCompleted = 2 };
 
-    // Operation keys of the kinds ("OpenAllData" ...), the localised texts'
-    // "Title" + key and "Dialog" + key + "Message", and the extensions.
-    static const char* const m_asDialogStringKeys[kNumKinds];
-    static const char* const m_asFileExtensions[kNumKinds];
-    // The localised names of the kinds' files in the dialogs' type popup
-    // ("Tolvane 2 Libraries (*.tolvane2_all)"), offered before
-    // kAllFilesTypeKey ("All Files (*)"); the first bytes still decide which
-    // files of those names are listed.
-    static const char* const m_asFileTypeKeys[kNumKinds];
+    // A file kind: one row of the table below, by kind. Everything about a
+    // kind that its dialogs, its files and its settings name comes from here.
+    struct tagFileKind {
+        // The operation key ("OpenAllData"): the localised texts "Title" +
+        // key and "Dialog" + key + "Message", and the failure display.
+        const char* pDialogKey;
+        const char* pExtension;  // without the dot
+        // The localised name of the kind's files in the dialogs' type popup
+        // ("Tolvane 2 Libraries (*.tolvane2_all)"), offered before
+        // kAllFilesTypeKey ("All Files (*)").
+        const char* pFileTypeKey;
+        // What the open dialog lists: files that begin with these bytes,
+        // whatever their name; null for every file (the writing kinds).
+        const char* pMagic;
+        int32_t iMagicSize;
+        uint32_t uFileType;  // the Mac file type a save gives; 0 for reading
+        // The setting that keeps the folder the kind's dialog was last used in.
+        const char* pFolderKey;
+    };
+    static const tagFileKind sm_asFileKinds[kNumKinds];
+    // The keys, the extensions and the file type names of the kinds, read
+    // by kind as columns of that table.
+    struct tagFileKindColumn {
+        const char* tagFileKind::*pField;
+        const char* operator[](int32_t kind) const { return sm_asFileKinds[kind].*pField; }
+    };
+    static constexpr tagFileKindColumn m_asDialogStringKeys{&tagFileKind::pDialogKey};
+    static constexpr tagFileKindColumn m_asFileExtensions{&tagFileKind::pExtension};
+    static constexpr tagFileKindColumn m_asFileTypeKeys{&tagFileKind::pFileTypeKey};
     static const char* const kAllFilesTypeKey;
 
     CFileManager();

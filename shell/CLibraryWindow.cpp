@@ -28,6 +28,7 @@
 #include "shell/CPageSelectLayer.h"
 #include "shell/CProgramListLayer.h"
 #include "shell/CSemaphoreLock.h"
+#include "shell/ColourScheme.h"
 #include "shell/LibraryPageFactory.h"
 #include "shell/LibraryWindowLayout.h"
 #include "shell/ShellUtility.h"
@@ -65,10 +66,9 @@ public:
     }
     bool OnCreate() override
     {
-        static const char* const kNames[3] = {"BG_GlobalEditFav", "BG_GlobalEditBlackFav", "BG_GlobalEditWhiteFav"};
-        const int scheme = g_sGlobal.iBackgroundColourInUse;
-        if (scheme >= 0 && scheme <= 2)
-            if (CHfcBmp* background = GetBitmap(kNames[scheme]))
+        ColourScheme scheme = ColourScheme::Red;
+        if (GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
+            if (CHfcBmp* background = GetBitmap(GetPageBackgroundName("GlobalEdit", scheme, "Fav").c_str()))
                 m_pBackground = background;
         DrawBackground(false);
         SetInitialized(true);

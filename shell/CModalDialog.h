@@ -16,16 +16,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include "platform/core/PlatBytes.h"
+
 class CHfcWindow;
 struct PlatDialog;
 
 class CModalDialog {
 public:
-    static constexpr uint32_t kSignature = ('X' << 24) | ('8' << 16) | ('8' << 8) | '3';
+    static constexpr uint32_t kSignature = PlatFourCC("X883");
     static constexpr uint32_t kCommandOk = 500;
     static constexpr uint32_t kCommandCancel = 501;
-    static constexpr uint32_t kCommandOkId = ('o' << 24) | ('k' << 16) | (' ' << 8) | ' ';
-    static constexpr uint32_t kCommandCancelId = ('n' << 24) | ('o' << 16) | ('t' << 8) | '!';
+    static constexpr uint32_t kCommandOkId = PlatFourCC("ok  ");
+    static constexpr uint32_t kCommandCancelId = PlatFourCC("not!");
     static bool IsOk(uint32_t command) { return command == kCommandOk || command == kCommandOkId; }
     static bool IsCancel(uint32_t command) { return command == kCommandCancel || command == kCommandCancelId; }
 

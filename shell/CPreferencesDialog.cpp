@@ -11,7 +11,7 @@
 #include <string>
 
 const char* const CPreferencesDialog::sg_asKnobMode[3] = {"Circular", "Relative Circular", "Linear"};
-const char* const CPreferencesDialog::sg_asBackgroundColour[3] = {"Red", "Black", "White"};
+const char* const CPreferencesDialog::sg_asBackgroundColour[kColourSchemeCount] = {"Red", "Black", "White"};
 int32_t* CPreferencesDialog::sm_piControlsKnobMode = nullptr;
 
 namespace {
@@ -19,6 +19,15 @@ namespace {
 int32_t Clamp02(int32_t v)
 {
     return v < 0 ? 0 : v > 2 ? 2 : v;
+}
+
+// The number of the scheme a number names; "Red" for any other (nothing
+// selected).
+int32_t KnownScheme(int32_t stored)
+{
+    ColourScheme scheme = ColourScheme::Red;
+    GetColourScheme(stored, &scheme);
+    return static_cast<int32_t>(scheme);
 }
 
 juce::String Localized(const char* key)
@@ -74,7 +83,7 @@ void CPreferencesDialog::OnInitialize(void* userData)
     SetComboSelected(kItemKnobMode, Clamp02(knob));
     SetItemCheck(kItemAutoScan, g_sGlobal.bMidiDeviceAutoScan);
     SetItemCheck(kItemReceiveOnStartup, g_sGlobal.bReceiveOnStartup);
-    m_iShownColour = Clamp02(g_sGlobal.iBackgroundColour);
+    m_iShownColour = KnownScheme(g_sGlobal.iBackgroundColour);
     SetComboSelected(kItemBackgroundColour, m_iShownColour);
     EnablePortLists();
     SetFocus(kItemMidiIn);
@@ -122,7 +131,7 @@ void CPreferencesDialog::OnEvent(uint32_t command, int32_t param, void* userData
         *sm_piControlsKnobMode = knob;
     g_sGlobal.bMidiDeviceAutoScan = GetItemCheck(kItemAutoScan);
     g_sGlobal.bReceiveOnStartup = GetItemCheck(kItemReceiveOnStartup);
-    const int32_t colour = Clamp02(GetComboSelected(kItemBackgroundColour));
+    const int32_t colour = KnownScheme(GetComboSelected(kItemBackgroundColour));
     g_sGlobal.iBackgroundColour = colour;
     if (colour != m_iShownColour) {
         // The pages take their bitmaps at start-up.

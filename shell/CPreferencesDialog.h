@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "shell/CModalDialog.h"
+#include "shell/ColourScheme.h"
 
 class CPreferencesDialog : public CModalDialog {
 public:
@@ -16,10 +17,10 @@ public:
     static constexpr int32_t kItemKnobMode = 2003;
     static constexpr int32_t kItemReceiveOnStartup = 2004;
     static constexpr int32_t kItemBackgroundColour = 2005;
-    static constexpr uint32_t kCommandAutoScan = ('K' << 24) | ('a' << 16) | ('t' << 8) | 'd';
+    static constexpr uint32_t kCommandAutoScan = PlatFourCC("Katd");
 
     static const char* const sg_asKnobMode[3];
-    static const char* const sg_asBackgroundColour[3];
+    static const char* const sg_asBackgroundColour[kColourSchemeCount];
 
     // The controls' knob mode that OK sets at once (the control base's
     // global knob mode; the application points it there). Null: only the

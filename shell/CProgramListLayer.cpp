@@ -32,6 +32,7 @@
 #include "shell/CBaseWindow.h"
 #include "shell/CLibraryWindow.h"
 #include "shell/CMdiFrameWindow.h"
+#include "shell/ColourScheme.h"
 #include "shell/LibraryPageFactory.h"
 
 namespace {
@@ -58,8 +59,6 @@ constexpr char kNoCategory[] = "------";
 constexpr char kNoProgram[] = "------------";
 // The category-hold menu: ids 1 to 4.
 constexpr const char* kCategoryHoldItems[4] = {"Off", "Category", "Assign", "Programmer"};
-
-const char* const kBackgroundName[3] = {"BG_ProgramListFav", "BG_ProgramListBlackFav", "BG_ProgramListWhiteFav"};
 
 // Sets or clears bits of a cell's flag word; only a real change marks the
 // cell dirty, so that only what changed is drawn again.
@@ -222,9 +221,9 @@ bool CProgramListLayer::OnCreate()
     CHfcBmp* smallFont = GetBitmap("LcdCharWhite");
     CHfcBmp* buttonImage[kProgramListButtonCount] = {GetBitmap("ButtonPopup"), GetBitmap("ButtonFunction"),
                                                      GetBitmap("ButtonEditLarge")};
-    const int scheme = g_sGlobal.iBackgroundColourInUse;
-    if (scheme >= 0 && scheme <= 2)
-        if (CHfcBmp* background = GetBitmap(kBackgroundName[scheme]))
+    ColourScheme scheme = ColourScheme::Red;
+    if (GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
+        if (CHfcBmp* background = GetBitmap(GetPageBackgroundName("ProgramList", scheme, "Fav").c_str()))
             m_pBackground = background;
     m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
     for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)

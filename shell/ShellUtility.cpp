@@ -10,13 +10,15 @@
 #include "framework/hfc/HfcUtility.h"
 #include "shell/AppGlobal.h"
 #include "shell/CMdiFrameWindow.h"
+#include "shell/ColourScheme.h"
 
 void DrawLogo(CHfcDrawContext* ctx, int width)
 {
     if (ctx == nullptr)
         return;
-    // The white scheme takes the dark logo; the other two the light one.
-    CHfcBmp* logo = GetBitmap(g_sGlobal.iBackgroundColourInUse == 2 ? "LogoTl2EditorBlack" : "LogoTl2Editor");
+    ColourScheme scheme = ColourScheme::Red;
+    GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme);
+    CHfcBmp* logo = GetBitmap(GetColourSchemeLogo(scheme));
     if (logo == nullptr || logo->IsEmpty())
         return;
     const int w = logo->GetWidth();

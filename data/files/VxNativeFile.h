@@ -10,15 +10,17 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/PlatBytes.h"
+
 class CHfcFile;
 
 // Mac file types of the native files; the creator is four blanks.
 enum : uint32_t {
-    kVxFileTypeLibrary = 0x38383341u,  // '883A'
-    kVxFileTypeProgram = 0x38383350u,  // '883P'
-    kVxFileTypeGlobal = 0x38383347u,   // '883G'
-    kVxFileTypeReport = 0x38383352u,   // '883R'
-    kVxFileCreator = 0x20202020u,      // '    '
+    kVxFileTypeLibrary = PlatFourCC("883A"),
+    kVxFileTypeProgram = PlatFourCC("883P"),
+    kVxFileTypeGlobal = PlatFourCC("883G"),
+    kVxFileTypeReport = PlatFourCC("883R"),
+    kVxFileCreator = PlatFourCC("    "),
 };
 
 // Creates folder/name on file (closed on entry) and runs write on it; true

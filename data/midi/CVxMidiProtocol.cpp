@@ -1,6 +1,7 @@
 #include "data/midi/CVxMidiProtocol.h"
 
 #include "framework/hfc/CHfcMidi.h"
+#include "platform/core/PlatBytes.h"
 
 #include <cstring>
 
@@ -98,13 +99,12 @@ int32_t CVxMidiProtocol::Read14(const uint8_t* p)
 
 int32_t CVxMidiProtocol::ReadSearchWord(const uint8_t* p)
 {
-    return (int32_t(p[0]) | (int32_t(p[1]) << 8)) & 0x7F7F;
+    return PlatGetLe16(p) & 0x7F7F;
 }
 
 void CVxMidiProtocol::WriteSearchWord(uint8_t* p, int32_t value)
 {
-    p[0] = uint8_t(value & 0x7F);
-    p[1] = uint8_t((value >> 8) & 0x7F);
+    PlatPutLe16(p, static_cast<uint16_t>(value & 0x7F7F));
 }
 
 std::vector<uint8_t> CVxMidiProtocol::BuildMessage(int32_t tmpl, int32_t channel)

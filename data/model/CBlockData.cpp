@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/PlatBytes.h"
+
 bool CBlockData::InitAndSetupHeader(const char* name, uint32_t type, uint32_t program, uint32_t timbre, uint32_t index)
 {
     uint8_t header[kHeaderSize];
@@ -49,7 +51,5 @@ uint32_t CBlockData::ReadWord(int32_t offset) const
 {
     if (!HasHeader())
         return 0;
-    const uint8_t* p = GetData() + offset;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return PlatGetLe32(GetData() + offset);
 }

@@ -12,6 +12,7 @@
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
 #include "framework/services/CLogManager.h"
+#include "platform/core/PlatBytes.h"
 
 static_assert(offsetof(CProgram::tagProgramBlock, szName) == 352, "program block layout");
 static_assert(offsetof(CProgram::tagProgramBlock, szProgrammerName) == 361, "program block layout");
@@ -36,21 +37,6 @@ void CopyText(char* field, int32_t length, const char* text)
         return;
     for (int32_t i = 0; i < length && text[i] != '\0'; ++i)
         field[i] = text[i];
-}
-
-void PutInt32(uint8_t* p, int32_t value)
-{
-    const uint32_t u = static_cast<uint32_t>(value);
-    p[0] = static_cast<uint8_t>(u & 0xFF);
-    p[1] = static_cast<uint8_t>((u >> 8) & 0xFF);
-    p[2] = static_cast<uint8_t>((u >> 16) & 0xFF);
-    p[3] = static_cast<uint8_t>((u >> 24) & 0xFF);
-}
-
-int32_t GetInt32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
 // The name copy of a record name: up to the first NUL, without trailing
@@ -258,16 +244,16 @@ void CProgram::GetProgramBlockBytes(uint8_t* bytes) const
     tagProgramBlock block;
     GetProgramBlock(&block);
     std::memcpy(bytes, &block, sizeof(block));
-    PutInt32(bytes + offsetof(tagProgramBlock, iPriority), block.iPriority);
-    PutInt32(bytes + offsetof(tagProgramBlock, iCategory), block.iCategory);
+    PlatPutLe32(bytes + offsetof(tagProgramBlock, iPriority), static_cast<uint32_t>(block.iPriority));
+    PlatPutLe32(bytes + offsetof(tagProgramBlock, iCategory), static_cast<uint32_t>(block.iCategory));
 }
 
 void CProgram::SetProgramBlockBytes(const uint8_t* bytes)
 {
     tagProgramBlock block;
     std::memcpy(&block, bytes, sizeof(block));
-    block.iPriority = GetInt32(bytes + offsetof(tagProgramBlock, iPriority));
-    block.iCategory = GetInt32(bytes + offsetof(tagProgramBlock, iCategory));
+    block.iPriority = static_cast<int32_t>(PlatGetLe32(bytes + offsetof(tagProgramBlock, iPriority)));
+    block.iCategory = static_cast<int32_t>(PlatGetLe32(bytes + offsetof(tagProgramBlock, iCategory)));
     SetProgramBlock(block);
 }
 

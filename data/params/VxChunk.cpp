@@ -5,6 +5,7 @@
 #include "data/params/CVxFileException.h"
 #include "framework/hfc/CHfcInputStream.h"
 #include "framework/hfc/CHfcOutputStream.h"
+#include "platform/core/PlatBytes.h"
 
 const char kVxLibraryChunkId[] = "48200AlD";
 const char kVxProgramSetChunkId[] = "48200PgS";
@@ -70,16 +71,14 @@ int32_t VxReadInt16(CHfcInputStream& in, uint64_t limit)
 {
     uint8_t b[2];
     VxReadExact(in, limit, b, 2);
-    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+    return static_cast<int16_t>(PlatGetLe16(b));
 }
 
 int32_t VxReadInt32(CHfcInputStream& in, uint64_t limit)
 {
     uint8_t b[4];
     VxReadExact(in, limit, b, 4);
-    const uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                       (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    return static_cast<int32_t>(u);
+    return static_cast<int32_t>(PlatGetLe32(b));
 }
 
 void VxSeek(CHfcInputStream& in, uint64_t position, uint64_t limit)
@@ -160,15 +159,15 @@ void VxWriteInt8(CHfcOutputStream& out, int32_t value)
 
 void VxWriteInt16(CHfcOutputStream& out, int32_t value)
 {
-    const uint8_t b[2] = {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>((value >> 8) & 0xFF)};
+    uint8_t b[2];
+    PlatPutLe16(b, static_cast<uint16_t>(value));
     VxWriteBytes(out, b, 2);
 }
 
 void VxWriteInt32(CHfcOutputStream& out, int32_t value)
 {
-    const uint32_t u = static_cast<uint32_t>(value);
-    const uint8_t b[4] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>((u >> 8) & 0xFF),
-                          static_cast<uint8_t>((u >> 16) & 0xFF), static_cast<uint8_t>((u >> 24) & 0xFF)};
+    uint8_t b[4];
+    PlatPutLe32(b, static_cast<uint32_t>(value));
     VxWriteBytes(out, b, 4);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/PlatBytes.h"
+
 int32_t VxReadPackedField(const uint8_t* block, const tagVxParameterDescriptor* d)
 {
     uint32_t raw = (static_cast<uint32_t>(block[d->iByte]) >> d->iShift) & static_cast<uint32_t>(d->iMask) & 0xFFu;
@@ -22,13 +24,12 @@ void VxWritePackedField(uint8_t* block, const tagVxParameterDescriptor* d, int32
 
 int32_t VxReadPacked16(const uint8_t* block, const tagVxParameterDescriptor* d)
 {
-    int32_t v = block[d->iByte] | (block[d->iByte + 1] << 8);
+    const int32_t v = PlatGetLe16(block + d->iByte);
     return std::clamp(v, d->iMin, d->iMax);
 }
 
 void VxWritePacked16(uint8_t* block, const tagVxParameterDescriptor* d, int32_t value)
 {
     const int32_t v = std::clamp(value, d->iMin, d->iMax);
-    block[d->iByte] = static_cast<uint8_t>(v & 0xFF);
-    block[d->iByte + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    PlatPutLe16(block + d->iByte, static_cast<uint16_t>(v));
 }

@@ -7,6 +7,7 @@
 #include "framework/dispatch/CPslEventLoopPort.h"
 #include "framework/dispatch/CPslMessageDispatchListener.h"
 #include "framework/hfc/CHfcGuard.h"
+#include "platform/core/PlatBytes.h"
 
 // Delivers messages and timer ticks to listeners on the message thread (the
 // thread that built the engine). A message sent on that thread without post
@@ -16,7 +17,7 @@ class CPslMessageDispatchEngine {
 public:
     static constexpr int32_t kFirstTimerId = 128;
     static constexpr int32_t kTimerCount = 1024;  // ids 128 to 1151
-    static constexpr uint32_t kMagic = (uint32_t('A') << 24) | (uint32_t('s') << 16) | (uint32_t('y') << 8) | 'n';
+    static constexpr uint32_t kMagic = PlatFourCC("Asyn");
 
     struct tagQueueItem {
         CPslMessageDispatchListener* listener = nullptr;

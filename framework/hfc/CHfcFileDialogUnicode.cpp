@@ -3,6 +3,7 @@
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
+#include "platform/core/PlatBytes.h"
 #include "platform/qt/PlatFileDialog.h"
 
 void CHfcFileDialogUnicodeListener::OnHfcFileDialogTerminate(CHfcFileDialogUnicode* dialog, void* /*userData*/)
@@ -191,7 +192,7 @@ int32_t CHfcOpenFileDialogUnicode::DoModal()
     return chosen >= 1 ? 1 : 2;
 }
 
-CHfcSaveFileDialogUnicode::CHfcSaveFileDialogUnicode() : m_iCreator(0x20202020u), m_iType(0x20202020u) {}
+CHfcSaveFileDialogUnicode::CHfcSaveFileDialogUnicode() : m_iCreator(PlatFourCC("    ")), m_iType(PlatFourCC("    ")) {}
 
 bool CHfcSaveFileDialogUnicode::GetOneFile()
 {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/hfc/CHfcMemoryBlock.h"
+#include "platform/core/PlatBytes.h"
 
 int32_t CHfcInputStream::ReadByte()
 {
@@ -22,7 +23,7 @@ int32_t CHfcInputStream::ReadShort()
     uint8_t b[2] = {0, 0};
     if (Read(b, 2) != 2)
         return 0;
-    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+    return static_cast<int16_t>(PlatGetLe16(b));
 }
 
 int32_t CHfcInputStream::ReadShortBigEndian()
@@ -30,7 +31,7 @@ int32_t CHfcInputStream::ReadShortBigEndian()
     uint8_t b[2] = {0, 0};
     if (Read(b, 2) != 2)
         return 0;
-    return HfcSwapInt16(static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8))));
+    return HfcSwapInt16(static_cast<int16_t>(PlatGetLe16(b)));
 }
 
 int32_t CHfcInputStream::ReadInt()
@@ -38,8 +39,7 @@ int32_t CHfcInputStream::ReadInt()
     uint8_t b[4] = {0, 0, 0, 0};
     if (Read(b, 4) != 4)
         return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return static_cast<int32_t>(PlatGetLe32(b));
 }
 
 int32_t CHfcInputStream::ReadIntBigEndian()
@@ -56,8 +56,7 @@ float CHfcInputStream::ReadFloat()
     uint8_t b[4] = {0, 0, 0, 0};
     if (Read(b, 4) != 4)
         return 0.0f;
-    const uint32_t bits = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    const uint32_t bits = PlatGetLe32(b);
     float value;
     std::memcpy(&value, &bits, sizeof(value));
     return value;

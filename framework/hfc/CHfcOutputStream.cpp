@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/PlatBytes.h"
+
 bool CHfcOutputStream::WriteByte(uint8_t value)
 {
     return Write(&value, 1);
@@ -15,8 +17,8 @@ bool CHfcOutputStream::WriteBool(bool value)
 
 bool CHfcOutputStream::WriteShort(int16_t value)
 {
-    const uint16_t u = static_cast<uint16_t>(value);
-    const uint8_t b[2] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8)};
+    uint8_t b[2];
+    PlatPutLe16(b, static_cast<uint16_t>(value));
     return Write(b, 2);
 }
 
@@ -29,9 +31,8 @@ bool CHfcOutputStream::WriteShortBigEndian(int16_t value)
 
 bool CHfcOutputStream::WriteInt(int32_t value)
 {
-    const uint32_t u = static_cast<uint32_t>(value);
-    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                          static_cast<uint8_t>(u >> 24)};
+    uint8_t b[4];
+    PlatPutLe32(b, static_cast<uint32_t>(value));
     return Write(b, 4);
 }
 

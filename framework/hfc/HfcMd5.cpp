@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/PlatBytes.h"
+
 namespace {
 
 const uint32_t kSine[64] = {
@@ -21,20 +23,6 @@ const uint32_t kShift[64] = {
     4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21,
 };
 
-uint32_t Load32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void Store32(unsigned char* p, uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
 uint32_t Rotate(uint32_t x, uint32_t n)
 {
     return (x << n) | (x >> (32 - n));
@@ -44,7 +32,7 @@ void Block(uint32_t state[4], const unsigned char* block)
 {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i)
-        m[i] = Load32(block + 4 * i);
+        m[i] = PlatGetLe32(block + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (uint32_t i = 0; i < 64; ++i) {
         uint32_t f;
@@ -85,7 +73,7 @@ void HfcMd5Calc(const unsigned char* data, uint32_t length, unsigned char* diges
     uint32_t state[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
     if (start != nullptr)
         for (int i = 0; i < 4; ++i)
-            state[i] = Load32(start + 4 * i);
+            state[i] = PlatGetLe32(start + 4 * i);
 
     // Whole blocks straight from the message, then the padded tail (one or
     // two blocks): no copy of the whole message is needed.
@@ -106,7 +94,7 @@ void HfcMd5Calc(const unsigned char* data, uint32_t length, unsigned char* diges
     if (tailSize == 128)
         Block(state, tail + 64);
     for (int i = 0; i < 4; ++i)
-        Store32(digest + 4 * i, state[i]);
+        PlatPutLe32(digest + 4 * i, state[i]);
 }
 
 void HfcMd5CalcFromCString(const char* text, unsigned char* digest, const unsigned char* start)

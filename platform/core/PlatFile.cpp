@@ -21,16 +21,6 @@ int OpenFlags(int32_t mode)
     }
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 // Links a save follows before it gives up, as many as the kernel follows.
 const int kMaxLinkHops = 40;
 
@@ -56,7 +46,7 @@ bool PlatResolveSaveTarget(const std::string& path, std::string* target)
         if (n <= 0)
             return false;
         const std::string next(buffer, static_cast<size_t>(n));
-        current = next[0] == '/' ? next : PlatJoinPath(FolderOf(current), next);
+        current = next[0] == '/' ? next : PlatJoinPath(PlatFolderOf(current), next);
     }
     return false;
 }
@@ -141,7 +131,7 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return false;
-    const std::string folder = FolderOf(path);
+    const std::string folder = PlatFolderOf(path);
     if (!PlatIsDirectory(folder))
         return false;
 
@@ -202,7 +192,7 @@ bool PlatFile::Close()
         if (!ok)
             ::unlink(temp.c_str());
         else
-            SyncFolder(FolderOf(target));
+            SyncFolder(PlatFolderOf(target));
         Reset();
         return ok;
     }
@@ -369,6 +359,35 @@ bool PlatIsSafeFileName(const std::string& name)
     return true;
 }
 
+void PlatSplitPath(const std::string& path, std::string* folder, std::string* name)
+{
+    const size_t slash = path.rfind('/');
+    if (name != nullptr)
+        *name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (folder == nullptr)
+        return;
+    if (slash == std::string::npos) {
+        *folder = ".";
+        return;
+    }
+    const size_t end = path.find_last_not_of('/', slash);
+    *folder = end == std::string::npos ? std::string("/") : path.substr(0, end + 1);
+}
+
+std::string PlatFolderOf(const std::string& path)
+{
+    std::string folder;
+    PlatSplitPath(path, &folder, nullptr);
+    return folder;
+}
+
+std::string PlatFileNameOf(const std::string& path)
+{
+    std::string name;
+    PlatSplitPath(path, nullptr, &name);
+    return name;
+}
+
 std::string PlatJoinPath(const std::string& folder, const std::string& name)
 {
     if (folder.empty())
@@ -385,7 +404,7 @@ std::string PlatGetExecutableFolder()
     if (n <= 0)
         return std::string();
     buffer[n] = '\0';
-    return FolderOf(buffer);
+    return PlatFolderOf(buffer);
 }
 
 std::string PlatGetResourceFolder()

@@ -91,6 +91,14 @@ bool PlatRenameNoReplace(const std::string& from, const std::string& to);
 // A name that is exactly one path component: not empty, not "." or "..",
 // no "/" and no control character.
 bool PlatIsSafeFileName(const std::string& name);
+// A path split at its last "/": the name after it (empty when the path
+// ends in "/"), and the folder before it without the "/"s that end it;
+// "/" when nothing but "/"s stands before the name, "." for a bare name
+// (the current folder, which can be opened and joined as any other).
+// Either result may be null. Text only: nothing is looked up on disk.
+void PlatSplitPath(const std::string& path, std::string* folder, std::string* name);
+std::string PlatFolderOf(const std::string& path);
+std::string PlatFileNameOf(const std::string& path);
 // folder + "/" + name, without doubling a trailing "/".
 std::string PlatJoinPath(const std::string& folder, const std::string& name);
 // The folder of the running executable; empty when unknown.

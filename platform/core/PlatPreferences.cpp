@@ -624,9 +624,7 @@ bool PlatPreferences::WriteFile()
     // What could not be read is the user's: never write over it unseen.
     if (m_eFileState == FileState::Unreadable)
         return false;
-    size_t slash = m_sFilePath.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : m_sFilePath.substr(0, slash);
-    if (!folder.empty() && !MakeFolders(folder))
+    if (!MakeFolders(PlatFolderOf(m_sFilePath)))
         return false;
 
     // The save of a library does the same: a link is followed and kept.

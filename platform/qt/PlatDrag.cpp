@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/PlatBytes.h"
 #include "platform/core/PlatCommandLine.h"
 #include "platform/qt/PlatClipboard.h"
 #include "platform/qt/PlatQtInternal.h"
@@ -36,16 +37,8 @@ constexpr size_t kEntryHeader = 12;
 
 void PutWord(std::vector<uint8_t>* out, uint32_t v)
 {
-    out->push_back(static_cast<uint8_t>(v));
-    out->push_back(static_cast<uint8_t>(v >> 8));
-    out->push_back(static_cast<uint8_t>(v >> 16));
-    out->push_back(static_cast<uint8_t>(v >> 24));
-}
-
-uint32_t GetWord(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    out->resize(out->size() + 4);
+    PlatPutLe32(out->data() + out->size() - 4, v);
 }
 
 Qt::DropActions ToQt(uint32_t actions)
@@ -271,10 +264,10 @@ bool PlatDragUnpack(const uint8_t* payload, size_t size, std::vector<PlatDragPac
     if (entries == nullptr)
         return false;
     entries->clear();
-    if (payload == nullptr || size < kPackHeader || GetWord(payload) != kPackMagic ||
-        GetWord(payload + 4) != kPackVersion)
+    if (payload == nullptr || size < kPackHeader || PlatGetLe32(payload) != kPackMagic ||
+        PlatGetLe32(payload + 4) != kPackVersion)
         return false;
-    const uint32_t count = GetWord(payload + 8);
+    const uint32_t count = PlatGetLe32(payload + 8);
     size_t pos = kPackHeader;
     // Every entry needs its header: a count beyond that is a lie.
     if (count > (size - pos) / kEntryHeader)
@@ -285,9 +278,9 @@ bool PlatDragUnpack(const uint8_t* payload, size_t size, std::vector<PlatDragPac
         if (size - pos < kEntryHeader)
             return false;
         PlatDragPackedEntry e;
-        e.item = static_cast<int32_t>(GetWord(payload + pos));
-        e.order = GetWord(payload + pos + 4);
-        const uint32_t length = GetWord(payload + pos + 8);
+        e.item = static_cast<int32_t>(PlatGetLe32(payload + pos));
+        e.order = PlatGetLe32(payload + pos + 4);
+        const uint32_t length = PlatGetLe32(payload + pos + 8);
         pos += kEntryHeader;
         if (length > static_cast<uint32_t>(INT32_MAX) || length > size - pos)
             return false;

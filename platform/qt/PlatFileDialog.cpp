@@ -1,5 +1,6 @@
 #include "platform/qt/PlatFileDialog.h"
 
+#include "platform/core/PlatFile.h"
 #include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
@@ -63,18 +64,6 @@ bool CanShow()
 {
     QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && qobject_cast<QApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
-}
-
-void SplitPath(const std::string& path, std::string* folder, std::string* name)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        folder->clear();
-        *name = path;
-    } else {
-        *folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-        *name = path.substr(slash + 1);
-    }
 }
 
 bool IsFolder(const std::string& path)
@@ -232,7 +221,7 @@ bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* res
                 r.bAccepted = true;
                 r.asPaths.push_back(path);
                 if (spec.bSave)
-                    SplitPath(path, &r.sFolder, &r.sFileName);
+                    PlatSplitPath(path, &r.sFolder, &r.sFileName);
             }
         }
         if (result != nullptr)
@@ -252,7 +241,7 @@ bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* res
             r.bAccepted = true;
             r.asPaths.push_back(files.first().toStdString());
             if (spec.bSave)
-                SplitPath(r.asPaths[0], &r.sFolder, &r.sFileName);
+                PlatSplitPath(r.asPaths[0], &r.sFolder, &r.sFileName);
         }
     }
     delete dialog.data();

@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
-constexpr int32_t kPlatEventNotHandled = -9874;
+#include "platform/core/PlatBytes.h"
 
-constexpr uint32_t PlatFourCC(const char (&s)[5])
-{
-    return (static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(s[3]));
-}
+constexpr int32_t kPlatEventNotHandled = -9874;
 
 constexpr uint32_t kPlatClassWindow = PlatFourCC("wind");
 constexpr uint32_t kPlatClassMouse = PlatFourCC("mous");

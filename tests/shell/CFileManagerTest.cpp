@@ -274,6 +274,25 @@ TEST_F(CFileManagerTest, KindTablesAndSaveModes)
     EXPECT_FALSE(Text("FileErrorInternalErrorLog").empty());
 }
 
+// A kind's row says what its mode says: a save lists every file and gives
+// its file a type, an open lists by first bytes and gives none; the folder
+// is kept under "FileDialogFolder" and the kind's dialog key.
+TEST(CFileManagerKinds, EachRowAgreesWithItsModeAndItsKey)
+{
+    for (int32_t kind = 0; kind < CFileManager::kNumKinds; ++kind) {
+        const CFileManager::tagFileKind& row = CFileManager::sm_asFileKinds[kind];
+        SCOPED_TRACE(row.pDialogKey);
+        const bool save = CFileManager::IsModeSave(kind);
+        EXPECT_EQ(row.pMagic == nullptr, save);
+        EXPECT_EQ(row.iMagicSize, save ? 0 : static_cast<int32_t>(std::strlen(row.pMagic)));
+        EXPECT_EQ(row.uFileType != 0, save);
+        EXPECT_EQ(row.pFolderKey, std::string("FileDialogFolder") + row.pDialogKey);
+        EXPECT_STREQ(CFileManager::m_asDialogStringKeys[kind], row.pDialogKey);
+        EXPECT_STREQ(CFileManager::m_asFileExtensions[kind], row.pExtension);
+        EXPECT_STREQ(CFileManager::m_asFileTypeKeys[kind], row.pFileTypeKey);
+    }
+}
+
 TEST_F(CFileManagerTest, OpenLoadsTheChosenLibraryAndNamesIt)
 {
     CBankList saved;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/PlatBytes.h"
+
 void Append(std::vector<uint8_t>& b, const void* data, size_t n)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -13,15 +15,14 @@ void Append(std::vector<uint8_t>& b, const void* data, size_t n)
 
 void Append16(std::vector<uint8_t>& b, int64_t v)
 {
-    b.push_back(static_cast<uint8_t>(v & 0xFF));
-    b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    b.resize(b.size() + 2);
+    PlatPutLe16(&b[b.size() - 2], static_cast<uint16_t>(v));
 }
 
 void Append32(std::vector<uint8_t>& b, int64_t v)
 {
-    const uint64_t u = static_cast<uint64_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+    b.resize(b.size() + 4);
+    PlatPutLe32(&b[b.size() - 4], static_cast<uint32_t>(v));
 }
 
 void AppendFill(std::vector<uint8_t>& b, uint8_t value, size_t n)
@@ -50,8 +51,7 @@ void Put16(std::vector<uint8_t>& b, size_t at, int64_t v)
         ADD_FAILURE() << "Put16 at " << at << " outside " << b.size() << " bytes";
         return;
     }
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    PlatPutLe16(&b[at], static_cast<uint16_t>(v));
 }
 
 void Put32(std::vector<uint8_t>& b, size_t at, int64_t v)
@@ -60,15 +60,17 @@ void Put32(std::vector<uint8_t>& b, size_t at, int64_t v)
         ADD_FAILURE() << "Put32 at " << at << " outside " << b.size() << " bytes";
         return;
     }
-    const uint64_t u = static_cast<uint64_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
+    PlatPutLe32(&b[at], static_cast<uint32_t>(v));
+}
+
+int32_t Get16(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<int16_t>(PlatGetLe16(&b[at]));
 }
 
 int32_t Get32(const std::vector<uint8_t>& b, size_t at)
 {
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-                                (static_cast<uint32_t>(b[at + 3]) << 24));
+    return static_cast<int32_t>(PlatGetLe32(&b[at]));
 }
 
 std::vector<uint8_t> PatternBytes(size_t size, uint32_t seed)

@@ -23,6 +23,8 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts);
 // lets the compiler see that every write stays inside).
 void Put16(std::vector<uint8_t>& b, size_t at, int64_t v);
 void Put32(std::vector<uint8_t>& b, size_t at, int64_t v);
+// The signed 16- or 32-bit number at a place.
+int32_t Get16(const std::vector<uint8_t>& b, size_t at);
 int32_t Get32(const std::vector<uint8_t>& b, size_t at);
 
 // size bytes of deterministic junk (xorshift from the seed), so that the

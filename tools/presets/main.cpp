@@ -21,6 +21,7 @@
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcFile.h"
+#include "platform/core/PlatFile.h"
 #include "tools/presets/FactorySounds.h"
 #include "tools/presets/PresetBuilder.h"
 
@@ -40,9 +41,8 @@ std::string ValueText(CVxProgramAccessor& accessor, CProgram& program, const tag
 
 int Save(CBankList& library, const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder, name;
+    PlatSplitPath(path, &folder, &name);
     if (!CHfcFile::MakeDirectoryRecursively(folder.c_str())) {
         std::fprintf(stderr, "tl2presets: cannot make the folder %s\n", folder.c_str());
         return 1;

@@ -198,7 +198,7 @@ bool WriteContactSheets(const std::string& folder, const std::string& out)
 {
     const std::vector<std::string> names = SkinBitmapNames();
     bool ok = true;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kColourSchemeCount; ++k) {
         CSheet sheet(2000);
         // Controls and fonts first (strips shown by their first frames),
         // then the backgrounds of this scheme.
@@ -267,9 +267,9 @@ bool ComposePreview(const std::string& folder, const char* pageName, const std::
         return &it->second;
     };
     row = CSkinImage(3 * (page->iWidth + 10) + 10, page->iHeight + 20, Rgb(0x606468));
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kColourSchemeCount; ++k) {
         CSkinImage img = MakePageBackground(*page, k, false, marks.data(), marks.size());
-        const CSkinImage* logo = bitmap(k == 2 ? "LogoTl2EditorBlack" : "LogoTl2Editor");
+        const CSkinImage* logo = bitmap(GetColourSchemeLogo(static_cast<ColourScheme>(k)));
         if (logo == nullptr)
             return false;
         img.Draw(*logo, img.Width() - 5 - logo->Width(), 5);

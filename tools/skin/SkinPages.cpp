@@ -310,7 +310,7 @@ void StatusLog(CSkinImage& img, const tagScheme& s, bool)
 void VersionInfo(CSkinImage& img, const tagScheme& s, bool)
 {
     Base(img, s, nullptr, 0);
-    const bool light = &s == &kSchemes[2];
+    const bool light = &s == &kSchemes[static_cast<int>(ColourScheme::White)];
     img.Draw(Scale2x(MakeLogo(light)), 63, 48);
     // A filter sweep drawn across the panel.
     float px = 20;
@@ -464,7 +464,7 @@ const tagSkinPage* FindSkinPage(const std::string& name, int* scheme, bool* fav)
         if (rest.compare(0, base.size(), base) != 0)
             continue;
         const std::string suffix = rest.substr(base.size());
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < kColourSchemeCount; ++k)
             if (suffix == kSchemes[k].pSuffix) {
                 *scheme = k;
                 return &page;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/ColourScheme.h"
 #include "tools/skin/SkinImage.h"
 
 namespace skin {
@@ -37,14 +38,15 @@ struct tagScheme {
     uint32_t uLcdBezel;  // ring around LCD windows
 };
 
-constexpr tagScheme kSchemes[3] = {
+// In the order of the schemes' stored numbers.
+constexpr tagScheme kSchemes[kColourSchemeCount] = {
     // A red instrument panel: burgundy sections set into it, a darker band
     // along the top, warm white labels and amber headings.
-    {"", Rgb(0x761C23), Rgb(0x5C151B), Rgb(0x440E13), Rgb(0x360A0F), Rgb(0x4F1117), Rgb(0x270609), Rgb(0x95383F),
-     Rgb(0xFFC46E), Rgb(0xF6E7E2), Rgb(0xD9A19B), Rgb(0x88313A)},
-    {"Black", Rgb(0x1B1B1C), Rgb(0x121213), Rgb(0x0B0B0C), Rgb(0x080808), Rgb(0x0F0F10), Rgb(0x000000), Rgb(0x2C2C2E),
-     Rgb(0xF0A35A), Rgb(0xC6C6C6), Rgb(0x707070), Rgb(0x3C3F44)},
-    {"White", Rgb(0xE6E8EB), Rgb(0xD5D8DC), Rgb(0xC8CCD1), Rgb(0xBDC1C6), Rgb(0xEEF0F2), Rgb(0xA6ABB2), Rgb(0xFFFFFF),
-     Rgb(0x6E3404), Rgb(0x1F2327), Rgb(0x6B717A), Rgb(0x8E949B)},
+    {GetColourSchemeSuffix(ColourScheme::Red), Rgb(0x761C23), Rgb(0x5C151B), Rgb(0x440E13), Rgb(0x360A0F),
+     Rgb(0x4F1117), Rgb(0x270609), Rgb(0x95383F), Rgb(0xFFC46E), Rgb(0xF6E7E2), Rgb(0xD9A19B), Rgb(0x88313A)},
+    {GetColourSchemeSuffix(ColourScheme::Black), Rgb(0x1B1B1C), Rgb(0x121213), Rgb(0x0B0B0C), Rgb(0x080808),
+     Rgb(0x0F0F10), Rgb(0x000000), Rgb(0x2C2C2E), Rgb(0xF0A35A), Rgb(0xC6C6C6), Rgb(0x707070), Rgb(0x3C3F44)},
+    {GetColourSchemeSuffix(ColourScheme::White), Rgb(0xE6E8EB), Rgb(0xD5D8DC), Rgb(0xC8CCD1), Rgb(0xBDC1C6),
+     Rgb(0xEEF0F2), Rgb(0xA6ABB2), Rgb(0xFFFFFF), Rgb(0x6E3404), Rgb(0x1F2327), Rgb(0x6B717A), Rgb(0x8E949B)},
 };
 }  // namespace skin

@@ -261,10 +261,8 @@ TEST_F(QuorinImportTest, BadFilesLeaveTheLibraryAsItWas)
 {
     const QuorinFile q;
     auto withSizes = [](Bytes chunk, int32_t headerSize, int64_t dataSize) {
-        chunk[8] = static_cast<uint8_t>(headerSize);
-        chunk[9] = static_cast<uint8_t>(headerSize >> 8);
-        for (int i = 0; i < 4; ++i)
-            chunk[10 + i] = static_cast<uint8_t>(static_cast<uint64_t>(dataSize) >> (8 * i));
+        Put16(chunk, 8, headerSize);
+        Put32(chunk, 10, dataSize);
         return chunk;
     };
     auto setWithProgram = [&q](const Bytes& program, int32_t at) {
@@ -366,8 +364,7 @@ TEST_F(QuorinImportTest, HeadersShorterThan32BytesAreRefused)
     // the data size, in both importers. Each bad chunk is the last one read,
     // where nothing after it could fail instead.
     auto withHeaderSize = [](Bytes chunk, int32_t headerSize) {
-        chunk[8] = static_cast<uint8_t>(headerSize);
-        chunk[9] = static_cast<uint8_t>(headerSize >> 8);
+        Put16(chunk, 8, headerSize);
         return chunk;
     };
     for (int32_t kind = 0; kind < 2; ++kind) {

@@ -15,6 +15,7 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/SavedChunk.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST(DataClassGlobalTest, ChunkLayoutAndRoundTrip)
     const std::vector<uint8_t> b = SavedChunk(g);
     ASSERT_EQ(224u, b.size());
     EXPECT_EQ(0, std::memcmp(b.data(), "48200GbD", 8));
-    EXPECT_EQ(32, b[8] | (b[9] << 8));
-    EXPECT_EQ(192, b[10] | (b[11] << 8));
+    EXPECT_EQ(32, Get16(b, 8));
+    EXPECT_EQ(192, Get16(b, 10));
     EXPECT_EQ(0, b[14] | b[15] | b[16] | b[17] | b[18] | b[19]);  // versions 0, 0, 0
     EXPECT_EQ(1, b[20]);
     EXPECT_EQ(192, b[24]);
@@ -122,10 +123,8 @@ TEST(DataClassGlobalTest, ChunkReadChecks)
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
         std::memcpy(bytes.data(), c.id, 8);
-        bytes[8] = static_cast<uint8_t>(c.headerSize);
-        bytes[9] = static_cast<uint8_t>(c.headerSize >> 8);
-        for (int i = 0; i < 4; ++i)
-            bytes[10 + static_cast<size_t>(i)] = static_cast<uint8_t>(c.dataSize >> (8 * i));
+        Put16(bytes, 8, c.headerSize);
+        Put32(bytes, 10, c.dataSize);
         bytes.resize(c.length);
         CX8830GlobalData g;
         g.GetDataPtr()[0] = 0x55;

@@ -18,32 +18,10 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/SavedChunk.h"
 
 namespace {
-
-int32_t Le16(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
-}
-
-int32_t Le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-                                (static_cast<uint32_t>(b[at + 3]) << 24));
-}
-
-void SetLe16(std::vector<uint8_t>& b, size_t at, int32_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void SetLe32(std::vector<uint8_t>& b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
 
 bool AllFF(const std::vector<uint8_t>& b, size_t at, size_t n)
 {
@@ -100,13 +78,13 @@ TEST(DataClassProgramTest, ChunkLayout)
     ASSERT_EQ(528u, b.size());
     EXPECT_EQ(528, p.GetChunkSize());
     EXPECT_EQ(0, std::memcmp(b.data(), "48200PgD", 8));
-    EXPECT_EQ(32, Le16(b, 8));
-    EXPECT_EQ(496, Le32(b, 10));
-    EXPECT_EQ(2, Le16(b, 14));
-    EXPECT_EQ(4, Le16(b, 16));
-    EXPECT_EQ(1, Le16(b, 18));
-    EXPECT_EQ(1, Le32(b, 20));
-    EXPECT_EQ(496, Le32(b, 24));
+    EXPECT_EQ(32, Get16(b, 8));
+    EXPECT_EQ(496, Get32(b, 10));
+    EXPECT_EQ(2, Get16(b, 14));
+    EXPECT_EQ(4, Get16(b, 16));
+    EXPECT_EQ(1, Get16(b, 18));
+    EXPECT_EQ(1, Get32(b, 20));
+    EXPECT_EQ(496, Get32(b, 24));
     EXPECT_TRUE(AllFF(b, 28, 4));
     EXPECT_EQ(0, std::memcmp(b.data() + 32, p.GetDataPtr(), 352));
     EXPECT_TRUE(AllFF(b, 384, 16));
@@ -193,8 +171,8 @@ TEST(DataClassProgramTest, ChunkReadChecks)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
-        SetLe16(bytes, 8, c.headerSize);
-        SetLe32(bytes, 10, c.dataSize);
+        Put16(bytes, 8, c.headerSize);
+        Put32(bytes, 10, c.dataSize);
         bytes.resize(c.length);
         ExpectLoadFails(bytes, c.code, c.what);
     }
@@ -213,11 +191,11 @@ TEST(DataClassProgramTest, ChunkReadFields)
     std::memset(bytes.data() + 400, 0xAA, 16);  // a wrong digest is not compared
     std::memset(bytes.data() + 416, 'N', 24);   // no terminator in the file
     std::memset(bytes.data() + 440, 'C', 64);
-    SetLe16(bytes, 14, 7);
+    Put16(bytes, 14, 7);
     // A longer header and data part: the reader follows the sizes.
     std::vector<uint8_t> wide(bytes.begin(), bytes.begin() + 32);
-    SetLe16(wide, 8, 40);
-    SetLe32(wide, 10, 500);
+    Put16(wide, 8, 40);
+    Put32(wide, 10, 500);
     wide.insert(wide.end(), 8, 0xEE);
     wide.insert(wide.end(), bytes.begin() + 32, bytes.end());
     wide.insert(wide.end(), 4, 0xEE);

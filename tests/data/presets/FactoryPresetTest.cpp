@@ -30,6 +30,7 @@
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/CHfcResourceFile.h"
+#include "tests/support/ByteBuilder.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(FactoryPresetTest, IsALibraryOf200DesignedPrograms)
     EXPECT_EQ(std::string(file.begin(), file.begin() + 8), "48200AlD");
     // The program-set chunk says 200 programs.
     EXPECT_EQ(std::string(file.begin() + 32, file.begin() + 40), "48200PgS");
-    EXPECT_EQ(file[32 + 20] | (file[32 + 21] << 8), 200);
+    EXPECT_EQ(Get16(file, 32 + 20), 200);
     EXPECT_EQ(s_pLibrary->GetBankCount(), 2);
     EXPECT_NE(s_pLibrary->GetGlobal(), nullptr);
     EXPECT_FALSE(s_pLibrary->GetModified());

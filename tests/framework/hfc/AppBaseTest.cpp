@@ -85,7 +85,7 @@ TEST(AppBase, CommandTableAndResults)
 {
     RecordingApp app;
     struct Case {
-        const char* id;
+        char id[5];
         const char* call;
     };
     const Case cases[] = {
@@ -95,9 +95,7 @@ TEST(AppBase, CommandTableAndResults)
         {"past", "OnCommandEditPaste"},   {"clea", "OnCommandEditClear"}, {"sall", "OnCommandEditSelectAll"}};
     for (const Case& c : cases) {
         s_log.clear();
-        const uint32_t id = (uint32_t(uint8_t(c.id[0])) << 24) | (uint32_t(uint8_t(c.id[1])) << 16) |
-                            (uint32_t(uint8_t(c.id[2])) << 8) | uint32_t(uint8_t(c.id[3]));
-        PlatEvent e = Event(kPlatClassCommand, 1, id);
+        PlatEvent e = Event(kPlatClassCommand, 1, PlatFourCC(c.id));
         EXPECT_EQ(CHfcAppBase::OnMacEvent(e, &app), 0) << c.id;
         EXPECT_EQ(s_log, (std::vector<std::string>{c.call})) << c.id;
     }

@@ -1,4 +1,4 @@
-// Files by path: safe names and joins, descriptor 0 as an open file,
+// Files by path: safe names, splits and joins, descriptor 0 as an open file,
 // refused descriptors, what is not a plain file refused without waiting,
 // and the replace life cycle.
 #include <gtest/gtest.h>
@@ -53,6 +53,43 @@ TEST(PlatPathTest, SafeNamesAndJoins)
     EXPECT_EQ("/a/b", PlatJoinPath("/a/", "b"));
     EXPECT_EQ("b", PlatJoinPath("", "b"));
     EXPECT_FALSE(PlatGetExecutableFolder().empty());
+}
+
+// One split for every caller: the save dialogs, the safe save's folder, the
+// names the status log and the boxes show, the preferences' folder.
+TEST(PlatPathTest, SplitsAtTheLastSlash)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/home/me/Gig.tolvane2_all", "/home/me", "Gig.tolvane2_all"},
+        {"Gig.tolvane2_all",          ".",        "Gig.tolvane2_all"},  // bare: the current folder
+        {"",                          ".",        ""},
+        {"/Gig",                      "/",        "Gig"},
+        {"//Gig",                     "/",        "Gig"},
+        {"/",                         "/",        ""},
+        {"//",                        "/",        ""},
+        {"/home/me/",                 "/home/me", ""},                  // a folder's path: no name
+        {"/home//me//Gig",            "/home//me", "Gig"},
+        {"sounds/Gig",                "sounds",   "Gig"},
+        {"./Gig",                     ".",        "Gig"},
+        {"../Gig",                    "..",       "Gig"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string folder = "unset", name = "unset";
+        PlatSplitPath(c.path, &folder, &name);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(PlatFolderOf(c.path), c.folder);
+        EXPECT_EQ(PlatFileNameOf(c.path), c.name);
+        PlatSplitPath(c.path, nullptr, nullptr);  // either result may be left out
+    }
 }
 
 TEST_F(PlatFileTest, DescriptorZeroIsAnOpenFile)
