@@ -12,12 +12,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/PlatInstanceFolder.h"
@@ -183,6 +185,78 @@ std::string Word(uint32_t value)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
     return out;
 }
+
+// The running editor as a start sees one of the first version: it holds
+// the lock, answers 'K' to every whole message and closes; it counts the
+// items it was handed.
+class CFirstVersionEditor {
+public:
+    explicit CFirstVersionEditor(const std::string& folder)
+    {
+        std::string why;
+        m_iLock = PlatInstanceTryLock(folder, &why);
+        m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, PlatInstanceSocketPath(folder).c_str(), sizeof address.sun_path - 1);
+        m_bListening = m_iLock >= 0 && m_iListen >= 0 &&
+                       ::bind(m_iListen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::listen(m_iListen, 8) == 0;
+        if (m_bListening)
+            m_mThread = std::thread([this] { Serve(); });
+    }
+    ~CFirstVersionEditor()
+    {
+        m_bStop = true;
+        if (m_mThread.joinable())
+            m_mThread.join();
+        if (m_iListen >= 0)
+            ::close(m_iListen);
+        PlatInstanceUnlock(m_iLock);
+    }
+    CFirstVersionEditor(const CFirstVersionEditor&) = delete;
+    CFirstVersionEditor& operator=(const CFirstVersionEditor&) = delete;
+    bool IsListening() const { return m_bListening; }
+    // The items handed over since the last call.
+    size_t TakeItems() { return m_iItems.exchange(0); }
+
+private:
+    void Serve()
+    {
+        while (!m_bStop) {
+            pollfd p{m_iListen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            std::string bytes;
+            std::vector<std::string> items;
+            PlatHandOverParse parse = PlatHandOverParse::kNeedMore;
+            while (parse == PlatHandOverParse::kNeedMore) {
+                pollfd in{fd, POLLIN, 0};
+                char buffer[4096];
+                const ssize_t n = ::poll(&in, 1, kWaitMs) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
+                if (n <= 0)
+                    break;
+                bytes.append(buffer, static_cast<size_t>(n));
+                parse = PlatHandOverDecode(bytes.data(), bytes.size(), &items, nullptr);
+            }
+            if (parse == PlatHandOverParse::kComplete) {
+                m_iItems += items.size();
+                (void)::send(fd, "K", 1, MSG_NOSIGNAL);
+            }
+            ::close(fd);
+        }
+    }
+
+    int m_iLock = -1;
+    int m_iListen = -1;
+    bool m_bListening = false;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<size_t> m_iItems{0};
+    std::thread m_mThread;
+};
 
 }  // namespace
 
@@ -415,4 +489,35 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
     }
     EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
     first.Stop();
+}
+
+// The editor a start meets may be of the first version, which answers 'K'
+// for every message it took: the start hears it as taken, and neither
+// waits for more nor says otherwise.
+TEST_F(EditorInstanceTest, AStartTakesTheAnswerOfAnEditorOfTheFirstVersion)
+{
+    CFirstVersionEditor first(m_mMeeting.Path());
+    ASSERT_TRUE(first.IsListening());
+    std::vector<std::string> many;
+    for (int i = 0; i < 70; ++i)
+        many.push_back("/srv/Lib " + std::to_string(i) + ".tolvane2_all");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* says;
+        size_t items;
+    };
+    const Case cases[] = {
+        {"one file", {"/srv/Lib.tolvane2_all"}, "handed 1 file to", 1},
+        {"files in two messages", many, "handed 70 files to", 70},
+        {"no files", {}, "to come forward", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProcess later;
+        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        EXPECT_EQ(first.TakeItems(), c.items);
+    }
 }
