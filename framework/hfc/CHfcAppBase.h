@@ -68,9 +68,11 @@ public:
     // One running program per user, named so in its lines of output (the
     // editor sets it before Run; tests and tools that run several at once
     // leave it off). A start that finds the program running hands it the
-    // files of its command line and Run returns 0 at once, before
-    // InitInstance: no MIDI port, no settings, no window. The running
-    // program hears them through OnHandedOverFiles.
+    // files of its command line and Run returns at once, before
+    // InitInstance (no MIDI port, no settings, no window): 0 when the
+    // running program kept every file, else 1 (too busy to take them all,
+    // or not answering), saying so. The running program hears them through
+    // OnHandedOverFiles.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come
