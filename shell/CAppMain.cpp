@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
+#include <unordered_set>
 
 #include <juce_events/juce_events.h>
 
@@ -508,9 +509,20 @@ int32_t CAppMain::OnMacAppleEvent(const std::vector<std::string>& files)
         HfcDebugPrintf("AppleEventHandler : %s", "Failed to AECountItems().");
     } else {
         // A file that cannot be opened or is not ours is skipped; the
-        // others still open.
-        for (const std::string& path : files)
+        // others still open. Each file once, however often and under
+        // whatever names it was named; one that a library window holds
+        // already brings that window forward, and no window is built.
+        std::unordered_set<std::string> seen;
+        for (const std::string& path : files) {
+            if (!seen.insert(CFileManager::GetFileIdentity(path)).second)
+                continue;
+            if (CLibraryWindow* open = CLibraryWindow::FindWindowOfFile(g_sGlobal.pFrameWindow, path)) {
+                open->Show();
+                open->Activate();
+                continue;
+            }
             OpenDocument(path);
+        }
     }
     // A start with nothing that opened still gets its empty library: with no
     // window there would be no menu bar to reach anything from.

@@ -15,7 +15,9 @@
 //           manager starts the editor this way), or handed over by a later
 //           start while this editor runs: each library file opens in a
 //           window of its own, as does a program or global file, in a new
-//           library; a file that cannot be opened shows why;
+//           library; a file that cannot be opened shows why; a file named
+//           again, or one a library window holds already, opens nothing
+//           more (that window comes forward);
 //   'quit'  the Quit command, the last window closing, SIGTERM: every
 //           library is asked whether to save (Cancel keeps everything
 //           open), then the loop ends and ExitInstance runs.

@@ -2,6 +2,8 @@
 // first bytes, and the loads, saves and imports with their failure display.
 #include "shell/CFileManager.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -744,4 +746,12 @@ bool CFileManager::IsSameFile(const std::string& a, const std::string& b)
         return true;
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::string CFileManager::GetFileIdentity(const std::string& path)
+{
+    struct stat info {};
+    if (!path.empty() && ::stat(path.c_str(), &info) == 0)
+        return "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    return "path " + GetCanonicalPath(path);
 }

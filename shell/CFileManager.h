@@ -203,6 +203,11 @@ public:
     // True when both paths name the same file: equal canonical paths, or
     // one existing file reached under two names (hard links).
     static bool IsSameFile(const std::string& a, const std::string& b);
+    // A text that all names of one file give alike and no other file
+    // gives (IsSameFile's sameness): its device and inode while it can be
+    // reached, else its canonical path. For telling the files of a long
+    // list apart without comparing each with each.
+    static std::string GetFileIdentity(const std::string& path);
 
     // The folder the kind's dialog opens in: the one it was last used in
     // (kept in the settings) while that is still a folder, else empty (the

@@ -374,17 +374,22 @@ void CLibraryWindow::SendToAll(int32_t id, int32_t p1, int32_t p2, int32_t p3)
 
 CLibraryWindow* CLibraryWindow::FindWindowOfFile(const std::string& reference) const
 {
-    CMdiFrameWindow* frame = GetFrameWindow();
-    if (frame == nullptr || reference.empty())
+    return FindWindowOfFile(GetFrameWindow(), reference, this);
+}
+
+CLibraryWindow* CLibraryWindow::FindWindowOfFile(CMdiFrameWindow* frame, const std::string& path,
+                                                 const CLibraryWindow* except)
+{
+    if (frame == nullptr || path.empty())
         return nullptr;
     for (int i = 0; i < frame->GetLibraryWindowCount(); ++i) {
         auto* other = dynamic_cast<CLibraryWindow*>(frame->GetLibraryWindow(i));
-        if (other == nullptr || other == this || other->m_pBankList == nullptr)
+        if (other == nullptr || other == except || other->m_pBankList == nullptr)
             continue;
         const CBankList& library = *other->m_pBankList;
         if (library.GetRawFileName().isEmpty() || library.GetFileReference().empty())
             continue;
-        if (CFileManager::IsSameFile(library.GetFileReference(), reference))
+        if (CFileManager::IsSameFile(library.GetFileReference(), path))
             return other;
     }
     return nullptr;

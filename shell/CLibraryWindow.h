@@ -38,6 +38,7 @@
 
 class CBankList;
 class CFileManager;
+class CMdiFrameWindow;
 class CPageSelectLayer;
 class CProgramListLayer;
 
@@ -162,6 +163,10 @@ public:
     // The other library window that holds the file (canonical paths), or
     // null.
     CLibraryWindow* FindWindowOfFile(const std::string& reference) const;
+    // The frame's library window that holds the file (canonical paths, or
+    // one file under two names), except the one given; null when none.
+    static CLibraryWindow* FindWindowOfFile(CMdiFrameWindow* frame, const std::string& path,
+                                            const CLibraryWindow* except = nullptr);
 
     // What the application does once the first library window is ready
     // (its start-up receive included): set by the application object.

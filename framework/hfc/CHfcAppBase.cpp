@@ -20,9 +20,11 @@ namespace {
 // How long a start waits for a running program that is starting (not yet
 // listening) or ending (no longer listening, its settings still to write).
 constexpr int32_t kInstanceWaitMs = 10000;
-// Hand-overs waiting while the program is busy (each a start of its own);
-// more are dropped: a flood of starts costs no more than this.
-constexpr size_t kMaxWaitingHandOvers = 32;
+// Handed-over files waiting while the program is busy (a dialog open, the
+// start-up receive running), from however many starts: what comes beyond
+// this is turned away, and its start says so. A flood of starts costs no
+// more than this, and a file manager's selection of a few hundred fits.
+constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
 
 }  // namespace
@@ -242,12 +244,17 @@ int CHfcAppBase::ClaimInstance()
     const char* name = m_sProgramName.c_str();
     switch (PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note)) {
     case PlatInstanceRole::kRunning:
-        PlatInstanceSetReceiver([this](const std::vector<std::string>& items) { ReceiveHandOver(items); });
+        PlatInstanceSetReceiver([this](const std::vector<std::string>& items) { return ReceiveHandOver(items); });
         return -1;
     case PlatInstanceRole::kHandedOver:
         std::printf("%s: %s\n", name, note.c_str());
         std::fflush(stdout);
         return 0;
+    case PlatInstanceRole::kNotAllTaken:
+        // It answered: what it did not take is this start's to say.
+        std::fprintf(stderr, "%s: %s\n", name, note.c_str());
+        std::fflush(stderr);
+        return 1;
     case PlatInstanceRole::kAlone:
         m_sInstanceNote = note;
         std::fprintf(stderr, "%s: %s\n", name, note.c_str());
@@ -271,32 +278,52 @@ bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
     return true;
 }
 
-void CHfcAppBase::ReceiveHandOver(const std::vector<std::string>& items)
+size_t CHfcAppBase::ReceiveHandOver(const std::vector<std::string>& items)
 {
-    if (m_aHandOvers.size() >= kMaxWaitingHandOvers) {
-        std::fprintf(stderr, "%s: a start's files were dropped: too many are waiting\n", m_sProgramName.c_str());
-        return;
+    // Settled here, before the later start is answered: what is kept opens
+    // later, from the loop; what is not, its start reports.
+    size_t kept = 0;
+    for (; kept < items.size(); ++kept) {
+        std::vector<std::string> file = PlatHandedOverFiles({items[kept]});
+        if (file.empty())
+            continue;  // names no file: nothing to keep
+        if (m_asHandedOverFiles.size() >= kMaxWaitingFiles)
+            break;
+        m_asHandedOverFiles.push_back(std::move(file.front()));
     }
-    m_aHandOvers.push_back(PlatHandedOverFiles(items));
-    DeliverHandOvers();
+    if (kept < items.size()) {
+        std::fprintf(stderr, "%s: %zu of a start's files were turned away: %zu are waiting to open\n",
+                     m_sProgramName.c_str(), items.size() - kept, m_asHandedOverFiles.size());
+        std::fflush(stderr);
+    }
+    if (kept > 0 || items.empty())
+        m_bHandOverWaiting = true;
+    if (m_bHandOverWaiting && m_pHandOverRetry == nullptr)
+        m_pHandOverRetry = PlatInstallLoopTimer(0, kHandOverRetryMs, [this] { DeliverHandOvers(); });
+    return kept;
 }
 
 void CHfcAppBase::DeliverHandOvers()
 {
     // Not inside a dialog's, a popup's or a drag's own loop: the files open
-    // windows of their own.
-    while (!m_bDelivering && !m_aHandOvers.empty() && !PlatEventLoopIsNested()) {
-        std::vector<std::string> files = std::move(m_aHandOvers.front());
-        m_aHandOvers.pop_front();
+    // windows of their own. Whatever waits goes as one list, so that a file
+    // that several starts named opens once.
+    while (!m_bDelivering && m_bHandOverWaiting && !PlatEventLoopIsNested()) {
+        std::vector<std::string> files = std::move(m_asHandedOverFiles);
+        m_asHandedOverFiles.clear();
+        m_bHandOverWaiting = false;
         m_bDelivering = true;
         const bool taken = OnHandedOverFiles(files);
         m_bDelivering = false;
         if (!taken) {
-            m_aHandOvers.push_front(std::move(files));
+            // Ahead of what came meanwhile.
+            files.insert(files.end(), m_asHandedOverFiles.begin(), m_asHandedOverFiles.end());
+            m_asHandedOverFiles = std::move(files);
+            m_bHandOverWaiting = true;
             break;
         }
     }
-    if (m_aHandOvers.empty()) {
+    if (!m_bHandOverWaiting) {
         PlatRemoveTimer(m_pHandOverRetry);
         m_pHandOverRetry = nullptr;
     } else if (m_pHandOverRetry == nullptr) {
@@ -310,8 +337,9 @@ void CHfcAppBase::EndHandOvers()
     PlatInstanceSetReceiver(nullptr);
     PlatRemoveTimer(m_pHandOverRetry);
     m_pHandOverRetry = nullptr;
-    if (!m_aHandOvers.empty())
-        std::fprintf(stderr, "%s: the files of %zu later starts were not opened: the program was ending\n",
-                     m_sProgramName.c_str(), m_aHandOvers.size());
-    m_aHandOvers.clear();
+    if (m_bHandOverWaiting)
+        std::fprintf(stderr, "%s: %zu handed-over files were not opened: the program was ending\n",
+                     m_sProgramName.c_str(), m_asHandedOverFiles.size());
+    m_asHandedOverFiles.clear();
+    m_bHandOverWaiting = false;
 }

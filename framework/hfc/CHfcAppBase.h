@@ -3,8 +3,8 @@
 // application-level events (commands, keys that no window took, the quit
 // request) into virtual operations. Results: 0 handled, -9874 not handled.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,14 +68,17 @@ public:
     // One running program per user, named so in its lines of output (the
     // editor sets it before Run; tests and tools that run several at once
     // leave it off). A start that finds the program running hands it the
-    // files of its command line and Run returns 0 at once, before
-    // InitInstance: no MIDI port, no settings, no window. The running
-    // program hears them through OnHandedOverFiles.
+    // files of its command line and Run returns at once, before
+    // InitInstance (no MIDI port, no settings, no window): 0 when the
+    // running program kept every file, else 1 (too busy to take them all,
+    // or not answering), saying so. The running program hears them through
+    // OnHandedOverFiles.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
-    // The files a later start handed over (absolute paths, in order; none:
-    // it only asked the program to come forward). Called from the loop,
-    // never inside a modal dialog, popup or drag; false: not now, the same
-    // files are offered again a moment later.
+    // The files later starts handed over, all that waited as one list
+    // (absolute paths, in order; none: they only asked the program to come
+    // forward). Called from the loop, never inside a modal dialog, popup
+    // or drag; false: not now, the same files are offered again a moment
+    // later, with any handed over meanwhile after them.
     virtual bool OnHandedOverFiles(const std::vector<std::string>& files);
     // Why later starts cannot hand over to this one; empty when they can.
     const std::string& GetInstanceNote() const { return m_sInstanceNote; }
@@ -96,13 +99,18 @@ private:
     // The running program or a later start: -1 when this process goes on
     // to run the program, else Run's result.
     int ClaimInstance();
-    void ReceiveHandOver(const std::vector<std::string>& items);
+    // A later start's items, kept as far as there is room; how many were.
+    size_t ReceiveHandOver(const std::vector<std::string>& items);
     void DeliverHandOvers();
     void EndHandOvers();
 
     std::string m_sProgramName;
     std::string m_sInstanceNote;
-    std::deque<std::vector<std::string>> m_aHandOvers;
+    // The files handed over and not yet opened, from every start in order;
+    // waiting, also without files: a start asked the program to come
+    // forward.
+    std::vector<std::string> m_asHandedOverFiles;
+    bool m_bHandOverWaiting = false;
     PlatTimer* m_pHandOverRetry = nullptr;
     bool m_bDelivering = false;
 };

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr char kMagic[4] = {'T', 'L', '2', 'H'};
+constexpr char kAllKept = 'K';
+constexpr char kPartlyKept = 'P';
+constexpr char kBusy = 'B';
 
 void PutWord(std::string* out, uint32_t value)
 {
@@ -118,5 +121,44 @@ PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<
         *items = std::move(found);
     if (used != nullptr)
         *used = kPlatHandOverHeaderSize + body;
+    return PlatHandOverParse::kComplete;
+}
+
+std::string PlatHandOverEncodeAnswer(size_t kept, size_t items)
+{
+    if (kept >= items)
+        return std::string(1, kAllKept);
+    if (kept == 0)
+        return std::string(1, kBusy);
+    std::string out(1, kPartlyKept);
+    PutWord(&out, static_cast<uint32_t>(kept));
+    return out;
+}
+
+std::string PlatHandOverBusyAnswer()
+{
+    return std::string(1, kBusy);
+}
+
+PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t items, PlatHandOverAnswer* answer)
+{
+    if (size == 0 || data == nullptr)
+        return PlatHandOverParse::kNeedMore;
+    PlatHandOverAnswer found;
+    switch (data[0]) {
+    case kAllKept: found.kept = items; break;
+    case kBusy: found.busy = true; break;
+    case kPartlyKept:
+        if (size < 5)
+            return PlatHandOverParse::kNeedMore;
+        found.kept = WordAt(data + 1);
+        found.busy = true;
+        if (found.kept == 0 || found.kept >= items)
+            return PlatHandOverParse::kMalformed;
+        break;
+    default: return PlatHandOverParse::kMalformed;
+    }
+    if (answer != nullptr)
+        *answer = found;
     return PlatHandOverParse::kComplete;
 }

@@ -15,6 +15,14 @@
 // later start names it (an absolute path or a "file:" URI), never empty and
 // without a NUL. What the items mean is for the receiver to check.
 //
+// The running editor answers each message once it has decided what to keep
+// (a start then knows what became of its files):
+//   'K'          every item kept (the answer of every version)
+//   'P' kept     the first `kept` items kept (a word, at least 1 and below
+//                the message's count), the others turned away: too many
+//                are waiting
+//   'B'          busy: nothing kept (too many files or starts waiting)
+//
 // Threads: any. Nothing here throws.
 
 #include <cstddef>
@@ -48,3 +56,19 @@ enum class PlatHandOverParse : int32_t {
 // Looks at the bytes received so far. On kComplete, *items holds the items
 // and *used the size of the message (bytes after it are not looked at).
 PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<std::string>* items, size_t* used);
+
+// What the running editor did with a message.
+struct PlatHandOverAnswer {
+    size_t kept = 0;    // the first items it keeps, to open
+    bool busy = false;  // it turned the others (or a come-forward) away
+};
+
+// The answer to a message of `items` items of which the first `kept` are
+// kept (all of them: 'K').
+std::string PlatHandOverEncodeAnswer(size_t kept, size_t items);
+// The answer to a connection turned away before its message was read.
+std::string PlatHandOverBusyAnswer();
+// Looks at the answer received so far to a message of `items` items; on
+// kComplete *answer is set (bytes after it are not looked at). An answer
+// that keeps more than was sent, or none the partial way, is malformed.
+PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t items, PlatHandOverAnswer* answer);

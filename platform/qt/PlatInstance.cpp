@@ -1,17 +1,24 @@
 // One editor per user: the running editor's hand-over socket (QLocalServer)
-// and a later start's side of it (QLocalSocket, blocking: the later start
-// has no loop running yet).
+// and a later start's side of it (a plain blocking socket: the later start
+// has no loop running yet, and must still read the answer of an editor
+// that turned it away before it had sent everything).
 #include "platform/qt/PlatInstance.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 
 #include <QByteArray>
 #include <QFile>
@@ -25,6 +32,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 2000;
 // The running editor answers from its loop, which a transfer holds for up
@@ -36,7 +45,6 @@ constexpr int kAnswerMs = 6000;
 constexpr int kMessageMs = 5000;
 constexpr int kMaxConnections = 8;
 constexpr int kRetryMs = 50;
-constexpr char kAnswer = 'K';
 
 struct InstanceState {
     QLocalServer* server = nullptr;
@@ -59,39 +67,130 @@ QString SocketName(const std::string& path)
 
 // ---- The later start's side
 
-enum class Sent { kTaken, kRefused, kNoServer, kNotUser, kNoAnswer };
+enum class Sent { kTaken, kPartly, kBusy, kRefused, kNoServer, kNotUser, kNoAnswer };
 
-Sent SendOne(const std::string& path, const std::string& message, int answerMs, pid_t* peer)
-{
-    QLocalSocket socket;
-    socket.connectToServer(SocketName(path));
-    if (!socket.waitForConnected(kConnectMs))
-        return Sent::kNoServer;
-    // Our own folder, but a file there could still be anyone's socket.
-    if (!PlatSocketPeerIsUser(static_cast<int>(socket.socketDescriptor()), ::geteuid(), peer)) {
-        socket.abort();
-        return Sent::kNotUser;
+class CDescriptor {
+public:
+    explicit CDescriptor(int fd) : m_fd(fd) {}
+    ~CDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    socket.write(message.data(), static_cast<qint64>(message.size()));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(kWriteMs))
-            break;
-    if (socket.bytesToWrite() > 0)
-        return Sent::kRefused;
-    // Only the answer says the files were taken: an editor that is stopped
-    // or hung holds the connection open and opens nothing.
-    if (!socket.waitForReadyRead(answerMs))
-        return socket.state() == QLocalSocket::ConnectedState ? Sent::kNoAnswer : Sent::kRefused;
-    char answer = 0;
-    return socket.read(&answer, 1) == 1 && answer == kAnswer ? Sent::kTaken : Sent::kRefused;
+    CDescriptor(const CDescriptor&) = delete;
+    CDescriptor& operator=(const CDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Until the descriptor is ready for the events (or has hung up, or failed:
+// the call after it says which); false once the time is up.
+bool WaitFor(int fd, short events, Clock::time_point until)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
 }
 
-// Sends the messages from *next on; *next is the first not taken.
-Sent SendAll(const std::string& path, const std::vector<std::string>& messages, int answerMs, size_t* next,
+// One message over a connection of its own; *kept: how many of its items
+// the answer says were kept.
+Sent SendOne(const std::string& path, const std::string& message, size_t items, int answerMs, pid_t* peer, size_t* kept)
+{
+    *kept = 0;
+    const CDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int fd = socket.Get();
+    if (fd < 0)
+        return Sent::kNoServer;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+    // The connect waits while the editor's queue of connections is full,
+    // but no longer than this.
+    const timeval connectTime{kConnectMs / 1000, (kConnectMs % 1000) * 1000};
+    (void)::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectTime, sizeof connectTime);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return Sent::kNoServer;
+    // Our own folder, but a file there could still be anyone's socket.
+    if (!PlatSocketPeerIsUser(fd, ::geteuid(), peer))
+        return Sent::kNotUser;
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    size_t sent = 0;
+    bool stalled = false;
+    auto writeUntil = Clock::now() + std::chrono::milliseconds(kWriteMs);
+    while (sent < message.size()) {
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            writeUntil = Clock::now() + std::chrono::milliseconds(kWriteMs);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            stalled = !WaitFor(fd, POLLOUT, writeUntil);
+            if (stalled)
+                break;
+        } else {
+            break;  // the editor closed: its answer, if it sent one, says why
+        }
+    }
+    // Only the answer says the files were taken: an editor that is stopped
+    // or hung holds the connection open and opens nothing.
+    std::string answer;
+    const auto answerUntil = Clock::now() + std::chrono::milliseconds(answerMs);
+    for (;;) {
+        PlatHandOverAnswer decoded;
+        switch (PlatHandOverDecodeAnswer(answer.data(), answer.size(), items, &decoded)) {
+        case PlatHandOverParse::kComplete:
+            *kept = decoded.kept;
+            return !decoded.busy ? Sent::kTaken : decoded.kept > 0 ? Sent::kPartly : Sent::kBusy;
+        case PlatHandOverParse::kMalformed: return Sent::kRefused;
+        case PlatHandOverParse::kNeedMore: break;
+        }
+        if (!WaitFor(fd, POLLIN, stalled ? Clock::now() : answerUntil))
+            return Sent::kNoAnswer;
+        char bytes[8];
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+        if (n > 0)
+            answer.append(bytes, static_cast<size_t>(n));
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            return Sent::kRefused;  // closed without an answer: the message was none it takes
+    }
+}
+
+// A message and the number of items in it, as the editor counts them.
+struct Message {
+    std::string bytes;
+    size_t items = 0;
+};
+
+std::vector<Message> Messages(const std::vector<std::string>& items, size_t* skipped)
+{
+    std::vector<Message> messages;
+    for (std::string& bytes : PlatHandOverEncode(items, skipped)) {
+        std::vector<std::string> in;
+        (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
+        messages.push_back({std::move(bytes), in.size()});
+    }
+    return messages;
+}
+
+// What the messages from *next on became, sent one after the other until
+// one is not taken whole; *next is then the first not answered as taken,
+// *kept counts the items kept over all of them.
+Sent SendAll(const std::string& path, const std::vector<Message>& messages, int answerMs, size_t* next, size_t* kept,
              pid_t* peer)
 {
     while (*next < messages.size()) {
-        const Sent sent = SendOne(path, messages[*next], answerMs, peer);
+        size_t taken = 0;
+        const Sent sent = SendOne(path, messages[*next].bytes, messages[*next].items, answerMs, peer, &taken);
+        *kept += taken;
         if (sent != Sent::kTaken)
             return sent;
         ++*next;
@@ -99,15 +198,47 @@ Sent SendAll(const std::string& path, const std::vector<std::string>& messages, 
     return Sent::kTaken;
 }
 
-std::string HandedNote(size_t items, size_t skipped, pid_t peer)
+std::string Files(size_t count)
 {
-    const std::string running = "the editor already running (process " + std::to_string(peer) + ")";
-    std::string note = items == 0
-                           ? "asked " + running + " to come forward"
-                           : "handed " + std::to_string(items) + (items == 1 ? " file" : " files") + " to " + running;
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+std::string Running(pid_t peer)
+{
+    return "the editor already running (process " + std::to_string(peer) + ")";
+}
+
+// The note of a start whose files (count of them, skipped left out) met an
+// editor that answered; its role in *role.
+std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, PlatInstanceRole* role)
+{
+    std::string note;
+    *role = PlatInstanceRole::kNotAllTaken;
+    if (sent == Sent::kTaken) {
+        note = count == 0 ? "asked " + Running(peer) + " to come forward"
+                          : "handed " + Files(count) + " to " + Running(peer);
+        if (skipped == 0)
+            *role = PlatInstanceRole::kHandedOver;
+    } else if (count == 0) {
+        note = Running(peer) + " is busy and did not come forward";
+    } else if (kept == 0) {
+        note = Running(peer) + " is busy: " +
+               (count == 1 ? std::string("the file was not taken") : "none of the " + Files(count) + " were taken");
+    } else {
+        const size_t left = count - kept;
+        note = "handed " + std::to_string(kept) + " of " + Files(count) + " to " + Running(peer) + "; " +
+               std::to_string(left) + (left == 1 ? " was" : " were") +
+               " not taken: it is busy, with too many waiting to open";
+    }
     if (skipped > 0)
         note += "; " + std::to_string(skipped) + " too long to hand over";
     return note;
+}
+
+// The note of a start the editor stopped answering, after it had kept some.
+std::string TakenSoFar(size_t count, size_t kept)
+{
+    return kept == 0 ? std::string() : " after taking " + std::to_string(kept) + " of the " + Files(count);
 }
 
 // ---- The running editor's side
@@ -121,6 +252,14 @@ void Drop(QLocalSocket* socket)
 {
     socket->abort();
     socket->deleteLater();
+}
+
+// The answer, then the connection closes once it is out.
+void Answer(QLocalSocket* socket, const std::string& answer)
+{
+    socket->write(answer.data(), static_cast<qint64>(answer.size()));
+    socket->flush();
+    socket->disconnectFromServer();
 }
 
 void Read(QLocalSocket* socket, Connection& connection, QTimer* timer)
@@ -147,14 +286,10 @@ void Read(QLocalSocket* socket, Connection& connection, QTimer* timer)
         Drop(socket);
         return;
     }
-    socket->write(&kAnswer, 1);
-    socket->disconnectFromServer();  // once the answer is out
-    // From the loop, not from inside the socket's signal: the receiver may
-    // open windows and run dialogs.
-    PlatPostToMainThread([items = std::move(items)] {
-        if (State().receiver)
-            State().receiver(items);
-    });
+    // Kept or not is settled before the answer, so that the later start
+    // reports what became of its files.
+    const PlatInstanceReceiver& receiver = State().receiver;
+    Answer(socket, receiver ? PlatHandOverEncodeAnswer(receiver(items), items.size()) : PlatHandOverBusyAnswer());
 }
 
 void Accept(QLocalSocket* socket)
@@ -162,9 +297,14 @@ void Accept(QLocalSocket* socket)
     InstanceState& s = State();
     if (socket == nullptr)
         return;
-    if (s.connections >= kMaxConnections ||
-        !PlatSocketPeerIsUser(static_cast<int>(socket->socketDescriptor()), ::geteuid())) {
+    if (!PlatSocketPeerIsUser(static_cast<int>(socket->socketDescriptor()), ::geteuid())) {
         Drop(socket);
+        return;
+    }
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
+    // Told at once, so that it can say so, instead of being cut off.
+    if (s.connections >= kMaxConnections) {
+        Answer(socket, PlatHandOverBusyAnswer());
         return;
     }
     ++s.connections;
@@ -175,7 +315,6 @@ void Accept(QLocalSocket* socket)
     QObject::connect(timer, &QTimer::timeout, socket, [socket] { Drop(socket); });
     QObject::connect(socket, &QLocalSocket::readyRead, socket,
                      [socket, connection, timer] { Read(socket, *connection, timer); });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
     timer->start(kMessageMs);
     if (socket->bytesAvailable() > 0)
         Read(socket, *connection, timer);
@@ -222,12 +361,22 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         *note = "later starts open editors of their own: the socket's path is too long: " + path;
         return PlatInstanceRole::kAlone;
     }
+    // A file named again is the same file: it travels once.
+    std::vector<std::string> distinct;
+    std::unordered_set<std::string> seen;
+    for (const std::string& item : items)
+        if (seen.insert(item).second)
+            distinct.push_back(item);
     size_t skipped = 0;
-    const std::vector<std::string> messages = PlatHandOverEncode(items, &skipped);
-    const size_t count = items.size() - skipped;
-    size_t next = 0;
+    const std::vector<Message> messages = Messages(distinct, &skipped);
+    const size_t count = distinct.size() - skipped;
+    size_t next = 0, kept = 0;
     pid_t peer = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    PlatInstanceRole role = PlatInstanceRole::kNoAnswer;
+    const auto answered = [](Sent sent) {
+        return sent == Sent::kTaken || sent == Sent::kPartly || sent == Sent::kBusy;
+    };
+    const auto until = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         const int lock = PlatInstanceTryLock(folder, &why);
         if (lock == -2) {
@@ -238,10 +387,13 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             // Nobody runs the editor. What still answers at the socket is one
             // of ours that lost its lock file; what does not was left by an
             // editor that was killed.
-            if (next == 0 && SendAll(path, messages, kAnswerMs, &next, &peer) == Sent::kTaken) {
-                PlatInstanceUnlock(lock);
-                *note = HandedNote(count, skipped, peer);
-                return PlatInstanceRole::kHandedOver;
+            if (next == 0) {
+                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer);
+                if (answered(sent)) {
+                    PlatInstanceUnlock(lock);
+                    *note = AnsweredNote(sent, count, kept, skipped, peer, &role);
+                    return role;
+                }
             }
             QLocalServer::removeServer(SocketName(path));
             if (!Listen(path, &why)) {
@@ -253,26 +405,28 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             *note = "listening at " + path;
             return PlatInstanceRole::kRunning;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        const Sent sent = SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &peer);
-        if (sent == Sent::kTaken) {
-            *note = HandedNote(count, skipped, peer);
-            return PlatInstanceRole::kHandedOver;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        const Sent sent =
+            SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer);
+        if (answered(sent)) {
+            *note = AnsweredNote(sent, count, kept, skipped, peer, &role);
+            return role;
         }
         if (sent == Sent::kRefused) {
-            *note = "the editor already running (process " + std::to_string(peer) + ") refused the files";
+            *note = Running(peer) + " refused the files" + TakenSoFar(count, kept);
             return PlatInstanceRole::kNoAnswer;
         }
         if (sent == Sent::kNoAnswer) {
-            *note = "the editor already running (process " + std::to_string(peer) + ") does not answer";
+            *note = Running(peer) + " does not answer" + TakenSoFar(count, kept);
             return PlatInstanceRole::kNoAnswer;
         }
         if (sent == Sent::kNotUser) {
             *note = "the socket at " + path + " belongs to another user";
             return PlatInstanceRole::kNoAnswer;
         }
-        if (std::chrono::steady_clock::now() >= until) {
-            *note = next > 0 ? "the editor already running took only some of the files"
+        if (Clock::now() >= until) {
+            *note = next > 0 ? Running(peer) + " took " + std::to_string(kept) + " of the " + Files(count) +
+                                   ", then stopped listening"
                              : "another start of the editor holds " + PlatInstanceLockPath(folder) +
                                    " but does not answer at " + path;
             return PlatInstanceRole::kNoAnswer;

@@ -12,24 +12,31 @@
 // connect (the socket lies in a 0700 folder, and the peer's uid is checked),
 // a connection carries one message, which must arrive whole within a few
 // seconds and within the limits; anything else closes that connection and
-// nothing more. A message that passes is answered, and its items go to the
-// receiver, as items: they are file names, never commands.
+// nothing more. The items of a message that passes go to the receiver, as
+// items: they are file names, never commands. The receiver says how many
+// it keeps, and the answer says so: a later start reports as handed over
+// only what the running editor kept. A connection beyond the few that may
+// be open at once is answered busy at once.
 //
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 enum class PlatInstanceRole : int32_t {
-    kRunning,     // this process is the running editor and listens
-    kHandedOver,  // the running editor took the items: this start ends
-    kAlone,       // no private folder or socket to use: this process runs
-                  // on its own, as if no other existed (the note says why)
-    kNoAnswer,    // another process holds the lock, but took nothing
-                  // within the wait (the note says what happened)
+    kRunning,      // this process is the running editor and listens
+    kHandedOver,   // the running editor took every item: this start ends
+    kNotAllTaken,  // the running editor answered, but is busy and took
+                   // only some of the items, or none (or some could not
+                   // travel): the note says how many were not taken
+    kAlone,        // no private folder or socket to use: this process runs
+                   // on its own, as if no other existed (the note says why)
+    kNoAnswer,     // another process holds the lock, but took nothing
+                   // within the wait (the note says what happened)
 };
 
 // Decides, for the files of this start (items as
@@ -41,8 +48,11 @@ enum class PlatInstanceRole : int32_t {
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note);
 
 // Where the items of each message that passes go (main thread, from the
-// loop, after the connection has been answered). Null: dropped.
-using PlatInstanceReceiver = std::function<void(const std::vector<std::string>& items)>;
+// socket's event, before the connection is answered): it keeps the first
+// items as far as it has room, to open them later from the loop (it opens
+// no window and runs no loop here), and returns how many it kept; the
+// rest are the later start's to report. Null: nothing is kept.
+using PlatInstanceReceiver = std::function<size_t(const std::vector<std::string>& items)>;
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 
 // Stops listening and removes the socket; open connections are closed.

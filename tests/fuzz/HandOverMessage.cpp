@@ -1,7 +1,9 @@
 // Arbitrary bytes as what a peer sends to the running editor's hand-over
 // socket. The decoder either waits, refuses, or gives items within the
 // limits that encode again to the very bytes it took; the files made of
-// them are absolute paths only.
+// them are absolute paths only. The same bytes as the editor's answer to a
+// later start: never more kept than the message held, and a partial answer
+// is what the editor would send for it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,9 +13,29 @@
 #include "platform/core/PlatInstanceMessage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+namespace {
+
+void CheckAnswer(const char* bytes, size_t size)
+{
+    // However many items the message held.
+    const size_t items = size % (kPlatHandOverMaxItems + 1);
+    PlatHandOverAnswer answer;
+    if (PlatHandOverDecodeAnswer(bytes, size, items, &answer) != PlatHandOverParse::kComplete)
+        return;
+    fuzz::Check(answer.kept <= items);
+    fuzz::Check(answer.busy || answer.kept == items);
+    if (answer.busy && answer.kept > 0) {
+        const std::string again = PlatHandOverEncodeAnswer(answer.kept, items);
+        fuzz::Check(again.size() <= size && again == std::string(bytes, again.size()));
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);
+    CheckAnswer(bytes, size);
     std::vector<std::string> items;
     size_t used = 0;
     if (PlatHandOverDecode(bytes, size, &items, &used) != PlatHandOverParse::kComplete)

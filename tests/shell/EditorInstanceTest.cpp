@@ -12,12 +12,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/PlatInstanceFolder.h"
@@ -102,20 +104,40 @@ protected:
     CFolder m_mMeeting;
 };
 
+// A connection to the editor's socket, closed when it goes (-1: none).
+class CConnection {
+public:
+    explicit CConnection(const std::string& socketPath) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~CConnection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 // The bytes a peer of the socket receives until the editor closes the
 // connection (or the time is up: "timeout").
 std::string Exchange(const std::string& socketPath, const std::string& bytes, bool closeOurSide)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const CConnection connection(socketPath);
+    const int fd = connection.Get();
     if (fd < 0)
-        return "no socket";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
         return "no connection";
-    }
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -141,8 +163,19 @@ std::string Exchange(const std::string& socketPath, const std::string& bytes, bo
             break;
         got.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     return got;
+}
+
+// Asks the editor to come forward until it answers so (true), or the time
+// is up.
+bool AnswersComeForwardWith(const std::string& socketPath, const std::string& answer)
+{
+    const std::string comeForward = PlatHandOverEncode({})[0];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (Exchange(socketPath, comeForward, false) != answer)
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    return true;
 }
 
 std::string Word(uint32_t value)
@@ -152,6 +185,78 @@ std::string Word(uint32_t value)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
     return out;
 }
+
+// The running editor as a start sees one of the first version: it holds
+// the lock, answers 'K' to every whole message and closes; it counts the
+// items it was handed.
+class CFirstVersionEditor {
+public:
+    explicit CFirstVersionEditor(const std::string& folder)
+    {
+        std::string why;
+        m_iLock = PlatInstanceTryLock(folder, &why);
+        m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, PlatInstanceSocketPath(folder).c_str(), sizeof address.sun_path - 1);
+        m_bListening = m_iLock >= 0 && m_iListen >= 0 &&
+                       ::bind(m_iListen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::listen(m_iListen, 8) == 0;
+        if (m_bListening)
+            m_mThread = std::thread([this] { Serve(); });
+    }
+    ~CFirstVersionEditor()
+    {
+        m_bStop = true;
+        if (m_mThread.joinable())
+            m_mThread.join();
+        if (m_iListen >= 0)
+            ::close(m_iListen);
+        PlatInstanceUnlock(m_iLock);
+    }
+    CFirstVersionEditor(const CFirstVersionEditor&) = delete;
+    CFirstVersionEditor& operator=(const CFirstVersionEditor&) = delete;
+    bool IsListening() const { return m_bListening; }
+    // The items handed over since the last call.
+    size_t TakeItems() { return m_iItems.exchange(0); }
+
+private:
+    void Serve()
+    {
+        while (!m_bStop) {
+            pollfd p{m_iListen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            std::string bytes;
+            std::vector<std::string> items;
+            PlatHandOverParse parse = PlatHandOverParse::kNeedMore;
+            while (parse == PlatHandOverParse::kNeedMore) {
+                pollfd in{fd, POLLIN, 0};
+                char buffer[4096];
+                const ssize_t n = ::poll(&in, 1, kWaitMs) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
+                if (n <= 0)
+                    break;
+                bytes.append(buffer, static_cast<size_t>(n));
+                parse = PlatHandOverDecode(bytes.data(), bytes.size(), &items, nullptr);
+            }
+            if (parse == PlatHandOverParse::kComplete) {
+                m_iItems += items.size();
+                (void)::send(fd, "K", 1, MSG_NOSIGNAL);
+            }
+            ::close(fd);
+        }
+    }
+
+    int m_iLock = -1;
+    int m_iListen = -1;
+    bool m_bListening = false;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<size_t> m_iItems{0};
+    std::thread m_mThread;
+};
 
 }  // namespace
 
@@ -310,4 +415,109 @@ TEST_F(EditorInstanceTest, WhatAHostilePeerSendsIsDroppedAndTheEditorGoesOnServi
     EXPECT_EQ(first.GetOutput().find("Tolvane 2 Sound Editor 1."), std::string::npos) << "an item acted as --version";
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+}
+
+TEST_F(EditorInstanceTest, AStartMeetingEveryConnectionHeldIsToldTheEditorIsBusy)
+{
+    CFolder libraries;
+    ASSERT_TRUE(SaveTestLibrary(libraries / "Later.tolvane2_all"));
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, {})) << first.GetError();
+    ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
+    const std::string socketPath = PlatInstanceSocketPath(m_mMeeting.Path());
+    {
+        // Peers that send nothing hold their places for a few seconds.
+        std::vector<std::unique_ptr<CConnection>> idle;
+        for (int i = 0; i < 8; ++i) {
+            idle.push_back(std::make_unique<CConnection>(socketPath));
+            ASSERT_GE(idle.back()->Get(), 0);
+        }
+        ASSERT_TRUE(AnswersComeForwardWith(socketPath, "B")) << "the editor never filled up";
+        CTestProcess second;
+        ASSERT_TRUE(Start(second, {libraries / "Later.tolvane2_all"})) << second.GetError();
+        EXPECT_EQ(second.WaitForExit(kWaitMs), 1) << second.GetOutput();
+        EXPECT_NE(second.GetOutput().find("the editor already running (process " + std::to_string(first.GetPid()) +
+                                          ") is busy: the file was not taken"),
+                  std::string::npos)
+            << second.GetOutput();
+        EXPECT_EQ(second.GetOutput().find("refused"), std::string::npos) << second.GetOutput();
+    }
+    // Their places free again, a start hands over.
+    ASSERT_TRUE(AnswersComeForwardWith(socketPath, "K"));
+    HandOver(first, {libraries / "Later.tolvane2_all"}, "", "handed 1 file");
+    EXPECT_TRUE(Printed(first, "File opened \"Later.tolvane2_all\"")) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+}
+
+TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesItKept)
+{
+    // The first start's file is not there: its box stays up (nobody here
+    // answers it), and every file handed over meanwhile waits.
+    CFolder libraries;
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, {libraries / "Gone.tolvane2_all"})) << first.GetError();
+    ASSERT_TRUE(Printed(first, "Can not open file \"Gone.tolvane2_all\".")) << first.GetOutput();
+    const auto names = [&libraries](const std::string& stem, int count) {
+        std::vector<std::string> args;
+        for (int i = 0; i < count; ++i)
+            args.push_back(libraries / (stem + std::to_string(i) + ".tolvane2_all"));
+        return args;
+    };
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running},
+        {"more than there is room for", names("b", 100), 1,
+         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy"},
+        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken"},
+        {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
+         running + " is busy: the file was not taken"},
+        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProcess later;
+        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+    }
+    EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
+    first.Stop();
+}
+
+// The editor a start meets may be of the first version, which answers 'K'
+// for every message it took: the start hears it as taken, and neither
+// waits for more nor says otherwise.
+TEST_F(EditorInstanceTest, AStartTakesTheAnswerOfAnEditorOfTheFirstVersion)
+{
+    CFirstVersionEditor first(m_mMeeting.Path());
+    ASSERT_TRUE(first.IsListening());
+    std::vector<std::string> many;
+    for (int i = 0; i < 70; ++i)
+        many.push_back("/srv/Lib " + std::to_string(i) + ".tolvane2_all");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* says;
+        size_t items;
+    };
+    const Case cases[] = {
+        {"one file", {"/srv/Lib.tolvane2_all"}, "handed 1 file to", 1},
+        {"files in two messages", many, "handed 70 files to", 70},
+        {"no files", {}, "to come forward", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProcess later;
+        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        EXPECT_EQ(first.TakeItems(), c.items);
+    }
 }

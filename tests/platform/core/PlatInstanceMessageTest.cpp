@@ -2,7 +2,8 @@
 // decodes to the same items in as many messages as the limits need, items
 // that cannot travel are counted, every beginning of a message waits for
 // more, and hand-built messages that break a rule are refused before
-// anything is read or reserved.
+// anything is read or reserved; the running editor's answer says how many
+// of a message's items it kept.
 #include "platform/core/PlatInstanceMessage.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,47 @@ TEST(PlatInstanceMessageTest, BrokenMessagesAreRefused)
     Strings items;
     EXPECT_EQ(PlatHandOverDecode(good.data(), good.size(), &items, nullptr), PlatHandOverParse::kComplete);
     EXPECT_EQ(items, (Strings{"/srv/a", "file:///b"}));
+}
+
+TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;  // as encoded, or by hand
+        size_t items;       // in the message answered
+        PlatHandOverParse parse;
+        size_t kept;
+        bool busy;
+    };
+    const Case cases[] = {
+        {"all kept", PlatHandOverEncodeAnswer(3, 3), 3, PlatHandOverParse::kComplete, 3, false},
+        {"a come-forward kept", PlatHandOverEncodeAnswer(0, 0), 0, PlatHandOverParse::kComplete, 0, false},
+        {"the first kept", PlatHandOverEncodeAnswer(56, 64), 64, PlatHandOverParse::kComplete, 56, true},
+        {"none kept", PlatHandOverEncodeAnswer(0, 64), 64, PlatHandOverParse::kComplete, 0, true},
+        {"a connection turned away", PlatHandOverBusyAnswer(), 0, PlatHandOverParse::kComplete, 0, true},
+        // An editor of the first version answers 'K' to what it decoded.
+        {"the first version's answer", "K", 5, PlatHandOverParse::kComplete, 5, false},
+        {"nothing yet", "", 5, PlatHandOverParse::kNeedMore, 0, false},
+        {"a count cut short", PlatHandOverEncodeAnswer(2, 5).substr(0, 4), 5, PlatHandOverParse::kNeedMore, 0, false},
+        {"partly, but none", "P" + Word(0), 5, PlatHandOverParse::kMalformed, 0, false},
+        {"partly, but all", "P" + Word(5), 5, PlatHandOverParse::kMalformed, 0, false},
+        {"more kept than sent", "P" + Word(0xFFFFFFFFu), 5, PlatHandOverParse::kMalformed, 0, false},
+        {"no answer of ours", "HTTP/1.0 200", 5, PlatHandOverParse::kMalformed, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatHandOverAnswer answer;
+        answer.kept = 99;
+        ASSERT_EQ(PlatHandOverDecodeAnswer(c.bytes.data(), c.bytes.size(), c.items, &answer), c.parse);
+        if (c.parse != PlatHandOverParse::kComplete) {
+            EXPECT_EQ(answer.kept, 99u) << "set though not complete";
+            continue;
+        }
+        EXPECT_EQ(answer.kept, c.kept);
+        EXPECT_EQ(answer.busy, c.busy);
+    }
+    // A start of the first version reads one byte and takes 'K' only:
+    // it still hears "all kept" as taken, and anything less as refused.
+    EXPECT_EQ(PlatHandOverEncodeAnswer(3, 3), "K");
+    EXPECT_NE(PlatHandOverEncodeAnswer(2, 3)[0], 'K');
 }

@@ -2,13 +2,20 @@
 // a later start as a real one: handed files open as documents (a file that
 // cannot be opened shows its box, a file already open raises its window),
 // files handed over while a dialog is open wait for it, and a start without
-// files brings the window in front forward, restored when minimised.
+// files brings the window in front forward, restored when minimised. A file
+// named again, on the command line or by later starts, under any of its
+// names, builds no window of its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/services/CAlert.h"
+#include "framework/services/CWindowManager.h"
 #include "platform/qt/PlatWindow.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/TestLibrary.h"
@@ -54,6 +61,12 @@ int HandOverFrom(const std::vector<std::string>& args)
 int LibraryCount()
 {
     return g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
+}
+
+// Every window built takes a number, also one thrown away at once.
+int32_t WindowsBuilt()
+{
+    return g_sGlobal.pWindowManager != nullptr ? g_sGlobal.pWindowManager->GetNextWindowNumber() : -1;
 }
 
 class AppInstanceTest : public AppTest {
@@ -104,17 +117,24 @@ TEST_F(AppInstanceTest, FilesHandedOverUnderADialogWaitUntilItCloses)
 {
     const std::string bank = PathOf("Later.tolvane2_all");
     ASSERT_TRUE(SaveTestLibrary(bank));
+    const std::string link = PathOf("link.tolvane2_all");
+    ASSERT_EQ(::symlink(bank.c_str(), link.c_str()), 0);
     m_mApp.fnScenario = [&](CTestApp& a) {
         ASSERT_TRUE(a.WaitForStartup());
+        const int32_t built = WindowsBuilt();
         {
             CDialogFlag dialog;
-            // The later start is answered and ends; its files wait.
+            // The later starts are answered and end; their files wait, the
+            // same library by another name too.
             EXPECT_EQ(HandOverFrom({bank}), 0);
+            EXPECT_EQ(HandOverFrom({link}), 0);
             PlatProcessPendingEvents();
             EXPECT_EQ(LibraryCount(), 1) << "opened under the dialog";
         }
         EXPECT_TRUE(PumpUntil([] { return LibraryCount() == 2; }));
         EXPECT_EQ(TitleOf(a.Library(1)), "Later.tolvane2_all - Program");
+        PlatProcessPendingEvents();
+        EXPECT_EQ(WindowsBuilt(), built + 1) << "a window built for the library named again";
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(m_mApp.Run(), 0);
@@ -133,6 +153,51 @@ TEST_F(AppInstanceTest, AStartWithoutFilesBringsTheWindowInFrontForward)
         EXPECT_TRUE(PumpUntil([window] { return !PlatIsWindowCollapsed(window); })) << "still minimised";
         EXPECT_EQ(a.GetActiveWindow(), library);
         EXPECT_EQ(LibraryCount(), 1) << "no new library for a start without files";
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+}
+
+// However often and under whatever names a file is named (a link, "..", the
+// bytes of a name that is not UTF-8), on the command line or by later
+// starts, it opens once; named while open, its window comes forward.
+TEST_F(AppInstanceTest, AFileNamedAgainOrAlreadyOpenBuildsNoWindow)
+{
+    const std::string bank = PathOf("Bank A.tolvane2_all");
+    const std::string odd = PathOf("2\xF0xxxxxxxxxx.tolvane2_all");
+    ASSERT_TRUE(SaveTestLibrary(bank));
+    ASSERT_TRUE(SaveTestLibrary(odd));
+    const std::string link = PathOf("link.tolvane2_all");
+    const std::string oddLink = PathOf("\xFFlink.tolvane2_all");
+    ASSERT_EQ(::symlink(bank.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(odd.c_str(), oddLink.c_str()), 0);
+    ASSERT_EQ(::mkdir(PathOf("sub").c_str(), 0755), 0);
+    const std::string through = PathOf("sub/../Bank A.tolvane2_all");
+    m_mApp.asStartupFiles = {bank, link, through, bank, odd, oddLink, odd};
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_EQ(LibraryCount(), 2);
+        EXPECT_EQ(TitleOf(a.Library(0)), "Bank A.tolvane2_all - Program");
+        const int32_t built = WindowsBuilt();
+        EXPECT_EQ(built, 2) << "windows built for the names given again";
+        struct Case {
+            const char* what;
+            std::vector<std::string> args;
+            int front;  // the library that comes forward
+        };
+        const Case cases[] = {
+            {"the open library under each of its names", {through, bank, link, bank}, 0},
+            {"the name that is not UTF-8, and its link", {oddLink, odd}, 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            a.Library(1 - c.front)->Activate();
+            EXPECT_EQ(HandOverFrom(c.args), 0);
+            EXPECT_TRUE(PumpUntil([&] { return a.GetActiveWindow() == a.Library(c.front); }));
+            PlatProcessPendingEvents();
+            EXPECT_EQ(WindowsBuilt(), built);
+            EXPECT_EQ(LibraryCount(), 2);
+        }
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(m_mApp.Run(), 0);
