@@ -24,6 +24,10 @@ constexpr int32_t kInstanceWaitMs = 10000;
 // more are dropped: a flood of starts costs no more than this.
 constexpr size_t kMaxWaitingHandOvers = 32;
 constexpr int32_t kHandOverRetryMs = 200;
+// How long the box of a start whose running program does not answer stays
+// up: long enough to be read, and the start still ends with nobody at the
+// screen.
+constexpr int32_t kNoAnswerBoxMs = 30000;
 
 }  // namespace
 
@@ -262,6 +266,8 @@ int CHfcAppBase::ClaimInstance()
     alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
     alert.asButton[0] = "OK";
     alert.eIcon = PlatAlertIcon::Stop;
+    alert.iTimeoutMs = kNoAnswerBoxMs;
+    PrepareEarlyAlert();
     PlatRunAlert(alert);
     return 1;
 }
