@@ -34,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int32_t kWaitMs = 20000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 800;
+// Where the title "Help" stands in a library window's menu bar.
+constexpr int32_t kHelpMenuX = 243;
 
 std::string Described(const tagScreenWindow& w)
 {
@@ -58,6 +60,11 @@ bool IsLibrary(const tagScreenWindow& w)
 bool IsEditing(const tagScreenWindow& w)
 {
     return w.sTitle.find('[') != std::string::npos;
+}
+
+bool IsVersion(const tagScreenWindow& w)
+{
+    return w.sTitle.rfind("Version", 0) == 0;
 }
 
 bool IsStatusLog(const tagScreenWindow& w)
@@ -168,17 +175,48 @@ protected:
 
 }  // namespace
 
-TEST_F(UnderWindowManagerTest, AFreshStartAndAnEditingWindowHaveTheirFramesOnTheScreen)
+TEST_F(UnderWindowManagerTest, AFreshStartTheAboutBoxAndAnEditingWindowHaveTheirFramesOnTheScreen)
 {
     CTestProcess program;
     Start(program);
     const tagScreenWindow library = ExpectFramed(WaitForFrames({IsLibrary}), IsLibrary, "library window");
     Render("WindowManagerFreshStart");
+    ASSERT_TRUE(m_mDisplay.HasXTest()) << "the display has no XTest: nobody could choose from the menus";
+
+    // Help > About: the version window opens centred on the library
+    // window, as the dialogs do, not in the middle of the screen.
+    const int32_t menuBar = library.iClientHeight - kLibraryWindowHeight;
+    m_mDisplay.MovePointer(library.iClientX + kHelpMenuX, library.iClientY + menuBar / 2);
+    m_mDisplay.Button(1, true);
+    m_mDisplay.Button(1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_mDisplay.MovePointer(library.iClientX + kHelpMenuX + 20, library.iClientY + menuBar + 12);
+    m_mDisplay.Button(1, true);
+    m_mDisplay.Button(1, false);
+    const tagScreenWindow version = ExpectFramed(WaitForFrames({IsLibrary, IsVersion}), IsVersion, "version window");
+    EXPECT_NEAR(version.iClientX + version.iClientWidth / 2, library.iClientX + library.iClientWidth / 2, 2)
+        << Described(version);
+    EXPECT_NEAR(version.iClientY + version.iClientHeight / 2, library.iClientY + library.iClientHeight / 2, 12)
+        << Described(version);
+    Render("WindowManagerAbout");
+    // Ctrl+W closes it again.
+    m_mDisplay.Key("Control_L", true);
+    m_mDisplay.Key("w", true);
+    m_mDisplay.Key("w", false);
+    m_mDisplay.Key("Control_L", false);
+    const auto until = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    bool closed = false;
+    while (!closed && Clock::now() < until) {
+        closed = true;
+        for (const tagScreenWindow& w : m_mDisplay.ListWindows())
+            closed = closed && !IsVersion(w);
+        if (!closed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    ASSERT_TRUE(closed) << "Ctrl+W did not close the version window";
 
     // A double click on program 4 opens its editing window, placed from
     // the library window's place.
-    ASSERT_TRUE(m_mDisplay.HasXTest()) << "the display has no XTest: nobody could open an editing window";
-    const int32_t menuBar = library.iClientHeight - kLibraryWindowHeight;
     const int32_t x = library.iClientX + kProgramCellLeft + kProgramNameX + 40;
     const int32_t y = library.iClientY + menuBar + kProgramListY + kProgramCellTop + 3 * kProgramCellHeight + 6;
     m_mDisplay.MovePointer(x, y);
