@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/platform/qt/ScriptedTest.h"
+#include "tests/support/PixelSupport.h"
 
 namespace {
 
@@ -237,6 +238,41 @@ TEST_F(DialogLookTest, DialogsAreOverTheirWindowAndGiveItTheActivationBack)
     PlatSelectWindow(other);
     PlatDisposeWindow(other);
     EXPECT_TRUE(PlatIsWindowActive(m_pWindow));
+}
+
+// The list a pop-up menu drops down is a window of its own, which the style
+// gives a stock menu's light colours: it takes the dialog's.
+TEST_F(DialogLookTest, PopupMenusDropDownListsInTheColoursGiven)
+{
+    PlatSetDialogPalette(TestPalette());
+    PlatDialogSpec spec;
+    spec.sName = "Look";
+    spec.sTitle = "Look";
+    spec.iWidth = 300;
+    spec.iHeight = 120;
+    PlatDialogItemSpec popup;
+    popup.eKind = PlatDialogItemKind::PopupButton;
+    popup.iId = 3;
+    popup.iX = 20;
+    popup.iY = 20;
+    popup.iWidth = 200;
+    popup.iHeight = 26;
+    popup.asEntries = {"Red", "Black", "White"};
+    spec.aItems.push_back(popup);
+    PlatDialog* dialog = PlatCreateDialog(spec, m_pWindow, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    PlatShowDialog(dialog, false);
+    PlatShownPopupList list;
+    ASSERT_TRUE(PlatOpenDialogPopupList(dialog, &list, RenderPath("popup-list")));
+    // The style may lighten the field colour a little for a menu's panel.
+    const auto near = [](uint32_t a, uint32_t b) { return pixeltest::SameColour(a, b, 12); };
+    EXPECT_TRUE(near(list.uBackground, TestPalette().uBase)) << std::hex << list.uBackground;
+    EXPECT_TRUE(near(list.uText, TestPalette().uText)) << std::hex << list.uText;
+    EXPECT_EQ(list.uHighlight, TestPalette().uHighlight) << std::hex << list.uHighlight;
+    // Opened a second time, it keeps them.
+    ASSERT_TRUE(PlatOpenDialogPopupList(dialog, &list, ""));
+    EXPECT_EQ(list.uHighlight, TestPalette().uHighlight) << std::hex << list.uHighlight;
+    PlatDisposeDialog(dialog);
 }
 
 // The menu bar over a page and the menus it opens take the scheme's colours
