@@ -154,9 +154,11 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::Show && windowHandle() != nullptr && !m_watchingExposure) {
+        // The window behind the widget exists once it is shown (and is made
+        // anew when its flags change).
+        if (e->type() == QEvent::Show && windowHandle() != nullptr && windowHandle() != m_watched) {
             windowHandle()->installEventFilter(this);
-            m_watchingExposure = true;
+            m_watched = windowHandle();
         }
         // A menu bar deleted with its model leaves no empty band behind.
         if (e->type() == QEvent::ChildRemoved && m_owner != nullptr && !m_owner->disposed &&
@@ -481,7 +483,7 @@ private:
     }
 
     PlatWindow* m_owner;
-    bool m_watchingExposure = false;
+    QPointer<QWindow> m_watched;
 };
 }  // namespace
 

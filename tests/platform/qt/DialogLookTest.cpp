@@ -56,6 +56,26 @@ protected:
         *y = (t + b) / 2;
     }
 
+    // A dialog "Look" of 300 x 120 holding one item.
+    static PlatDialogSpec LookDialog(PlatDialogItemKind kind, int32_t id, int32_t x, int32_t y, int32_t width,
+                                     int32_t height)
+    {
+        PlatDialogSpec spec;
+        spec.sName = "Look";
+        spec.sTitle = "Look";
+        spec.iWidth = 300;
+        spec.iHeight = 120;
+        PlatDialogItemSpec item;
+        item.eKind = kind;
+        item.iId = id;
+        item.iX = x;
+        item.iY = y;
+        item.iWidth = width;
+        item.iHeight = height;
+        spec.aItems.push_back(item);
+        return spec;
+    }
+
     NullClient m_mClient;
     PlatWindow* m_pWindow = nullptr;
 };
@@ -201,21 +221,9 @@ TEST_F(DialogLookTest, FileDialogsAreOverTheirWindowWithTheirTypesAndFolder)
 TEST_F(DialogLookTest, DialogsAreOverTheirWindowAndGiveItTheActivationBack)
 {
     PlatSetDialogPalette(TestPalette());
-    PlatDialogSpec spec;
-    spec.sName = "Look";
-    spec.sTitle = "Look";
-    spec.iWidth = 300;
-    spec.iHeight = 120;
-    PlatDialogItemSpec ok;
-    ok.eKind = PlatDialogItemKind::PushButton;
-    ok.iId = 500;
-    ok.uCommand = 500;
-    ok.sText = "OK";
-    ok.iX = 190;
-    ok.iY = 80;
-    ok.iWidth = 96;
-    ok.iHeight = 30;
-    spec.aItems.push_back(ok);
+    PlatDialogSpec spec = LookDialog(PlatDialogItemKind::PushButton, 500, 190, 80, 96, 30);
+    spec.aItems[0].uCommand = 500;
+    spec.aItems[0].sText = "OK";
     // A second window in front: the dialog still goes over the one named.
     PlatWindow* other = PlatCreateWindow(&m_mClient, 40, 40, 200, 150, 0x1);
     ASSERT_NE(other, nullptr);
@@ -245,20 +253,8 @@ TEST_F(DialogLookTest, DialogsAreOverTheirWindowAndGiveItTheActivationBack)
 TEST_F(DialogLookTest, PopupMenusDropDownListsInTheColoursGiven)
 {
     PlatSetDialogPalette(TestPalette());
-    PlatDialogSpec spec;
-    spec.sName = "Look";
-    spec.sTitle = "Look";
-    spec.iWidth = 300;
-    spec.iHeight = 120;
-    PlatDialogItemSpec popup;
-    popup.eKind = PlatDialogItemKind::PopupButton;
-    popup.iId = 3;
-    popup.iX = 20;
-    popup.iY = 20;
-    popup.iWidth = 200;
-    popup.iHeight = 26;
-    popup.asEntries = {"Red", "Black", "White"};
-    spec.aItems.push_back(popup);
+    PlatDialogSpec spec = LookDialog(PlatDialogItemKind::PopupButton, 3, 20, 20, 200, 26);
+    spec.aItems[0].asEntries = {"Red", "Black", "White"};
     PlatDialog* dialog = PlatCreateDialog(spec, m_pWindow, nullptr, nullptr);
     ASSERT_NE(dialog, nullptr);
     PlatShowDialog(dialog, false);
