@@ -251,6 +251,12 @@ void CAppMain::InstallStartupHandlers()
         g_sGlobal.pDispatchEngine->SendMessage(this, event, 0, 0, 0, nullptr, true);
 }
 
+void CAppMain::PrepareEarlyAlert()
+{
+    if (ReadSettings())
+        InstallDialogPalette(g_sGlobal.iBackgroundColour);
+}
+
 bool CAppMain::Initialize()
 {
     const char* step = "";

@@ -92,6 +92,9 @@ public:
     // (after the message box "Failed to initialize the application. : %s")
     // on the first failure, keeping what was made.
     bool Initialize();
+    // The box of a start whose running editor does not answer takes the
+    // colour scheme of the settings (read, never written by such a start).
+    void PrepareEarlyAlert() override;
 
     void LoadMenuBar();
     void UnloadMenuBar();

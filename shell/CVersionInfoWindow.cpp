@@ -7,6 +7,7 @@
 
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "shell/AppGlobal.h"
+#include "shell/CMdiFrameWindow.h"
 #include "shell/CSemaphoreLock.h"
 #include "shell/ShellUtility.h"
 #include "shell/ToolWindowLayout.h"
@@ -62,11 +63,12 @@ void CVersionInfoLayer::DrawOverBackground()
                      kGlyphHeight);
 }
 
-void CVersionInfoWindow::CalcOpenPosition(const tagHfcRect& client, int* x, int* y)
+void CVersionInfoWindow::CalcOpenPosition(const tagHfcRect& client, const tagHfcRect& over, int* x, int* y)
 {
-    *x = std::max(std::min((client.right - client.left) / 2 - kVersionInfoWidth / 2, client.right - kVersionInfoWidth),
-                  0);
-    *y = std::max(std::min((client.bottom - client.top) / 2 - 139, client.bottom - 301), 0);
+    *x = std::max(
+        std::min(over.left + (over.right - over.left) / 2 - kVersionInfoWidth / 2, client.right - kVersionInfoWidth),
+        0);
+    *y = std::max(std::min(over.top + (over.bottom - over.top) / 2 - 139, client.bottom - 301), 0);
 }
 
 CVersionInfoWindow* CVersionInfoWindow::Open(CMdiFrameWindow* frame)
@@ -75,8 +77,15 @@ CVersionInfoWindow* CVersionInfoWindow::Open(CMdiFrameWindow* frame)
         return open;
     tagHfcRect client{0, 0, 0, 0};
     GetFrameClientRect(&client);
+    tagHfcRect over = client;
+    // The window in front, in the places windows are created at.
+    if (auto* front = frame != nullptr ? dynamic_cast<CBaseWindow*>(frame->GetActiveChildWindow()) : nullptr) {
+        int left = 0, top = 0;
+        front->GetWindowPosition(&left, &top);
+        over = tagHfcRect{left, top, left + front->GetWidth(), top + front->GetHeight()};
+    }
     int x = 0, y = 0;
-    CalcOpenPosition(client, &x, &y);
+    CalcOpenPosition(client, over, &x, &y);
     return OpenNew(g_sGlobal.pVersionInfoWindow, frame, "Version", x, y);
 }
 

@@ -35,12 +35,16 @@ class CVersionInfoWindow : public CToolWindow {
 public:
     CVersionInfoWindow() = default;
 
-    // The version window, opened centred in the frame's client area or
-    // brought to the front; null when it could not be made.
+    // The version window, opened centred on the window in front (whose
+    // menu chose it), as the dialogs are, or in the frame's client area
+    // when no window is shown; or brought to the front. Null when it could
+    // not be made.
     static CVersionInfoWindow* Open(CMdiFrameWindow* frame);
-    // x = width / 2 - 171 limited to right - 342, y = height / 2 - 139
-    // limited to bottom - 301, each then at least 0.
-    static void CalcOpenPosition(const tagHfcRect& client, int* x, int* y);
+    // Centred on `over` (the client area, or a window's place and size):
+    // x = over's left + its width / 2 - 171 limited to the client's right -
+    // 342, y = over's top + its height / 2 - 139 limited to the client's
+    // bottom - 301, each then at least 0.
+    static void CalcOpenPosition(const tagHfcRect& client, const tagHfcRect& over, int* x, int* y);
 
     bool Create(const char* title, int x, int y, const tagWindowParam& param);
     using CToolWindow::Create;

@@ -20,7 +20,7 @@ rest=(build-essential cmake pkg-config ninja-build
       juce-modules-source qt6-base-dev librtmidi-dev libasound2-dev
       libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev
-      xvfb libx11-dev libxtst-dev)
+      xvfb openbox libx11-dev libxtst-dev)
 
 # One query for every package (a held package counts as installed).
 missing() {

@@ -26,6 +26,10 @@ constexpr int32_t kInstanceWaitMs = 10000;
 // more than this, and a file manager's selection of a few hundred fits.
 constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
+// How long the box of a start whose running program does not answer stays
+// up: long enough to be read, and the start still ends with nobody at the
+// screen.
+constexpr int32_t kNoAnswerBoxMs = 30000;
 
 }  // namespace
 
@@ -269,6 +273,8 @@ int CHfcAppBase::ClaimInstance()
     alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
     alert.asButton[0] = "OK";
     alert.eIcon = PlatAlertIcon::Stop;
+    alert.iTimeoutMs = kNoAnswerBoxMs;
+    PrepareEarlyAlert();
     PlatRunAlert(alert);
     return 1;
 }

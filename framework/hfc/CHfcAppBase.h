@@ -92,6 +92,11 @@ public:
     CHfcWindow* GetMainWindow() const { return m_pMainWindow; }
 
 protected:
+    // A box is about to be shown before InitInstance (a later start whose
+    // running program does not answer): the application gives it the look
+    // of its other boxes. Nothing here.
+    virtual void PrepareEarlyAlert() {}
+
     CHfcWindow* m_pMainWindow;
     PlatAppHandler* m_pEventHandler;
 

@@ -17,8 +17,11 @@
 #include <QScreen>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -87,8 +90,7 @@ QMessageBox* MakeBox(const PlatAlertSpec& spec, QWidget* parent, QPushButton* bu
     static const QMessageBox::ButtonRole roles[3] = {QMessageBox::AcceptRole, QMessageBox::RejectRole,
                                                      QMessageBox::DestructiveRole};
     for (int32_t i = 0; i < 3; ++i)
-        buttons[i] =
-            i < spec.iButtonCount ? box->addButton(PlatQString(spec.asButton[i]), roles[i]) : nullptr;
+        buttons[i] = i < spec.iButtonCount ? box->addButton(PlatQString(spec.asButton[i]), roles[i]) : nullptr;
     box->setDefaultButton(buttons[0]);
     if (spec.bHasCancel && buttons[1] != nullptr)
         box->setEscapeButton(buttons[1]);
@@ -122,6 +124,20 @@ QMessageBox* MakeBox(const PlatAlertSpec& spec, QWidget* parent, QPushButton* bu
         }
     }
     return box;
+}
+
+// The time a timed box waits: the one asked for, or the tests' shorter one
+// (TL2_ALERT_TIMEOUT_MS, whole milliseconds from 1 up; anything else is
+// ignored, and it never makes a box wait longer or a box without a time
+// close).
+int32_t TimeoutMs(int32_t asked)
+{
+    const char* cut = std::getenv("TL2_ALERT_TIMEOUT_MS");
+    if (asked <= 0 || cut == nullptr || *cut == '\0' || std::strlen(cut) > 9 ||
+        std::strspn(cut, "0123456789") != std::strlen(cut))
+        return asked;
+    const int32_t ms = static_cast<int32_t>(std::atol(cut));
+    return ms >= 1 && ms < asked ? ms : asked;
 }
 
 int32_t Pressed(QMessageBox* box, QPushButton* const buttons[3], int32_t count)
@@ -179,6 +195,17 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
     QPointer<QMessageBox> box = MakeBox(spec, parent, buttons);
     if (spec.bBeep)
         QApplication::beep();
+    bool timedOut = false;
+    if (spec.iTimeoutMs > 0) {
+        // Goes with the box: a box closed by a button stops it.
+        auto* timer = new QTimer(box);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, box, [&timedOut, box] {
+            timedOut = true;
+            box->done(0);
+        });
+        timer->start(TimeoutMs(spec.iTimeoutMs));
+    }
     box->exec();
     int32_t pressed = 0;
     if (!box.isNull()) {
@@ -186,6 +213,8 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
         delete box.data();
     }
     PlatReactivateDialogParent(parent);
+    if (timedOut)
+        return 0;
     if (pressed != 0)
         return pressed;
     // Closed without a button (only possible without an escape button):

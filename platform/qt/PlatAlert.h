@@ -21,11 +21,16 @@ struct PlatAlertSpec {
     // The window it belongs to (it opens over it, and gives it the focus
     // back when it closes); null: the active window.
     PlatWindow* pWindow = nullptr;
+    // Closes itself after this many milliseconds when no button was
+    // pressed (a box that may have nobody at the screen); 0: waits for a
+    // button. The tests cut a shorter time with TL2_ALERT_TIMEOUT_MS.
+    int32_t iTimeoutMs = 0;
 };
 
 // Runs the alert until a button is pressed and returns its number (1 to
-// iButtonCount). -1 when the alert cannot be shown (no application, not on
-// the main thread, a bad spec, or a scripted take that failed).
+// iButtonCount); 0 when it closed itself after its iTimeoutMs. -1 when the
+// alert cannot be shown (no application, not on the main thread, a bad
+// spec, or a scripted take that failed).
 int32_t PlatRunAlert(const PlatAlertSpec& spec);
 
 // True when a real alert could be shown now: a widgets application exists

@@ -130,3 +130,14 @@ struct PlatShownDialogFrame {
     uint32_t uText = 0;
 };
 bool PlatInspectDialogFrame(PlatDialog* dialog, PlatShownDialogFrame* frame);
+// The list the dialog's first pop-up menu of two entries or more drops
+// down, opened as a click opens it and closed again, and the colours it
+// shows. With a path, a PNG of the dialog with the list open over it. False
+// when the dialog has no such pop-up or the list did not open. Colours
+// 0xRRGGBB, as drawn.
+struct PlatShownPopupList {
+    uint32_t uBackground = 0;  // most of the list
+    uint32_t uText = 0;        // the text of an entry not chosen
+    uint32_t uHighlight = 0;   // the chosen entry's band
+};
+bool PlatOpenDialogPopupList(PlatDialog* dialog, PlatShownPopupList* list, const std::string& imagePath);

@@ -4,9 +4,11 @@
 
 #include "platform/qt/PlatQtInternal.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QColor>
+#include <QComboBox>
 #include <QEvent>
 #include <QObject>
 #include <QPalette>
@@ -63,9 +65,30 @@ QPalette CheckBoxPalette(const PlatDialogPalette& p)
     return pal;
 }
 
+// The list a pop-up button drops down is a window of its own, to which the
+// style gives a stock menu's colours, and whose entries it draws in those
+// of a menu wherever the list's own are not set: as it opens, it and its
+// entries take the button's colours, each of them set, the list's panel in
+// the colours of the dialog's lists.
+void TakeButtonColours(QWidget* list)
+{
+    auto* combo = qobject_cast<QComboBox*>(list->parentWidget());
+    if (combo == nullptr)
+        return;
+    QPalette pal = combo->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Window, pal.color(g, QPalette::Base));
+        pal.setColor(g, QPalette::WindowText, pal.color(g, QPalette::Text));
+    }
+    pal.setResolveMask(~QPalette::ResolveMask(0));
+    list->setPalette(pal);
+    combo->view()->setPalette(pal);
+}
+
 // Sees the windows a dialog opens over itself (the file dialog's question
 // whether to replace a file, a message box over a dialog): they take the
-// colours too, as palettes do not pass on to windows by themselves.
+// colours too, as palettes do not pass on to windows by themselves. And
+// the lists of its pop-up buttons as they open.
 class CLookFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -74,10 +97,13 @@ public:
             auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
             if (child != nullptr && child->isWindow() && child->property(kLookProperty).isNull())
                 PlatApplyDialogLook(child);
+        } else if (event->type() == QEvent::Show && watched->property(kListProperty).toBool()) {
+            TakeButtonColours(static_cast<QWidget*>(watched));
         }
         return QObject::eventFilter(watched, event);
     }
     static constexpr const char* kLookProperty = "tl2DialogLook";
+    static constexpr const char* kListProperty = "tl2PopupList";
 };
 
 CLookFilter* Filter()
@@ -121,5 +147,13 @@ void PlatApplyDialogLook(QWidget* top)
     const QPalette boxes = CheckBoxPalette(s_sPalette);
     for (QCheckBox* box : top->findChildren<QCheckBox*>())
         box->setPalette(boxes);
+    for (QComboBox* combo : top->findChildren<QComboBox*>()) {
+        // The list is made here, so that its showing can be seen.
+        QWidget* list = combo->view()->window();
+        if (list != combo->window() && !list->property(CLookFilter::kListProperty).toBool()) {
+            list->setProperty(CLookFilter::kListProperty, true);
+            list->installEventFilter(Filter());
+        }
+    }
     top->installEventFilter(Filter());
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 namespace {
 class WindowWidget;
 void LayOutMenuBar(PlatWindow* w);
+void FitFrameOnScreen(PlatWindow* w);
 }  // namespace
 
 struct PlatWindow {
@@ -50,6 +52,8 @@ struct PlatWindow {
     QPointer<QWidget> menuBar;
     int32_t menuBarHeight = 0;
     bool applyingBounds = false;
+    // Shown and not yet on the screen: its frame is to be fitted once it is.
+    bool fitFrame = false;
     // Click counting.
     int32_t lastButton = 0;
     int32_t clickCount = 0;
@@ -129,11 +133,33 @@ public:
 
     void Detach() { m_owner = nullptr; }
 
+    // The window manager's frame is known once the window is on the screen:
+    // its first exposure after a show fits the frame there.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
+            m_owner != nullptr && !m_owner->disposed && m_owner->fitFrame) {
+            m_owner->fitFrame = false;
+            // After the exposure has been handled: the move is no part of it.
+            QTimer::singleShot(0, this, [this] {
+                if (m_owner != nullptr && !m_owner->disposed)
+                    FitFrameOnScreen(m_owner);
+            });
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+
     QPoint ContentOrigin() const { return QPoint(0, m_owner != nullptr ? m_owner->menuBarHeight : 0); }
 
 protected:
     bool event(QEvent* e) override
     {
+        // The window behind the widget exists once it is shown (and is made
+        // anew when its flags change).
+        if (e->type() == QEvent::Show && windowHandle() != nullptr && windowHandle() != m_watched) {
+            windowHandle()->installEventFilter(this);
+            m_watched = windowHandle();
+        }
         // A menu bar deleted with its model leaves no empty band behind.
         if (e->type() == QEvent::ChildRemoved && m_owner != nullptr && !m_owner->disposed &&
             m_owner->menuBarHeight > 0 && m_owner->menuBar.isNull()) {
@@ -457,6 +483,7 @@ private:
     }
 
     PlatWindow* m_owner;
+    QPointer<QWindow> m_watched;
 };
 }  // namespace
 
@@ -466,6 +493,27 @@ namespace {
 void PlaceContent(PlatWindow* w)
 {
     w->widget->setGeometry(QRect(QPoint(w->left, w->top - w->menuBarHeight), w->widget->size()));
+}
+
+// Moves a window whose frame sticks out of its screen's available area
+// onto it, through the move the client hears. The frame is the window
+// manager's: without one (none runs, offscreen) nothing moves.
+void FitFrameOnScreen(PlatWindow* w)
+{
+    QWindow* handle = w->widget->windowHandle();
+    QScreen* screen = w->widget->screen();
+    if (Headless() || handle == nullptr || screen == nullptr || !w->widget->isVisible())
+        return;
+    const QMargins margins = handle->frameMargins();
+    if (margins.isNull())
+        return;
+    const QRect frame = w->widget->geometry().marginsAdded(margins);
+    const QRect area = screen->availableGeometry();
+    int32_t dx = 0, dy = 0;
+    PlatFitFrameOnArea({frame.x(), frame.y(), frame.width(), frame.height()},
+                       {area.x(), area.y(), area.width(), area.height()}, &dx, &dy);
+    if (dx != 0 || dy != 0)
+        PlatMoveWindowContent(w, w->left + dx, w->top + dy);
 }
 
 // Sizes the widget for its content and menu bar, keeping the content where
@@ -670,6 +718,8 @@ bool PlatShowWindow(PlatWindow* w)
     maxEv.kind = 82;
     if (Send(w, maxEv) != kPlatEventNotHandled)
         w->widget->setMaximumSize(maxEv.sizeX, maxEv.sizeY + w->menuBarHeight);
+    if (!w->widget->isVisible())
+        w->fitFrame = true;
     w->applyingBounds = true;
     w->widget->show();
     w->applyingBounds = false;
@@ -829,6 +879,18 @@ bool PlatMoveWindowContent(PlatWindow* w, int32_t left, int32_t top)
     done.kind = 27;
     Send(w, done);
     return true;
+}
+
+void PlatFitFrameOnArea(const PlatScreenRect& frame, const PlatScreenRect& area, int32_t* dx, int32_t* dy)
+{
+    // In 64 bits: a rectangle at the ends of int cannot overflow.
+    int64_t x = frame.x, y = frame.y;
+    x = std::min<int64_t>(x, int64_t(area.x) + area.width - frame.width);
+    y = std::min<int64_t>(y, int64_t(area.y) + area.height - frame.height);
+    x = std::max<int64_t>(x, area.x);
+    y = std::max<int64_t>(y, area.y);
+    *dx = static_cast<int32_t>(x - frame.x);
+    *dy = static_cast<int32_t>(y - frame.y);
 }
 
 void PlatSetWindowImage(PlatWindow* w, const uint32_t* pixels, int32_t width, int32_t height, int32_t rowBytes)

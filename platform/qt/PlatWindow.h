@@ -112,11 +112,24 @@ std::string PlatGetWindowTitle(PlatWindow* window);
 void PlatSetWindowModified(PlatWindow* window, bool modified);
 bool PlatIsWindowModified(PlatWindow* window);
 
-// Content rectangle in screen coordinates.
+// Content rectangle in screen coordinates. Under a window manager the
+// window is placed, once it is on the screen with its frame, so that the
+// whole frame (title bar included) lies on the screen's available area;
+// the client hears that move as kinds 26 and 27. Without a frame (no window
+// manager, offscreen) the content stays exactly where it was asked.
 void PlatGetWindowContentBounds(PlatWindow* window, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 // Resizes the content; the client hears kinds 26 and 27 before this returns.
 bool PlatSetWindowContentSize(PlatWindow* window, int32_t width, int32_t height);
 bool PlatMoveWindowContent(PlatWindow* window, int32_t left, int32_t top);
+
+// The move (*dx, *dy) that brings a window's frame (its content and the
+// window manager's decoration around it) onto an area of the screen: the
+// right and bottom edges first, then the left and top, so that a frame
+// larger than the area keeps its title bar and its close box on it.
+struct PlatScreenRect {
+    int32_t x, y, width, height;
+};
+void PlatFitFrameOnArea(const PlatScreenRect& frame, const PlatScreenRect& area, int32_t* dx, int32_t* dy);
 
 // The framework's composed image; the pointer must stay valid until it is
 // replaced or the window is disposed.

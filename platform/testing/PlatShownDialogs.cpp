@@ -8,8 +8,9 @@
 #include "platform/qt/PlatWindow.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QAbstractProxyModel>
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QThread>
@@ -26,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 #include "platform/qt/PlatQtInternal.h"
 
@@ -138,6 +142,73 @@ bool PlatInspectDialogFrame(PlatDialog* dialog, PlatShownDialogFrame* frame)
         return false;
     Describe(w, frame);
     return true;
+}
+
+bool PlatOpenDialogPopupList(PlatDialog* dialog, PlatShownPopupList* list, const std::string& imagePath)
+{
+    QWidget* w = PlatDialogWidget(dialog);
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : w != nullptr ? w->findChildren<QComboBox*>() : QList<QComboBox*>()) {
+        if (combo == nullptr && c->count() >= 2)
+            combo = c;
+    }
+    if (combo == nullptr || list == nullptr)
+        return false;
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QWidget* popup = combo->view()->window();
+    if (popup == w || !popup->isVisible()) {
+        combo->hidePopup();
+        return false;
+    }
+    const QImage shown = popup->grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++counts[shown.pixel(x, y) & 0xFFFFFFu];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    list->uBackground = most != counts.end() ? most->first : 0;
+    // The chosen entry's band, and the text of another entry: its pixel
+    // that stands out most from the list behind it.
+    QAbstractItemView* view = combo->view();
+    const auto at = [&](const QPoint& p) { return shown.pixel(view->viewport()->mapTo(popup, p)) & 0xFFFFFFu; };
+    const QRect chosen = view->visualRect(view->currentIndex()).intersected(view->viewport()->rect());
+    list->uHighlight = at(QPoint(chosen.left() + 2, chosen.center().y()));
+    const int other = combo->currentIndex() == 0 ? 1 : 0;
+    const QRect row = view->visualRect(view->model()->index(other, combo->modelColumn(), view->rootIndex()))
+                          .intersected(view->viewport()->rect());
+    int farthest = -1;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const uint32_t p = at(QPoint(x, y));
+            int d = 0;
+            for (int shift : {16, 8, 0})
+                d += std::abs(int((p >> shift) & 0xFF) - int((list->uBackground >> shift) & 0xFF));
+            if (d > farthest) {
+                farthest = d;
+                list->uText = p;
+            }
+        }
+    }
+    bool saved = true;
+    if (!imagePath.empty()) {
+        // The dialog and the list over it, each where it stands on the
+        // screen.
+        const QRect dialogRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        const QRect listRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+        const QRect whole = dialogRect.united(listRect);
+        QImage image(whole.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.drawPixmap(dialogRect.topLeft() - whole.topLeft(), w->grab());
+        painter.drawImage(listRect.topLeft() - whole.topLeft(), shown);
+        painter.end();
+        saved = image.save(QString::fromUtf8(imagePath.c_str()), "PNG");
+    }
+    combo->hidePopup();
+    QCoreApplication::processEvents();
+    return saved;
 }
 
 bool PlatInspectMenuBarColours(void* widget, PlatShownMenuColours* colours)

@@ -27,6 +27,7 @@
 #include "shell/CProgressDialog.h"
 #include "shell/DialogPalette.h"
 #include "tests/support/LibraryWindowEnv.h"
+#include "tests/support/PixelSupport.h"
 
 namespace {
 
@@ -215,6 +216,35 @@ TEST_F(DialogSchemesTest, EveryDialogIsOverItsWindowInTheSchemesColours)
             EXPECT_EQ(seen.uBackground, GetDialogPalette(scheme).uWindow);
             EXPECT_EQ(g_sGlobal.iDialogCount, 0);
         }
+        window->Destroy();
+        Settle();
+    }
+}
+
+// The lists the preferences' pop-up menus drop down are in the scheme's
+// colours too, not stock light lists over a dark dialog.
+TEST_F(DialogSchemesTest, TheListsPopUpMenusDropDownAreInTheSchemesColours)
+{
+    for (int32_t scheme = 0; scheme < 3; ++scheme) {
+        SCOPED_TRACE(kSchemeNames[scheme]);
+        InstallDialogPalette(scheme);
+        CLibraryWindow* window = OpenNew(60, 40);
+        Settle();
+        bool opened = false;
+        PlatShownPopupList list;
+        CPreferencesDialog dialog;
+        PlatScriptPushDialog(CModalDialog::kCommandCancel, [&](void* shown) {
+            opened =
+                PlatOpenDialogPopupList(static_cast<PlatDialog*>(shown), &list, RenderPath("preferences-list", scheme));
+        });
+        dialog.Execute(g_sGlobal.pFrameWindow, nullptr);
+        ASSERT_TRUE(opened);
+        const PlatDialogPalette& palette = GetDialogPalette(scheme);
+        // The style may lighten the field colour a little for a menu's
+        // panel.
+        EXPECT_TRUE(pixeltest::SameColour(list.uBackground, palette.uBase, 12)) << std::hex << list.uBackground;
+        EXPECT_TRUE(pixeltest::SameColour(list.uText, palette.uText, 12)) << std::hex << list.uText;
+        EXPECT_EQ(list.uHighlight, palette.uHighlight) << std::hex << list.uHighlight;
         window->Destroy();
         Settle();
     }

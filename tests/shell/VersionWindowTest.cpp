@@ -1,4 +1,5 @@
-// The version window: centred in the frame's client area, its title, kind
+// The version window: centred on the window in front, as the dialogs are,
+// or in the frame's client area when none is shown, its title, kind
 // and size, out of the window registry, the version and the publisher's
 // line drawn on its first tick and nothing on later ones, its deactivation
 // ignored, and the window rendered in the three colour schemes.
@@ -32,25 +33,47 @@ protected:
 
 }  // namespace
 
-TEST_F(VersionWindowTest, ItOpensCentredInTheClientArea)
+TEST_F(VersionWindowTest, ItOpensCentredOnItsWindowOrInTheClientArea)
 {
     struct Case {
         const char* name;
         tagHfcRect client;
+        tagHfcRect over;
         int x, y;
     };
     const Case cases[] = {
-        {"a wide screen", {0, 0, 1280, 800}, 469, 261},
-        {"an odd size", {0, 0, 1025, 769}, 341, 245},
-        {"smaller than the window", {0, 0, 300, 250}, 0, 0},
+        {"a wide screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}, 469, 261},
+        {"an odd size", {0, 0, 1025, 769}, {0, 0, 1025, 769}, 341, 245},
+        {"smaller than the window", {0, 0, 300, 250}, {0, 0, 300, 250}, 0, 0},
+        {"a library window at the top left", {0, 0, 1280, 800}, {0, 0, 982, 667}, 320, 194},
+        {"a window to the right", {0, 0, 1280, 800}, {600, 100, 1194, 582}, 726, 202},
+        {"a window against the right and bottom edges", {0, 0, 1280, 800}, {980, 600, 1280, 800}, 938, 499},
+        {"a window smaller than it at the top left", {0, 0, 1280, 800}, {10, 5, 110, 55}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int x = -1, y = -1;
-        CVersionInfoWindow::CalcOpenPosition(c.client, &x, &y);
+        CVersionInfoWindow::CalcOpenPosition(c.client, c.over, &x, &y);
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
     }
+}
+
+TEST_F(VersionWindowTest, ItOpensOverTheWindowInFront)
+{
+    auto* library = new CStubLibraryWindow;
+    ASSERT_TRUE(library->Create("Untitled", 200, 150, m_pFrame));
+    library->Show();
+    library->Activate();
+    CVersionInfoWindow* w = CVersionInfoWindow::Open(m_pFrame);
+    ASSERT_NE(w, nullptr);
+    int x = -1, y = -1;
+    w->GetWindowPosition(&x, &y);
+    EXPECT_EQ(x, 200 + library->GetWidth() / 2 - 171);
+    EXPECT_EQ(y, 150 + library->GetHeight() / 2 - 139);
+    EXPECT_TRUE(w->Destroy(false));
+    library->CHfcWindow::Destroy();
+    Deliver();
 }
 
 TEST_F(VersionWindowTest, TheWindowIsTheVersionToolWindowOutsideTheRegistry)

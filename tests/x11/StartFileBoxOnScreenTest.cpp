@@ -3,9 +3,11 @@
 // editor has finished starting; Return closes it, the good file named after
 // it opens and the start completes. A second start then hands a library to
 // that editor and ends with status 0; a start whose running editor does
-// not answer says so in a box and ends with status 1. With TL2_RENDER_DIR
-// set the screens are written there as PNGs, to be looked at. Skipped only
-// where Xvfb is missing or cannot start, or where it has no XTest.
+// not answer says so in a box in the editor's colours and ends with status
+// 1, also when nobody answers the box (it closes itself), on the screen and
+// offscreen. With TL2_RENDER_DIR set the screens are written there as PNGs,
+// to be looked at. Skipped only where Xvfb is missing or cannot start, or
+// where it has no XTest.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +30,9 @@ namespace {
 constexpr int32_t kWaitMs = 30000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 800;
+// The middle of the screen, where a box opens with no window to open over.
+constexpr int32_t kBoxX = kScreenWidth / 2 - 150, kBoxY = kScreenHeight / 2 - 60;
+constexpr int32_t kBoxWidth = 300, kBoxHeight = 120;
 
 // Distinct colours in a rectangle of the screen (at most limit counted).
 size_t ColoursAt(CXvfbDisplay& display, int32_t x, int32_t y, int32_t w, int32_t h, size_t limit)
@@ -58,15 +63,14 @@ protected:
             std::filesystem::remove_all(m_sFolder, ignored);
     }
 
-    // Waits for the box in the middle of the empty screen, writes the
-    // screen's picture, and answers the box with Return.
-    void AnswerTheBox(const std::string& picture)
+    // Waits for the box in the middle of the empty screen and writes the
+    // screen's picture.
+    void WaitForTheBox(const std::string& picture)
     {
-        const int32_t boxX = kScreenWidth / 2 - 150, boxY = kScreenHeight / 2 - 60;
         bool shown = false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
         while (!shown && std::chrono::steady_clock::now() < until) {
-            shown = ColoursAt(m_mDisplay, boxX, boxY, 300, 120, 4) >= 4;
+            shown = ColoursAt(m_mDisplay, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 4) >= 4;
             if (!shown)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -74,6 +78,12 @@ protected:
         // Drawn through: let its text settle before the picture.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Render(picture);
+    }
+
+    // Waits for the box, and answers it with Return.
+    void AnswerTheBox(const std::string& picture)
+    {
+        WaitForTheBox(picture);
         m_mDisplay.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
         m_mDisplay.Key("Return", true);
         m_mDisplay.Key("Return", false);
@@ -143,10 +153,51 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
     program.Unset("WAYLAND_DISPLAY");
     ASSERT_TRUE(program.Start(m_sEditor, {}, env)) << program.GetError();
     ASSERT_TRUE(program.WaitForLine("does not answer", kWaitMs)) << program.GetOutput();
+    WaitForTheBox("StartNoAnswerBox");
+    // In the editor's colours: the dark window of its first scheme, not a
+    // stock light box.
+    std::vector<uint32_t> box;
+    ASSERT_TRUE(m_mDisplay.ReadScreen(kBoxX, kBoxY, kBoxWidth, kBoxHeight, &box));
+    size_t dark = 0;
+    for (uint32_t p : box)
+        dark += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60 ? 1 : 0;
+    EXPECT_GT(dark, box.size() / 2) << "the box is not in the editor's colours";
     AnswerTheBox("StartNoAnswerBox");
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+    PlatInstanceUnlock(lock);
+}
+
+// With nobody at the screen, or no screen at all, the box closes itself
+// (after a time the test cuts short) and the start still ends with status 1.
+// Both starts at once: each first waits its ten seconds for an answer.
+TEST_F(StartFileBoxOnScreen, ABoxNobodyAnswersClosesItselfAndTheStartEnds)
+{
+    std::string why;
+    const int lock = PlatInstanceTryLock(m_sFolder, &why);
+    ASSERT_GE(lock, 0) << why;
+    const char* const platforms[] = {"xcb", "offscreen"};
+    CTestProcess programs[2];
+    for (int i = 0; i < 2; ++i) {
+        auto env = Environment();
+        env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+        env.emplace_back("TL2_ALERT_TIMEOUT_MS", "1500");
+        for (auto& variable : env) {
+            if (variable.first == "QT_QPA_PLATFORM")
+                variable.second = platforms[i];
+        }
+        programs[i].Unset("WAYLAND_DISPLAY");
+        ASSERT_TRUE(programs[i].Start(m_sEditor, {}, env)) << programs[i].GetError();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(platforms[i]);
+        ASSERT_TRUE(programs[i].WaitForLine("does not answer", kWaitMs)) << programs[i].GetOutput();
+        if (i == 0)
+            WaitForTheBox("StartNoAnswerBoxUnanswered");
+        EXPECT_EQ(programs[i].WaitForExit(kWaitMs), 1) << programs[i].GetOutput();
+    }
+    EXPECT_LT(ColoursAt(m_mDisplay, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 4), 4u) << "the box stayed up";
     PlatInstanceUnlock(lock);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/platform/qt/ScriptedTest.h"
+#include "tests/support/PixelSupport.h"
 
 namespace {
 
@@ -53,6 +54,26 @@ protected:
         PlatGetWindowContentBounds(m_pWindow, &l, &t, &r, &b);
         *x = (l + r) / 2;
         *y = (t + b) / 2;
+    }
+
+    // A dialog "Look" of 300 x 120 holding one item.
+    static PlatDialogSpec LookDialog(PlatDialogItemKind kind, int32_t id, int32_t x, int32_t y, int32_t width,
+                                     int32_t height)
+    {
+        PlatDialogSpec spec;
+        spec.sName = "Look";
+        spec.sTitle = "Look";
+        spec.iWidth = 300;
+        spec.iHeight = 120;
+        PlatDialogItemSpec item;
+        item.eKind = kind;
+        item.iId = id;
+        item.iX = x;
+        item.iY = y;
+        item.iWidth = width;
+        item.iHeight = height;
+        spec.aItems.push_back(item);
+        return spec;
     }
 
     NullClient m_mClient;
@@ -200,21 +221,9 @@ TEST_F(DialogLookTest, FileDialogsAreOverTheirWindowWithTheirTypesAndFolder)
 TEST_F(DialogLookTest, DialogsAreOverTheirWindowAndGiveItTheActivationBack)
 {
     PlatSetDialogPalette(TestPalette());
-    PlatDialogSpec spec;
-    spec.sName = "Look";
-    spec.sTitle = "Look";
-    spec.iWidth = 300;
-    spec.iHeight = 120;
-    PlatDialogItemSpec ok;
-    ok.eKind = PlatDialogItemKind::PushButton;
-    ok.iId = 500;
-    ok.uCommand = 500;
-    ok.sText = "OK";
-    ok.iX = 190;
-    ok.iY = 80;
-    ok.iWidth = 96;
-    ok.iHeight = 30;
-    spec.aItems.push_back(ok);
+    PlatDialogSpec spec = LookDialog(PlatDialogItemKind::PushButton, 500, 190, 80, 96, 30);
+    spec.aItems[0].uCommand = 500;
+    spec.aItems[0].sText = "OK";
     // A second window in front: the dialog still goes over the one named.
     PlatWindow* other = PlatCreateWindow(&m_mClient, 40, 40, 200, 150, 0x1);
     ASSERT_NE(other, nullptr);
@@ -237,6 +246,29 @@ TEST_F(DialogLookTest, DialogsAreOverTheirWindowAndGiveItTheActivationBack)
     PlatSelectWindow(other);
     PlatDisposeWindow(other);
     EXPECT_TRUE(PlatIsWindowActive(m_pWindow));
+}
+
+// The list a pop-up menu drops down is a window of its own, which the style
+// gives a stock menu's light colours: it takes the dialog's.
+TEST_F(DialogLookTest, PopupMenusDropDownListsInTheColoursGiven)
+{
+    PlatSetDialogPalette(TestPalette());
+    PlatDialogSpec spec = LookDialog(PlatDialogItemKind::PopupButton, 3, 20, 20, 200, 26);
+    spec.aItems[0].asEntries = {"Red", "Black", "White"};
+    PlatDialog* dialog = PlatCreateDialog(spec, m_pWindow, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    PlatShowDialog(dialog, false);
+    PlatShownPopupList list;
+    ASSERT_TRUE(PlatOpenDialogPopupList(dialog, &list, RenderPath("popup-list")));
+    // The style may lighten the field colour a little for a menu's panel.
+    const auto near = [](uint32_t a, uint32_t b) { return pixeltest::SameColour(a, b, 12); };
+    EXPECT_TRUE(near(list.uBackground, TestPalette().uBase)) << std::hex << list.uBackground;
+    EXPECT_TRUE(near(list.uText, TestPalette().uText)) << std::hex << list.uText;
+    EXPECT_EQ(list.uHighlight, TestPalette().uHighlight) << std::hex << list.uHighlight;
+    // Opened a second time, it keeps them.
+    ASSERT_TRUE(PlatOpenDialogPopupList(dialog, &list, ""));
+    EXPECT_EQ(list.uHighlight, TestPalette().uHighlight) << std::hex << list.uHighlight;
+    PlatDisposeDialog(dialog);
 }
 
 // The menu bar over a page and the menus it opens take the scheme's colours

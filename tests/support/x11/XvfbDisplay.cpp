@@ -1,6 +1,7 @@
 // The virtual X display of a test (XvfbDisplay.h).
 #include "tests/support/x11/XvfbDisplay.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -45,6 +46,74 @@ uint32_t Channel(unsigned long pixel, unsigned long mask)
 int IgnoreError(Display*, XErrorEvent*)
 {
     return 0;
+}
+
+bool HasProperty(Display* dpy, Window window, const char* name)
+{
+    const Atom atom = XInternAtom(dpy, name, True);
+    if (atom == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int r =
+        XGetWindowProperty(dpy, window, atom, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data);
+    if (data != nullptr)
+        XFree(data);
+    return r == Success && type != None;
+}
+
+// The window's title: _NET_WM_NAME (UTF-8), else WM_NAME; empty for none.
+std::string TitleOf(Display* dpy, Window window)
+{
+    std::string title;
+    const Atom net = XInternAtom(dpy, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, window, net, 0, 1024, False, utf8, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), items);
+    if (data != nullptr)
+        XFree(data);
+    if (title.empty()) {
+        char* name = nullptr;
+        if (XFetchName(dpy, window, &name) && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+    }
+    return title;
+}
+
+// The client a window manager marked with WM_STATE at or below a window;
+// 0 when there is none.
+Window MarkedClient(Display* dpy, Window window)
+{
+    if (HasProperty(dpy, window, "WM_STATE"))
+        return window;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(dpy, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = MarkedClient(dpy, children[i]);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+
+// The client inside a top-level window; without a window manager the
+// top-level window itself.
+Window ClientOf(Display* dpy, Window top)
+{
+    const Window client = MarkedClient(dpy, top);
+    return client != 0 ? client : top;
 }
 }  // namespace
 
@@ -109,11 +178,41 @@ bool CXvfbDisplay::Start(int32_t width, int32_t height, int32_t timeoutMs)
 
 void CXvfbDisplay::Stop()
 {
+    m_mWindowManager.Stop();
     if (m_pDisplay != nullptr) {
         XCloseDisplay(Dpy(m_pDisplay));
         m_pDisplay = nullptr;
     }
     m_mServer.Stop();
+}
+
+std::string CXvfbDisplay::FindWindowManager()
+{
+    return FindInPath("openbox");
+}
+
+std::string CXvfbDisplay::StartWindowManager(int32_t timeoutMs)
+{
+    const std::string wm = FindWindowManager();
+    if (wm.empty())
+        return "openbox is not installed (Debian package openbox)";
+    if (m_pDisplay == nullptr)
+        return "no display to manage";
+    if (!m_mWindowManager.Start(wm, {"--sm-disable"}, {{"DISPLAY", m_sName}}))
+        return "openbox could not be started: " + m_mWindowManager.GetError();
+    // A window manager that has taken the screen names itself on the root
+    // window.
+    Display* dpy = Dpy(m_pDisplay);
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!HasProperty(dpy, DefaultRootWindow(dpy), "_NET_SUPPORTING_WM_CHECK")) {
+        if (Clock::now() >= until || !m_mWindowManager.IsRunning()) {
+            m_mWindowManager.Stop();
+            return "openbox did not take the screen within " + std::to_string(timeoutMs) + " ms; its output:\n" +
+                   m_mWindowManager.GetOutput();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::string();
 }
 
 void CXvfbDisplay::MovePointer(int32_t x, int32_t y)
@@ -203,6 +302,59 @@ bool CXvfbDisplay::ReadScreen(int32_t x, int32_t y, int32_t width, int32_t heigh
     }
     XDestroyImage(image);
     return true;
+}
+
+int32_t CXvfbDisplay::GetScreenWidth() const
+{
+    return m_pDisplay != nullptr ? DisplayWidth(Dpy(m_pDisplay), DefaultScreen(Dpy(m_pDisplay))) : 0;
+}
+
+int32_t CXvfbDisplay::GetScreenHeight() const
+{
+    return m_pDisplay != nullptr ? DisplayHeight(Dpy(m_pDisplay), DefaultScreen(Dpy(m_pDisplay))) : 0;
+}
+
+std::vector<tagScreenWindow> CXvfbDisplay::ListWindows()
+{
+    std::vector<tagScreenWindow> out;
+    if (m_pDisplay == nullptr)
+        return out;
+    Display* dpy = Dpy(m_pDisplay);
+    XSync(dpy, False);
+    const Window rootWindow = DefaultRootWindow(dpy);
+    Window root = 0, parent = 0;
+    Window* tops = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, rootWindow, &root, &parent, &tops, &count))
+        return out;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes frame;
+        if (!XGetWindowAttributes(dpy, tops[i], &frame) || frame.map_state != IsViewable)
+            continue;
+        const Window client = ClientOf(dpy, tops[i]);
+        XWindowAttributes inside;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XGetWindowAttributes(dpy, client, &inside) ||
+            !XTranslateCoordinates(dpy, client, rootWindow, 0, 0, &x, &y, &child))
+            continue;
+        tagScreenWindow w;
+        w.sTitle = TitleOf(dpy, client);
+        if (w.sTitle.empty())
+            continue;
+        w.iFrameX = frame.x;
+        w.iFrameY = frame.y;
+        w.iFrameWidth = frame.width + 2 * frame.border_width;
+        w.iFrameHeight = frame.height + 2 * frame.border_width;
+        w.iClientX = x;
+        w.iClientY = y;
+        w.iClientWidth = inside.width;
+        w.iClientHeight = inside.height;
+        out.push_back(w);
+    }
+    if (tops != nullptr)
+        XFree(tops);
+    return out;
 }
 
 std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,

@@ -1,8 +1,10 @@
 // A virtual X display of a test's own: an Xvfb server on a display number
 // it picks itself (so tests running at once never share one), a connection
-// to it, synthetic pointer and key input through the XTest extension, and
-// the screen's pixels read back. The server is always ended with the
-// object, by its own process id, and with the test should that die first.
+// to it, synthetic pointer and key input through the XTest extension, the
+// screen's pixels read back, and on request a window manager (openbox) of
+// the display's own, with each window's frame as the server has it. The
+// server and the window manager are always ended with the object, by their
+// own process ids, and with the test should that die first.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,15 @@ class CXvfbDisplay;
 std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,
                                std::string* editor);
 
+// A window on the screen as the X server has it: its frame (the window
+// manager's window around it; without a window manager the window itself)
+// and the client window inside it, in screen coordinates, and its title.
+struct tagScreenWindow {
+    std::string sTitle;
+    int32_t iFrameX = 0, iFrameY = 0, iFrameWidth = 0, iFrameHeight = 0;
+    int32_t iClientX = 0, iClientY = 0, iClientWidth = 0, iClientHeight = 0;
+};
+
 class CXvfbDisplay {
 public:
     CXvfbDisplay() = default;
@@ -33,8 +44,14 @@ public:
     // connects to it. False, with the reason and the server's output in
     // GetError(), when it cannot start or be reached within timeoutMs.
     bool Start(int32_t width, int32_t height, int32_t timeoutMs);
-    // Closes the connection and ends the server.
+    // Closes the connection and ends the window manager and the server.
     void Stop();
+
+    // The window manager, searched on PATH; empty when it is not installed.
+    static std::string FindWindowManager();
+    // Starts the window manager on this display and waits until it manages
+    // the screen. Empty once it does, else why it cannot (to skip with).
+    std::string StartWindowManager(int32_t timeoutMs);
 
     // ":N", for DISPLAY.
     const std::string& GetName() const { return m_sName; }
@@ -56,9 +73,16 @@ public:
     // The screen's pixels of a rectangle as 0xRRGGBB words, row by row;
     // false when the rectangle does not lie on the screen.
     bool ReadScreen(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint32_t>* pixels);
+    int32_t GetScreenWidth() const;
+    int32_t GetScreenHeight() const;
+
+    // The windows shown on the screen (mapped top-level windows that carry
+    // a title, bottom to top).
+    std::vector<tagScreenWindow> ListWindows();
 
 private:
     CTestProcess m_mServer;
+    CTestProcess m_mWindowManager;
     void* m_pDisplay = nullptr;  // Display*: Xlib stays out of the header
     std::string m_sName;
     std::string m_sError;
