@@ -50,23 +50,6 @@ bool FillMenu(PlatMenuBar* bar, PlatMenu* menu, const juce::XmlElement& element,
 
 }  // namespace
 
-uint32_t HfcMakeCommandId(const char* text)
-{
-    if (text == nullptr || text[0] == '\0')
-        return 0;
-    uint32_t id = 0;
-    bool ended = false;
-    for (int i = 0; i < 4; ++i) {
-        unsigned char c = ' ';
-        if (!ended && text[i] != '\0')
-            c = static_cast<unsigned char>(text[i]);
-        else
-            ended = true;
-        id = (id << 8) | c;
-    }
-    return id;
-}
-
 CHfcMenuBar::CHfcMenuBar() = default;
 
 CHfcMenuBar::~CHfcMenuBar()

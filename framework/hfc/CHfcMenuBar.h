@@ -10,9 +10,6 @@
 
 struct PlatMenuBar;
 
-// 'abcd' from a four-character text (blank-padded when shorter).
-uint32_t HfcMakeCommandId(const char* text);
-
 class CHfcMenuBar {
 public:
     CHfcMenuBar();

@@ -1,7 +1,6 @@
 // Reading the interface file and its dialog descriptions.
 #include "framework/hfc/HfcInterfaceFile.h"
 
-#include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/hfc/HfcString.h"
 #include "platform/qt/PlatDialog.h"
@@ -114,6 +113,23 @@ bool ParseMenu(const juce::XmlElement& element, int depth, tagHfcMenuSpec* menu)
 }  // namespace
 
 const char kHfcMenuResourceNib[] = "main";
+
+uint32_t HfcMakeCommandId(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return 0;
+    uint32_t id = 0;
+    bool ended = false;
+    for (int i = 0; i < 4; ++i) {
+        unsigned char c = ' ';
+        if (!ended && text[i] != '\0')
+            c = static_cast<unsigned char>(text[i]);
+        else
+            ended = true;
+        id = (id << 8) | c;
+    }
+    return id;
+}
 
 bool HfcReadInterfaceFile(const char* nibName, std::string* out)
 {

@@ -31,6 +31,10 @@
 
 struct PlatDialogSpec;
 
+// 'abcd' from a four-character text (blank-padded when shorter): the
+// command ids of menu items and dialog items, and dialog signatures.
+uint32_t HfcMakeCommandId(const char* text);
+
 // The whole interface file; false when it is missing or far too large.
 bool HfcReadInterfaceFile(const char* nibName, std::string* text);
 
