@@ -23,20 +23,25 @@
 // resource id and the menu id are one number. An item's Id is its id (a
 // number, or four characters made a command id as "ok  "; none: 0). A
 // nested Menu is an item that opens a submenu of that Title and Id. Texts
-// are the document's UTF-8, made valid (HfcString.h).
+// are the document's UTF-8, made valid (HfcXml.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct PlatDialogSpec;
+struct tagHfcXmlElement;
 
 // 'abcd' from a four-character text (blank-padded when shorter): the
 // command ids of menu items and dialog items, and dialog signatures.
 uint32_t HfcMakeCommandId(const char* text);
 
-// The whole interface file; false when it is missing or far too large.
-bool HfcReadInterfaceFile(const char* nibName, std::string* text);
+// The whole interface file; false when it is missing or far too large,
+// with the reason (naming the file) in *error when given.
+bool HfcReadInterfaceFile(const char* nibName, std::string* text, std::string* error = nullptr);
+// The interface file read and parsed (HfcXml.h); false when it cannot be
+// read or is damaged, with the reason in *error when given.
+bool HfcReadInterfaceDocument(const char* nibName, tagHfcXmlElement* root, std::string* error);
 
 // The description of dialog `name`; false when the file or the dialog is
 // missing or malformed.
