@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 
 #include <juce_events/juce_events.h>
 
@@ -32,7 +33,9 @@
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcUtility.h"
+#include "framework/hfc/HfcXml.h"
 #include "framework/services/CAlert.h"
 #include "framework/services/CLogManager.h"
 #include "framework/services/CMMTimer.h"
@@ -204,9 +207,11 @@ bool CAppMain::InitInstance()
     m_bLayersInitialised = true;
 
     if (!Initialize()) {
-        MessageAlert("Failed to application initialize.", "Error");
+        // Said before the box: a start without a person to answer it still
+        // tells why.
         std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
         std::fflush(stderr);
+        MessageAlert("Failed to application initialize.", "Error");
         // The process ends (with status 1) without ExitInstance.
         return false;
     }
@@ -256,6 +261,18 @@ void CAppMain::InstallStartupHandlers()
         g_sGlobal.pDispatchEngine->SendMessage(this, event, 0, 0, 0, nullptr, true);
 }
 
+namespace {
+
+// On the standard error first, then in the box.
+void ReportStartFailure(const std::string& reason)
+{
+    std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
+    std::fflush(stderr);
+    MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
+}
+
+}  // namespace
+
 bool CAppMain::Initialize()
 {
     const char* step = "";
@@ -265,6 +282,12 @@ bool CAppMain::Initialize()
 
         step = "CTNWResource";
         g_sGlobal.pResource = new CTNWResource;
+        step = "";
+        // Without its texts, or (below) its menus and dialogs, the editor
+        // cannot be used: a damaged installation ends the start, saying
+        // which file and where.
+        if (!g_sGlobal.pResource->IsLoaded())
+            throw std::runtime_error(g_sGlobal.pResource->GetLoadError());
         step = "CPslMessageDispatchEngine";
         g_sGlobal.pDispatchEngine = new CPslMessageDispatchEngine;
         step = "";
@@ -296,6 +319,10 @@ bool CAppMain::Initialize()
         // starts.
         CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
 
+        std::string damaged;
+        tagHfcXmlElement interface;
+        if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &interface, &damaged))
+            throw std::runtime_error(damaged);
         LoadMenuBar();
 
         g_sGlobal.pMenu = new CCustomMenu;
@@ -335,14 +362,10 @@ bool CAppMain::Initialize()
                 CHfcMenuBar::EnableCommand(bar->GetMenuHandle(), Cmd("pref"), true);
         return true;
     } catch (const char* reason) {
-        MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason);
-        std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason);
+        ReportStartFailure(reason);
     } catch (const std::exception& e) {
-        const std::string reason = std::string(step) + (*step != '\0' ? ": " : "") + e.what();
-        MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
-        std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
+        ReportStartFailure(std::string(step) + (*step != '\0' ? ": " : "") + e.what());
     }
-    std::fflush(stderr);
     return false;
 }
 
