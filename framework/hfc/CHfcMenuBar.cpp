@@ -73,7 +73,12 @@ bool CHfcMenuBar::LoadFromText(const std::string& document, const char* menuBarN
     if (m_hMenuBar != nullptr || menuBarName == nullptr)
         return false;
     tagHfcXmlElement root;
-    if (!HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr))
+    return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) && LoadFromDocument(root, menuBarName);
+}
+
+bool CHfcMenuBar::LoadFromDocument(const tagHfcXmlElement& root, const char* menuBarName)
+{
+    if (m_hMenuBar != nullptr || menuBarName == nullptr)
         return false;
     const tagHfcXmlElement* barElement = nullptr;
     for (const tagHfcXmlElement& child : root.aChildren) {

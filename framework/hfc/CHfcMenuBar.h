@@ -9,6 +9,7 @@
 #include <string>
 
 struct PlatMenuBar;
+struct tagHfcXmlElement;
 
 class CHfcMenuBar {
 public:
@@ -48,6 +49,8 @@ public:
 
     // Parses an interface document (for tests and tools).
     bool LoadFromText(const std::string& document, const char* menuBarName);
+    // The same from a document already read (HfcXml.h).
+    bool LoadFromDocument(const tagHfcXmlElement& root, const char* menuBarName);
 
 private:
     PlatMenuBar* m_hMenuBar = nullptr;

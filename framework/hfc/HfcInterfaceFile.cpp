@@ -184,7 +184,12 @@ bool HfcLoadDialogSpec(const char* nibName, const char* dialogName, PlatDialogSp
 bool HfcParseDialogSpec(const std::string& document, const char* dialogName, PlatDialogSpec* spec)
 {
     tagHfcXmlElement root;
-    if (dialogName == nullptr || spec == nullptr || !HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr))
+    return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) && HfcDialogSpecFrom(root, dialogName, spec);
+}
+
+bool HfcDialogSpecFrom(const tagHfcXmlElement& root, const char* dialogName, PlatDialogSpec* spec)
+{
+    if (dialogName == nullptr || spec == nullptr)
         return false;
     const tagHfcXmlElement* dialog = nullptr;
     for (const tagHfcXmlElement& child : root.aChildren) {
@@ -247,8 +252,13 @@ bool HfcLoadMenuSpecById(const char* nibName, int32_t menuId, tagHfcMenuSpec* sp
 bool HfcParseMenuSpec(const std::string& document, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec)
 {
     tagHfcXmlElement root;
-    if (spec == nullptr || (menuName == nullptr && menuId <= 0) ||
-        !HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr))
+    return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) &&
+           HfcMenuSpecFrom(root, menuName, menuId, spec);
+}
+
+bool HfcMenuSpecFrom(const tagHfcXmlElement& root, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec)
+{
+    if (spec == nullptr || (menuName == nullptr && menuId <= 0))
         return false;
     for (const tagHfcXmlElement& child : root.aChildren) {
         if (child.sTag != "Menu")

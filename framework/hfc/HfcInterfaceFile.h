@@ -47,6 +47,8 @@ bool HfcReadInterfaceDocument(const char* nibName, tagHfcXmlElement* root, std::
 // missing or malformed.
 bool HfcLoadDialogSpec(const char* nibName, const char* dialogName, PlatDialogSpec* spec);
 bool HfcParseDialogSpec(const std::string& document, const char* dialogName, PlatDialogSpec* spec);
+// The same from a document already read, for one who asks it for more.
+bool HfcDialogSpecFrom(const tagHfcXmlElement& root, const char* dialogName, PlatDialogSpec* spec);
 
 // The interface file a popup menu's resource id refers to.
 extern const char kHfcMenuResourceNib[];
@@ -78,3 +80,4 @@ bool HfcLoadMenuSpec(const char* nibName, const char* menuName, tagHfcMenuSpec* 
 bool HfcLoadMenuSpecById(const char* nibName, int32_t menuId, tagHfcMenuSpec* spec);
 // menuName null: the menu whose Id is menuId.
 bool HfcParseMenuSpec(const std::string& document, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec);
+bool HfcMenuSpecFrom(const tagHfcXmlElement& root, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec);

@@ -3,6 +3,7 @@
 
 #include "platform/core/PlatUtf8.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -123,7 +124,8 @@ public:
                 if (!ReadReference(nullptr))
                     return false;
             } else if (c != '<') {
-                ++m_i;  // text
+                // Text, up to what may end it.
+                m_i = std::min(m_sText.find_first_of("<&", m_i), m_sText.size());
             } else if (StartsWith("</")) {
                 if (!ReadEndTag(open.back()->sTag))
                     return false;
@@ -233,6 +235,15 @@ private:
     {
         const size_t from = m_i;
         while (!AtEnd()) {
+            const auto c = static_cast<unsigned char>(m_sText[m_i]);
+            if (c < 0x80) {
+                // The names of our files are ASCII: no decoding for them.
+                const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+                if (!(letter || (m_i > from && ((c >= '0' && c <= '9') || c == '-' || c == '.'))))
+                    break;
+                ++m_i;
+                continue;
+            }
             size_t length = 1;
             const uint32_t cp = DecodeAt(m_sText.data() + m_i, m_sText.size() - m_i, &length);
             if (!(m_i == from ? IsNameStart(cp) : IsNameChar(cp)))
@@ -304,9 +315,15 @@ private:
         if (quote != '"' && quote != '\'')
             return Fail("an attribute value in quotes was expected");
         ++m_i;
+        const char stops[] = {quote, '<', '&', '\0'};
         for (;;) {
-            if (AtEnd())
+            const size_t stop = m_sText.find_first_of(stops, m_i);
+            if (stop == std::string_view::npos) {
+                m_i = m_sText.size();
                 return Fail("an attribute value is not closed");
+            }
+            value->append(m_sText.data() + m_i, stop - m_i);
+            m_i = stop;
             const char c = m_sText[m_i];
             if (c == quote) {
                 ++m_i;
@@ -314,13 +331,8 @@ private:
             }
             if (c == '<')
                 return Fail("a '<' in an attribute value");
-            if (c == '&') {
-                if (!ReadReference(value))
-                    return false;
-            } else {
-                value->push_back(c);
-                ++m_i;
-            }
+            if (!ReadReference(value))
+                return false;
         }
     }
 

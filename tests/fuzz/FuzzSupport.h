@@ -88,6 +88,30 @@ void CheckRereadWritesTheSame(T& object)
     Check(Written(again) == first);
 }
 
+// What a library's bytes are made of (the bank layout, every program's
+// block and the global record, the list settings) and its modified flag: equal
+// states write equal bytes, and this is far cheaper to take than the bytes
+// with a digest for every program.
+inline std::string State(CBankList& library)
+{
+    std::string state(1, static_cast<char>(library.GetBankCount()));
+    state += library.GetModified() ? 'm' : '-';
+    if (CProgramList* programs = library.GetProgramList()) {
+        uint8_t block[CProgram::kProgramBlockSize];
+        for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+            programs->GetProgram(i)->GetProgramBlockBytes(block);
+            state.append(reinterpret_cast<const char*>(block), sizeof block);
+        }
+    }
+    if (CGlobal* global = library.GetGlobal())
+        state.append(reinterpret_cast<const char*>(global->GetDataPtr()), CGlobal::kDataSize);
+    for (int32_t i = 0; i < CBankList::kNumListInformation; ++i) {
+        const int32_t value = library.GetListInformation(i);
+        state.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    return state;
+}
+
 // Imports the bytes into a library of a program bank and a global bank
 // whose first program is named "BEFORE". importer(in, size) says whether it
 // took the file; a refusal (false or a file error) must leave the library's
@@ -96,18 +120,33 @@ void CheckRereadWritesTheSame(T& object)
 // that writes, reads back and writes again to the same bytes.
 // withModifiedFlag: the library starts modified; a refusal keeps the flag,
 // a done import clears it.
+// The library does not depend on the input: it is made once, and after a
+// done import its banks are cleared back to it (clearing is cheap; making
+// 200 programs anew is not); a refusal is checked to leave its state as it
+// was.
 template <class Import, class RecordOk>
 int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, int32_t checked, Import importer,
                      RecordOk recordOk)
 {
     StartOnce(true);
-    CBankList library;
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->GetProgram(0)->SetProgramName("BEFORE");
-    if (withModifiedFlag)
-        library.SetModified(true);
-    const std::string before = Written(library);
+    static CBankList s_library;
+    static std::string s_before;  // its state
+    const auto makeBefore = [withModifiedFlag] {
+        if (s_library.GetBankCount() == 0) {
+            s_library.AddBank(CBank::kTypeProgram);
+            s_library.AddBank(CBank::kTypeGlobal);
+        }
+        s_library.GetProgramList()->Clear();
+        s_library.GetGlobal()->Clear();
+        s_library.ClearListInformation();
+        s_library.GetProgramList()->GetProgram(0)->SetProgramName("BEFORE");
+        s_library.SetModified(withModifiedFlag);
+    };
+    if (s_before.empty()) {
+        makeBefore();
+        s_before = State(s_library);
+    }
+    CBankList& library = s_library;
 
     CHfcMemoryInputStream in(data, size);
     bool done = false;
@@ -117,7 +156,7 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
         done = false;
     }
     if (!done) {
-        Check(Written(library) == before && (!withModifiedFlag || library.GetModified()));
+        Check(State(library) == s_before);
         return 0;
     }
     Check(in.GetPosition() <= size && library.GetBankCount() == 2 && library.GetProgramList() != nullptr &&
@@ -128,6 +167,8 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
             Check(recordOk(program->GetDataPtr()));
     }
     CheckRereadWritesTheSame(library);
+    makeBefore();
+    Check(State(library) == s_before);
     return 0;
 }
 

@@ -35,8 +35,9 @@ int main(int argc, char** argv)
     PlatPostToMainThread([busy] {
         Say("running");
         // Busy for good, as a long computation or a parser that loops.
-        for (volatile uint64_t n = 0; busy; n = n + 1) {
-        }
+        volatile uint64_t spins = 0;
+        while (busy)
+            spins = spins + 1;
     });
     const int code = PlatEventLoopRun();
     PlatRemoveTerminationSignals();
