@@ -36,25 +36,6 @@ uint32_t DecodeAt(const char* p, size_t left, size_t* length)
     return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
 }
 
-void AppendUtf8(uint32_t cp, std::string* out)
-{
-    if (cp < 0x80) {
-        out->push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // The characters of XML 1.0 that a character reference may name.
 bool IsXmlChar(uint32_t cp)
 {
@@ -130,14 +111,11 @@ public:
                 if (!ReadEndTag(open.back()->sTag))
                     return false;
                 open.pop_back();
-            } else if (StartsWith("<!--")) {
-                if (!SkipPast(4, "-->", "a comment is not closed"))
+            } else if (AtCommentOrInstruction()) {
+                if (!SkipCommentOrInstruction())
                     return false;
             } else if (StartsWith("<![CDATA[")) {
                 if (!SkipPast(9, "]]>", "a CDATA section is not closed"))
-                    return false;
-            } else if (StartsWith("<?")) {
-                if (!SkipPast(2, "?>", "a processing instruction is not closed"))
                     return false;
             } else if (StartsWith("<!")) {
                 return Fail("a declaration inside an element");
@@ -210,17 +188,22 @@ private:
         return true;
     }
 
+    bool AtCommentOrInstruction() const { return StartsWith("<!--") || StartsWith("<?"); }
+    // At one of them: past it.
+    bool SkipCommentOrInstruction()
+    {
+        return StartsWith("<!--") ? SkipPast(4, "-->", "a comment is not closed")
+                                  : SkipPast(2, "?>", "a processing instruction is not closed");
+    }
+
     // White space, comments and processing instructions (the XML
     // declaration among them) before the root.
     bool SkipMisc()
     {
         for (;;) {
             SkipSpace();
-            if (StartsWith("<!--")) {
-                if (!SkipPast(4, "-->", "a comment is not closed"))
-                    return false;
-            } else if (StartsWith("<?")) {
-                if (!SkipPast(2, "?>", "a processing instruction is not closed"))
+            if (AtCommentOrInstruction()) {
+                if (!SkipCommentOrInstruction())
                     return false;
             } else if (StartsWith("<!")) {
                 return Fail(StartsWith("<!DOCTYPE") ? "a document type declaration is not read"
@@ -304,7 +287,7 @@ private:
                 return Fail("an unknown entity");
         }
         if (out != nullptr)
-            AppendUtf8(cp, out);
+            PlatAppendUtf8(cp, out);
         m_i = end + 1;
         return true;
     }
