@@ -16,7 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_set>
 
 namespace fuzz {
 
@@ -89,33 +91,34 @@ void CheckRereadWritesTheSame(T& object)
 }
 
 // What a library's bytes are made of (the bank layout, every program's
-// block and the global record, the list settings) and its modified flag: equal
-// states write equal bytes, and this is far cheaper to take than the bytes
-// with a digest for every program.
-inline std::string State(CBankList& library)
+// block and the global record, the list settings) and its modified flag,
+// into *state (its room kept from one input to the next): equal states
+// write equal bytes, and this is far cheaper to take than the bytes with a
+// digest for every program.
+inline void TakeState(CBankList& library, std::string* state)
 {
-    std::string state(1, static_cast<char>(library.GetBankCount()));
-    state += library.GetModified() ? 'm' : '-';
+    state->assign(1, static_cast<char>(library.GetBankCount()));
+    state->push_back(library.GetModified() ? 'm' : '-');
     if (CProgramList* programs = library.GetProgramList()) {
-        uint8_t block[CProgram::kProgramBlockSize];
+        CProgram::tagProgramBlock block;
         for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
-            programs->GetProgram(i)->GetProgramBlockBytes(block);
-            state.append(reinterpret_cast<const char*>(block), sizeof block);
+            programs->GetProgram(i)->GetProgramBlock(&block);
+            state->append(reinterpret_cast<const char*>(&block), sizeof block);
         }
     }
     if (CGlobal* global = library.GetGlobal())
-        state.append(reinterpret_cast<const char*>(global->GetDataPtr()), CGlobal::kDataSize);
+        state->append(reinterpret_cast<const char*>(global->GetDataPtr()), CGlobal::kDataSize);
     for (int32_t i = 0; i < CBankList::kNumListInformation; ++i) {
         const int32_t value = library.GetListInformation(i);
-        state.append(reinterpret_cast<const char*>(&value), sizeof value);
+        state->append(reinterpret_cast<const char*>(&value), sizeof value);
     }
-    return state;
 }
 
 // Imports the bytes into a library of a program bank and a global bank
 // whose first program is named "BEFORE". importer(in, size) says whether it
 // took the file; a refusal (false or a file error) must leave the library's
-// bytes as they were. A done import gives the two banks again, with each
+// state (what its bytes are made of) as it was. A done import gives the two
+// banks again, with each
 // read one of the first `checked` programs passing recordOk, and a library
 // that writes, reads back and writes again to the same bytes.
 // withModifiedFlag: the library starts modified; a refusal keeps the flag,
@@ -131,6 +134,7 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
     StartOnce(true);
     static CBankList s_library;
     static std::string s_before;  // its state
+    static std::string s_state;   // the state after an input
     const auto makeBefore = [withModifiedFlag] {
         if (s_library.GetBankCount() == 0) {
             s_library.AddBank(CBank::kTypeProgram);
@@ -144,7 +148,7 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
     };
     if (s_before.empty()) {
         makeBefore();
-        s_before = State(s_library);
+        TakeState(s_library, &s_before);
     }
     CBankList& library = s_library;
 
@@ -156,7 +160,8 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
         done = false;
     }
     if (!done) {
-        Check(State(library) == s_before);
+        TakeState(library, &s_state);
+        Check(s_state == s_before);
         return 0;
     }
     Check(in.GetPosition() <= size && library.GetBankCount() == 2 && library.GetProgramList() != nullptr &&
@@ -166,9 +171,19 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
         if (!program->IsInitData())
             Check(recordOk(program->GetDataPtr()));
     }
-    CheckRereadWritesTheSame(library);
+    // The reread depends only on the library's state, and most done imports
+    // give one an earlier input gave: each state is checked once (an input
+    // run alone, as a finding is, always is).
+    static std::unordered_set<size_t> s_checked;
+    constexpr size_t kMaxChecked = 1 << 20;  // a long campaign's memory stays small
+    if (s_checked.size() >= kMaxChecked)
+        s_checked.clear();
+    TakeState(library, &s_state);
+    if (s_checked.insert(std::hash<std::string>()(s_state)).second)
+        CheckRereadWritesTheSame(library);
     makeBefore();
-    Check(State(library) == s_before);
+    TakeState(library, &s_state);
+    Check(s_state == s_before);
     return 0;
 }
 
