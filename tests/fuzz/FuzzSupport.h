@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace fuzz {
 
@@ -172,15 +172,18 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
             Check(recordOk(program->GetDataPtr()));
     }
     // The reread depends only on the library's state, and most done imports
-    // give one an earlier input gave: each state is checked once (an input
-    // run alone, as a finding is, always is).
-    static std::unordered_set<size_t> s_checked;
-    constexpr size_t kMaxChecked = 1 << 20;  // a long campaign's memory stays small
-    if (s_checked.size() >= kMaxChecked)
-        s_checked.clear();
+    // give one an earlier input gave: a state is checked when it is not
+    // among those checked lately (an input run alone, as a finding is,
+    // always is). The table is made once: an input that leaves memory
+    // allocated is run again by libFuzzer to look for a leak.
+    static std::vector<size_t> s_checked(size_t{1} << 16, 0);
     TakeState(library, &s_state);
-    if (s_checked.insert(std::hash<std::string>()(s_state)).second)
+    const size_t hash = std::hash<std::string>()(s_state);
+    size_t& slot = s_checked[hash % s_checked.size()];
+    if (slot != hash) {
         CheckRereadWritesTheSame(library);
+        slot = hash;
+    }
     makeBefore();
     TakeState(library, &s_state);
     Check(s_state == s_before);
