@@ -10,7 +10,6 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
-#include <stdexcept>
 
 #include <juce_events/juce_events.h>
 
@@ -167,6 +166,14 @@ void DestroyService(T*& service)
     service = nullptr;
 }
 
+// On the standard error first, then in the box.
+void ReportStartFailure(const std::string& reason)
+{
+    std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
+    std::fflush(stderr);
+    MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
+}
+
 }  // namespace
 
 CAppMain::CAppMain() = default;
@@ -261,33 +268,24 @@ void CAppMain::InstallStartupHandlers()
         g_sGlobal.pDispatchEngine->SendMessage(this, event, 0, 0, 0, nullptr, true);
 }
 
-namespace {
-
-// On the standard error first, then in the box.
-void ReportStartFailure(const std::string& reason)
-{
-    std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
-    std::fflush(stderr);
-    MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
-}
-
-}  // namespace
-
 bool CAppMain::Initialize()
 {
     const char* step = "";
+    // Why the resources cannot be read, thrown as its text.
+    std::string unreadable;
     try {
         if (!ReadSettings())
             throw "Failed to read settings.";
 
         step = "CTNWResource";
         g_sGlobal.pResource = new CTNWResource;
-        step = "";
         // Without its texts, or (below) its menus and dialogs, the editor
         // cannot be used: a damaged installation ends the start, saying
         // which file and where.
-        if (!g_sGlobal.pResource->IsLoaded())
-            throw std::runtime_error(g_sGlobal.pResource->GetLoadError());
+        if (!g_sGlobal.pResource->IsLoaded()) {
+            unreadable = g_sGlobal.pResource->GetLoadError();
+            throw unreadable.c_str();
+        }
         step = "CPslMessageDispatchEngine";
         g_sGlobal.pDispatchEngine = new CPslMessageDispatchEngine;
         step = "";
@@ -319,10 +317,9 @@ bool CAppMain::Initialize()
         // starts.
         CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
 
-        std::string damaged;
-        tagHfcXmlElement interface;
-        if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &interface, &damaged))
-            throw std::runtime_error(damaged);
+        tagHfcXmlElement nib;
+        if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
+            throw unreadable.c_str();
         LoadMenuBar();
 
         g_sGlobal.pMenu = new CCustomMenu;
