@@ -33,7 +33,9 @@
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcUtility.h"
+#include "framework/hfc/HfcXml.h"
 #include "framework/services/CAlert.h"
 #include "framework/services/CLogManager.h"
 #include "framework/services/CMMTimer.h"
@@ -159,6 +161,14 @@ void DestroyService(T*& service)
     service = nullptr;
 }
 
+// On the standard error first, then in the box.
+void ReportStartFailure(const std::string& reason)
+{
+    std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
+    std::fflush(stderr);
+    MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
+}
+
 }  // namespace
 
 CAppMain::CAppMain() = default;
@@ -199,9 +209,11 @@ bool CAppMain::InitInstance()
     m_bLayersInitialised = true;
 
     if (!Initialize()) {
-        MessageAlert("Failed to application initialize.", "Error");
+        // Said before the box: a start without a person to answer it still
+        // tells why.
         std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
         std::fflush(stderr);
+        MessageAlert("Failed to application initialize.", "Error");
         // The process ends (with status 1) without ExitInstance.
         return false;
     }
@@ -260,12 +272,21 @@ void CAppMain::PrepareEarlyAlert()
 bool CAppMain::Initialize()
 {
     const char* step = "";
+    // Why the resources cannot be read, thrown as its text.
+    std::string unreadable;
     try {
         if (!ReadSettings())
             throw "Failed to read settings.";
 
         step = "CTNWResource";
         g_sGlobal.pResource = new CTNWResource;
+        // Without its texts, or (below) its menus and dialogs, the editor
+        // cannot be used: a damaged installation ends the start, saying
+        // which file and where.
+        if (!g_sGlobal.pResource->IsLoaded()) {
+            unreadable = g_sGlobal.pResource->GetLoadError();
+            throw unreadable.c_str();
+        }
         step = "CPslMessageDispatchEngine";
         g_sGlobal.pDispatchEngine = new CPslMessageDispatchEngine;
         step = "";
@@ -297,6 +318,9 @@ bool CAppMain::Initialize()
         // starts.
         CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
 
+        tagHfcXmlElement nib;
+        if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
+            throw unreadable.c_str();
         LoadMenuBar();
 
         g_sGlobal.pMenu = new CCustomMenu;
@@ -336,14 +360,10 @@ bool CAppMain::Initialize()
                 CHfcMenuBar::EnableCommand(bar->GetMenuHandle(), Cmd("pref"), true);
         return true;
     } catch (const char* reason) {
-        MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason);
-        std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason);
+        ReportStartFailure(reason);
     } catch (const std::exception& e) {
-        const std::string reason = std::string(step) + (*step != '\0' ? ": " : "") + e.what();
-        MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
-        std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
+        ReportStartFailure(std::string(step) + (*step != '\0' ? ": " : "") + e.what());
     }
-    std::fflush(stderr);
     return false;
 }
 

@@ -101,12 +101,27 @@ CProgram::~CProgram() = default;
 
 void CProgram::ClearBlock()
 {
-    std::memcpy(GetDataPtr(), s_aiInitProgramData, kRecordSize);
+    // The initial program's block, digest and oscillator-control memory are
+    // worked out once: a new library clears 200 programs.
+    static const struct tagInitialOscState {
+        int32_t aiCtrl[kNumTimbres][kNumOscSlots];
+        int32_t aiMod[kNumTimbres];
+    } s_initialOsc = [] {
+        CProgram initial;
+        std::memcpy(initial.GetDataPtr(), s_aiInitProgramData, kRecordSize);
+        initial.InitializeOscCtrlValue();
+        tagInitialOscState state;
+        std::memcpy(state.aiCtrl, initial.m_aiOscCtrlValue, sizeof(state.aiCtrl));
+        std::memcpy(state.aiMod, initial.m_aiOscMod, sizeof(state.aiMod));
+        return state;
+    }();
+    const tagProgramBlock& initial = InitialBlock();
+    std::memcpy(GetDataPtr(), initial.aRecord, kRecordSize);
     // Reserved bytes a pasted block brought go too: a cleared program is
     // the initial program, block for block.
     m_iReserved1 = 0;
     std::memset(m_aReserved, 0, sizeof(m_aReserved));
-    DeriveNameCopy();
+    std::memcpy(m_szName, initial.szName, sizeof(m_szName));
     CopyText(m_szProgrammerName, kProgrammerNameLength, nullptr);
     CopyText(m_szComment, kCommentLength, nullptr);
     m_iPriority = 0;
@@ -115,13 +130,14 @@ void CProgram::ClearBlock()
     SetParameterVersion(kVxParameterVersion);
     SetParameterMinorVersion(kVxParameterMinorVersion);
     SetMd5(InitialDigest());
-    InitializeOscCtrlValue();
+    std::memcpy(m_aiOscCtrlValue, s_initialOsc.aiCtrl, sizeof(m_aiOscCtrlValue));
+    std::memcpy(m_aiOscMod, s_initialOsc.aiMod, sizeof(m_aiOscMod));
 }
 
 void CProgram::Clear()
 {
     ClearBlock();
-    UpdateBackup();
+    m_sBackup = InitialBlock();
 }
 
 void CProgram::ClearWithoutRestoreData()

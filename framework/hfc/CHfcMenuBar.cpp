@@ -1,46 +1,40 @@
 #include "framework/hfc/CHfcMenuBar.h"
 
 #include "framework/hfc/HfcInterfaceFile.h"
-#include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcUtility.h"
+#include "framework/hfc/HfcXml.h"
 #include "platform/qt/PlatMenu.h"
-
-#include <juce_core/juce_core.h>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
 // Fills menu from the children of element; submenus become menus of their
 // own, owned by the bar through the item that opens them.
-bool FillMenu(PlatMenuBar* bar, PlatMenu* menu, const juce::XmlElement& element, int depth)
+bool FillMenu(PlatMenuBar* bar, PlatMenu* menu, const tagHfcXmlElement& element, int depth)
 {
     if (depth > kHfcMaxMenuDepth)
         return false;
-    for (auto* child : element.getChildIterator()) {
+    for (const tagHfcXmlElement& child : element.aChildren) {
         const int32_t index = PlatMenuItemCount(menu);
-        if (child->hasTagName("Separator")) {
+        if (child.sTag == "Separator") {
             if (!PlatMenuInsertItem(menu, index, std::string(), 0, kPlatMenuItemSeparator))
                 return false;
-        } else if (child->hasTagName("Item")) {
-            const std::string title = child->getStringAttribute("Title").toStdString();
-            const std::string command = child->getStringAttribute("Command").toStdString();
-            const std::string key = child->getStringAttribute("Key").toStdString();
-            uint32_t flags = child->getBoolAttribute("Disabled", false) ? kPlatMenuItemDisabled : 0u;
-            if (!PlatMenuInsertItem(menu, index, title, HfcMakeCommandId(command.c_str()), flags, key))
+        } else if (child.sTag == "Item") {
+            const uint32_t flags = child.GetBoolAttribute("Disabled", false) ? kPlatMenuItemDisabled : 0u;
+            if (!PlatMenuInsertItem(menu, index, child.GetAttribute("Title"),
+                                    HfcMakeCommandId(child.GetAttribute("Command").c_str()), flags,
+                                    child.GetAttribute("Key")))
                 return false;
-            if (child->getBoolAttribute("Checked", false))
+            if (child.GetBoolAttribute("Checked", false))
                 PlatMenuCheckItem(menu, index, true);
-        } else if (child->hasTagName("Menu")) {
-            const std::string title = child->getStringAttribute("Title").toStdString();
+        } else if (child.sTag == "Menu") {
+            const std::string& title = child.GetAttribute("Title");
             PlatMenu* sub = PlatCreateMenu(title);
             if (sub == nullptr)
                 return false;
             PlatMenuBarAdoptMenu(bar, sub);
-            if (!FillMenu(bar, sub, *child, depth + 1))
+            if (!FillMenu(bar, sub, child, depth + 1))
                 return false;
-            const uint32_t command = HfcMakeCommandId(child->getStringAttribute("Command").toStdString().c_str());
+            const uint32_t command = HfcMakeCommandId(child.GetAttribute("Command").c_str());
             if (!PlatMenuInsertItem(menu, index, title, command, 0) || !PlatMenuSetSubMenu(menu, index, sub))
                 return false;
         }
@@ -49,23 +43,6 @@ bool FillMenu(PlatMenuBar* bar, PlatMenu* menu, const juce::XmlElement& element,
 }
 
 }  // namespace
-
-uint32_t HfcMakeCommandId(const char* text)
-{
-    if (text == nullptr || text[0] == '\0')
-        return 0;
-    uint32_t id = 0;
-    bool ended = false;
-    for (int i = 0; i < 4; ++i) {
-        unsigned char c = ' ';
-        if (!ended && text[i] != '\0')
-            c = static_cast<unsigned char>(text[i]);
-        else
-            ended = true;
-        id = (id << 8) | c;
-    }
-    return id;
-}
 
 CHfcMenuBar::CHfcMenuBar() = default;
 
@@ -95,13 +72,18 @@ bool CHfcMenuBar::LoadFromText(const std::string& document, const char* menuBarN
 {
     if (m_hMenuBar != nullptr || menuBarName == nullptr)
         return false;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
-    if (root == nullptr)
+    tagHfcXmlElement root;
+    return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) && LoadFromDocument(root, menuBarName);
+}
+
+bool CHfcMenuBar::LoadFromDocument(const tagHfcXmlElement& root, const char* menuBarName)
+{
+    if (m_hMenuBar != nullptr || menuBarName == nullptr)
         return false;
-    const juce::XmlElement* barElement = nullptr;
-    for (auto* child : root->getChildIterator()) {
-        if (child->hasTagName("MenuBar") && child->getStringAttribute("Name") == HfcStringFromUtf8(menuBarName)) {
-            barElement = child;
+    const tagHfcXmlElement* barElement = nullptr;
+    for (const tagHfcXmlElement& child : root.aChildren) {
+        if (child.sTag == "MenuBar" && child.GetAttribute("Name") == menuBarName) {
+            barElement = &child;
             break;
         }
     }
@@ -111,14 +93,14 @@ bool CHfcMenuBar::LoadFromText(const std::string& document, const char* menuBarN
     PlatMenuBar* bar = PlatCreateMenuBar(menuBarName);
     if (bar == nullptr)
         return false;
-    for (auto* child : barElement->getChildIterator()) {
-        if (!child->hasTagName("Menu"))
+    for (const tagHfcXmlElement& child : barElement->aChildren) {
+        if (child.sTag != "Menu")
             continue;
-        PlatMenu* menu = PlatCreateMenu(child->getStringAttribute("Title").toStdString());
+        PlatMenu* menu = PlatCreateMenu(child.GetAttribute("Title"));
         bool ok = menu != nullptr && PlatMenuBarAppendMenu(bar, menu);
         if (!ok && menu != nullptr)
             PlatDisposeMenu(menu);
-        if (!ok || !FillMenu(bar, menu, *child, 1)) {
+        if (!ok || !FillMenu(bar, menu, child, 1)) {
             PlatDisposeMenuBar(bar);
             return false;
         }

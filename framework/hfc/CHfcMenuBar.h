@@ -9,9 +9,7 @@
 #include <string>
 
 struct PlatMenuBar;
-
-// 'abcd' from a four-character text (blank-padded when shorter).
-uint32_t HfcMakeCommandId(const char* text);
+struct tagHfcXmlElement;
 
 class CHfcMenuBar {
 public:
@@ -51,6 +49,8 @@ public:
 
     // Parses an interface document (for tests and tools).
     bool LoadFromText(const std::string& document, const char* menuBarName);
+    // The same from a document already read (HfcXml.h).
+    bool LoadFromDocument(const tagHfcXmlElement& root, const char* menuBarName);
 
 private:
     PlatMenuBar* m_hMenuBar = nullptr;

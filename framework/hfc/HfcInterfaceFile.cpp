@@ -1,23 +1,19 @@
 // Reading the interface file and its dialog descriptions.
 #include "framework/hfc/HfcInterfaceFile.h"
 
-#include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcResourceFile.h"
-#include "framework/hfc/HfcString.h"
+#include "framework/hfc/HfcXml.h"
 #include "platform/qt/PlatDialog.h"
 
-#include <juce_core/juce_core.h>
-
-#include <cctype>
 #include <climits>
-#include <memory>
+#include <string>
 
 namespace {
 
 // The interface file is small; anything far larger is not ours.
 constexpr int32_t kMaxInterfaceFile = 4 * 1024 * 1024;
 
-bool KindOf(const juce::String& name, PlatDialogItemKind* kind)
+bool KindOf(const std::string& name, PlatDialogItemKind* kind)
 {
     static const struct {
         const char* name;
@@ -37,74 +33,82 @@ bool KindOf(const juce::String& name, PlatDialogItemKind* kind)
     return false;
 }
 
-// "ok  " or "500".
-uint32_t CommandOf(const juce::String& text)
+bool IsDigits(const std::string& text)
 {
-    if (text.isEmpty())
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "ok  " or "500" (a longer number keeps its lowest 32 bits).
+uint32_t CommandOf(const std::string& text)
+{
+    if (text.empty())
         return 0;
-    if (text.containsOnly("0123456789"))
-        return static_cast<uint32_t>(text.getLargeIntValue());
-    return HfcMakeCommandId(text.toRawUTF8());
+    if (!IsDigits(text))
+        return HfcMakeCommandId(text.c_str());
+    uint32_t value = 0;
+    for (char c : text)
+        value = value * 10u + static_cast<uint32_t>(c - '0');
+    return value;
 }
 
 constexpr int32_t kMaxMenuId = 0xFFFF;
 
 // An item's id: "-12", "500" or four characters ("copy"); none is 0.
-bool ItemIdOf(const juce::XmlElement& element, int32_t* id)
+bool ItemIdOf(const tagHfcXmlElement& element, int32_t* id)
 {
-    const juce::String text = element.getStringAttribute("Id");
+    const std::string& text = element.GetAttribute("Id");
     *id = 0;
-    if (text.isEmpty())
+    if (text.empty())
         return true;
-    const juce::String digits = text.startsWithChar('-') ? text.substring(1) : text;
-    if (digits.isNotEmpty() && digits.containsOnly("0123456789")) {
+    const std::string digits = text[0] == '-' ? text.substr(1) : text;
+    if (IsDigits(digits)) {
         // Read only what fits: a longer number would overflow the reading.
-        if (digits.length() > 10)
+        if (digits.size() > 10)
             return false;
-        const juce::int64 value = text.getLargeIntValue();
+        const int64_t value = std::stoll(text);
         if (value < INT32_MIN || value > INT32_MAX)
             return false;
         *id = static_cast<int32_t>(value);
         return true;
     }
     // Four printable ASCII characters at most, as a command id is made of.
-    if (text.length() > 4)
+    if (text.size() > 4)
         return false;
-    for (int i = 0; i < text.length(); ++i) {
-        if (text[i] < 0x20 || text[i] > 0x7E)
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7E)
             return false;
     }
-    *id = static_cast<int32_t>(HfcMakeCommandId(text.toRawUTF8()));
+    *id = static_cast<int32_t>(HfcMakeCommandId(text.c_str()));
     return true;
 }
 
-bool MenuIdOf(const juce::XmlElement& element, int32_t* id)
+bool MenuIdOf(const tagHfcXmlElement& element, int32_t* id)
 {
     return ItemIdOf(element, id) && *id >= 0 && *id <= kMaxMenuId;
 }
 
-bool ParseMenu(const juce::XmlElement& element, int depth, tagHfcMenuSpec* menu)
+bool ParseMenu(const tagHfcXmlElement& element, int depth, tagHfcMenuSpec* menu)
 {
     if (depth > kHfcMaxMenuDepth || !MenuIdOf(element, &menu->iMenuId))
         return false;
-    for (auto* child : element.getChildIterator()) {
+    for (const tagHfcXmlElement& child : element.aChildren) {
         tagHfcMenuItemSpec item;
-        if (child->hasTagName("Separator")) {
+        if (child.sTag == "Separator") {
             item.bSeparator = true;
-        } else if (child->hasTagName("Item") || child->hasTagName("Menu")) {
-            item.sText = child->getStringAttribute("Title").toStdString();
-            item.bDisabled = child->getBoolAttribute("Disabled", false);
-            item.bChecked = child->getBoolAttribute("Checked", false);
-            if (child->hasTagName("Item")) {
-                if (!ItemIdOf(*child, &item.iId))
+        } else if (child.sTag == "Item" || child.sTag == "Menu") {
+            item.sText = child.GetAttribute("Title");
+            item.bDisabled = child.GetBoolAttribute("Disabled", false);
+            item.bChecked = child.GetBoolAttribute("Checked", false);
+            if (child.sTag == "Item") {
+                if (!ItemIdOf(child, &item.iId))
                     return false;
             } else {
                 item.aSubMenu.emplace_back();
-                if (!ParseMenu(*child, depth + 1, &item.aSubMenu.back()))
+                if (!ParseMenu(child, depth + 1, &item.aSubMenu.back()))
                     return false;
             }
         } else {
-            continue;  // text and other tags are no items
+            continue;  // other tags are no items
         }
         menu->aItems.push_back(std::move(item));
     }
@@ -115,13 +119,36 @@ bool ParseMenu(const juce::XmlElement& element, int depth, tagHfcMenuSpec* menu)
 
 const char kHfcMenuResourceNib[] = "main";
 
-bool HfcReadInterfaceFile(const char* nibName, std::string* out)
+uint32_t HfcMakeCommandId(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return 0;
+    uint32_t id = 0;
+    bool ended = false;
+    for (int i = 0; i < 4; ++i) {
+        unsigned char c = ' ';
+        if (!ended && text[i] != '\0')
+            c = static_cast<unsigned char>(text[i]);
+        else
+            ended = true;
+        id = (id << 8) | c;
+    }
+    return id;
+}
+
+bool HfcReadInterfaceFile(const char* nibName, std::string* out, std::string* error)
 {
     if (nibName == nullptr || out == nullptr)
         return false;
-    CHfcResourceFile file;
-    if (!file.Open(nullptr, (std::string(nibName) + ".xml").c_str(), CHfcFile::kModeRead))
+    const std::string name = std::string(nibName) + ".xml";
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr)
+            *error = "The interface file \"" + name + "\" " + why;
         return false;
+    };
+    CHfcResourceFile file;
+    if (!file.Open(nullptr, name.c_str(), CHfcFile::kModeRead))
+        return fail("can not be opened (in " + HfcGetResourceFolder() + ").");
     out->clear();
     char buf[8192];
     int32_t n;
@@ -129,11 +156,23 @@ bool HfcReadInterfaceFile(const char* nibName, std::string* out)
         out->append(buf, static_cast<size_t>(n));
         if (out->size() > static_cast<size_t>(kMaxInterfaceFile)) {
             file.Close();
-            return false;
+            return fail("is larger than " + std::to_string(kMaxInterfaceFile) + " bytes.");
         }
     }
     file.Close();
     return true;
+}
+
+bool HfcReadInterfaceDocument(const char* nibName, tagHfcXmlElement* root, std::string* error)
+{
+    std::string text, why;
+    if (!HfcReadInterfaceFile(nibName, &text, error))
+        return false;
+    if (HfcParseXml(text, kHfcXmlResourceLimits, root, &why))
+        return true;
+    if (error != nullptr)
+        *error = "The interface file \"" + std::string(nibName) + ".xml\" is damaged (" + why + ").";
+    return false;
 }
 
 bool HfcLoadDialogSpec(const char* nibName, const char* dialogName, PlatDialogSpec* spec)
@@ -144,15 +183,18 @@ bool HfcLoadDialogSpec(const char* nibName, const char* dialogName, PlatDialogSp
 
 bool HfcParseDialogSpec(const std::string& document, const char* dialogName, PlatDialogSpec* spec)
 {
+    tagHfcXmlElement root;
+    return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) && HfcDialogSpecFrom(root, dialogName, spec);
+}
+
+bool HfcDialogSpecFrom(const tagHfcXmlElement& root, const char* dialogName, PlatDialogSpec* spec)
+{
     if (dialogName == nullptr || spec == nullptr)
         return false;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
-    if (root == nullptr)
-        return false;
-    const juce::XmlElement* dialog = nullptr;
-    for (auto* child : root->getChildIterator()) {
-        if (child->hasTagName("Dialog") && child->getStringAttribute("Name") == HfcStringFromUtf8(dialogName)) {
-            dialog = child;
+    const tagHfcXmlElement* dialog = nullptr;
+    for (const tagHfcXmlElement& child : root.aChildren) {
+        if (child.sTag == "Dialog" && child.GetAttribute("Name") == dialogName) {
+            dialog = &child;
             break;
         }
     }
@@ -160,35 +202,34 @@ bool HfcParseDialogSpec(const std::string& document, const char* dialogName, Pla
         return false;
     PlatDialogSpec result;
     result.sName = dialogName;
-    result.sTitle = dialog->getStringAttribute("Title").toStdString();
-    result.iWidth = dialog->getIntAttribute("Width");
-    result.iHeight = dialog->getIntAttribute("Height");
+    result.sTitle = dialog->GetAttribute("Title");
+    result.iWidth = dialog->GetIntAttribute("Width");
+    result.iHeight = dialog->GetIntAttribute("Height");
     if (result.iWidth <= 0 || result.iHeight <= 0)
         return false;
-    const uint32_t signature = HfcMakeCommandId(dialog->getStringAttribute("Signature").toRawUTF8());
-    for (auto* child : dialog->getChildIterator()) {
-        if (!child->hasTagName("Item"))
+    const uint32_t signature = HfcMakeCommandId(dialog->GetAttribute("Signature").c_str());
+    for (const tagHfcXmlElement& child : dialog->aChildren) {
+        if (child.sTag != "Item")
             continue;
         PlatDialogItemSpec item;
-        if (!KindOf(child->getStringAttribute("Kind"), &item.eKind))
+        if (!KindOf(child.GetAttribute("Kind"), &item.eKind))
             return false;
-        item.uSignature = child->hasAttribute("Signature")
-                              ? HfcMakeCommandId(child->getStringAttribute("Signature").toRawUTF8())
-                              : signature;
-        item.iId = child->getIntAttribute("Id");
-        item.uCommand = CommandOf(child->getStringAttribute("Command"));
-        item.iX = child->getIntAttribute("X");
-        item.iY = child->getIntAttribute("Y");
-        item.iWidth = child->getIntAttribute("Width");
-        item.iHeight = child->getIntAttribute("Height");
-        item.sText = child->getStringAttribute("Text").toStdString();
-        item.bDefault = child->getBoolAttribute("Default", false);
-        item.bCancel = child->getBoolAttribute("Cancel", false);
-        item.bEnabled = child->getBoolAttribute("Enabled", true);
-        item.iMaxLength = child->getIntAttribute("MaxLength", 0);
-        for (auto* entry : child->getChildIterator()) {
-            if (entry->hasTagName("Entry"))
-                item.asEntries.push_back(entry->getStringAttribute("Text").toStdString());
+        item.uSignature =
+            child.HasAttribute("Signature") ? HfcMakeCommandId(child.GetAttribute("Signature").c_str()) : signature;
+        item.iId = child.GetIntAttribute("Id");
+        item.uCommand = CommandOf(child.GetAttribute("Command"));
+        item.iX = child.GetIntAttribute("X");
+        item.iY = child.GetIntAttribute("Y");
+        item.iWidth = child.GetIntAttribute("Width");
+        item.iHeight = child.GetIntAttribute("Height");
+        item.sText = child.GetAttribute("Text");
+        item.bDefault = child.GetBoolAttribute("Default", false);
+        item.bCancel = child.GetBoolAttribute("Cancel", false);
+        item.bEnabled = child.GetBoolAttribute("Enabled", true);
+        item.iMaxLength = child.GetIntAttribute("MaxLength", 0);
+        for (const tagHfcXmlElement& entry : child.aChildren) {
+            if (entry.sTag == "Entry")
+                item.asEntries.push_back(entry.GetAttribute("Text"));
         }
         result.aItems.push_back(std::move(item));
     }
@@ -210,25 +251,28 @@ bool HfcLoadMenuSpecById(const char* nibName, int32_t menuId, tagHfcMenuSpec* sp
 
 bool HfcParseMenuSpec(const std::string& document, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec)
 {
+    tagHfcXmlElement root;
+    return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) &&
+           HfcMenuSpecFrom(root, menuName, menuId, spec);
+}
+
+bool HfcMenuSpecFrom(const tagHfcXmlElement& root, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec)
+{
     if (spec == nullptr || (menuName == nullptr && menuId <= 0))
         return false;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(HfcStringFromUtf8(document));
-    if (root == nullptr)
-        return false;
-    const juce::String name = HfcStringFromUtf8(menuName);
-    for (auto* child : root->getChildIterator()) {
-        if (!child->hasTagName("Menu"))
+    for (const tagHfcXmlElement& child : root.aChildren) {
+        if (child.sTag != "Menu")
             continue;
         int32_t id = 0;
         const bool match =
-            menuName != nullptr ? child->getStringAttribute("Name") == name : MenuIdOf(*child, &id) && id == menuId;
+            menuName != nullptr ? child.GetAttribute("Name") == menuName : MenuIdOf(child, &id) && id == menuId;
         if (!match)
             continue;
         // The first of a name or id is the menu; a broken one is no menu.
         tagHfcMenuSpec result;
-        if (!ParseMenu(*child, 1, &result))
+        if (!ParseMenu(child, 1, &result))
             return false;
-        result.sName = child->getStringAttribute("Name").toStdString();
+        result.sName = child.GetAttribute("Name");
         *spec = std::move(result);
         return true;
     }

@@ -23,21 +23,32 @@
 // resource id and the menu id are one number. An item's Id is its id (a
 // number, or four characters made a command id as "ok  "; none: 0). A
 // nested Menu is an item that opens a submenu of that Title and Id. Texts
-// are the document's UTF-8, made valid (HfcString.h).
+// are the document's UTF-8, made valid (HfcXml.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct PlatDialogSpec;
+struct tagHfcXmlElement;
 
-// The whole interface file; false when it is missing or far too large.
-bool HfcReadInterfaceFile(const char* nibName, std::string* text);
+// 'abcd' from a four-character text (blank-padded when shorter): the
+// command ids of menu items and dialog items, and dialog signatures.
+uint32_t HfcMakeCommandId(const char* text);
+
+// The whole interface file; false when it is missing or far too large,
+// with the reason (naming the file) in *error when given.
+bool HfcReadInterfaceFile(const char* nibName, std::string* text, std::string* error = nullptr);
+// The interface file read and parsed (HfcXml.h); false when it cannot be
+// read or is damaged, with the reason in *error when given.
+bool HfcReadInterfaceDocument(const char* nibName, tagHfcXmlElement* root, std::string* error);
 
 // The description of dialog `name`; false when the file or the dialog is
 // missing or malformed.
 bool HfcLoadDialogSpec(const char* nibName, const char* dialogName, PlatDialogSpec* spec);
 bool HfcParseDialogSpec(const std::string& document, const char* dialogName, PlatDialogSpec* spec);
+// The same from a document already read, for one who asks it for more.
+bool HfcDialogSpecFrom(const tagHfcXmlElement& root, const char* dialogName, PlatDialogSpec* spec);
 
 // The interface file a popup menu's resource id refers to.
 extern const char kHfcMenuResourceNib[];
@@ -69,3 +80,4 @@ bool HfcLoadMenuSpec(const char* nibName, const char* menuName, tagHfcMenuSpec* 
 bool HfcLoadMenuSpecById(const char* nibName, int32_t menuId, tagHfcMenuSpec* spec);
 // menuName null: the menu whose Id is menuId.
 bool HfcParseMenuSpec(const std::string& document, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec);
+bool HfcMenuSpecFrom(const tagHfcXmlElement& root, const char* menuName, int32_t menuId, tagHfcMenuSpec* spec);

@@ -2,6 +2,7 @@
 
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/hfc/HfcString.h"
+#include "framework/hfc/HfcXml.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Our resources are small; refuse to read anything absurdly large whole.
-constexpr int64_t kMaxResourceSize = 64 * 1024 * 1024;
 
 // A resource is named by a plain file name: no folder part, no way out of
 // the resource folder.
@@ -29,6 +27,18 @@ bool IsPlainName(const char* s)
     return true;
 }
 
+// The document as JUCE elements, attributes in their order. Deep no
+// further than the reader's limit allows.
+std::unique_ptr<juce::XmlElement> ToJuce(const tagHfcXmlElement& element)
+{
+    auto result = std::make_unique<juce::XmlElement>(HfcStringFromUtf8(element.sTag));
+    for (const auto& attribute : element.aAttributes)
+        result->setAttribute(HfcStringFromUtf8(attribute.first), HfcStringFromUtf8(attribute.second));
+    for (const tagHfcXmlElement& child : element.aChildren)
+        result->addChildElement(ToJuce(child).release());
+    return result;
+}
+
 }  // namespace
 
 std::string CTNWResource::GetDefaultResourceFolder()
@@ -40,7 +50,7 @@ CTNWResource::CTNWResource() : CTNWResource(GetDefaultResourceFolder()) {}
 
 CTNWResource::CTNWResource(const std::string& folder) : m_sFolder(folder)
 {
-    m_pRoot.reset(LoadXml("LocalizableStrings", "xml"));
+    m_pRoot.reset(LoadXml("LocalizableStrings", "xml", &m_sLoadError));
     if (m_pRoot != nullptr) {
         for (auto* child : m_pRoot->getChildIterator())
             m_mIndex.emplace(child->getTagName().toStdString(), child);  // the first one stays
@@ -97,14 +107,28 @@ int32_t CTNWResource::Load(const char* name, const char* type, void* buffer, int
 
 juce::XmlElement* CTNWResource::LoadXml(const char* name, const char* type) const
 {
+    return LoadXml(name, type, nullptr);
+}
+
+juce::XmlElement* CTNWResource::LoadXml(const char* name, const char* type, std::string* error) const
+{
+    const std::string file = std::string(name != nullptr ? name : "") + "." + (type != nullptr ? type : "");
+    const auto fail = [&](const std::string& why) -> juce::XmlElement* {
+        if (error != nullptr)
+            *error = "The resource \"" + file + "\" " + why;
+        return nullptr;
+    };
     int32_t total = -1;
     Load(name, type, nullptr, 0, &total);
-    if (total <= 0 || total > kMaxResourceSize)
-        return nullptr;
+    if (total < 0)
+        return fail("is missing (in " + m_sFolder + ").");
+    if (static_cast<size_t>(total) > kHfcXmlResourceLimits.uMaxBytes)
+        return fail("is larger than " + std::to_string(kHfcXmlResourceLimits.uMaxBytes) + " bytes.");
     std::vector<char> data(static_cast<size_t>(total));
-    int32_t got = Load(name, type, data.data(), total, nullptr);
-    if (got <= 0)
-        return nullptr;
-    juce::String text = HfcStringFromUtf8(data.data(), static_cast<size_t>(got));
-    return juce::XmlDocument::parse(text).release();
+    const int32_t got = total > 0 ? Load(name, type, data.data(), total, nullptr) : 0;
+    tagHfcXmlElement root;
+    std::string why;
+    if (!HfcParseXml(data.data(), static_cast<size_t>(got), kHfcXmlResourceLimits, &root, &why))
+        return fail("is damaged (" + why + ").");
+    return ToJuce(root).release();
 }

@@ -34,8 +34,9 @@ public:
     // Never the key itself.
     juce::String GetLocalizedString(const juce::String& key) const;
 
-    // Reads the whole resource "<name>.<type>" and parses it as XML (UTF-8);
-    // null when it is missing or does not parse. The caller owns the result.
+    // Reads the whole resource "<name>.<type>" and parses it as XML (UTF-8,
+    // bounded: HfcXml.h); null when it is missing, too large or damaged.
+    // The caller owns the result.
     juce::XmlElement* LoadXml(const char* name, const char* type) const;
 
     // Reads the resource "<name>.<type>": stores its size through fileSize
@@ -44,8 +45,10 @@ public:
     // bytes read.
     int32_t Load(const char* name, const char* type, void* buffer, int32_t size, int32_t* fileSize) const;
 
-    // True when the strings document was loaded.
+    // True when the strings document was loaded; when not, why (naming the
+    // file), for a start that cannot go on without its texts.
     bool IsLoaded() const { return m_pRoot != nullptr; }
+    const std::string& GetLoadError() const { return m_sLoadError; }
 
     // The program's resource folder (the framework's resource look-up:
     // $TL2_RESOURCE_DIR, else "resources" beside the executable).
@@ -53,9 +56,11 @@ public:
 
 private:
     std::string ResourcePath(const char* name, const char* type) const;
+    juce::XmlElement* LoadXml(const char* name, const char* type, std::string* error) const;
 
     std::string m_sFolder;
     std::unique_ptr<juce::XmlElement> m_pRoot;
+    std::string m_sLoadError;
     // Tag to its first element, so a look-up does not walk the document.
     std::unordered_map<std::string, const juce::XmlElement*> m_mIndex;
 };

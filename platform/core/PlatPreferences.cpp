@@ -1,6 +1,7 @@
 #include "platform/core/PlatPreferences.h"
 
 #include "platform/core/PlatFile.h"
+#include "platform/core/PlatUtf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -91,7 +92,7 @@ public:
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     cp = 0xFFFD;
                 }
-                AppendUtf8(out, cp);
+                PlatAppendUtf8(cp, out);
                 break;
             }
             default: return false;
@@ -199,25 +200,6 @@ private:
         *out = v;
         return true;
     }
-    static void AppendUtf8(std::string* out, uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out->push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
     const std::string& m_s;
     size_t m_i = 0;
 };

@@ -27,6 +27,7 @@
 // Threads: any; no state. Nothing here throws but std::bad_alloc.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The three bytes of U+FFFD REPLACEMENT CHARACTER.
@@ -45,6 +46,10 @@ inline std::string PlatRepairUtf8(const std::string& bytes)
 {
     return PlatRepairUtf8(bytes.data(), bytes.size());
 }
+
+// The UTF-8 bytes of one code point (at most U+10FFFF, no surrogate)
+// appended to out.
+void PlatAppendUtf8(uint32_t codePoint, std::string* out);
 
 // Where to cut the bytes to at most limit without leaving half a
 // character behind: the longest start that ends between two characters

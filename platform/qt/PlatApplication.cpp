@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -24,11 +25,22 @@ int s_pipe[2] = {-1, -1};
 QSocketNotifier* s_notifier = nullptr;
 struct sigaction s_oldTerm;
 struct sigaction s_oldInt;
+// SIGTERM and SIGINT received since they were installed.
+std::atomic<int> s_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted inside a signal handler");
 
-void OnSignal(int)
+void OnSignal(int signal)
 {
-    const char byte = 1;
     // Only async-signal-safe work here.
+    if (s_signals.fetch_add(1) > 0) {
+        // The first is still waiting for a busy main thread, or its quit
+        // is stuck: this one ends the process as the signal's default
+        // does, writing nothing. It is delivered once the handler returns.
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    const char byte = 1;
     ssize_t ignored = ::write(s_pipe[1], &byte, 1);
     (void)ignored;
 }
@@ -114,6 +126,7 @@ bool PlatInstallTerminationSignals()
         }
         PlatRequestQuit();
     });
+    s_signals = 0;
     struct sigaction sa = {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);

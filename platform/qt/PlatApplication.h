@@ -31,6 +31,11 @@ void PlatSetQuitHandler(PlatQuitHandler handler);
 int32_t PlatRequestQuit();
 
 // SIGTERM and SIGINT become quit requests on the main thread (through a
-// self-pipe watched by the loop). Call after PlatEventLoopInitialise.
+// self-pipe watched by the loop), the first of them only: any later one
+// ends the process at once, as the signal's default does, writing nothing
+// (no settings, no library). That is the way out of a program whose main
+// thread is busy and never sees the request, or whose quit waits on a
+// question. Call after PlatEventLoopInitialise; installing again counts
+// afresh.
 bool PlatInstallTerminationSignals();
 void PlatRemoveTerminationSignals();

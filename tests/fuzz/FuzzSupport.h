@@ -16,7 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -88,26 +90,67 @@ void CheckRereadWritesTheSame(T& object)
     Check(Written(again) == first);
 }
 
+// What a library's bytes are made of (the bank layout, every program's
+// block and the global record, the list settings) and its modified flag,
+// into *state (its room kept from one input to the next): equal states
+// write equal bytes, and this is far cheaper to take than the bytes with a
+// digest for every program.
+inline void TakeState(CBankList& library, std::string* state)
+{
+    state->assign(1, static_cast<char>(library.GetBankCount()));
+    state->push_back(library.GetModified() ? 'm' : '-');
+    if (CProgramList* programs = library.GetProgramList()) {
+        CProgram::tagProgramBlock block;
+        for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+            programs->GetProgram(i)->GetProgramBlock(&block);
+            state->append(reinterpret_cast<const char*>(&block), sizeof block);
+        }
+    }
+    if (CGlobal* global = library.GetGlobal())
+        state->append(reinterpret_cast<const char*>(global->GetDataPtr()), CGlobal::kDataSize);
+    for (int32_t i = 0; i < CBankList::kNumListInformation; ++i) {
+        const int32_t value = library.GetListInformation(i);
+        state->append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+}
+
 // Imports the bytes into a library of a program bank and a global bank
 // whose first program is named "BEFORE". importer(in, size) says whether it
 // took the file; a refusal (false or a file error) must leave the library's
-// bytes as they were. A done import gives the two banks again, with each
+// state (what its bytes are made of) as it was. A done import gives the two
+// banks again, with each
 // read one of the first `checked` programs passing recordOk, and a library
 // that writes, reads back and writes again to the same bytes.
 // withModifiedFlag: the library starts modified; a refusal keeps the flag,
 // a done import clears it.
+// The library does not depend on the input: it is made once, and after a
+// done import its banks are cleared back to it (clearing is cheap; making
+// 200 programs anew is not); a refusal is checked to leave its state as it
+// was.
 template <class Import, class RecordOk>
 int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, int32_t checked, Import importer,
                      RecordOk recordOk)
 {
     StartOnce(true);
-    CBankList library;
-    library.AddBank(CBank::kTypeProgram);
-    library.AddBank(CBank::kTypeGlobal);
-    library.GetProgramList()->GetProgram(0)->SetProgramName("BEFORE");
-    if (withModifiedFlag)
-        library.SetModified(true);
-    const std::string before = Written(library);
+    static CBankList s_library;
+    static std::string s_before;  // its state
+    static std::string s_state;   // the state after an input
+    const auto makeBefore = [withModifiedFlag] {
+        if (s_library.GetBankCount() == 0) {
+            s_library.AddBank(CBank::kTypeProgram);
+            s_library.AddBank(CBank::kTypeGlobal);
+        }
+        s_library.GetProgramList()->Clear();
+        s_library.GetGlobal()->Clear();
+        s_library.ClearListInformation();
+        s_library.GetProgramList()->GetProgram(0)->SetProgramName("BEFORE");
+        s_library.SetModified(withModifiedFlag);
+    };
+    if (s_before.empty()) {
+        makeBefore();
+        TakeState(s_library, &s_before);
+    }
+    CBankList& library = s_library;
 
     CHfcMemoryInputStream in(data, size);
     bool done = false;
@@ -117,7 +160,8 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
         done = false;
     }
     if (!done) {
-        Check(Written(library) == before && (!withModifiedFlag || library.GetModified()));
+        TakeState(library, &s_state);
+        Check(s_state == s_before);
         return 0;
     }
     Check(in.GetPosition() <= size && library.GetBankCount() == 2 && library.GetProgramList() != nullptr &&
@@ -127,7 +171,22 @@ int RunLibraryImport(const uint8_t* data, size_t size, bool withModifiedFlag, in
         if (!program->IsInitData())
             Check(recordOk(program->GetDataPtr()));
     }
-    CheckRereadWritesTheSame(library);
+    // The reread depends only on the library's state, and most done imports
+    // give one an earlier input gave: a state is checked when it is not
+    // among those checked lately (an input run alone, as a finding is,
+    // always is). The table is made once: an input that leaves memory
+    // allocated is run again by libFuzzer to look for a leak.
+    static std::vector<size_t> s_checked(size_t{1} << 16, 0);
+    TakeState(library, &s_state);
+    const size_t hash = std::hash<std::string>()(s_state);
+    size_t& slot = s_checked[hash % s_checked.size()];
+    if (slot != hash) {
+        CheckRereadWritesTheSame(library);
+        slot = hash;
+    }
+    makeBefore();
+    TakeState(library, &s_state);
+    Check(s_state == s_before);
     return 0;
 }
 

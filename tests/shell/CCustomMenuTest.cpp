@@ -3,6 +3,7 @@
 #include "shell/CCustomMenu.h"
 
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"

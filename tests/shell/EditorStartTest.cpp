@@ -2,7 +2,8 @@
 // found or not, the instrument searched for) on the standard output, the
 // first library window open, SIGTERM stopping it in order with exit code 0
 // and the settings written; the files named on its command line opened;
-// "--version" printing the name and version before anything starts.
+// "--version" printing the name and version before anything starts; a
+// damaged interface file named at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -179,6 +180,41 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
     }
+}
+
+// A damaged installation says which file and where at once, before its
+// box (answered on a real display by the x11 test, which sees it end with
+// status 1); the start goes no further. JUCE's parser looped for ever on
+// this interface file.
+TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnce)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
+    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    const std::string resources = config.Path() + "/resources";
+    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml",
+                               resources + "/main.xml", std::filesystem::copy_options::overwrite_existing);
+    CTestProcess p;
+    ASSERT_TRUE(p.Start(editor, {},
+                        {{"TL2_MIDI_BACKEND", "none"},
+                         {"QT_QPA_PLATFORM", "offscreen"},
+                         {"XDG_CONFIG_HOME", config.Path()},
+                         {"TL2_RESOURCE_DIR", resources}}))
+        << p.GetError();
+    EXPECT_TRUE(p.WaitForLine("Failed to initialize the application. : The interface file \"main.xml\" is damaged "
+                              "(line 4, column 17: an attribute value in quotes was expected).",
+                              kWaitMs))
+        << p.GetOutput();
+    EXPECT_EQ(p.GetOutput().find("started"), std::string::npos) << p.GetOutput();
+    // Nobody answers the box here: the quit waits for it.
+    p.Stop(100);
+    EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
 }
 
 TEST(EditorStartVersion, PrintsNameAndVersionAndExits)

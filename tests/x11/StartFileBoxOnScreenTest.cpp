@@ -229,3 +229,35 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStoppedSaysItDoesNotAnswe
     ::kill(running.GetPid(), SIGTERM);
     EXPECT_EQ(running.WaitForExit(kWaitMs), 0) << running.GetOutput();
 }
+
+// A damaged installation (the interface file that made the old parser
+// loop for ever): the start says which file and where, in a box as on the
+// standard error, and once both boxes are answered ends with status 1,
+// the settings unwritten.
+TEST_F(StartFileBoxOnScreen, AStartWithADamagedInterfaceFileSaysWhyAndEnds)
+{
+    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
+    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
+    const std::string resources = m_sFolder + "/resources";
+    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml",
+                               resources + "/main.xml", std::filesystem::copy_options::overwrite_existing);
+    auto env = Environment();
+    env.emplace_back("TL2_RESOURCE_DIR", resources);
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.Start(m_sEditor, {}, env)) << program.GetError();
+    ASSERT_TRUE(program.WaitForLine("The interface file \"main.xml\" is damaged (line 4, column 17", kWaitMs))
+        << program.GetOutput();
+    AnswerTheBox("DamagedInterfaceFileBox");
+    ASSERT_TRUE(program.WaitForLine("could not be initialised", kWaitMs)) << program.GetOutput();
+    AnswerTheBox("DamagedInterfaceFileSecondBox");
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
+    EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+}

@@ -67,6 +67,41 @@ TEST_F(CProgramTest, ClearGivesTheInitialProgram)
     EXPECT_FALSE(q.IsInitData());
 }
 
+// Clearing takes the initial program's oscillator-control memory and
+// backup as worked out once: they are what the initial record gives when
+// worked out anew, whatever the program held before.
+TEST_F(CProgramTest, ClearingGivesTheInitialRecordsOscillatorMemoryAndBackup)
+{
+    CProgram anew;
+    std::memcpy(anew.GetDataPtr(), s_aiInitProgramData, 352);
+    anew.InitializeOscCtrlValue();
+    CProgram used;
+    used.Clear();
+    uint8_t* record = used.GetDataPtr();
+    for (int i = 8; i < 352; ++i)
+        record[i] = static_cast<uint8_t>(i * 7);
+    used.InitializeOscCtrlValue();
+    used.SetComment("in use");
+    used.UpdateBackup();
+    bool differed = false;
+    for (int t = 0; t < 2; ++t) {
+        for (int s = 0; s < 15; ++s)
+            differed = differed || used.GetRememberedOscCtrlValue(t, s) != anew.GetRememberedOscCtrlValue(t, s);
+    }
+    ASSERT_TRUE(differed) << "the record in use leaves another memory";
+    used.Clear();
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(used.GetRememberedOscMod(t), anew.GetRememberedOscMod(t));
+        for (int s = 0; s < 15; ++s)
+            EXPECT_EQ(used.GetRememberedOscCtrlValue(t, s), anew.GetRememberedOscCtrlValue(t, s)) << "slot " << s;
+    }
+    CProgram::tagProgramBlock block;
+    used.GetProgramBlock(&block);
+    EXPECT_EQ(std::memcmp(&block, &used.GetBackup(), sizeof(block)), 0);
+    EXPECT_TRUE(used.IsInitData());
+}
+
 TEST_F(CProgramTest, RestoreReturnsToTheBackup)
 {
     CProgram p;

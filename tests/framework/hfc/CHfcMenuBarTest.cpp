@@ -1,6 +1,7 @@
 // Menu bars from the interface file: command ids, the shipped file's two
 // bars, structure and submenus, texts that are not UTF-8, chosen items as
-// commands, and scripted popup tracking.
+// commands, scripted popup tracking, and an interface file that is
+// missing, too large or damaged.
 #include "framework/hfc/CHfcMenuBar.h"
 
 #include "framework/hfc/HfcInterfaceFile.h"
@@ -11,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "framework/hfc/CHfcResourceFile.h"
+#include "framework/hfc/HfcXml.h"
 
 namespace {
 
@@ -63,6 +71,54 @@ TEST_F(CHfcMenuBarTest, ShippedInterfaceFileHoldsBothBars)
     EXPECT_FALSE(missing.LoadFromNib("no-such-file", "MainMenuBar"));
     EXPECT_FALSE(missing.SetMenuBar());
     EXPECT_FALSE(missing.Destroy());
+}
+
+// Every read of the interface file ends, and says why it failed: the
+// damaged file among the cases made JUCE's parser loop for ever.
+TEST_F(CHfcMenuBarTest, AnInterfaceFileThatCannotBeReadEndsEveryReadWithItsReason)
+{
+    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
+    ASSERT_NE(tests, nullptr);
+    std::stringstream hang;
+    hang << std::ifstream(std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml").rdbuf();
+    ASSERT_FALSE(hang.str().empty());
+    char made[] = "/tmp/tl2nibXXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const std::string folder = made;
+    struct Case {
+        const char* what;
+        std::string content;  // none: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"damaged", hang.str(),
+         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected)."},
+        {"missing", "", "The interface file \"main.xml\" can not be opened (in "},
+        {"too large", "<Interface>" + std::string(4 * 1024 * 1024, ' ') + "</Interface>",
+         "The interface file \"main.xml\" is larger than 4194304 bytes."},
+    };
+    HfcSetResourceFolder(folder.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder + "/main.xml");
+        if (!c.content.empty())
+            std::ofstream(folder + "/main.xml", std::ios::binary) << c.content;
+        CHfcMenuBar bar;
+        EXPECT_FALSE(bar.LoadFromNib("main", "MainMenuBar"));
+        EXPECT_EQ(bar.GetMenuHandle(), nullptr);
+        EXPECT_FALSE(bar.LoadFromText(c.content, "MainMenuBar"));
+        PlatDialogSpec dialog;
+        EXPECT_FALSE(HfcLoadDialogSpec("main", "DialogPreferences", &dialog));
+        tagHfcMenuSpec menu;
+        EXPECT_FALSE(HfcLoadMenuSpec("main", "MainMenuBar", &menu));
+        EXPECT_FALSE(HfcLoadMenuSpecById("main", 128, &menu));
+        tagHfcXmlElement root;
+        std::string why;
+        EXPECT_FALSE(HfcReadInterfaceDocument("main", &root, &why));
+        EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+    }
+    HfcSetResourceFolder(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CHfcMenuBarTest, StructureCommandsAndSubmenus)

@@ -3,6 +3,7 @@
 #include "framework/services/CPopupMenu.h"
 
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"

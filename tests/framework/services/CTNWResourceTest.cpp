@@ -77,17 +77,42 @@ TEST_F(CTNWResourceTest, BytesThatAreNotUtf8ShowAsReplacementCharacters)
     EXPECT_EQ(r.GetLocalizedString("Plain"), juce::String("OK"));
 }
 
-TEST_F(CTNWResourceTest, MissingOrMalformedDocumentGivesEmptyTexts)
+// Each says why, for a start that cannot go on without its texts; the
+// damaged interface file that made JUCE's parser loop ends here too.
+TEST_F(CTNWResourceTest, MissingOrMalformedDocumentGivesEmptyTextsAndSaysWhy)
 {
     {
         CTNWResource r(m_sDir);
         EXPECT_FALSE(r.IsLoaded());
         EXPECT_TRUE(r.GetLocalizedString("ButtonOk").isEmpty());
+        EXPECT_EQ(r.GetLoadError(), "The resource \"LocalizableStrings.xml\" is missing (in " + m_sDir + ").");
     }
-    Write("LocalizableStrings.xml", "ButtonOk = OK; this is no XML document");
-    CTNWResource r(m_sDir);
-    EXPECT_FALSE(r.IsLoaded());
-    EXPECT_TRUE(r.GetLocalizedString("ButtonOk").isEmpty());
+    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
+    ASSERT_NE(tests, nullptr);
+    std::stringstream hang;
+    hang << std::ifstream(std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml").rdbuf();
+    struct Case {
+        const char* what;
+        std::string document;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no XML", "ButtonOk = OK; this is no XML document",
+         "The resource \"LocalizableStrings.xml\" is damaged (line 1, column 1: text before the root element)."},
+        {"empty", "", "The resource \"LocalizableStrings.xml\" is damaged (line 1, column 1: no root element)."},
+        {"cut short", "<Strings>\n  <ButtonOk Text=\"OK\"/>\n",
+         "The resource \"LocalizableStrings.xml\" is damaged (line 3, column 1: the element <Strings> is not closed)."},
+        {"the damaged interface file", hang.str(),
+         "The resource \"LocalizableStrings.xml\" is damaged (line 4, column 17: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("LocalizableStrings.xml", c.document);
+        CTNWResource r(m_sDir);
+        EXPECT_FALSE(r.IsLoaded());
+        EXPECT_TRUE(r.GetLocalizedString("ButtonOk").isEmpty());
+        EXPECT_EQ(r.GetLoadError().rfind(c.reason, 0), 0u) << r.GetLoadError();
+    }
 }
 
 TEST_F(CTNWResourceTest, LoadReportsSizeAndReadsBounded)

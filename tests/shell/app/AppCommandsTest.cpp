@@ -22,6 +22,7 @@
 #include "data/model/CProgramList.h"
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcMouse.h"
+#include "framework/hfc/HfcInterfaceFile.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CTNWResource.h"
 #include "framework/services/CWindowManager.h"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcFileOutputStream.h"
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CMMTimer.h"
 #include "platform/core/PlatDesktop.h"
 #include "platform/qt/PlatApplication.h"
@@ -391,6 +393,60 @@ TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlon
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(file));
     EXPECT_TRUE(std::filesystem::is_empty(file));
+}
+
+// A damaged installation: the strings or the interface file cannot be read.
+// The start ends at once, naming the file and where it breaks; the damaged
+// interface file among them made JUCE's parser loop for ever.
+TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
+{
+    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
+    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
+    const std::string hang = std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml";
+    char made[] = "/tmp/tl2damagedXXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const std::string folder = made;
+    struct Case {
+        const char* file;     // replaced by the damaged interface file
+        const char* missing;  // left out
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"main.xml", nullptr,
+         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected)."},
+        {"LocalizableStrings.xml", nullptr,
+         "The resource \"LocalizableStrings.xml\" is damaged (line 4, column 17: an attribute value in quotes was "
+         "expected)."},
+        {nullptr, "main.xml", "The interface file \"main.xml\" can not be opened (in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file != nullptr ? c.file : c.missing);
+        for (const char* name : {"main.xml", "LocalizableStrings.xml"}) {
+            std::filesystem::remove(folder + "/" + name);
+            if (c.missing != nullptr && std::strcmp(name, c.missing) == 0)
+                continue;
+            const bool damaged = c.file != nullptr && std::strcmp(name, c.file) == 0;
+            std::filesystem::copy_file(damaged ? hang : std::string(shipped) + "/" + name, folder + "/" + name);
+        }
+        HfcSetResourceFolder(folder.c_str());
+        PlatScriptReset();
+        PlatScriptPushAlert(1);
+        PlatScriptPushAlert(1);
+        CTestApp app;
+        EXPECT_FALSE(app.InitInstance());
+        const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+        ASSERT_EQ(prompts.size(), 2u);
+        const std::string said = "Failed to initialize the application. : ";
+        EXPECT_EQ(prompts[0].sMessage.rfind(said + c.reason, 0), 0u) << prompts[0].sMessage;
+        EXPECT_EQ(prompts[1].sMessage, "Failed to application initialize.");
+        EXPECT_EQ(g_sGlobal.pFrameWindow, nullptr);
+        EXPECT_EQ(g_sGlobal.apMenuBar[0], nullptr) << "no menu bar was loaded";
+        app.ExitInstance();
+        PlatProcessPendingEvents();
+        HfcSetResourceFolder(nullptr);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AppTest, AFailedStartSaysWhyAndStops)
