@@ -185,15 +185,8 @@ void CLibraryWindow::CreatePageSelectLayer()
     m_pProgramListLayer->Create(this);
     // Layers join the window when they are made; only the page shown stays.
     RemoveLayer(m_pProgramListLayer, false);
-
-    if (s_pFactory != nullptr && s_pFactory->pfnCreateGlobalEditLayer != nullptr)
-        m_pGlobalEditLayer = s_pFactory->pfnCreateGlobalEditLayer(this);
-    if (m_pGlobalEditLayer == nullptr) {
-        auto* bare = new CBareGlobalPage;
-        bare->Create(kProgramListX, kProgramListY, kProgramListWidth, kProgramListHeight, this);
-        m_pGlobalEditLayer = bare;
-    }
-    RemoveLayer(m_pGlobalEditLayer, false);
+    // The global page is made when it is first shown (MakeGlobalPage): a
+    // library whose global settings are never looked at never loads them.
 
     auto* tabs = new CPageSelectLayer;
     tabs->Create(this);
@@ -206,6 +199,34 @@ void CLibraryWindow::CreatePageSelectLayer()
     ChangeGlobalPage(0, false);
     ChangeCurrentPage(m_iCurrentPage, true);
     SetMenuStatus(kMenuStatePrograms);
+}
+
+void CLibraryWindow::MakeGlobalPage()
+{
+    if (m_pGlobalEditLayer != nullptr)
+        return;
+    if (s_pFactory != nullptr && s_pFactory->pfnCreateGlobalEditLayer != nullptr)
+        m_pGlobalEditLayer = s_pFactory->pfnCreateGlobalEditLayer(this);
+    if (m_pGlobalEditLayer == nullptr) {
+        auto* bare = new CBareGlobalPage;
+        bare->Create(kProgramListX, kProgramListY, kProgramListWidth, kProgramListHeight, this);
+        m_pGlobalEditLayer = bare;
+    }
+    RemoveLayer(m_pGlobalEditLayer, false);
+    MakeGlobalSheets();
+}
+
+void CLibraryWindow::MakeGlobalSheets()
+{
+    if (s_pFactory != nullptr) {
+        if (s_pFactory->pfnCreateGlobalPageLayer != nullptr)
+            m_apGlobalPageLayer[0] = s_pFactory->pfnCreateGlobalPageLayer(this);
+        if (s_pFactory->pfnCreateCcMapPageLayer != nullptr)
+            m_apGlobalPageLayer[1] = s_pFactory->pfnCreateCcMapPageLayer(this);
+    }
+    for (CBaseLayer* sheet : m_apGlobalPageLayer)
+        if (sheet != nullptr)
+            RemoveLayer(sheet, false);
 }
 
 std::array<CBaseLayer*, 3> CLibraryWindow::PageLayers(int page) const
@@ -238,6 +259,7 @@ void CLibraryWindow::ShowPageLayers(int page)
         SetMenuStatus(kMenuStatePrograms);
         return;
     }
+    MakeGlobalPage();
     if (m_pGlobalEditLayer != nullptr) {
         AddLayer(m_pGlobalEditLayer, false);
         m_pGlobalEditLayer->Show(false);
@@ -289,28 +311,23 @@ void CLibraryWindow::ChangeGlobalPage(int, bool)
 {
     if (CDialogFlag::IsDialogShown())
         return;
-    DestroyGlobalSheets();
-    const bool showing = m_iCurrentPage == kPageGlobal && m_bPagesCreated;
-    if (showing) {
-        if (CHfcKey::sm_pInstance != nullptr)
-            CHfcKey::sm_pInstance->ReleaseFocus();
-        ReleaseFocus(nullptr);
-    }
-    if (s_pFactory != nullptr) {
-        if (s_pFactory->pfnCreateGlobalPageLayer != nullptr)
-            m_apGlobalPageLayer[0] = s_pFactory->pfnCreateGlobalPageLayer(this);
-        if (s_pFactory->pfnCreateCcMapPageLayer != nullptr)
-            m_apGlobalPageLayer[1] = s_pFactory->pfnCreateCcMapPageLayer(this);
-    }
-    for (CBaseLayer* sheet : m_apGlobalPageLayer) {
-        if (sheet == nullptr)
-            continue;
-        RemoveLayer(sheet, false);
-        if (!showing)
-            continue;
-        AddLayer(sheet, false);
-        sheet->Show(false);
-        sheet->OnActivate();
+    // A global page not yet shown has no sheets: they come with it.
+    if (m_pGlobalEditLayer != nullptr) {
+        DestroyGlobalSheets();
+        const bool showing = m_iCurrentPage == kPageGlobal && m_bPagesCreated;
+        if (showing) {
+            if (CHfcKey::sm_pInstance != nullptr)
+                CHfcKey::sm_pInstance->ReleaseFocus();
+            ReleaseFocus(nullptr);
+        }
+        MakeGlobalSheets();
+        for (CBaseLayer* sheet : m_apGlobalPageLayer) {
+            if (sheet == nullptr || !showing)
+                continue;
+            AddLayer(sheet, false);
+            sheet->Show(false);
+            sheet->OnActivate();
+        }
     }
     SetMenuStatus(kMenuStateGlobal);
     SetWindowTitle();

@@ -60,13 +60,14 @@ public:
     // A new library: bank 1 with 200 cleared programs, bank 2 with the
     // initial global data, then the pages.
     void CreateNewBankList();
-    // The program list, the global page and the page tabs (the main
-    // layer), page 0 or 1 shown, menu state 1.
+    // The program list and the page tabs (the main layer), page 0 or 1
+    // shown, menu state 1. The global page and its sheets are made when the
+    // page is first shown.
     void CreatePageSelectLayer();
     // Page 0 or 1 (page tabs); nothing for the page shown unless forced.
     void ChangeCurrentPage(int page, bool force);
     // The two sheets of the global page made anew (window message 25);
-    // both arguments are not used.
+    // nothing while the page was never shown. Both arguments are not used.
     void ChangeGlobalPage(int unused1, bool unused2);
 
     // Filling a new window; false: the caller destroys the window.
@@ -180,6 +181,11 @@ private:
     void HidePageLayers(int page);
     void ShowPageLayers(int page);
     void DestroyGlobalSheets();
+    // The global page's frame and sheets, made (not shown) on the first
+    // showing of the page; nothing when they exist.
+    void MakeGlobalPage();
+    // New sheets for the global page (not shown).
+    void MakeGlobalSheets();
     // The tick (or idle tick) of the page tabs and the page shown, under
     // "TimerSemaphore", while the window is shown with its pages.
     void TickPages(void (CBaseLayer::*tick)());

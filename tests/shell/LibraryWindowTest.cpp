@@ -3,8 +3,9 @@
 // the factory preset and the three imports (damaged files included), the
 // test for a file already open, saving and saving as, the save question on
 // close and on quit, the list of library windows kept by the frame, the
-// close refused while a transaction runs, the global page's layers (the
-// commands they take, their sheets made anew, their ticks) and the editors
+// close refused while a transaction runs, the global page's layers (made on
+// the page's first showing, the commands they take, their sheets made anew,
+// their ticks) and the editors
 // that close with the library, and the whole-library MIDI commands with the
 // emulated instrument.
 #include "framework/services/tagWindowMessage.h"
@@ -751,9 +752,9 @@ protected:
 TEST_F(LibraryWindowPagesTest, OnTheGlobalPageItsCommandsReachTheGlobalPageAndTheProgramListOnesNothing)
 {
     CLibraryWindow* w = OpenNew();
+    w->ChangeCurrentPage(1, false);
     ASSERT_EQ(s_apMade.size(), 3u);
     EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
-    w->ChangeCurrentPage(1, false);
     using Command = void (CLibraryWindow::*)();
     struct Case {
         const char* name;
@@ -796,11 +797,50 @@ TEST_F(LibraryWindowPagesTest, OnTheGlobalPageItsCommandsReachTheGlobalPageAndTh
     EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(LibraryWindowPagesTest, TheGlobalPageIsMadeOnItsFirstShowingAndKept)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    // Nothing of the global page before it is shown, not even for a message
+    // that makes its sheets anew.
+    m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmGlobalPageChanged, w->GetLibraryId(), 1, 0, 0), nullptr);
+    Deliver();
+    EXPECT_TRUE(s_apMade.empty());
+    EXPECT_EQ(w->GetGlobalEditLayer(), nullptr);
+    EXPECT_EQ(w->GetGlobalPageLayer(0), nullptr);
+    EXPECT_EQ(w->GetGlobalPageLayer(1), nullptr);
+
+    // Shown: the frame, then its two sheets over it.
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    ASSERT_EQ(s_apMade.size(), 3u);
+    EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
+    EXPECT_EQ(w->GetGlobalPageLayer(0), MadePage(1));
+    EXPECT_EQ(w->GetGlobalPageLayer(1), MadePage(2));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(MadePage(i)->IsVisible()) << i;
+        EXPECT_GE(w->GetLayerIndex(MadePage(i)), 0) << i;
+    }
+    EXPECT_GT(w->GetLayerIndex(MadePage(1)), w->GetLayerIndex(MadePage(0)));
+
+    // Shown again later: the same layers.
+    Click(w, 50, 20);
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    EXPECT_EQ(s_apMade.size(), 3u);
+    EXPECT_EQ(CGlobalTestPage::s_iLiving, 3);
+    EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
+}
+
 TEST_F(LibraryWindowPagesTest, TheSheetsAreMadeAnewForThisLibraryOnlyAndOnlyThePageShownIsTicked)
 {
     CLibraryWindow* w = OpenNew();
     Settle();
     const int id = w->GetLibraryId();
+    // The global page once shown, then the program list again.
+    Click(w, 130, 20);
+    Click(w, 50, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 0);
     ASSERT_EQ(CGlobalTestPage::s_iLiving, 3);
     EXPECT_EQ(w->GetGlobalPageLayer(0), MadePage(1));
     EXPECT_EQ(w->GetGlobalPageLayer(1), MadePage(2));
