@@ -51,11 +51,9 @@ bool CHfcBmp::Create(int width, int height)
     Destroy();
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
         return false;
-    try {
-        m_auPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-    } catch (const std::bad_alloc&) {
+    m_pPixels.reset(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4)));
+    if (m_pPixels == nullptr)
         return false;
-    }
     m_iWidth = width;
     m_iHeight = height;
     return true;
@@ -162,6 +160,12 @@ bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
         return false;
     }
     png_set_read_fn(png, &source, ReadFromMemory);
+#ifdef PNG_IGNORE_ADLER32
+    // The checksum of the inflated stream costs a sixth of a page
+    // background's decoding and guards what the chunks' CRCs, which are
+    // still checked, guard already: the stored bytes.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -205,8 +209,7 @@ bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
 
 void CHfcBmp::Destroy()
 {
-    m_auPixels.clear();
-    m_auPixels.shrink_to_fit();
+    m_pPixels.reset();
     m_iWidth = 0;
     m_iHeight = 0;
     m_iLockCount = 0;
@@ -249,7 +252,9 @@ void CHfcBmp::MakeAlphaPreMultiplied()
 {
     if (m_bPreMultiplied)
         return;
-    for (uint32_t& p : m_auPixels) {
+    const size_t count = static_cast<size_t>(m_iWidth) * static_cast<size_t>(m_iHeight);
+    for (uint32_t* pixel = m_pPixels.get(); pixel != m_pPixels.get() + count; ++pixel) {
+        uint32_t& p = *pixel;
         uint32_t a = p >> 24;
         uint32_t f = (a != 0) ? a + 1 : 0;
         uint32_t r = (((p >> 16) & 0xFF) * f) >> 8;
