@@ -24,6 +24,7 @@
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcPopupMenu.h"
+#include "framework/hfc/HfcPixelRun.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CPopupMenu.h"
 #include "framework/services/CTNWResource.h"
@@ -228,11 +229,7 @@ bool CProgramListLayer::OnCreate()
             m_pBackground = background;
     m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
     for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)
-        for (int x = 0; x < m_pBackground->GetWidth(); ++x)
-            if ((m_pBackground->Row(row)[x] >> 24) != 0xFF) {
-                m_bOpaqueBackground = false;
-                break;
-            }
+        m_bOpaqueBackground = HfcIsOpaqueRun(m_pBackground->Row(row), m_pBackground->GetWidth());
     m_pLcdFont = GetBitmap("LcdChar");
     m_pLcdFontWhite = smallFont;
     m_uFrameColour = kProgramListFrameColour;
@@ -310,7 +307,8 @@ void CProgramListLayer::ValueInitialize()
     if (library != nullptr)
         m_iShowInfo = static_cast<uint32_t>(library->GetListInformation(
             mode != 0 ? CBankList::kListInfoFlagsViewMode1 : CBankList::kListInfoFlagsViewMode0));
-    ChangeViewMode(mode, true);
+    // Not refreshed here: OnCreate refreshes the page right after.
+    ChangeViewMode(mode, false);
     m_iCategoryHold = library != nullptr ? library->GetListInformation(CBankList::kListCategoryHoldMode) : 0;
     SelectCell(0, 0);
     ClearFavoriteSelectedFlag();

@@ -105,7 +105,8 @@ public:
     using CBaseLayer::Create;
     bool OnCreate() override;
     // Takes the view mode, the information and the category hold from the
-    // library's list information, selects program 0 and favourite 0.
+    // library's list information, selects program 0 and favourite 0; draws
+    // nothing (OnCreate refreshes the page next).
     void ValueInitialize();
     bool OnDestroy() override;
 

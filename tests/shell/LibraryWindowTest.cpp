@@ -27,11 +27,13 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatWindow.h"
+#include "shell/CResourceManager.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
@@ -141,6 +143,55 @@ TEST_F(LibraryWindowTest, CreationGivesTheWindowItsIdTitleLibraryAndPages)
     EXPECT_LT(second->GetLayerIndex(second->GetGlobalEditLayer()), 0);
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
     EXPECT_EQ(m_pFrame->GetLibraryWindow(1), second);
+}
+
+// A new library window reads only what its first page draws: the program
+// list's and the tabs' bitmaps in the colour scheme in use. The global page's
+// background comes with the page, and no other scheme's picture is read.
+TEST_F(LibraryWindowTest, ANewLibraryReadsOnlyTheBitmapsOfThePageItShows)
+{
+    struct Case {
+        int scheme;
+        std::vector<std::string> first;  // the backgrounds read for page 0
+        const char* global;              // and the one added by page 1
+    };
+    const Case cases[] = {
+        {0, {"BG_PageSelect", "BG_ProgramListFav"}, "BG_GlobalEditFav"},
+        {1, {"BG_PageSelectBlack", "BG_ProgramListBlackFav"}, "BG_GlobalEditBlackFav"},
+        {2, {"BG_PageSelectWhite", "BG_ProgramListWhiteFav"}, "BG_GlobalEditWhiteFav"},
+    };
+    auto read = [](const char* prefix) {
+        std::vector<std::string> names;
+        CEfResourceManager* registry = GetResourceManager();
+        int32_t count = 0, stride = 0;
+        const char* table = registry->GetBmpNames(&count, &stride);
+        for (int32_t i = 0; i < count; ++i) {
+            const std::string name(table + static_cast<size_t>(i) * static_cast<size_t>(stride));
+            if (registry->IsLoaded(i) && name.rfind(prefix, 0) == 0)
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        // A registry of its own: nothing read yet.
+        CResourceManager::DestroyInstance();
+        ASSERT_NE(CResourceManager::CreateInstance(false), nullptr);
+        g_sGlobal.iBackgroundColourInUse = c.scheme;
+        CLibraryWindow* w = OpenNew();
+        EXPECT_EQ(read("BG_"), c.first);
+        // Of the white LCD fonts the list draws the plain one only.
+        EXPECT_EQ(read("LcdCharWhite"), std::vector<std::string>{"LcdCharWhite"});
+        Click(w, 130, 20);
+        ASSERT_EQ(w->GetCurrentPage(), 1);
+        std::vector<std::string> both = c.first;
+        both.push_back(c.global);
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(read("BG_"), both);
+        w->Destroy();
+        Deliver();
+    }
 }
 
 TEST_F(LibraryWindowTest, TheTitleShowsTheModifiedMarkAndThePageAndTheGatesHoldItBack)
