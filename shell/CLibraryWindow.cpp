@@ -240,6 +240,7 @@ std::array<CBaseLayer*, 3> CLibraryWindow::PageLayers(int page) const
 
 void CLibraryWindow::HidePageLayers(int page)
 {
+    m_bPageActive = false;
     for (CBaseLayer* layer : PageLayers(page)) {
         if (layer == nullptr)
             continue;
@@ -256,6 +257,7 @@ void CLibraryWindow::ShowPageLayers(int page)
             m_pProgramListLayer->Show(false);
             m_pProgramListLayer->OnActivate();
         }
+        m_bPageActive = true;
         SetMenuStatus(kMenuStatePrograms);
         return;
     }
@@ -273,6 +275,7 @@ void CLibraryWindow::ShowPageLayers(int page)
         sheet->Show(false);
         sheet->OnActivate();
     }
+    m_bPageActive = true;
 }
 
 void CLibraryWindow::ChangeCurrentPage(int page, bool force)
@@ -666,9 +669,13 @@ void CLibraryWindow::OnActivated()
         m_pPageSelectLayer->OnActivate();
     if (!m_bPagesCreated)
         return;
-    for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
-        if (layer != nullptr)
-            layer->OnActivate();
+    // A page shown since the window was last deactivated is active still:
+    // the new window's first page was activated (and drawn) as it was shown.
+    if (!m_bPageActive)
+        for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
+            if (layer != nullptr)
+                layer->OnActivate();
+    m_bPageActive = true;
     if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr && CHfcKey::sm_pInstance != nullptr)
         CHfcKey::sm_pInstance->SetFocus(m_pProgramListLayer, GetPlatWindow());
 }
@@ -681,6 +688,7 @@ void CLibraryWindow::OnDeactivated()
         for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
             if (layer != nullptr)
                 layer->OnDeactivate();
+    m_bPageActive = false;
     // The base's own deactivation tells the main layer (the tabs) again.
     CBaseLayer* main = m_pMainLayer;
     m_pMainLayer = nullptr;

@@ -140,6 +140,9 @@ public:
     bool OnCreate() override;
     void OnDestroy() override;
     bool OnClose() override;
+    // The tabs and the page shown are activated (the page only when it is
+    // not active yet: it is activated as it is shown), the keyboard focus
+    // goes to the program list; deactivated likewise.
     void OnActivated() override;
     void OnDeactivated() override;
     // Under "TimerSemaphore", while shown with its pages: the page tabs and
@@ -211,6 +214,9 @@ private:
 
     CBankList* m_pBankList = nullptr;
     bool m_bPagesCreated = false;
+    // The page shown was activated (OnActivate) since it was shown or the
+    // window was last deactivated.
+    bool m_bPageActive = false;
     bool m_bAcceptModify = true;
     bool m_bClosing = false;
     // The start-up receive (dispatch message 30) is running.

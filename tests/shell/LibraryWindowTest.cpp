@@ -883,6 +883,42 @@ TEST_F(LibraryWindowPagesTest, TheGlobalPageIsMadeOnItsFirstShowingAndKept)
     EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
 }
 
+// A page is activated as it is shown, and once more only after the window
+// was deactivated: the window's activation right after its first page was
+// shown (a new window's) draws nothing again.
+TEST_F(LibraryWindowPagesTest, APageIsActivatedOnceUntilTheWindowIsDeactivated)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    const std::vector<std::string> three(3, "page.OnActivate");
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"activated again", [&] { w->OnActivated(); }, {}},
+        {"deactivated", [&] { w->OnDeactivated(); }, std::vector<std::string>(3, "page.OnDeactivate")},
+        {"then activated", [&] { w->OnActivated(); }, three},
+        {"and again", [&] { w->OnActivated(); }, {}},
+        {"another page and back",
+         [&] {
+             Click(w, 50, 20);
+             Calls().clear();
+             Click(w, 130, 20);
+         },
+         three},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls().clear();
+        c.step();
+        EXPECT_EQ(Calls(), c.calls);
+    }
+}
+
 TEST_F(LibraryWindowPagesTest, TheSheetsAreMadeAnewForThisLibraryOnlyAndOnlyThePageShownIsTicked)
 {
     CLibraryWindow* w = OpenNew();
