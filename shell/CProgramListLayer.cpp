@@ -819,6 +819,14 @@ void CProgramListLayer::DrawFavoriteList()
 
 void CProgramListLayer::Refresh()
 {
+    // Nobody sees a hidden page: a new window's list, made before it is
+    // shown, is drawn once, by the refresh of its showing.
+    if (!IsVisible()) {
+        UpdateNameDisplay();
+        m_bRefreshPending = true;
+        return;
+    }
+    m_bRefreshPending = false;
     DrawList();
     DrawFavoriteList();
     DrawBankButton(false);
@@ -830,6 +838,17 @@ void CProgramListLayer::Refresh()
     CopyToWindow(false);
     UpdateAllControls(false, false);
     m_bRefreshed = true;
+}
+
+bool CProgramListLayer::Show(bool now)
+{
+    if (!m_bRefreshPending || !now)
+        return CBaseLayer::Show(now);
+    // Composed at once: drawn first (the refresh's flush composes it).
+    if (!CBaseLayer::Show(false))
+        return false;
+    Refresh();
+    return true;
 }
 
 void CProgramListLayer::UpdateNameDisplay()
@@ -1295,6 +1314,8 @@ void CProgramListLayer::TickDragOver()
 
 void CProgramListLayer::OnTimer()
 {
+    if (m_bRefreshPending && IsVisible())
+        Refresh();
     if (m_pNameDisplay != nullptr)
         m_pNameDisplay->OnIdle(CMMTimer::kTickMs);
     if (m_bDragOver)

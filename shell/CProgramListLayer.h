@@ -112,8 +112,12 @@ public:
 
     // The whole page: the background, every program cell of the page, the
     // favourites, the page buttons and the name display; the next tick
-    // draws the controls again and copies the page to the window.
+    // draws the controls again and copies the page to the window. A hidden
+    // page (just made, or behind the global page) takes the name display's
+    // texts and is drawn when it is shown again: by the refresh of its
+    // activation, by Show(true), or at the latest by the next tick.
     void Refresh() override;
+    bool Show(bool now) override;
     // The two halves of Refresh.
     void DrawList();
     void DrawFavoriteList();
@@ -433,6 +437,8 @@ protected:
     bool m_bDraggingFavorite = false;
     uint32_t m_uCreateTime = 0;
     bool m_bRefreshed = false;
+    // A refresh asked for while hidden, not drawn yet.
+    bool m_bRefreshPending = false;
     int32_t m_iControlCount = 0;
     CCustomButton* m_apButton[kProgramListButtonCount] = {};
     CCustomSwitch* m_apSwitch[kProgramListSwitchCount] = {};
