@@ -435,13 +435,19 @@ bool CBaseLayer::GetProgramName(char* buffer, int size)
 
 CHfcBmp* CBaseLayer::LoadBackground(const char* pageName)
 {
-    const int scheme = g_sGlobal.iBackgroundColourInUse;
-    if (pageName == nullptr || scheme < 0 || scheme > 2)
+    const std::string name = BackgroundName(pageName, g_sGlobal.iBackgroundColourInUse);
+    if (name.empty())
         return m_pBackground;
-    const std::string name = std::string("BG_") + pageName + kSchemeSuffix[scheme];
     if (CHfcBmp* background = GetBitmap(name.c_str()))
         m_pBackground = background;
     return m_pBackground;
+}
+
+std::string CBaseLayer::BackgroundName(const char* pageName, int scheme)
+{
+    if (pageName == nullptr || scheme < 0 || scheme > 2)
+        return std::string();
+    return std::string("BG_") + pageName + kSchemeSuffix[scheme];
 }
 
 void CBaseLayer::DrawBackground(bool logo)

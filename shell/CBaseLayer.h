@@ -176,6 +176,9 @@ public:
     // The background of the page name in the colour scheme in use; any
     // other scheme, or a missing bitmap, keeps the one the page has.
     CHfcBmp* LoadBackground(const char* pageName);
+    // The name of that background in the colour scheme (0 to 2): "BG_",
+    // the page name and "", "Black" or "White"; empty for another scheme.
+    static std::string BackgroundName(const char* pageName, int scheme);
     // The background at (0, 0) into the back buffer, then the logo.
     void DrawBackground(bool logo = true);
     // The redraw of a page on its tick. whole: the background (and logo),

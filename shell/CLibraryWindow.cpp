@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "data/midi/CMidiManager.h"
 #include "data/model/CBank.h"
@@ -95,6 +96,14 @@ void SetLibraryPageFactory(const tagLibraryPageFactory* factory)
 const tagLibraryPageFactory* GetLibraryPageFactory()
 {
     return s_pFactory;
+}
+
+std::vector<std::string> CLibraryWindow::GetFirstPageBitmapNames(int scheme)
+{
+    std::vector<std::string> names = CProgramListLayer::GetBitmapNames(scheme);
+    for (std::string& name : CPageSelectLayer::GetBitmapNames(scheme))
+        names.push_back(std::move(name));
+    return names;
 }
 
 void CLibraryWindow::SetStartupDoneHandler(StartupDoneHandler handler)

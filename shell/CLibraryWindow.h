@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/dispatch/CPslMessageDispatchListener.h"
 #include "shell/CBaseWindow.h"
@@ -166,6 +167,10 @@ public:
     // The other library window that holds the file (canonical paths), or
     // null.
     CLibraryWindow* FindWindowOfFile(const std::string& reference) const;
+
+    // The bitmaps a new window draws first, in the colour scheme (0 to 2):
+    // its program list's, then its tabs', in the order they are taken.
+    static std::vector<std::string> GetFirstPageBitmapNames(int scheme);
 
     // What the application does once the first library window is ready
     // (its start-up receive included): set by the application object.

@@ -18,6 +18,8 @@
 // from another thread and then only posts window message 24 to the layer.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "controls/CCustomBitmapList.h"
 #include "controls/CCustomPageButton.h"
@@ -48,6 +50,9 @@ public:
     bool Create(CHfcWindow* window);
     using CBaseLayer::Create;
     bool OnCreate() override;
+    // The bitmaps the tabs draw in the colour scheme, as OnCreate and the
+    // first drawing take them.
+    static std::vector<std::string> GetBitmapNames(int scheme);
     // The two "PAGE" tabs; both controls show the current page.
     void ValueInitialize();
     bool OnDestroy() override;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/model/CBank.h"
@@ -61,6 +62,11 @@ constexpr char kNoProgram[] = "------------";
 constexpr const char* kCategoryHoldItems[4] = {"Off", "Category", "Assign", "Programmer"};
 
 const char* const kBackgroundName[3] = {"BG_ProgramListFav", "BG_ProgramListBlackFav", "BG_ProgramListWhiteFav"};
+// The list's other bitmaps, in the order OnCreate takes them (the
+// background between the buttons and the LCD font).
+enum ListBitmap { kBmpSwitch, kBmpLargeFont, kBmpSmallFont, kBmpPopup, kBmpFunction, kBmpEdit, kBmpLcdFont, kBmpCount };
+const char* const kListBitmapName[kBmpCount] = {"SwitchOnOff",    "LcdCharLargeWhite", "LcdCharWhite", "ButtonPopup",
+                                                "ButtonFunction", "ButtonEditLarge",   "LcdChar"};
 
 // Sets or clears bits of a cell's flag word; only a real change marks the
 // cell dirty, so that only what changed is drawn again.
@@ -216,13 +222,23 @@ bool CProgramListLayer::Create(CHfcWindow* window)
     return created;
 }
 
+std::vector<std::string> CProgramListLayer::GetBitmapNames(int scheme)
+{
+    std::vector<std::string> names(kListBitmapName, kListBitmapName + kBmpLcdFont);
+    if (scheme >= 0 && scheme <= 2)
+        names.emplace_back(kBackgroundName[scheme]);
+    names.emplace_back(kListBitmapName[kBmpLcdFont]);
+    return names;
+}
+
 bool CProgramListLayer::OnCreate()
 {
-    CHfcBmp* switchImage = GetBitmap("SwitchOnOff");
-    CHfcBmp* largeFont = GetBitmap("LcdCharLargeWhite");
-    CHfcBmp* smallFont = GetBitmap("LcdCharWhite");
-    CHfcBmp* buttonImage[kProgramListButtonCount] = {GetBitmap("ButtonPopup"), GetBitmap("ButtonFunction"),
-                                                     GetBitmap("ButtonEditLarge")};
+    CHfcBmp* switchImage = GetBitmap(kListBitmapName[kBmpSwitch]);
+    CHfcBmp* largeFont = GetBitmap(kListBitmapName[kBmpLargeFont]);
+    CHfcBmp* smallFont = GetBitmap(kListBitmapName[kBmpSmallFont]);
+    CHfcBmp* buttonImage[kProgramListButtonCount] = {GetBitmap(kListBitmapName[kBmpPopup]),
+                                                     GetBitmap(kListBitmapName[kBmpFunction]),
+                                                     GetBitmap(kListBitmapName[kBmpEdit])};
     const int scheme = g_sGlobal.iBackgroundColourInUse;
     if (scheme >= 0 && scheme <= 2)
         if (CHfcBmp* background = GetBitmap(kBackgroundName[scheme]))
@@ -230,7 +246,7 @@ bool CProgramListLayer::OnCreate()
     m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
     for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)
         m_bOpaqueBackground = HfcIsOpaqueRun(m_pBackground->Row(row), m_pBackground->GetWidth());
-    m_pLcdFont = GetBitmap("LcdChar");
+    m_pLcdFont = GetBitmap(kListBitmapName[kBmpLcdFont]);
     m_pLcdFontWhite = smallFont;
     m_uFrameColour = kProgramListFrameColour;
     m_uHoldColour = kProgramListHoldColour;

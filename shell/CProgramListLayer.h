@@ -26,6 +26,7 @@
 // library (CBankList) is the library window's.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -104,6 +105,9 @@ public:
     bool Create(CHfcWindow* window);
     using CBaseLayer::Create;
     bool OnCreate() override;
+    // The bitmaps the list draws in the colour scheme (0 to 2), in the order
+    // OnCreate takes them.
+    static std::vector<std::string> GetBitmapNames(int scheme);
     // Takes the view mode, the information and the category hold from the
     // library's list information, selects program 0 and favourite 0; draws
     // nothing (OnCreate refreshes the page next).

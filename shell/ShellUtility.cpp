@@ -15,13 +15,18 @@ void DrawLogo(CHfcDrawContext* ctx, int width)
 {
     if (ctx == nullptr)
         return;
-    // The white scheme takes the dark logo; the other two the light one.
-    CHfcBmp* logo = GetBitmap(g_sGlobal.iBackgroundColourInUse == 2 ? "LogoTl2EditorBlack" : "LogoTl2Editor");
+    CHfcBmp* logo = GetBitmap(LogoBitmapName(g_sGlobal.iBackgroundColourInUse));
     if (logo == nullptr || logo->IsEmpty())
         return;
     const int w = logo->GetWidth();
     const int h = logo->GetHeight();
     ctx->CopyBmp(width - kLogoMargin - w, kLogoMargin, w, h, logo, 0, 0);
+}
+
+const char* LogoBitmapName(int scheme)
+{
+    // The white scheme takes the dark logo; the other two the light one.
+    return scheme == 2 ? "LogoTl2EditorBlack" : "LogoTl2Editor";
 }
 
 void GetFrameClientRect(tagHfcRect* rect)

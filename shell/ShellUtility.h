@@ -20,6 +20,8 @@ constexpr int kLogoMargin = 5;
 // pixels from `width` and its top 5 pixels down. Nothing without a context
 // or a bitmap.
 void DrawLogo(CHfcDrawContext* ctx, int width);
+// The bitmap DrawLogo draws in the colour scheme (0 to 2).
+const char* LogoBitmapName(int scheme);
 
 // The frame window's client rectangle: the main display, where the frame
 // has no window of its own. Without a frame (start-up, tests), the main

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 // Larger images than this are refused rather than risking a huge allocation.
@@ -82,16 +83,29 @@ bool CHfcBmp::LoadPNG(const char* name, unsigned char* buffer, size_t size)
 {
     (void)buffer;
     (void)size;
+    const std::string path = FindPNG(name);
+    return !path.empty() && LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+std::string CHfcBmp::FindPNG(const char* name)
+{
     if (name == nullptr)
-        return false;
+        return std::string();
     char resource[256];
     int n = std::snprintf(resource, sizeof(resource), "%s.png", name);
     if (n < 0 || n >= static_cast<int>(sizeof(resource)))
-        return false;
-    const std::string path = HfcFindResource(resource);
-    if (path.empty() || path.size() > 1023)
-        return false;
-    return LoadPNGFromFile(path.c_str(), nullptr, 0);
+        return std::string();
+    std::string path = HfcFindResource(resource);
+    return path.size() > 1023 ? std::string() : path;
+}
+
+void CHfcBmp::Swap(CHfcBmp& other)
+{
+    std::swap(m_iWidth, other.m_iWidth);
+    std::swap(m_iHeight, other.m_iHeight);
+    std::swap(m_iLockCount, other.m_iLockCount);
+    std::swap(m_bPreMultiplied, other.m_bPreMultiplied);
+    std::swap(m_pPixels, other.m_pPixels);
 }
 
 bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data)

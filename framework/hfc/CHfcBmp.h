@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 class CHfcBmp {
 public:
@@ -26,6 +27,11 @@ public:
 
     // Decodes at most `size` bytes; a truncated image fails cleanly.
     bool LoadPNGFromMemory(const unsigned char* data, size_t size);
+    // The path of the resource "<name>.png" that LoadPNG(name) reads, or
+    // empty when there is none.
+    static std::string FindPNG(const char* name);
+    // Exchanges the two bitmaps' pixels, sizes and states.
+    void Swap(CHfcBmp& other);
 
     int GetWidth() const { return m_iWidth; }
     int GetHeight() const { return m_iHeight; }

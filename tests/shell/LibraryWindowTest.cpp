@@ -146,8 +146,9 @@ TEST_F(LibraryWindowTest, CreationGivesTheWindowItsIdTitleLibraryAndPages)
 }
 
 // A new library window reads only what its first page draws: the program
-// list's and the tabs' bitmaps in the colour scheme in use. The global page's
-// background comes with the page, and no other scheme's picture is read.
+// list's and the tabs' bitmaps in the colour scheme in use, the ones the
+// editor reads ahead for it. The global page's background comes with the
+// page, and no other scheme's picture is read.
 TEST_F(LibraryWindowTest, ANewLibraryReadsOnlyTheBitmapsOfThePageItShows)
 {
     struct Case {
@@ -180,9 +181,15 @@ TEST_F(LibraryWindowTest, ANewLibraryReadsOnlyTheBitmapsOfThePageItShows)
         ASSERT_NE(CResourceManager::CreateInstance(false), nullptr);
         g_sGlobal.iBackgroundColourInUse = c.scheme;
         CLibraryWindow* w = OpenNew();
+        // Its first tick draws the tabs' background and logo.
+        Settle();
         EXPECT_EQ(read("BG_"), c.first);
         // Of the white LCD fonts the list draws the plain one only.
         EXPECT_EQ(read("LcdCharWhite"), std::vector<std::string>{"LcdCharWhite"});
+        // What the editor reads ahead for its first window is just that.
+        std::vector<std::string> ahead = CLibraryWindow::GetFirstPageBitmapNames(c.scheme);
+        std::sort(ahead.begin(), ahead.end());
+        EXPECT_EQ(read(""), ahead);
         Click(w, 130, 20);
         ASSERT_EQ(w->GetCurrentPage(), 1);
         std::vector<std::string> both = c.first;
