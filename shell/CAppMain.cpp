@@ -293,8 +293,8 @@ bool CAppMain::Initialize()
             g_sGlobal.aiClipboardType[i] = CHfcClipboard::RegisterType(m_pClipboardType[i]);
 
         // Without the registry the windows draw no bitmaps; the editor still
-        // starts. What the first library window draws is read meanwhile, on
-        // a thread of the registry's, while the menus, the services and the
+        // starts. The bitmaps the first library window draws are read ahead,
+        // on a worker of the registry, while the menus, the services and the
         // window are made.
         if (CResourceManager* registry = CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false))
             registry->Prefetch(CLibraryWindow::GetFirstPageBitmapNames(g_sGlobal.iBackgroundColourInUse));
