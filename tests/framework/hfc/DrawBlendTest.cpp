@@ -30,6 +30,12 @@ struct BlendCase {
     uint32_t dst;
     uint32_t expected;
 };
+
+// A row of source pixels whose alpha is given per column.
+struct RowCase {
+    const char* name;
+    uint32_t (*alpha)(int column);
+};
 }  // namespace
 
 TEST(DrawBlend, CopyBmpFollowsTheFixedPointFormula)
@@ -69,18 +75,14 @@ TEST(DrawBlend, RowsOfEveryKindFollowTheFormulaPixelForPixel)
         const uint32_t a = std::min<uint32_t>(255, (((d >> 24) * 256 + 255) + static_cast<uint32_t>(a16)) >> 8);
         return out | (a << 24);
     };
-    struct Case {
-        const char* name;
-        uint32_t (*alpha)(int column);
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         {"opaque", [](int) { return 255u; }},
         {"transparent", [](int) { return 0u; }},
         {"mixed", [](int column) { return column % 4 == 0 ? 255u : static_cast<uint32_t>(column * 37) % 256; }},
         {"opaque but the last", [](int column) { return column == 63 ? 254u : 255u; }},
     };
     constexpr int kWidth = 64;
-    for (const Case& c : cases) {
+    for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
         CHfcBmp src;
         src.Create(kWidth, 1);
@@ -294,17 +296,13 @@ TEST(DrawWindowContext, CopiesCompositeOverThePort)
 // one give: opaque rows replace the port, transparent rows leave it.
 TEST(DrawWindowContext, RowsCopyAsTheirPixelsDo)
 {
-    struct Case {
-        const char* name;
-        uint32_t (*alpha)(int column);
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         {"opaque", [](int) { return 255u; }},
         {"transparent", [](int) { return 0u; }},
         {"mixed", [](int column) { return static_cast<uint32_t>(column * 53) % 256; }},
     };
     constexpr int kWidth = 40;
-    for (const Case& c : cases) {
+    for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
         CHfcBmp src;
         src.Create(kWidth, 1);
