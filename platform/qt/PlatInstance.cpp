@@ -1,22 +1,27 @@
-// One editor per user: the running editor's hand-over socket (QLocalServer)
-// and a later start's side of it (QLocalSocket, blocking: the later start
-// has no loop running yet).
+// One editor per user: the running editor's hand-over socket and a later
+// start's side of it, on a Unix-domain socket in the user's private folder.
+// The running editor serves it from the loop (socket notifiers); a later
+// start talks to it blocking, with time-outs (it has no loop running yet).
+// Plain sockets rather than Qt's local sockets: Qt's network library would
+// cost every start a few milliseconds of loading before the first window.
 #include "platform/qt/PlatInstance.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
-#include <QByteArray>
-#include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/core/PlatInstanceFolder.h"
@@ -38,8 +43,13 @@ constexpr int kMaxConnections = 8;
 constexpr int kRetryMs = 50;
 constexpr char kAnswer = 'K';
 
+using Clock = std::chrono::steady_clock;
+
 struct InstanceState {
-    QLocalServer* server = nullptr;
+    int listener = -1;
+    std::string path;
+    // The listener's notifier; the connections are its children.
+    QSocketNotifier* listening = nullptr;
     int lock = -1;
     int connections = 0;
     PlatInstanceReceiver receiver;
@@ -51,44 +61,97 @@ InstanceState& State()
     return s;
 }
 
-QString SocketName(const std::string& path)
+bool FillAddress(const std::string& path, sockaddr_un* address)
 {
-    // The bytes of the path, as the file system holds them.
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    std::memset(address, 0, sizeof(*address));
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address->sun_path))
+        return false;
+    std::memcpy(address->sun_path, path.data(), path.size());
+    return true;
+}
+
+// Until the descriptor is ready for the events or the time is over: false
+// for the time over (or an error of poll itself).
+bool WaitFor(int fd, short events, Clock::time_point until)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0)));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
 }
 
 // ---- The later start's side
 
 enum class Sent { kTaken, kRefused, kNoServer, kNotUser, kNoAnswer };
 
-Sent SendOne(const std::string& path, const std::string& message, int answerMs, pid_t* peer)
+// A connected socket (non-blocking), or -1 when nobody listens there.
+int Connect(const std::string& path)
 {
-    QLocalSocket socket;
-    socket.connectToServer(SocketName(path));
-    if (!socket.waitForConnected(kConnectMs))
-        return Sent::kNoServer;
-    // Our own folder, but a file there could still be anyone's socket.
-    if (!PlatSocketPeerIsUser(static_cast<int>(socket.socketDescriptor()), ::geteuid(), peer)) {
-        socket.abort();
-        return Sent::kNotUser;
+    sockaddr_un address;
+    if (!FillAddress(path, &address))
+        return -1;
+    const auto until = Clock::now() + std::chrono::milliseconds(kConnectMs);
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        // A full queue of connections empties as the editor takes them.
+        if ((error != EAGAIN && error != EINTR) || Clock::now() >= until)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    socket.write(message.data(), static_cast<qint64>(message.size()));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(kWriteMs))
-            break;
-    if (socket.bytesToWrite() > 0)
+}
+
+Sent Exchange(int fd, const std::string& message, int answerMs)
+{
+    const auto written = Clock::now() + std::chrono::milliseconds(kWriteMs);
+    for (size_t done = 0; done < message.size();) {
+        const ssize_t n = ::send(fd, message.data() + done, message.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, written))
+            continue;
         return Sent::kRefused;
+    }
     // Only the answer says the files were taken: an editor that is stopped
     // or hung holds the connection open and opens nothing.
-    if (!socket.waitForReadyRead(answerMs))
-        return socket.state() == QLocalSocket::ConnectedState ? Sent::kNoAnswer : Sent::kRefused;
+    if (!WaitFor(fd, POLLIN, Clock::now() + std::chrono::milliseconds(answerMs)))
+        return Sent::kNoAnswer;
     char answer = 0;
-    return socket.read(&answer, 1) == 1 && answer == kAnswer ? Sent::kTaken : Sent::kRefused;
+    ssize_t n = 0;
+    do
+        n = ::recv(fd, &answer, 1, 0);
+    while (n < 0 && errno == EINTR);
+    return n == 1 && answer == kAnswer ? Sent::kTaken : Sent::kRefused;
+}
+
+Sent SendOne(const std::string& path, const std::string& message, int answerMs, pid_t* peer)
+{
+    const int fd = Connect(path);
+    if (fd < 0)
+        return Sent::kNoServer;
+    // Our own folder, but a file there could still be anyone's socket.
+    const Sent sent = PlatSocketPeerIsUser(fd, ::geteuid(), peer) ? Exchange(fd, message, answerMs) : Sent::kNotUser;
+    ::close(fd);
+    return sent;
 }
 
 // Sends the messages from *next on; *next is the first not taken.
-Sent SendAll(const std::string& path, const std::vector<std::string>& messages, int answerMs, size_t* next,
-             pid_t* peer)
+Sent SendAll(const std::string& path, const std::vector<std::string>& messages, int answerMs, size_t* next, pid_t* peer)
 {
     while (*next < messages.size()) {
         const Sent sent = SendOne(path, messages[*next], answerMs, peer);
@@ -112,94 +175,131 @@ std::string HandedNote(size_t items, size_t skipped, pid_t peer)
 
 // ---- The running editor's side
 
-struct Connection {
-    std::string buffer;
-    bool done = false;
+// One accepted connection: its socket, what it has sent, its time limit.
+class CConnection : public QObject {
+public:
+    CConnection(int fd, QObject* parent) : QObject(parent), m_iFd(fd), m_mReadable(fd, QSocketNotifier::Read, this)
+    {
+        ++State().connections;
+        QObject::connect(&m_mReadable, &QSocketNotifier::activated, this, [this] { Read(); });
+        m_mTimer.setSingleShot(true);
+        QObject::connect(&m_mTimer, &QTimer::timeout, this, [this] { Drop(); });
+        m_mTimer.start(kMessageMs);
+    }
+    ~CConnection() override
+    {
+        Close();
+        --State().connections;
+    }
+
+    void Read()
+    {
+        if (m_iFd < 0)
+            return;
+        // What has arrived, and whether the peer has ended its side.
+        bool ended = false;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(m_iFd, chunk, sizeof(chunk), 0);
+            if (n > 0) {
+                m_sBuffer.append(chunk, static_cast<size_t>(n));
+                if (m_sBuffer.size() > kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize) {
+                    Drop();
+                    return;
+                }
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        std::vector<std::string> items;
+        size_t used = 0;
+        switch (PlatHandOverDecode(m_sBuffer.data(), m_sBuffer.size(), &items, &used)) {
+        case PlatHandOverParse::kNeedMore:
+            // Gone before the message was whole: nothing more to come.
+            if (ended)
+                Drop();
+            return;
+        case PlatHandOverParse::kMalformed: Drop(); return;
+        case PlatHandOverParse::kComplete: break;
+        }
+        // One message per connection: more than that is no message of ours.
+        if (used == m_sBuffer.size()) {
+            (void)::send(m_iFd, &kAnswer, 1, MSG_NOSIGNAL);
+            // From the loop, not from inside the notifier: the receiver may
+            // open windows and run dialogs.
+            PlatPostToMainThread([items = std::move(items)] {
+                if (State().receiver)
+                    State().receiver(items);
+            });
+        }
+        Drop();
+    }
+
+private:
+    void Close()
+    {
+        if (m_iFd < 0)
+            return;
+        m_mReadable.setEnabled(false);
+        m_mTimer.stop();
+        ::close(m_iFd);
+        m_iFd = -1;
+    }
+    void Drop()
+    {
+        Close();
+        deleteLater();
+    }
+
+    int m_iFd;
+    QSocketNotifier m_mReadable;
+    QTimer m_mTimer;
+    std::string m_sBuffer;
 };
 
-void Drop(QLocalSocket* socket)
-{
-    socket->abort();
-    socket->deleteLater();
-}
-
-void Read(QLocalSocket* socket, Connection& connection, QTimer* timer)
-{
-    if (connection.done)
-        return;
-    const QByteArray bytes = socket->readAll();
-    connection.buffer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (connection.buffer.size() > kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize) {
-        Drop(socket);
-        return;
-    }
-    std::vector<std::string> items;
-    size_t used = 0;
-    switch (PlatHandOverDecode(connection.buffer.data(), connection.buffer.size(), &items, &used)) {
-    case PlatHandOverParse::kNeedMore: return;
-    case PlatHandOverParse::kMalformed: Drop(socket); return;
-    case PlatHandOverParse::kComplete: break;
-    }
-    connection.done = true;
-    timer->stop();
-    // One message per connection: more than that is no message of ours.
-    if (used != connection.buffer.size()) {
-        Drop(socket);
-        return;
-    }
-    socket->write(&kAnswer, 1);
-    socket->disconnectFromServer();  // once the answer is out
-    // From the loop, not from inside the socket's signal: the receiver may
-    // open windows and run dialogs.
-    PlatPostToMainThread([items = std::move(items)] {
-        if (State().receiver)
-            State().receiver(items);
-    });
-}
-
-void Accept(QLocalSocket* socket)
+void Accept()
 {
     InstanceState& s = State();
-    if (socket == nullptr)
-        return;
-    if (s.connections >= kMaxConnections ||
-        !PlatSocketPeerIsUser(static_cast<int>(socket->socketDescriptor()), ::geteuid())) {
-        Drop(socket);
-        return;
+    for (;;) {
+        const int fd = ::accept4(s.listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (s.connections >= kMaxConnections || !PlatSocketPeerIsUser(fd, ::geteuid())) {
+            ::close(fd);
+            continue;
+        }
+        auto* connection = new CConnection(fd, s.listening);
+        // What arrived with the connection is read at once.
+        connection->Read();
     }
-    ++s.connections;
-    QObject::connect(socket, &QObject::destroyed, [] { --State().connections; });
-    auto connection = std::make_shared<Connection>();
-    auto* timer = new QTimer(socket);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, socket, [socket] { Drop(socket); });
-    QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                     [socket, connection, timer] { Read(socket, *connection, timer); });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
-    timer->start(kMessageMs);
-    if (socket->bytesAvailable() > 0)
-        Read(socket, *connection, timer);
 }
 
 bool Listen(const std::string& path, std::string* why)
 {
     InstanceState& s = State();
-    auto* server = new QLocalServer;
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // Bound at the path itself, not renamed into place: the bind decides
     // whether the place is free.
-    server->setSocketOptions(QLocalServer::NoOptions);
-    server->setMaxPendingConnections(kMaxConnections);
-    if (!server->listen(SocketName(path))) {
-        *why = "cannot listen at " + path + ": " + server->errorString().toStdString();
-        delete server;
+    if (fd < 0 || !FillAddress(path, &address) ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, kMaxConnections) != 0) {
+        *why = "cannot listen at " + path + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (server->hasPendingConnections())
-            Accept(server->nextPendingConnection());
-    });
-    s.server = server;
+    s.listener = fd;
+    s.path = path;
+    s.listening = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
     return true;
 }
 
@@ -209,7 +309,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
 {
     InstanceState& s = State();
     std::string folder, why;
-    if (s.server != nullptr || s.lock >= 0) {
+    if (s.listener >= 0 || s.lock >= 0) {
         *note = "this process runs the editor already";
         return PlatInstanceRole::kRunning;
     }
@@ -243,7 +343,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
                 *note = HandedNote(count, skipped, peer);
                 return PlatInstanceRole::kHandedOver;
             }
-            QLocalServer::removeServer(SocketName(path));
+            (void)::unlink(path.c_str());
             if (!Listen(path, &why)) {
                 PlatInstanceUnlock(lock);
                 *note = "later starts open editors of their own: " + why;
@@ -253,7 +353,8 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             *note = "listening at " + path;
             return PlatInstanceRole::kRunning;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         const Sent sent = SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &peer);
         if (sent == Sent::kTaken) {
             *note = HandedNote(count, skipped, peer);
@@ -289,12 +390,15 @@ void PlatInstanceSetReceiver(PlatInstanceReceiver receiver)
 void PlatInstanceStopListening()
 {
     InstanceState& s = State();
-    if (s.server == nullptr)
+    if (s.listener < 0)
         return;
-    // Closing removes the socket; the connections are the server's children.
-    s.server->close();
-    delete s.server;
-    s.server = nullptr;
+    // The connections go with the listener's notifier, their parent.
+    delete s.listening;
+    s.listening = nullptr;
+    ::close(s.listener);
+    s.listener = -1;
+    (void)::unlink(s.path.c_str());
+    s.path.clear();
 }
 
 void PlatInstanceEnd()
