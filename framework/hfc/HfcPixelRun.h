@@ -1,7 +1,7 @@
-#pragma once
 // Tests over a run of 0xAARRGGBB pixels that let the bitmap copies take a
 // whole row at once: the loops are branch-free, so the compiler checks
 // several pixels per step.
+#pragma once
 #include <cstdint>
 
 // Every pixel's alpha is 255 (true for an empty run).
