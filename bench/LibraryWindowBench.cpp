@@ -2,9 +2,11 @@
 // the load, the pages made and the first whole draw of the program list,
 // composed into the window. Beside it the full redraw of the list (a page
 // change or a change of view) and the tick of an idle library window, which
-// must cost next to nothing, and a change of page by its tabs.
+// must cost next to nothing, a change of page by its tabs, and the first
+// opening of each editing page and tool window in a run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,13 +29,18 @@
 #include "pages/CGlobalEditCcMapPageLayer.h"
 #include "pages/CGlobalEditGlobalPageLayer.h"
 #include "pages/CGlobalEditLayer.h"
+#include "pages/CProgramEditLayer.h"
+#include "pages/CProgramEditWindow.h"
 #include "platform/qt/PlatEventLoop.h"
 #include "shell/AppGlobal.h"
 #include "shell/CFileManager.h"
 #include "shell/CLibraryWindow.h"
 #include "shell/CMdiFrameWindow.h"
+#include "shell/CMidiMonitorWindow.h"
 #include "shell/CProgramListLayer.h"
 #include "shell/CResourceManager.h"
+#include "shell/CStatusLogWindow.h"
+#include "shell/CVersionInfoWindow.h"
 #include "shell/LibraryPageFactory.h"
 
 namespace {
@@ -283,5 +290,109 @@ void BM_IdleGlobalPageTick(benchmark::State& state)
     CloseGlobalPage(window);
 }
 BENCHMARK(BM_IdleGlobalPageTick)->Unit(benchmark::kMicrosecond);
+
+// ---- The first opening of each editing page and tool window in a run:
+// before each opening the bitmap registry is made anew, so that the page
+// reads its bitmaps as in a new run (what the library window drew is read
+// again for it first). Timed from the command to the page drawn by its
+// first tick and painted.
+
+struct tagOpening {
+    const char* pName;
+    // Needs the program editor of program 1 open first (not timed).
+    bool bProgram;
+    // Needs the global page shown first (not timed).
+    bool bGlobal;
+    void (*pfnOpen)(CLibraryWindow* library, CProgramEditLayer* program);
+};
+
+CProgramEditLayer* ProgramPage(CLibraryWindow* library)
+{
+    auto* editor = dynamic_cast<CProgramEditWindow*>(library->GetProgramListLayer()->GetEditWindow(0));
+    return editor != nullptr ? editor->GetPage() : nullptr;
+}
+
+// clang-format off
+const tagOpening kOpenings[] = {
+    {"program", false, false, [](CLibraryWindow* library, CProgramEditLayer*) { library->GetProgramListLayer()->OpenEditWindow(0); }},
+    {"timbre synth", true, false, [](CLibraryWindow*, CProgramEditLayer* page) { page->OpenTimbreEditWindow(0); }},
+    {"timbre EQ", true, false, [](CLibraryWindow*, CProgramEditLayer* page) { page->OpenTimbreEqEditWindow(0); }},
+    {"arpeggiator", true, false, [](CLibraryWindow*, CProgramEditLayer* page) { page->OpenArpEditWindow(); }},
+    {"vocoder", true, false, [](CLibraryWindow*, CProgramEditLayer* page) { page->OpenVocoderEditWindow(); }},
+    {"master effects", true, false, [](CLibraryWindow*, CProgramEditLayer* page) { page->OpenMfxEditWindow(); }},
+    {"global", false, false, [](CLibraryWindow* library, CProgramEditLayer*) { library->ChangeCurrentPage(1, false); }},
+    {"CC map", false, true, [](CLibraryWindow* library, CProgramEditLayer*) {
+         if (auto* frame = dynamic_cast<CGlobalEditLayer*>(library->GetGlobalEditLayer()))
+             frame->ChangePage(1);
+     }},
+    {"MIDI monitor", false, false, [](CLibraryWindow*, CProgramEditLayer*) { CMidiMonitorWindow::Open(g_sGlobal.pFrameWindow); }},
+    {"status log", false, false, [](CLibraryWindow*, CProgramEditLayer*) { CStatusLogWindow::Open(g_sGlobal.pFrameWindow); }},
+    {"version", false, false, [](CLibraryWindow*, CProgramEditLayer*) { CVersionInfoWindow::Open(g_sGlobal.pFrameWindow); }},
+};
+// clang-format on
+
+// The window's pending work, its tick and what Qt has to paint.
+void TickAndPaint()
+{
+    tagShell& shell = Shell();
+    PlatProcessPendingEvents();
+    shell.pTimer->OnPslTimer(shell.pTimer->GetMainTimerId());
+    PlatProcessPendingEvents();
+}
+
+void BM_FirstOpeningOfAPage(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const tagOpening& opening = kOpenings[state.range(0)];
+    state.SetLabel(opening.pName);
+    static tagLibraryPageFactory factory{};
+    FillEditorPageFactory(&factory);
+    SetLibraryPageFactory(&factory);
+    tagShell& shell = Shell();
+    for (auto _ : state) {
+        CResourceManager::DestroyInstance();
+        CResourceManager::CreateInstance(false);
+        CLibraryWindow* library = OpenOrSkip(state);
+        if (library == nullptr)
+            break;
+        CProgramEditLayer* program = nullptr;
+        if (opening.bProgram) {
+            library->GetProgramListLayer()->OpenEditWindow(0);
+            TickAndPaint();
+            program = ProgramPage(library);
+        }
+        if (opening.bGlobal) {
+            library->ChangeCurrentPage(1, false);
+            TickAndPaint();
+        }
+        if ((opening.bProgram && program == nullptr) || (opening.bGlobal && library->GetGlobalEditLayer() == nullptr)) {
+            state.SkipWithError("the page to open it from did not open");
+            shell.Close(library);
+            break;
+        }
+        const int windows = shell.pFrame->GetWindowCount();
+        const Clock::time_point start = Clock::now();
+        opening.pfnOpen(library, program);
+        TickAndPaint();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        // A new window, or the global page (with the CC map as its sheet).
+        auto* global = dynamic_cast<CGlobalEditLayer*>(library->GetGlobalEditLayer());
+        if (shell.pFrame->GetWindowCount() <= windows &&
+            (library->GetCurrentPage() != 1 || global == nullptr || (opening.bGlobal && global->GetCurrentPage() != 1)))
+            state.SkipWithError("nothing opened");
+        for (CBaseWindow* tool : {static_cast<CBaseWindow*>(g_sGlobal.pMidiMonitorWindow),
+                                  static_cast<CBaseWindow*>(g_sGlobal.pStatusLogWindow),
+                                  static_cast<CBaseWindow*>(g_sGlobal.pVersionInfoWindow)})
+            if (tool != nullptr)
+                tool->CHfcWindow::Destroy();
+        shell.Close(library);
+    }
+    SetLibraryPageFactory(nullptr);
+}
+BENCHMARK(BM_FirstOpeningOfAPage)
+    ->DenseRange(0, static_cast<int>(sizeof(kOpenings) / sizeof(kOpenings[0])) - 1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

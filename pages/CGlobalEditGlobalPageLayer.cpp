@@ -51,7 +51,7 @@ bool CGlobalEditGlobalPageLayer::OnCreate()
             AddField(i, x, y, kGlobalScaleChars);
         } else {
             const char* name = GetGlobalParameterName(entry.iGroup, entry.iIndex);
-            AddText(i, x, y, name != nullptr ? name : "", m_pFontLcdCharWhite, m_pFontLcdCharWhiteDim,
+            AddText(i, x, y, name != nullptr ? name : "", GetFontLcdCharWhite(), GetFontLcdCharWhiteDim(),
                     kGlobalEditKindName);
             AddField(i, x + m_iValueOffset, y, kGlobalFieldChars);
         }
@@ -90,14 +90,14 @@ void CGlobalEditGlobalPageLayer::AddField(int entry, int x, int y, int chars)
     c->SetBackOffset(false, x + kGlobalSheetBackX, y + kGlobalSheetBackY);
     const tagCustomEditTextParam p{x,
                                    y,
-                                   m_pFontLcdCharWhiteBack,
+                                   GetFontLcdCharWhiteBack(),
                                    m_pBackground,
                                    chars,
                                    min,
                                    max,
-                                   m_pFontLcdCharWhiteSelected,
+                                   GetFontLcdCharWhiteSelected(),
                                    AdjustDragParameterWeight(min, max),
-                                   m_pFontLcdCharWhiteDim};
+                                   GetFontLcdCharWhiteDim()};
     if (!c->Create(&p, m_iControlCount, kGlobalEditKindField)) {
         delete c;
         return;

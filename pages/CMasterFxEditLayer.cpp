@@ -96,7 +96,7 @@ CCustomControl* CMasterFxEditLayer::CreateTableControl(const tagEditControlRow& 
         const int row = line.iEditKind % kRowsPerEffect;
         const int max = row == kRowType ? 17 : (row == kRowRibbon ? 19 : 0);
         const int weight = row == kRowType || row == kRowRibbon ? kFieldWeight : 1;
-        const tagCustomEditTextParam p{line.iX, line.iY, font, back, line.iWidth, 0, max, m_pFontLcdCharWhiteSelected,
+        const tagCustomEditTextParam p{line.iX, line.iY, font, back, line.iWidth, 0, max, GetFontLcdCharWhiteSelected(),
                                        weight,  dim};
         auto* c = new CCustomEditText;
         if (c->Create(&p, index, line.iEditKind))

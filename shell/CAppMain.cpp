@@ -315,8 +315,13 @@ bool CAppMain::Initialize()
             g_sGlobal.aiClipboardType[i] = CHfcClipboard::RegisterType(m_pClipboardType[i]);
 
         // Without the registry the windows draw no bitmaps; the editor still
-        // starts.
-        CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
+        // starts. The bitmaps the first library window draws are read ahead,
+        // on a worker of the registry, while the menus, the services and the
+        // window are made.
+        CResourceManager* registry = CEfResourceManagerSingleton<CResourceManager>::CreateInstance(false);
+        ColourScheme scheme = ColourScheme::Red;
+        if (registry != nullptr && GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
+            registry->Prefetch(CLibraryWindow::GetFirstPageBitmapNames(scheme));
 
         tagHfcXmlElement nib;
         if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))

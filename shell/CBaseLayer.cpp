@@ -40,10 +40,15 @@
 CBaseLayer::CBaseLayer()
 {
     SetWindowId(0, 0, 0, 0, 0, 0);
-    m_pFontLcdCharWhite = GetBitmap("LcdCharWhite");
-    m_pFontLcdCharWhiteDim = GetBitmap("LcdCharWhiteDim");
-    m_pFontLcdCharWhiteBack = GetBitmap("LcdCharWhiteBack");
-    m_pFontLcdCharWhiteSelected = GetBitmap("LcdCharWhiteSelected");
+}
+
+CHfcBmp* CBaseLayer::Font(FontIndex index) const
+{
+    static const char* const kNames[kFontCount] = {"LcdCharWhite", "LcdCharWhiteDim", "LcdCharWhiteBack",
+                                                   "LcdCharWhiteSelected"};
+    if (m_apFont[index] == nullptr)
+        m_apFont[index] = GetBitmap(kNames[index]);
+    return m_apFont[index];
 }
 
 CBaseLayer::~CBaseLayer()

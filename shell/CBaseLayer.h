@@ -210,11 +210,12 @@ public:
     void SetHoverCount(int count) { m_iHoverCount = count; }
     int GetDragX() const { return m_iDragX; }
     int GetDragY() const { return m_iDragY; }
-    // The LCD fonts every page may draw with.
-    CHfcBmp* GetFontLcdCharWhite() const { return m_pFontLcdCharWhite; }
-    CHfcBmp* GetFontLcdCharWhiteDim() const { return m_pFontLcdCharWhiteDim; }
-    CHfcBmp* GetFontLcdCharWhiteBack() const { return m_pFontLcdCharWhiteBack; }
-    CHfcBmp* GetFontLcdCharWhiteSelected() const { return m_pFontLcdCharWhiteSelected; }
+    // The LCD fonts every page may draw with, each taken from the bitmap
+    // registry when first asked for: a page loads only those it draws.
+    CHfcBmp* GetFontLcdCharWhite() const { return Font(kFontWhite); }
+    CHfcBmp* GetFontLcdCharWhiteDim() const { return Font(kFontWhiteDim); }
+    CHfcBmp* GetFontLcdCharWhiteBack() const { return Font(kFontWhiteBack); }
+    CHfcBmp* GetFontLcdCharWhiteSelected() const { return Font(kFontWhiteSelected); }
 
 protected:
     // ---- what the editing pages share for presses, block drags and popups
@@ -264,10 +265,6 @@ protected:
     CHfcBmp* m_pBackground = nullptr;
     tagWindowParam* m_pWindowParam = nullptr;
     CBaseWindow* m_pWindow = nullptr;
-    CHfcBmp* m_pFontLcdCharWhite = nullptr;
-    CHfcBmp* m_pFontLcdCharWhiteDim = nullptr;
-    CHfcBmp* m_pFontLcdCharWhiteBack = nullptr;
-    CHfcBmp* m_pFontLcdCharWhiteSelected = nullptr;
     bool m_bInitialized = false;
     uint8_t* m_pRecord = nullptr;
     std::vector<CCustomControl*> m_apCustomControl;
@@ -287,8 +284,12 @@ protected:
     int m_iControlUnderCursor = -1;
 
 private:
+    enum FontIndex { kFontWhite, kFontWhiteDim, kFontWhiteBack, kFontWhiteSelected, kFontCount };
+    CHfcBmp* Font(FontIndex index) const;
     // The program of the bank at the program index (program-set banks).
     void TakeProgram();
 
     CWindowManager* m_pRegistry = nullptr;  // the registry it is entered in
+    // The fonts taken so far (the registry keeps them; null: not yet).
+    mutable CHfcBmp* m_apFont[kFontCount] = {};
 };

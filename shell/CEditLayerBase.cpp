@@ -482,10 +482,10 @@ CCustomControl* CEditLayerBase::CreateTableControl(const tagEditControlRow& row,
         return nullptr;
     }
     case kEditCtlEditText: {
-        CHfcBmp* font = strip != nullptr ? strip : m_pFontLcdCharWhite;
+        CHfcBmp* font = strip != nullptr ? strip : GetFontLcdCharWhite();
         CHfcBmp* selected = row.pBitmap != nullptr ? GetBitmap((std::string(row.pBitmap) + "Selected").c_str())
-                                                   : m_pFontLcdCharWhiteSelected;
-        CHfcBmp* disabled = row.pBitmap != nullptr ? dim : m_pFontLcdCharWhiteDim;
+                                                   : GetFontLcdCharWhiteSelected();
+        CHfcBmp* disabled = row.pBitmap != nullptr ? dim : GetFontLcdCharWhiteDim();
         const tagCustomEditTextParam p{row.iX, row.iY, font, back, row.iWidth, min, max, selected, weight, disabled};
         auto* c = new CCustomEditText;
         if (c->Create(&p, index, row.iEditKind))
@@ -494,8 +494,8 @@ CCustomControl* CEditLayerBase::CreateTableControl(const tagEditControlRow& row,
         return nullptr;
     }
     case kEditCtlStaticText: {
-        CHfcBmp* font = strip != nullptr ? strip : m_pFontLcdCharWhite;
-        CHfcBmp* disabled = row.pBitmap != nullptr ? dim : m_pFontLcdCharWhiteDim;
+        CHfcBmp* font = strip != nullptr ? strip : GetFontLcdCharWhite();
+        CHfcBmp* disabled = row.pBitmap != nullptr ? dim : GetFontLcdCharWhiteDim();
         const tagCustomStaticTextParam p{row.iX, row.iY, row.iWidth, font, back, disabled};
         auto* c = new CCustomStaticText;
         if (c->Create(&p, index, row.iEditKind))

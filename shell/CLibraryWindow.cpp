@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "data/midi/CMidiManager.h"
 #include "data/model/CBank.h"
@@ -97,6 +98,14 @@ const tagLibraryPageFactory* GetLibraryPageFactory()
     return s_pFactory;
 }
 
+std::vector<std::string> CLibraryWindow::GetFirstPageBitmapNames(ColourScheme scheme)
+{
+    std::vector<std::string> names = CProgramListLayer::GetBitmapNames(scheme);
+    for (std::string& name : CPageSelectLayer::GetBitmapNames(scheme))
+        names.push_back(std::move(name));
+    return names;
+}
+
 void CLibraryWindow::SetStartupDoneHandler(StartupDoneHandler handler)
 {
     s_pfnStartupDone = handler;
@@ -185,15 +194,8 @@ void CLibraryWindow::CreatePageSelectLayer()
     m_pProgramListLayer->Create(this);
     // Layers join the window when they are made; only the page shown stays.
     RemoveLayer(m_pProgramListLayer, false);
-
-    if (s_pFactory != nullptr && s_pFactory->pfnCreateGlobalEditLayer != nullptr)
-        m_pGlobalEditLayer = s_pFactory->pfnCreateGlobalEditLayer(this);
-    if (m_pGlobalEditLayer == nullptr) {
-        auto* bare = new CBareGlobalPage;
-        bare->Create(kProgramListX, kProgramListY, kProgramListWidth, kProgramListHeight, this);
-        m_pGlobalEditLayer = bare;
-    }
-    RemoveLayer(m_pGlobalEditLayer, false);
+    // The global page is made when it is first shown (MakeGlobalPage): a
+    // library whose global settings are never looked at never loads them.
 
     auto* tabs = new CPageSelectLayer;
     tabs->Create(this);
@@ -208,6 +210,34 @@ void CLibraryWindow::CreatePageSelectLayer()
     SetMenuStatus(kMenuStatePrograms);
 }
 
+void CLibraryWindow::MakeGlobalPage()
+{
+    if (m_pGlobalEditLayer != nullptr)
+        return;
+    if (s_pFactory != nullptr && s_pFactory->pfnCreateGlobalEditLayer != nullptr)
+        m_pGlobalEditLayer = s_pFactory->pfnCreateGlobalEditLayer(this);
+    if (m_pGlobalEditLayer == nullptr) {
+        auto* bare = new CBareGlobalPage;
+        bare->Create(kProgramListX, kProgramListY, kProgramListWidth, kProgramListHeight, this);
+        m_pGlobalEditLayer = bare;
+    }
+    RemoveLayer(m_pGlobalEditLayer, false);
+    MakeGlobalSheets();
+}
+
+void CLibraryWindow::MakeGlobalSheets()
+{
+    if (s_pFactory != nullptr) {
+        if (s_pFactory->pfnCreateGlobalPageLayer != nullptr)
+            m_apGlobalPageLayer[0] = s_pFactory->pfnCreateGlobalPageLayer(this);
+        if (s_pFactory->pfnCreateCcMapPageLayer != nullptr)
+            m_apGlobalPageLayer[1] = s_pFactory->pfnCreateCcMapPageLayer(this);
+    }
+    for (CBaseLayer* sheet : m_apGlobalPageLayer)
+        if (sheet != nullptr)
+            RemoveLayer(sheet, false);
+}
+
 std::array<CBaseLayer*, 3> CLibraryWindow::PageLayers(int page) const
 {
     if (page == kPageGlobal)
@@ -219,6 +249,7 @@ std::array<CBaseLayer*, 3> CLibraryWindow::PageLayers(int page) const
 
 void CLibraryWindow::HidePageLayers(int page)
 {
+    m_bPageActive = false;
     for (CBaseLayer* layer : PageLayers(page)) {
         if (layer == nullptr)
             continue;
@@ -235,9 +266,11 @@ void CLibraryWindow::ShowPageLayers(int page)
             m_pProgramListLayer->Show(false);
             m_pProgramListLayer->OnActivate();
         }
+        m_bPageActive = true;
         SetMenuStatus(kMenuStatePrograms);
         return;
     }
+    MakeGlobalPage();
     if (m_pGlobalEditLayer != nullptr) {
         AddLayer(m_pGlobalEditLayer, false);
         m_pGlobalEditLayer->Show(false);
@@ -251,6 +284,7 @@ void CLibraryWindow::ShowPageLayers(int page)
         sheet->Show(false);
         sheet->OnActivate();
     }
+    m_bPageActive = true;
 }
 
 void CLibraryWindow::ChangeCurrentPage(int page, bool force)
@@ -289,28 +323,23 @@ void CLibraryWindow::ChangeGlobalPage(int, bool)
 {
     if (CDialogFlag::IsDialogShown())
         return;
-    DestroyGlobalSheets();
-    const bool showing = m_iCurrentPage == kPageGlobal && m_bPagesCreated;
-    if (showing) {
-        if (CHfcKey::sm_pInstance != nullptr)
-            CHfcKey::sm_pInstance->ReleaseFocus();
-        ReleaseFocus(nullptr);
-    }
-    if (s_pFactory != nullptr) {
-        if (s_pFactory->pfnCreateGlobalPageLayer != nullptr)
-            m_apGlobalPageLayer[0] = s_pFactory->pfnCreateGlobalPageLayer(this);
-        if (s_pFactory->pfnCreateCcMapPageLayer != nullptr)
-            m_apGlobalPageLayer[1] = s_pFactory->pfnCreateCcMapPageLayer(this);
-    }
-    for (CBaseLayer* sheet : m_apGlobalPageLayer) {
-        if (sheet == nullptr)
-            continue;
-        RemoveLayer(sheet, false);
-        if (!showing)
-            continue;
-        AddLayer(sheet, false);
-        sheet->Show(false);
-        sheet->OnActivate();
+    // A global page not yet shown has no sheets: they come with it.
+    if (m_pGlobalEditLayer != nullptr) {
+        DestroyGlobalSheets();
+        const bool showing = m_iCurrentPage == kPageGlobal && m_bPagesCreated;
+        if (showing) {
+            if (CHfcKey::sm_pInstance != nullptr)
+                CHfcKey::sm_pInstance->ReleaseFocus();
+            ReleaseFocus(nullptr);
+        }
+        MakeGlobalSheets();
+        for (CBaseLayer* sheet : m_apGlobalPageLayer) {
+            if (sheet == nullptr || !showing)
+                continue;
+            AddLayer(sheet, false);
+            sheet->Show(false);
+            sheet->OnActivate();
+        }
     }
     SetMenuStatus(kMenuStateGlobal);
     SetWindowTitle();
@@ -654,9 +683,13 @@ void CLibraryWindow::OnActivated()
         m_pPageSelectLayer->OnActivate();
     if (!m_bPagesCreated)
         return;
-    for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
-        if (layer != nullptr)
-            layer->OnActivate();
+    // A page shown since the window was last deactivated is active still:
+    // the new window's first page was activated (and drawn) as it was shown.
+    if (!m_bPageActive)
+        for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
+            if (layer != nullptr)
+                layer->OnActivate();
+    m_bPageActive = true;
     if (m_iCurrentPage == kPageProgramList && m_pProgramListLayer != nullptr && CHfcKey::sm_pInstance != nullptr)
         CHfcKey::sm_pInstance->SetFocus(m_pProgramListLayer, GetPlatWindow());
 }
@@ -669,6 +702,7 @@ void CLibraryWindow::OnDeactivated()
         for (CBaseLayer* layer : PageLayers(m_iCurrentPage))
             if (layer != nullptr)
                 layer->OnDeactivate();
+    m_bPageActive = false;
     // The base's own deactivation tells the main layer (the tabs) again.
     CBaseLayer* main = m_pMainLayer;
     m_pMainLayer = nullptr;

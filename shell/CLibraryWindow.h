@@ -32,9 +32,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/dispatch/CPslMessageDispatchListener.h"
 #include "shell/CBaseWindow.h"
+#include "shell/ColourScheme.h"
 
 class CBankList;
 class CFileManager;
@@ -61,13 +63,14 @@ public:
     // A new library: bank 1 with 200 cleared programs, bank 2 with the
     // initial global data, then the pages.
     void CreateNewBankList();
-    // The program list, the global page and the page tabs (the main
-    // layer), page 0 or 1 shown, menu state 1.
+    // The program list and the page tabs (the main layer), page 0 or 1
+    // shown, menu state 1. The global page and its sheets are made when the
+    // page is first shown.
     void CreatePageSelectLayer();
     // Page 0 or 1 (page tabs); nothing for the page shown unless forced.
     void ChangeCurrentPage(int page, bool force);
     // The two sheets of the global page made anew (window message 25);
-    // both arguments are not used.
+    // nothing while the page was never shown. Both arguments are not used.
     void ChangeGlobalPage(int unused1, bool unused2);
 
     // Filling a new window; false: the caller destroys the window.
@@ -140,6 +143,9 @@ public:
     bool OnCreate() override;
     void OnDestroy() override;
     bool OnClose() override;
+    // The tabs and the page shown are activated (the page only when it is
+    // not active yet: it is activated as it is shown), the keyboard focus
+    // goes to the program list; deactivated likewise.
     void OnActivated() override;
     void OnDeactivated() override;
     // Under "TimerSemaphore", while shown with its pages: the page tabs and
@@ -168,6 +174,10 @@ public:
     static CLibraryWindow* FindWindowOfFile(CMdiFrameWindow* frame, const std::string& path,
                                             const CLibraryWindow* except = nullptr);
 
+    // The bitmaps a new window draws first, in the colour scheme: its
+    // program list's, then its tabs', in the order they are taken.
+    static std::vector<std::string> GetFirstPageBitmapNames(ColourScheme scheme);
+
     // What the application does once the first library window is ready
     // (its start-up receive included): set by the application object.
     using StartupDoneHandler = void (*)();
@@ -185,6 +195,11 @@ private:
     void HidePageLayers(int page);
     void ShowPageLayers(int page);
     void DestroyGlobalSheets();
+    // The global page's frame and sheets, made (not shown) on the first
+    // showing of the page; nothing when they exist.
+    void MakeGlobalPage();
+    // New sheets for the global page (not shown).
+    void MakeGlobalSheets();
     // The tick (or idle tick) of the page tabs and the page shown, under
     // "TimerSemaphore", while the window is shown with its pages.
     void TickPages(void (CBaseLayer::*tick)());
@@ -210,6 +225,9 @@ private:
 
     CBankList* m_pBankList = nullptr;
     bool m_bPagesCreated = false;
+    // The page shown was activated (OnActivate) since it was shown or the
+    // window was last deactivated.
+    bool m_bPageActive = false;
     bool m_bAcceptModify = true;
     bool m_bClosing = false;
     // The start-up receive (dispatch message 30) is running.

@@ -18,12 +18,17 @@
 #include "shell/CLibraryWindow.h"
 #include "shell/CSemaphoreLock.h"
 #include "shell/LibraryWindowLayout.h"
+#include "shell/ShellUtility.h"
 
 namespace {
 
 // A drag begins once the pointer has left the press point this far
 // (|dx| + |dy|).
 constexpr int kDragDistance = 4;
+
+// The tabs' background page and their frame strip.
+constexpr char kPageName[] = "PageSelect";
+constexpr char kTabStripName[] = "BitmapListPageSelectTab";
 
 // The tabs only take clicks and drags: their pictures are the frame strip
 // under them, so they draw nothing of their own (and clear nothing).
@@ -90,13 +95,18 @@ bool CPageSelectLayer::Create(CHfcWindow* window)
     return created;
 }
 
+std::vector<std::string> CPageSelectLayer::GetBitmapNames(ColourScheme scheme)
+{
+    return {GetPageBackgroundName(kPageName, scheme), kTabStripName, GetColourSchemeLogo(scheme)};
+}
+
 bool CPageSelectLayer::OnCreate()
 {
-    LoadBackground("PageSelect");
+    LoadBackground(kPageName);
     m_iNextControlIndex = 0;
 
     tagCustomBitmapListParam strip = sm_mBitmapListParam;
-    strip.pBmpStrip = GetBitmap("BitmapListPageSelectTab");
+    strip.pBmpStrip = GetBitmap(kTabStripName);
     strip.pBmpBack = GetBackground();
     m_pBitmapList = new CCustomBitmapList;
     if (m_pBitmapList->Create(&strip, m_iNextControlIndex, 0)) {

@@ -18,10 +18,13 @@
 // from another thread and then only posts window message 24 to the layer.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "controls/CCustomBitmapList.h"
 #include "controls/CCustomPageButton.h"
 #include "shell/CBaseLayer.h"
+#include "shell/ColourScheme.h"
 
 class CBlockData;
 class CHfcDragFlavor;
@@ -48,6 +51,9 @@ public:
     bool Create(CHfcWindow* window);
     using CBaseLayer::Create;
     bool OnCreate() override;
+    // The bitmaps the tabs draw in the colour scheme, as OnCreate and the
+    // first drawing take them.
+    static std::vector<std::string> GetBitmapNames(ColourScheme scheme);
     // The two "PAGE" tabs; both controls show the current page.
     void ValueInitialize();
     bool OnDestroy() override;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/model/CBank.h"
@@ -24,6 +25,7 @@
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcPopupMenu.h"
+#include "framework/hfc/HfcPixelRun.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CPopupMenu.h"
 #include "framework/services/CTNWResource.h"
@@ -59,6 +61,12 @@ constexpr char kNoCategory[] = "------";
 constexpr char kNoProgram[] = "------------";
 // The category-hold menu: ids 1 to 4.
 constexpr const char* kCategoryHoldItems[4] = {"Off", "Category", "Assign", "Programmer"};
+
+// The list's bitmaps, in the order OnCreate takes them (the background
+// between the buttons and the LCD font).
+enum ListBitmap { kBmpSwitch, kBmpLargeFont, kBmpSmallFont, kBmpPopup, kBmpFunction, kBmpEdit, kBmpLcdFont, kBmpCount };
+const char* const kListBitmapName[kBmpCount] = {"SwitchOnOff",    "LcdCharLargeWhite", "LcdCharWhite", "ButtonPopup",
+                                                "ButtonFunction", "ButtonEditLarge",   "LcdChar"};
 
 // Sets or clears bits of a cell's flag word; only a real change marks the
 // cell dirty, so that only what changed is drawn again.
@@ -214,25 +222,30 @@ bool CProgramListLayer::Create(CHfcWindow* window)
     return created;
 }
 
+std::vector<std::string> CProgramListLayer::GetBitmapNames(ColourScheme scheme)
+{
+    std::vector<std::string> names(kListBitmapName, kListBitmapName + kBmpLcdFont);
+    names.push_back(GetPageBackgroundName("ProgramList", scheme, "Fav"));
+    names.emplace_back(kListBitmapName[kBmpLcdFont]);
+    return names;
+}
+
 bool CProgramListLayer::OnCreate()
 {
-    CHfcBmp* switchImage = GetBitmap("SwitchOnOff");
-    CHfcBmp* largeFont = GetBitmap("LcdCharLargeWhite");
-    CHfcBmp* smallFont = GetBitmap("LcdCharWhite");
-    CHfcBmp* buttonImage[kProgramListButtonCount] = {GetBitmap("ButtonPopup"), GetBitmap("ButtonFunction"),
-                                                     GetBitmap("ButtonEditLarge")};
+    CHfcBmp* switchImage = GetBitmap(kListBitmapName[kBmpSwitch]);
+    CHfcBmp* largeFont = GetBitmap(kListBitmapName[kBmpLargeFont]);
+    CHfcBmp* smallFont = GetBitmap(kListBitmapName[kBmpSmallFont]);
+    CHfcBmp* buttonImage[kProgramListButtonCount] = {GetBitmap(kListBitmapName[kBmpPopup]),
+                                                     GetBitmap(kListBitmapName[kBmpFunction]),
+                                                     GetBitmap(kListBitmapName[kBmpEdit])};
     ColourScheme scheme = ColourScheme::Red;
     if (GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
         if (CHfcBmp* background = GetBitmap(GetPageBackgroundName("ProgramList", scheme, "Fav").c_str()))
             m_pBackground = background;
     m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
     for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)
-        for (int x = 0; x < m_pBackground->GetWidth(); ++x)
-            if ((m_pBackground->Row(row)[x] >> 24) != 0xFF) {
-                m_bOpaqueBackground = false;
-                break;
-            }
-    m_pLcdFont = GetBitmap("LcdChar");
+        m_bOpaqueBackground = HfcIsOpaqueRun(m_pBackground->Row(row), m_pBackground->GetWidth());
+    m_pLcdFont = GetBitmap(kListBitmapName[kBmpLcdFont]);
     m_pLcdFontWhite = smallFont;
     m_uFrameColour = kProgramListFrameColour;
     m_uHoldColour = kProgramListHoldColour;
@@ -309,7 +322,8 @@ void CProgramListLayer::ValueInitialize()
     if (library != nullptr)
         m_iShowInfo = static_cast<uint32_t>(library->GetListInformation(
             mode != 0 ? CBankList::kListInfoFlagsViewMode1 : CBankList::kListInfoFlagsViewMode0));
-    ChangeViewMode(mode, true);
+    // Not refreshed here: OnCreate refreshes the page right after.
+    ChangeViewMode(mode, false);
     m_iCategoryHold = library != nullptr ? library->GetListInformation(CBankList::kListCategoryHoldMode) : 0;
     SelectCell(0, 0);
     ClearFavoriteSelectedFlag();
@@ -820,6 +834,14 @@ void CProgramListLayer::DrawFavoriteList()
 
 void CProgramListLayer::Refresh()
 {
+    // Nobody sees a hidden page: a new window's list, made before it is
+    // shown, is drawn once, by the refresh of its showing.
+    if (!IsVisible()) {
+        UpdateNameDisplay();
+        m_bRefreshPending = true;
+        return;
+    }
+    m_bRefreshPending = false;
     DrawList();
     DrawFavoriteList();
     DrawBankButton(false);
@@ -831,6 +853,17 @@ void CProgramListLayer::Refresh()
     CopyToWindow(false);
     UpdateAllControls(false, false);
     m_bRefreshed = true;
+}
+
+bool CProgramListLayer::Show(bool now)
+{
+    if (!m_bRefreshPending || !now)
+        return CBaseLayer::Show(now);
+    // Composed at once: drawn first (the refresh's flush composes it).
+    if (!CBaseLayer::Show(false))
+        return false;
+    Refresh();
+    return true;
 }
 
 void CProgramListLayer::UpdateNameDisplay()
@@ -1296,6 +1329,8 @@ void CProgramListLayer::TickDragOver()
 
 void CProgramListLayer::OnTimer()
 {
+    if (m_bRefreshPending && IsVisible())
+        Refresh();
     if (m_pNameDisplay != nullptr)
         m_pNameDisplay->OnIdle(CMMTimer::kTickMs);
     if (m_bDragOver)

@@ -26,6 +26,7 @@
 // library (CBankList) is the library window's.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -36,6 +37,7 @@
 #include "data/model/CProgram.h"
 #include "shell/AppGlobal.h"
 #include "shell/CBaseLayer.h"
+#include "shell/ColourScheme.h"
 #include "shell/LibraryWindowLayout.h"
 
 class CGlobal;
@@ -104,15 +106,23 @@ public:
     bool Create(CHfcWindow* window);
     using CBaseLayer::Create;
     bool OnCreate() override;
+    // The bitmaps the list draws in the colour scheme, in the order OnCreate
+    // takes them.
+    static std::vector<std::string> GetBitmapNames(ColourScheme scheme);
     // Takes the view mode, the information and the category hold from the
-    // library's list information, selects program 0 and favourite 0.
+    // library's list information, selects program 0 and favourite 0; draws
+    // nothing (OnCreate refreshes the page next).
     void ValueInitialize();
     bool OnDestroy() override;
 
     // The whole page: the background, every program cell of the page, the
     // favourites, the page buttons and the name display; the next tick
-    // draws the controls again and copies the page to the window.
+    // draws the controls again and copies the page to the window. A hidden
+    // page (just made, or behind the global page) takes the name display's
+    // texts and is drawn when it is shown again: by the refresh of its
+    // activation, by Show(true), or at the latest by the next tick.
     void Refresh() override;
+    bool Show(bool now) override;
     // The two halves of Refresh.
     void DrawList();
     void DrawFavoriteList();
@@ -432,6 +442,8 @@ protected:
     bool m_bDraggingFavorite = false;
     uint32_t m_uCreateTime = 0;
     bool m_bRefreshed = false;
+    // A refresh asked for while hidden, not drawn yet.
+    bool m_bRefreshPending = false;
     int32_t m_iControlCount = 0;
     CCustomButton* m_apButton[kProgramListButtonCount] = {};
     CCustomSwitch* m_apSwitch[kProgramListSwitchCount] = {};

@@ -1,6 +1,6 @@
 // Start-up benchmark program: the editor as it starts (every service, the
-// device search, the first library window), ended the moment that window
-// has been painted on the screen. Timed from outside as a whole process,
+// device search, the first library window with the editor's pages behind
+// it), ended the moment that window has been painted on the screen. Timed from outside as a whole process,
 // against the plain window of PlainWindowMain.cpp started the same way; it
 // also prints the time from main to that first paint. Runs offscreen unless
 // QT_QPA_PLATFORM asks for a platform (xcb under a virtual X display), with
@@ -18,6 +18,7 @@
 #include "shell/CAppMain.h"
 #include "shell/CBaseWindow.h"
 #include "shell/CMdiFrameWindow.h"
+#include "shell/LibraryPageFactory.h"
 
 namespace {
 
@@ -75,5 +76,9 @@ int main()
             setenv("XDG_CONFIG_HOME", folder, 1);
         }
     }
+    // The library windows open the editor's pages, as in the editor itself.
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
     return s_mApp.Run();
 }

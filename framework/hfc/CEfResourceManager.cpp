@@ -1,11 +1,73 @@
 #include "framework/hfc/CEfResourceManager.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "framework/ef/CEfSemaphore.h"
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/HfcUtility.h"
+
+// The bitmaps read ahead: one worker reads their files in order into
+// bitmaps of its own, which the main thread takes as they are asked for.
+class CEfResourceManager::CPrefetch {
+public:
+    struct Entry {
+        int32_t iIndex;     // in the registry; -1 once taken
+        std::string sPath;  // found on the main thread
+        CHfcBmp mBmp;       // the worker's until bDone
+        bool bDone = false;
+    };
+
+    explicit CPrefetch(std::vector<std::unique_ptr<Entry>> entries)
+        : m_apEntries(std::move(entries)), m_mWorker([this] { Run(); })
+    {
+    }
+    CPrefetch(const CPrefetch&) = delete;
+    CPrefetch& operator=(const CPrefetch&) = delete;
+    ~CPrefetch() { m_mWorker.join(); }
+
+    // The bitmap of the index, once read, swapped into target; false when
+    // it is not one read ahead (or was taken).
+    bool Take(int32_t index, CHfcBmp* target)
+    {
+        for (const std::unique_ptr<Entry>& entry : m_apEntries) {
+            if (entry->iIndex != index)
+                continue;
+            std::unique_lock<std::mutex> lock(m_mLock);
+            m_mRead.wait(lock, [&] { return entry->bDone; });
+            target->Swap(entry->mBmp);
+            entry->iIndex = -1;
+            ++m_iTaken;
+            return true;
+        }
+        return false;
+    }
+    bool AllTaken() const { return m_iTaken == m_apEntries.size(); }
+
+private:
+    void Run()
+    {
+        for (const std::unique_ptr<Entry>& entry : m_apEntries) {
+            entry->mBmp.LoadPNGFromFile(entry->sPath.c_str(), nullptr, 0);
+            {
+                const std::lock_guard<std::mutex> lock(m_mLock);
+                entry->bDone = true;
+            }
+            m_mRead.notify_all();
+        }
+    }
+
+    std::vector<std::unique_ptr<Entry>> m_apEntries;
+    size_t m_iTaken = 0;
+    std::mutex m_mLock;
+    std::condition_variable m_mRead;
+    std::thread m_mWorker;  // last: it starts once the rest exists
+};
 
 CEfResourceManager* CEfResourceManager::sm_pInstance = nullptr;
 
@@ -13,10 +75,35 @@ CEfResourceManager::CEfResourceManager(bool) : m_iCount(0), m_pLock(new CEfSemap
 
 CEfResourceManager::~CEfResourceManager()
 {
+    m_pPrefetch.reset();
     if (sm_pInstance == this)
         sm_pInstance = nullptr;
     delete m_pLock;
     m_mIndex.clear();
+}
+
+void CEfResourceManager::Prefetch(const std::vector<std::string>& names)
+{
+    m_pPrefetch.reset();
+    std::vector<std::unique_ptr<CPrefetch::Entry>> entries;
+    for (const std::string& name : names) {
+        const int32_t index = FindBmp(name.c_str());
+        if (index < 0 || IsLoaded(index))
+            continue;
+        std::string path = CHfcBmp::FindPNG(name.c_str());
+        if (path.empty())
+            continue;
+        entries.push_back(std::make_unique<CPrefetch::Entry>());
+        entries.back()->iIndex = index;
+        entries.back()->sPath = std::move(path);
+    }
+    if (entries.empty())
+        return;
+    try {
+        m_pPrefetch = std::make_unique<CPrefetch>(std::move(entries));
+    } catch (const std::system_error&) {
+        // No thread to be had: GetBmp reads them as they are asked for.
+    }
 }
 
 bool CEfResourceManager::LoadBmps()
@@ -51,13 +138,19 @@ CHfcBmp* CEfResourceManager::GetBmp(int32_t index)
         return nullptr;
     const size_t i = static_cast<size_t>(index);
     if (!m_abLoaded[i]) {
-        int32_t count = 0;
-        int32_t stride = 0;
-        const char* names = GetBmpNames(&count, &stride);
-        if (names != nullptr && index < count && stride > 0) {
-            const char* slot = names + i * static_cast<size_t>(stride);
-            const std::string name(slot, strnlen(slot, static_cast<size_t>(stride)));
-            m_apBmps[i]->LoadPNG(name.c_str(), nullptr, 0);
+        if (m_pPrefetch != nullptr && m_pPrefetch->Take(index, m_apBmps[i].get())) {
+            // The worker is done once the last one is taken.
+            if (m_pPrefetch->AllTaken())
+                m_pPrefetch.reset();
+        } else {
+            int32_t count = 0;
+            int32_t stride = 0;
+            const char* names = GetBmpNames(&count, &stride);
+            if (names != nullptr && index < count && stride > 0) {
+                const char* slot = names + i * static_cast<size_t>(stride);
+                const std::string name(slot, strnlen(slot, static_cast<size_t>(stride)));
+                m_apBmps[i]->LoadPNG(name.c_str(), nullptr, 0);
+            }
         }
         // Loaded or not, the file is not read again.
         m_abLoaded[i] = true;
@@ -67,6 +160,7 @@ CHfcBmp* CEfResourceManager::GetBmp(int32_t index)
 
 void CEfResourceManager::UnloadBmps()
 {
+    m_pPrefetch.reset();
     for (size_t i = m_apBmps.size(); i > 0; --i)
         m_apBmps[i - 1]->Destroy();
     m_apBmps.clear();

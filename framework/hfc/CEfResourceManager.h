@@ -3,9 +3,12 @@
 // enters the names; a bitmap is read from its "<name>.png" resource the
 // first time it is asked for and then kept, the same object, until
 // UnloadBmps, so controls may hold the pointer while the registry lives.
+// The few bitmaps a window is about to draw first may be read ahead, on a
+// worker thread, while the window is being built (Prefetch).
 // Next to it stand the other look-ups of the resource layer.
 //
-// Main thread only; the registry's lock is not taken by these operations.
+// Main thread only (the worker of Prefetch touches nothing but its own
+// bitmaps); the registry's lock is not taken by these operations.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -39,8 +42,15 @@ public:
     bool LoadBmps();
     // The bitmap of the index, loaded on the first call (a failed load
     // leaves it empty and is not retried); null for an index out of range.
+    // One that is being read ahead is waited for and taken.
     CHfcBmp* GetBmp(int32_t index);
-    // Destroys the bitmaps from the last to the first and forgets the names.
+    // Starts reading the named bitmaps, in this order, on a worker thread:
+    // those a window draws first, read while its menus and services are made.
+    // Names that are not registered, already loaded or have no file are left
+    // to GetBmp. A reading still running from an earlier call is waited for.
+    void Prefetch(const std::vector<std::string>& names);
+    // Destroys the bitmaps from the last to the first and forgets the names
+    // (a reading ahead is waited for and dropped).
     void UnloadBmps();
 
     // The index of a registered name, -1 when it is not registered.
@@ -50,11 +60,14 @@ public:
     CEfSemaphore* GetLock() const { return m_pLock; }
 
 private:
+    class CPrefetch;
+
     int32_t m_iCount;
     std::vector<bool> m_abLoaded;
     std::vector<std::unique_ptr<CHfcBmp>> m_apBmps;
     CEfSemaphore* m_pLock;
     std::map<std::string, int32_t> m_mIndex;
+    std::unique_ptr<CPrefetch> m_pPrefetch;
 };
 
 // Reference-counted creation of the application's one registry. Creation

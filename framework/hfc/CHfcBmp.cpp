@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 // Larger images than this are refused rather than risking a huge allocation.
@@ -51,11 +52,9 @@ bool CHfcBmp::Create(int width, int height)
     Destroy();
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
         return false;
-    try {
-        m_auPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-    } catch (const std::bad_alloc&) {
+    m_pPixels.reset(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4)));
+    if (m_pPixels == nullptr)
         return false;
-    }
     m_iWidth = width;
     m_iHeight = height;
     return true;
@@ -84,16 +83,29 @@ bool CHfcBmp::LoadPNG(const char* name, unsigned char* buffer, size_t size)
 {
     (void)buffer;
     (void)size;
+    const std::string path = FindPNG(name);
+    return !path.empty() && LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+std::string CHfcBmp::FindPNG(const char* name)
+{
     if (name == nullptr)
-        return false;
+        return std::string();
     char resource[256];
     int n = std::snprintf(resource, sizeof(resource), "%s.png", name);
     if (n < 0 || n >= static_cast<int>(sizeof(resource)))
-        return false;
-    const std::string path = HfcFindResource(resource);
-    if (path.empty() || path.size() > 1023)
-        return false;
-    return LoadPNGFromFile(path.c_str(), nullptr, 0);
+        return std::string();
+    std::string path = HfcFindResource(resource);
+    return path.size() > 1023 ? std::string() : path;
+}
+
+void CHfcBmp::Swap(CHfcBmp& other)
+{
+    std::swap(m_iWidth, other.m_iWidth);
+    std::swap(m_iHeight, other.m_iHeight);
+    std::swap(m_iLockCount, other.m_iLockCount);
+    std::swap(m_bPreMultiplied, other.m_bPreMultiplied);
+    std::swap(m_pPixels, other.m_pPixels);
 }
 
 bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data)
@@ -162,6 +174,12 @@ bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
         return false;
     }
     png_set_read_fn(png, &source, ReadFromMemory);
+#ifdef PNG_IGNORE_ADLER32
+    // The checksum of the inflated stream costs a sixth of a page
+    // background's decoding and guards what the chunks' CRCs, which are
+    // still checked, guard already: the stored bytes.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -205,8 +223,7 @@ bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
 
 void CHfcBmp::Destroy()
 {
-    m_auPixels.clear();
-    m_auPixels.shrink_to_fit();
+    m_pPixels.reset();
     m_iWidth = 0;
     m_iHeight = 0;
     m_iLockCount = 0;
@@ -249,7 +266,9 @@ void CHfcBmp::MakeAlphaPreMultiplied()
 {
     if (m_bPreMultiplied)
         return;
-    for (uint32_t& p : m_auPixels) {
+    const size_t count = static_cast<size_t>(m_iWidth) * static_cast<size_t>(m_iHeight);
+    for (uint32_t* pixel = m_pPixels.get(); pixel != m_pPixels.get() + count; ++pixel) {
+        uint32_t& p = *pixel;
         uint32_t a = p >> 24;
         uint32_t f = (a != 0) ? a + 1 : 0;
         uint32_t r = (((p >> 16) & 0xFF) * f) >> 8;

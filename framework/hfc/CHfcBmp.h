@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 class CHfcBmp {
 public:
@@ -25,6 +27,11 @@ public:
 
     // Decodes at most `size` bytes; a truncated image fails cleanly.
     bool LoadPNGFromMemory(const unsigned char* data, size_t size);
+    // The path of the resource "<name>.png" that LoadPNG(name) reads, or
+    // empty when there is none.
+    static std::string FindPNG(const char* name);
+    // Exchanges the two bitmaps' pixels, sizes and states.
+    void Swap(CHfcBmp& other);
 
     int GetWidth() const { return m_iWidth; }
     int GetHeight() const { return m_iHeight; }
@@ -37,12 +44,12 @@ public:
     int GetRowBytes() const { return m_iWidth * 4; }
 
     // Direct row access for the blending loops (no lock counting).
-    uint32_t* Row(int y) { return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth); }
+    uint32_t* Row(int y) { return m_pPixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth); }
     const uint32_t* Row(int y) const
     {
-        return m_auPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth);
+        return m_pPixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_iWidth);
     }
-    uint32_t* Pixels() { return m_auPixels.empty() ? nullptr : m_auPixels.data(); }
+    uint32_t* Pixels() { return m_pPixels.get(); }
 
     bool Resize(int width, int height);
     uint32_t GetPixel(int x, int y) const;
@@ -58,5 +65,11 @@ private:
     int m_iHeight;
     int m_iLockCount;
     bool m_bPreMultiplied;
-    std::vector<uint32_t> m_auPixels;
+    struct FreePixels {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+    // From calloc: a large store comes as fresh zero pages from the system,
+    // so a new bitmap costs no pass over its memory before it is drawn or
+    // decoded into (null while empty).
+    std::unique_ptr<uint32_t[], FreePixels> m_pPixels;
 };

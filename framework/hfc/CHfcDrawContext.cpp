@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/hfc/CHfcBmp.h"
+#include "framework/hfc/HfcPixelRun.h"
 #include "platform/qt/PlatCanvas.h"
 
 namespace {
@@ -265,6 +266,14 @@ void CHfcDrawContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, flo
     for (int row = 0; row < h; ++row) {
         const uint32_t* s = src->Row(srcY + row) + srcX;
         uint32_t* d = m_pPort->Row(y + row) + x;
+        // Whole rows of a layer are opaque (its background) or transparent
+        // (where it shows the layers below): they are copied or left.
+        if (HfcIsTransparentRun(s, w))
+            continue;
+        if (factor >= 256 && HfcIsOpaqueRun(s, w)) {
+            std::copy(s, s + w, d);
+            continue;
+        }
         for (int col = 0; col < w; ++col) {
             uint32_t sa = s[col] >> 24;
             if (factor < 256)

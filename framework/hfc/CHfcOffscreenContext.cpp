@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/hfc/CHfcBmp.h"
+#include "framework/hfc/HfcPixelRun.h"
 #include "framework/hfc/HfcUtility.h"
 
 namespace {
@@ -23,6 +24,25 @@ inline uint32_t Blend(uint32_t d, uint32_t s, uint32_t destWeight, uint32_t srcW
 {
     const uint64_t v = static_cast<uint64_t>(destWeight) * C16(d) + static_cast<uint64_t>(srcWeight) * C16(s);
     return static_cast<uint32_t>(v >> 24);
+}
+
+// The same where the two weights add up to 65535 (a plain copy): the sum
+// then stays below 65535 * 65535, within 32 bits, which lets the compiler
+// blend several pixels at once.
+inline uint32_t BlendComplement(uint32_t d, uint32_t s, uint32_t srcWeight)
+{
+    return ((65535 - srcWeight) * C16(d) + srcWeight * C16(s)) >> 24;
+}
+
+// The copy formula of one pixel (see CopyBmp).
+inline uint32_t CopyPixel(uint32_t sp, uint32_t dp)
+{
+    const uint32_t a16 = C16(sp >> 24);
+    const uint32_t b = BlendComplement(Channel(dp, 0), Channel(sp, 0), a16);
+    const uint32_t g = BlendComplement(Channel(dp, 8), Channel(sp, 8), a16);
+    const uint32_t r = BlendComplement(Channel(dp, 16), Channel(sp, 16), a16);
+    const uint32_t a = std::min<uint32_t>(255, (C16(dp >> 24) + a16) >> 8);
+    return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 // dst pixel = op(src pixel, dst pixel) over a rectangle already clipped to
@@ -87,15 +107,21 @@ void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* src, int
 {
     if (m_pBmp == nullptr || !ClipCopy(x, y, w, h, srcX, srcY, src, m_pBmp))
         return;
-    CombinePixels(m_pBmp, x, y, w, h, src, srcX, srcY, [](uint32_t sp, uint32_t dp) {
-        const uint32_t sa = sp >> 24;
-        const uint32_t a16 = C16(sa);
-        const uint32_t b = Blend(Channel(dp, 0), Channel(sp, 0), 65535 - a16, a16);
-        const uint32_t g = Blend(Channel(dp, 8), Channel(sp, 8), 65535 - a16, a16);
-        const uint32_t r = Blend(Channel(dp, 16), Channel(sp, 16), 65535 - a16, a16);
-        const uint32_t a = std::min<uint32_t>(255, (C16(dp >> 24) + a16) >> 8);
-        return (a << 24) | (r << 16) | (g << 8) | b;
-    });
+    // A local width: the stores below cannot reach it, so the loops count.
+    const int width = w;
+    for (int row = 0; row < h; ++row) {
+        const uint32_t* s = src->Row(srcY + row) + srcX;
+        uint32_t* d = m_pBmp->Row(y + row) + x;
+        // An opaque source pixel comes out of the formula unchanged (each
+        // channel (65535 x C16(S)) >> 24 is S, the alpha 255): rows of them,
+        // as page backgrounds are, are copied.
+        if (HfcIsOpaqueRun(s, width)) {
+            std::copy(s, s + width, d);
+            continue;
+        }
+        for (int col = 0; col < width; ++col)
+            d[col] = CopyPixel(s[col], d[col]);
+    }
 }
 
 void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int srcX, int srcY)

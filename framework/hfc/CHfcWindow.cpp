@@ -225,8 +225,11 @@ void CHfcWindow::ClearToBackground(const tagHfcRect& rect)
     const int bottom = std::min(rect.bottom, m_mImage.GetHeight());
     if (right <= left)
         return;
+    // Every byte of the white is 0xFF: the rows are set byte-wise, which is
+    // the fastest fill there is (every update of the window starts with it).
+    static_assert(kWindowBackground == 0xFFFFFFFFu, "the fill below sets bytes");
     for (int row = top; row < bottom; ++row)
-        std::fill(m_mImage.Row(row) + left, m_mImage.Row(row) + right, kWindowBackground);
+        std::memset(m_mImage.Row(row) + left, 0xFF, static_cast<size_t>(right - left) * 4);
 }
 
 void CHfcWindow::ComposeAll()

@@ -1,7 +1,11 @@
-// One editor per user: the running editor's hand-over socket (QLocalServer)
-// and a later start's side of it (a plain blocking socket: the later start
-// has no loop running yet, and must still read the answer of an editor
-// that turned it away before it had sent everything).
+// One editor per user: the running editor's hand-over socket and a later
+// start's side of it, on a Unix-domain socket in the user's private folder.
+// The running editor serves it from the loop (socket notifiers); a later
+// start talks to it blocking, with time-outs (it has no loop running yet,
+// and must still read the answer of an editor that turned it away before it
+// had sent everything). Plain sockets rather than Qt's local sockets: Qt's
+// network library would cost every start a few milliseconds of loading
+// before the first window.
 #include "platform/qt/PlatInstance.h"
 
 #include <fcntl.h>
@@ -16,14 +20,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <thread>
 #include <unordered_set>
 
-#include <QByteArray>
-#include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/core/PlatInstanceFolder.h"
@@ -47,7 +48,10 @@ constexpr int kMaxConnections = 8;
 constexpr int kRetryMs = 50;
 
 struct InstanceState {
-    QLocalServer* server = nullptr;
+    int listener = -1;
+    std::string path;
+    // The listener's notifier; the connections are its children.
+    QSocketNotifier* listening = nullptr;
     int lock = -1;
     int connections = 0;
     PlatInstanceReceiver receiver;
@@ -57,12 +61,6 @@ InstanceState& State()
 {
     static InstanceState s;
     return s;
-}
-
-QString SocketName(const std::string& path)
-{
-    // The bytes of the path, as the file system holds them.
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 // ---- The later start's side
@@ -243,102 +241,154 @@ std::string TakenSoFar(size_t count, size_t kept)
 
 // ---- The running editor's side
 
-struct Connection {
-    std::string buffer;
-    bool done = false;
+// Sends the whole (short) answer; the connection closes after it, and the
+// later start reads it before it sees the end.
+void Answer(int fd, const std::string& answer)
+{
+    for (size_t done = 0; done < answer.size();) {
+        const ssize_t n = ::send(fd, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return;
+    }
+}
+
+// One accepted connection: its socket, what it has sent, its time limit.
+class CConnection : public QObject {
+public:
+    CConnection(int fd, QObject* parent) : QObject(parent), m_iFd(fd), m_mReadable(fd, QSocketNotifier::Read, this)
+    {
+        ++State().connections;
+        QObject::connect(&m_mReadable, &QSocketNotifier::activated, this, [this] { Read(); });
+        m_mTimer.setSingleShot(true);
+        QObject::connect(&m_mTimer, &QTimer::timeout, this, [this] { Drop(); });
+        m_mTimer.start(kMessageMs);
+    }
+    ~CConnection() override { Close(); }
+
+    void Read()
+    {
+        if (m_iFd < 0)
+            return;
+        // What has arrived, and whether the peer has ended its side.
+        bool ended = false;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(m_iFd, chunk, sizeof(chunk), 0);
+            if (n > 0) {
+                m_sBuffer.append(chunk, static_cast<size_t>(n));
+                if (m_sBuffer.size() > kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize) {
+                    Drop();
+                    return;
+                }
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        std::vector<std::string> items;
+        size_t used = 0;
+        switch (PlatHandOverDecode(m_sBuffer.data(), m_sBuffer.size(), &items, &used)) {
+        case PlatHandOverParse::kNeedMore:
+            // Gone before the message was whole: nothing more to come.
+            if (ended)
+                Drop();
+            return;
+        case PlatHandOverParse::kMalformed: Drop(); return;
+        case PlatHandOverParse::kComplete: break;
+        }
+        // One message per connection: more than that is no message of ours.
+        if (used == m_sBuffer.size()) {
+            // Kept or not is settled before the answer, so that the later
+            // start reports what became of its files.
+            const PlatInstanceReceiver& receiver = State().receiver;
+            Answer(m_iFd,
+                   receiver ? PlatHandOverEncodeAnswer(receiver(items), items.size()) : PlatHandOverBusyAnswer());
+        }
+        Drop();
+    }
+
+private:
+    void Close()
+    {
+        if (m_iFd < 0)
+            return;
+        m_mReadable.setEnabled(false);
+        m_mTimer.stop();
+        ::close(m_iFd);
+        m_iFd = -1;
+        // The place is free once the socket is closed, not only once the
+        // object is deleted later.
+        --State().connections;
+    }
+    void Drop()
+    {
+        Close();
+        deleteLater();
+    }
+
+    int m_iFd;
+    QSocketNotifier m_mReadable;
+    QTimer m_mTimer;
+    std::string m_sBuffer;
 };
 
-void Drop(QLocalSocket* socket)
-{
-    socket->abort();
-    socket->deleteLater();
-}
-
-// The answer, then the connection closes once it is out.
-void Answer(QLocalSocket* socket, const std::string& answer)
-{
-    socket->write(answer.data(), static_cast<qint64>(answer.size()));
-    socket->flush();
-    socket->disconnectFromServer();
-}
-
-void Read(QLocalSocket* socket, Connection& connection, QTimer* timer)
-{
-    if (connection.done)
-        return;
-    const QByteArray bytes = socket->readAll();
-    connection.buffer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (connection.buffer.size() > kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize) {
-        Drop(socket);
-        return;
-    }
-    std::vector<std::string> items;
-    size_t used = 0;
-    switch (PlatHandOverDecode(connection.buffer.data(), connection.buffer.size(), &items, &used)) {
-    case PlatHandOverParse::kNeedMore: return;
-    case PlatHandOverParse::kMalformed: Drop(socket); return;
-    case PlatHandOverParse::kComplete: break;
-    }
-    connection.done = true;
-    timer->stop();
-    // One message per connection: more than that is no message of ours.
-    if (used != connection.buffer.size()) {
-        Drop(socket);
-        return;
-    }
-    // Kept or not is settled before the answer, so that the later start
-    // reports what became of its files.
-    const PlatInstanceReceiver& receiver = State().receiver;
-    Answer(socket, receiver ? PlatHandOverEncodeAnswer(receiver(items), items.size()) : PlatHandOverBusyAnswer());
-}
-
-void Accept(QLocalSocket* socket)
+void Accept()
 {
     InstanceState& s = State();
-    if (socket == nullptr)
-        return;
-    if (!PlatSocketPeerIsUser(static_cast<int>(socket->socketDescriptor()), ::geteuid())) {
-        Drop(socket);
-        return;
+    for (;;) {
+        const int fd = ::accept4(s.listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (!PlatSocketPeerIsUser(fd, ::geteuid())) {
+            ::close(fd);
+            continue;
+        }
+        // Told at once, so that it can say so, instead of being cut off.
+        if (s.connections >= kMaxConnections) {
+            Answer(fd, PlatHandOverBusyAnswer());
+            ::close(fd);
+            continue;
+        }
+        auto* connection = new CConnection(fd, s.listening);
+        // What arrived with the connection is read at once.
+        connection->Read();
     }
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
-    // Told at once, so that it can say so, instead of being cut off.
-    if (s.connections >= kMaxConnections) {
-        Answer(socket, PlatHandOverBusyAnswer());
-        return;
-    }
-    ++s.connections;
-    QObject::connect(socket, &QObject::destroyed, [] { --State().connections; });
-    auto connection = std::make_shared<Connection>();
-    auto* timer = new QTimer(socket);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, socket, [socket] { Drop(socket); });
-    QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                     [socket, connection, timer] { Read(socket, *connection, timer); });
-    timer->start(kMessageMs);
-    if (socket->bytesAvailable() > 0)
-        Read(socket, *connection, timer);
 }
 
 bool Listen(const std::string& path, std::string* why)
 {
     InstanceState& s = State();
-    auto* server = new QLocalServer;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        *why = "cannot listen at " + path + ": the path is too long";
+        return false;
+    }
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // Bound at the path itself, not renamed into place: the bind decides
     // whether the place is free.
-    server->setSocketOptions(QLocalServer::NoOptions);
-    server->setMaxPendingConnections(kMaxConnections);
-    if (!server->listen(SocketName(path))) {
-        *why = "cannot listen at " + path + ": " + server->errorString().toStdString();
-        delete server;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, kMaxConnections) != 0) {
+        *why = "cannot listen at " + path + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (server->hasPendingConnections())
-            Accept(server->nextPendingConnection());
-    });
-    s.server = server;
+    s.listener = fd;
+    s.path = path;
+    s.listening = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
     return true;
 }
 
@@ -348,7 +398,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
 {
     InstanceState& s = State();
     std::string folder, why;
-    if (s.server != nullptr || s.lock >= 0) {
+    if (s.listener >= 0 || s.lock >= 0) {
         *note = "this process runs the editor already";
         return PlatInstanceRole::kRunning;
     }
@@ -395,7 +445,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
                     return role;
                 }
             }
-            QLocalServer::removeServer(SocketName(path));
+            (void)::unlink(path.c_str());
             if (!Listen(path, &why)) {
                 PlatInstanceUnlock(lock);
                 *note = "later starts open editors of their own: " + why;
@@ -443,12 +493,15 @@ void PlatInstanceSetReceiver(PlatInstanceReceiver receiver)
 void PlatInstanceStopListening()
 {
     InstanceState& s = State();
-    if (s.server == nullptr)
+    if (s.listener < 0)
         return;
-    // Closing removes the socket; the connections are the server's children.
-    s.server->close();
-    delete s.server;
-    s.server = nullptr;
+    // The connections go with the listener's notifier, their parent.
+    delete s.listening;
+    s.listening = nullptr;
+    ::close(s.listener);
+    s.listener = -1;
+    (void)::unlink(s.path.c_str());
+    s.path.clear();
 }
 
 void PlatInstanceEnd()

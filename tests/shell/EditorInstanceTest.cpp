@@ -403,6 +403,7 @@ TEST_F(EditorInstanceTest, WhatAHostilePeerSendsIsDroppedAndTheEditorGoesOnServi
         {"nothing at all, the connection held open", "", false, ""},
         // Well formed, but nothing in it names a file or acts as an option.
         {"a relative name and options", valid, false, "K"},
+        {"the same, then our side closed at once", valid, true, "K"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,8 +3,9 @@
 // the factory preset and the three imports (damaged files included), the
 // test for a file already open, saving and saving as, the save question on
 // close and on quit, the list of library windows kept by the frame, the
-// close refused while a transaction runs, the global page's layers (the
-// commands they take, their sheets made anew, their ticks) and the editors
+// close refused while a transaction runs, the global page's layers (made on
+// the page's first showing, the commands they take, their sheets made anew,
+// their ticks) and the editors
 // that close with the library, and the whole-library MIDI commands with the
 // emulated instrument.
 #include "framework/services/tagWindowMessage.h"
@@ -26,11 +27,13 @@
 #include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/hfc/CEfResourceManager.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatWindow.h"
+#include "shell/CResourceManager.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
@@ -140,6 +143,62 @@ TEST_F(LibraryWindowTest, CreationGivesTheWindowItsIdTitleLibraryAndPages)
     EXPECT_LT(second->GetLayerIndex(second->GetGlobalEditLayer()), 0);
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
     EXPECT_EQ(m_pFrame->GetLibraryWindow(1), second);
+}
+
+// A new library window reads only what its first page draws: the program
+// list's and the tabs' bitmaps in the colour scheme in use, the ones the
+// editor reads ahead for it. The global page's background comes with the
+// page, and no other scheme's picture is read.
+TEST_F(LibraryWindowTest, ANewLibraryReadsOnlyTheBitmapsOfThePageItShows)
+{
+    struct Case {
+        int scheme;
+        std::vector<std::string> first;  // the backgrounds read for page 0
+        const char* global;              // and the one added by page 1
+    };
+    const Case cases[] = {
+        {0, {"BG_PageSelect", "BG_ProgramListFav"}, "BG_GlobalEditFav"},
+        {1, {"BG_PageSelectBlack", "BG_ProgramListBlackFav"}, "BG_GlobalEditBlackFav"},
+        {2, {"BG_PageSelectWhite", "BG_ProgramListWhiteFav"}, "BG_GlobalEditWhiteFav"},
+    };
+    auto read = [](const char* prefix) {
+        std::vector<std::string> names;
+        CEfResourceManager* registry = GetResourceManager();
+        int32_t count = 0, stride = 0;
+        const char* table = registry->GetBmpNames(&count, &stride);
+        for (int32_t i = 0; i < count; ++i) {
+            const std::string name(table + static_cast<size_t>(i) * static_cast<size_t>(stride));
+            if (registry->IsLoaded(i) && name.rfind(prefix, 0) == 0)
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        // A registry of its own: nothing read yet.
+        CResourceManager::DestroyInstance();
+        ASSERT_NE(CResourceManager::CreateInstance(false), nullptr);
+        g_sGlobal.iBackgroundColourInUse = c.scheme;
+        CLibraryWindow* w = OpenNew();
+        // Its first tick draws the tabs' background and logo.
+        Settle();
+        EXPECT_EQ(read("BG_"), c.first);
+        // Of the white LCD fonts the list draws the plain one only.
+        EXPECT_EQ(read("LcdCharWhite"), std::vector<std::string>{"LcdCharWhite"});
+        // What the editor reads ahead for its first window is just that.
+        std::vector<std::string> ahead = CLibraryWindow::GetFirstPageBitmapNames(static_cast<ColourScheme>(c.scheme));
+        std::sort(ahead.begin(), ahead.end());
+        EXPECT_EQ(read(""), ahead);
+        Click(w, 130, 20);
+        ASSERT_EQ(w->GetCurrentPage(), 1);
+        std::vector<std::string> both = c.first;
+        both.push_back(c.global);
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(read("BG_"), both);
+        w->Destroy();
+        Deliver();
+    }
 }
 
 TEST_F(LibraryWindowTest, TheTitleShowsTheModifiedMarkAndThePageAndTheGatesHoldItBack)
@@ -751,9 +810,9 @@ protected:
 TEST_F(LibraryWindowPagesTest, OnTheGlobalPageItsCommandsReachTheGlobalPageAndTheProgramListOnesNothing)
 {
     CLibraryWindow* w = OpenNew();
+    w->ChangeCurrentPage(1, false);
     ASSERT_EQ(s_apMade.size(), 3u);
     EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
-    w->ChangeCurrentPage(1, false);
     using Command = void (CLibraryWindow::*)();
     struct Case {
         const char* name;
@@ -796,11 +855,86 @@ TEST_F(LibraryWindowPagesTest, OnTheGlobalPageItsCommandsReachTheGlobalPageAndTh
     EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(LibraryWindowPagesTest, TheGlobalPageIsMadeOnItsFirstShowingAndKept)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    // Nothing of the global page before it is shown, not even for a message
+    // that makes its sheets anew.
+    m_pRegistry->SendMessageToAllWindow(EfMakeMessage(kWmGlobalPageChanged, w->GetLibraryId(), 1, 0, 0), nullptr);
+    Deliver();
+    EXPECT_TRUE(s_apMade.empty());
+    EXPECT_EQ(w->GetGlobalEditLayer(), nullptr);
+    EXPECT_EQ(w->GetGlobalPageLayer(0), nullptr);
+    EXPECT_EQ(w->GetGlobalPageLayer(1), nullptr);
+
+    // Shown: the frame, then its two sheets over it.
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    ASSERT_EQ(s_apMade.size(), 3u);
+    EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
+    EXPECT_EQ(w->GetGlobalPageLayer(0), MadePage(1));
+    EXPECT_EQ(w->GetGlobalPageLayer(1), MadePage(2));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(MadePage(i)->IsVisible()) << i;
+        EXPECT_GE(w->GetLayerIndex(MadePage(i)), 0) << i;
+    }
+    EXPECT_GT(w->GetLayerIndex(MadePage(1)), w->GetLayerIndex(MadePage(0)));
+
+    // Shown again later: the same layers.
+    Click(w, 50, 20);
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    EXPECT_EQ(s_apMade.size(), 3u);
+    EXPECT_EQ(CGlobalTestPage::s_iLiving, 3);
+    EXPECT_EQ(w->GetGlobalEditLayer(), MadePage(0));
+}
+
+// A page is activated as it is shown, and once more only after the window
+// was deactivated: the window's activation right after its first page was
+// shown (a new window's) draws nothing again.
+TEST_F(LibraryWindowPagesTest, APageIsActivatedOnceUntilTheWindowIsDeactivated)
+{
+    CLibraryWindow* w = OpenNew();
+    Settle();
+    Click(w, 130, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 1);
+    const std::vector<std::string> three(3, "page.OnActivate");
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"activated again", [&] { w->OnActivated(); }, {}},
+        {"deactivated", [&] { w->OnDeactivated(); }, std::vector<std::string>(3, "page.OnDeactivate")},
+        {"then activated", [&] { w->OnActivated(); }, three},
+        {"and again", [&] { w->OnActivated(); }, {}},
+        {"another page and back",
+         [&] {
+             Click(w, 50, 20);
+             Calls().clear();
+             Click(w, 130, 20);
+         },
+         three},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls().clear();
+        c.step();
+        EXPECT_EQ(Calls(), c.calls);
+    }
+}
+
 TEST_F(LibraryWindowPagesTest, TheSheetsAreMadeAnewForThisLibraryOnlyAndOnlyThePageShownIsTicked)
 {
     CLibraryWindow* w = OpenNew();
     Settle();
     const int id = w->GetLibraryId();
+    // The global page once shown, then the program list again.
+    Click(w, 130, 20);
+    Click(w, 50, 20);
+    ASSERT_EQ(w->GetCurrentPage(), 0);
     ASSERT_EQ(CGlobalTestPage::s_iLiving, 3);
     EXPECT_EQ(w->GetGlobalPageLayer(0), MadePage(1));
     EXPECT_EQ(w->GetGlobalPageLayer(1), MadePage(2));

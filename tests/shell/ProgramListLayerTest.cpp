@@ -2,14 +2,15 @@
 // geometry and hit tests of the three view modes, the view changes and the
 // information kept in the library, the information texts, the name display,
 // the category highlight, the drawing of cells, favourites and page buttons,
-// the window messages, the editor-window records and an idle tick that
-// draws nothing.
+// a hidden list drawn when it is shown again, the window messages, the
+// editor-window records and an idle tick that draws nothing.
 #include "framework/services/tagWindowMessage.h"
 #include "shell/CProgramListLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,48 @@ TEST_F(ProgramListLayerTest, AnIdleListDrawsNothingOnItsTicks)
     m_pList->DrawCell(true, false);
     EXPECT_NE(buffer->GetPixel(marks[0][0], marks[0][1]), 0xFF12AB34u);
     EXPECT_EQ(buffer->GetPixel(marks[1][0], marks[1][1]), 0xFF12AB34u);
+}
+
+// Behind the global page the list is not drawn: a refresh takes the name
+// display's texts and waits. Shown again, the list is drawn before anyone
+// sees it: by its page's showing, at once by Show(true), or by its tick.
+TEST_F(ProgramListLayerTest, AHiddenListIsDrawnWhenItIsShownAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"its page shown", [&] { m_pWindow->ChangeCurrentPage(0, false); }},
+        {"shown at once", [&] { m_pList->Show(true); }},
+        {"shown, then its tick",
+         [&] {
+             m_pList->Show(false);
+             m_pList->OnTimer();
+         }},
+    };
+    CHfcBmp* buffer = m_pList->GetBackBuffer()->GetBmp();
+    const int mark[2] = {300, 131 + 12 * 20 + 6};
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pWindow->ChangeCurrentPage(1, false);
+        ASSERT_FALSE(m_pList->IsVisible());
+        buffer->SetPixel(mark[0], mark[1], 0xFF12AB34u);
+        const std::string name = "Hidden" + std::to_string(++round);
+        Program(0)->SetProgramName(name.c_str());
+        m_pList->Refresh();
+        EXPECT_EQ(buffer->GetPixel(mark[0], mark[1]), 0xFF12AB34u);
+        EXPECT_EQ(Shown(m_pList->GetNameDisplay()), "001:" + name);
+        c.show();
+        EXPECT_NE(buffer->GetPixel(mark[0], mark[1]), 0xFF12AB34u);
+        // Nothing waits any more: a tick draws nothing.
+        buffer->SetPixel(mark[0], mark[1], 0xFF12AB34u);
+        m_pList->OnTimer();
+        EXPECT_EQ(buffer->GetPixel(mark[0], mark[1]), 0xFF12AB34u);
+        m_pList->Hide(false);
+        m_pWindow->ChangeCurrentPage(0, false);
+    }
 }
 
 TEST_F(ProgramListLayerTest, WindowMessagesRedrawTheirProgramsAndBankMessagesForgetTheEditors)

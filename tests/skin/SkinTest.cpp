@@ -1,7 +1,8 @@
-// The skin the build draws: fonts laid out as 128 glyphs with the glyph of
-// code c at y = c x height, readable text colours in every colour scheme,
-// knob strips whose arc and pointer follow the value, and page backgrounds
-// whose labels follow the panel marks of the pages' control tables.
+// The skin the build draws: its files stored for fast decoding, fonts laid
+// out as 128 glyphs with the glyph of code c at y = c x height, readable
+// text colours in every colour scheme, knob strips whose arc and pointer
+// follow the value, and page backgrounds whose labels follow the panel
+// marks of the pages' control tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "shell/CResourceManager.h"
 #include "shell/LibraryWindowLayout.h"
@@ -65,7 +71,76 @@ uint32_t Over(uint32_t over, uint32_t under)
     one.Blend(0, 0, over);
     return one.Get(0, 0);
 }
+
+// How a PNG file is stored: its colour type and the filter byte of each
+// row (empty when the file is not one that a plain reading of its chunks
+// can take apart).
+struct PngStorage {
+    int colourType = -1;
+    std::vector<int> rowFilters;
+};
+
+PngStorage StorageOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+               static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    PngStorage storage;
+    uint32_t width = 0, height = 0;
+    int bitDepth = 0;
+    std::vector<unsigned char> stream;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint32_t length = word(at);
+        const std::string type(bytes.begin() + static_cast<long>(at) + 4, bytes.begin() + static_cast<long>(at) + 8);
+        if (at + 12 + length > bytes.size())
+            return {};
+        if (type == "IHDR" && length >= 13) {
+            width = word(at + 8);
+            height = word(at + 12);
+            bitDepth = bytes[at + 16];
+            storage.colourType = bytes[at + 17];
+        } else if (type == "IDAT") {
+            stream.insert(stream.end(), bytes.begin() + static_cast<long>(at) + 8,
+                          bytes.begin() + static_cast<long>(at) + 8 + length);
+        }
+        at += 12 + length;
+    }
+    const int channels = storage.colourType == 6 ? 4 : storage.colourType == 2 ? 3 : 0;
+    if (channels == 0 || bitDepth != 8 || width == 0 || height == 0)
+        return storage;
+    const size_t stride = 1 + static_cast<size_t>(width) * channels;
+    std::vector<unsigned char> rows(stride * height);
+    uLongf size = static_cast<uLongf>(rows.size());
+    if (uncompress(rows.data(), &size, stream.data(), static_cast<uLong>(stream.size())) != Z_OK || size != rows.size())
+        return storage;
+    for (uint32_t y = 0; y < height; ++y)
+        storage.rowFilters.push_back(rows[y * stride]);
+    return storage;
+}
 }  // namespace
+
+// The editor decodes a bitmap when it first draws it, the page backgrounds
+// of its first window among them: every bitmap of the skin is stored as
+// RGBA with unfiltered rows, the layout that decodes fastest. The pictures
+// kept elsewhere stay compact (RGB when opaque).
+TEST(SkinTest, TheEditorsBitmapsAreStoredForFastDecoding)
+{
+    for (const std::string& name : SkinBitmapNames()) {
+        SCOPED_TRACE(name);
+        const PngStorage storage = StorageOf(ResourcePath(name));
+        EXPECT_EQ(storage.colourType, 6);
+        ASSERT_FALSE(storage.rowFilters.empty());
+        EXPECT_EQ(std::count(storage.rowFilters.begin(), storage.rowFilters.end(), 0),
+                  static_cast<long>(storage.rowFilters.size()));
+    }
+    const std::string compact = (std::filesystem::temp_directory_path() / "tl2-skin-compact.png").string();
+    ASSERT_TRUE(WritePng(compact, CSkinImage(8, 4, Rgb(0x336699))));
+    EXPECT_EQ(StorageOf(compact).colourType, 2);
+    std::filesystem::remove(compact);
+}
 
 TEST(SkinTest, EveryRegisteredNameHasADrawing)
 {

@@ -126,7 +126,7 @@ bool WriteSkin(const std::string& folder, int threads)
             CSkinImage img;
             const std::string path = folder + "/" + names[i] + ".png";
             const bool drawn = MakeSkinBitmap(names[i], img);
-            if (!drawn || !WritePng(path, img)) {
+            if (!drawn || !WritePng(path, img, PngLayout::kFastDecode)) {
                 std::lock_guard<std::mutex> lock(report);
                 std::fprintf(stderr, "tl2skin: %s %s\n", drawn ? "cannot write" : "no drawing for", path.c_str());
                 ok = false;

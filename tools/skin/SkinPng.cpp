@@ -7,17 +7,14 @@
 #include <vector>
 
 namespace skin {
-bool WritePng(const std::string& path, const CSkinImage& img)
+bool WritePng(const std::string& path, const CSkinImage& img, PngLayout layout)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
-    bool opaque = true;
-    for (uint32_t c : img.Pixels())
-        if (Alpha(c) != 255) {
-            opaque = false;
-            break;
-        }
+    bool opaque = layout == PngLayout::kCompact;
+    for (size_t i = 0; opaque && i < img.Pixels().size(); ++i)
+        opaque = Alpha(img.Pixels()[i]) == 255;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
@@ -35,6 +32,8 @@ bool WritePng(const std::string& path, const CSkinImage& img)
     png_init_io(png, file);
     // Fast settings: the generator runs on every clean build.
     png_set_compression_level(png, 3);
+    if (layout == PngLayout::kFastDecode)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(img.Width()), static_cast<png_uint_32>(img.Height()), 8,
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

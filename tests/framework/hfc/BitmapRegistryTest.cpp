@@ -1,8 +1,8 @@
 // The bitmap registry over a resource folder of PNG files made here: names
-// are entered without reading, each bitmap is read once on first use and
-// kept, missing or broken files give empty bitmaps that are not retried,
-// unknown names give null; the reference-counted singleton and the other
-// look-ups of the resource layer.
+// are entered without reading, each bitmap is read once on first use (or
+// ahead, on a worker) and kept, missing or broken files give empty bitmaps
+// that are not retried, unknown names give null; the reference-counted
+// singleton and the other look-ups of the resource layer.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -158,6 +158,64 @@ TEST_F(BitmapRegistry, LoadsOnFirstUseAndKeepsTheSameObject)
     EXPECT_TRUE(r->LoadBmps());
     EXPECT_EQ(knob, GetBitmap("Knob"));
     EXPECT_EQ(6, knob->GetWidth());
+}
+
+// Bitmaps read ahead are taken as their loads when asked for: what the
+// files held then, the registry's own reading skipped. Names without a
+// registration or a file are left to the registry.
+TEST_F(BitmapRegistry, BitmapsReadAheadAreTakenWhenAskedFor)
+{
+    TestRegistry* r = TestRegistry::CreateInstance(false);
+    ASSERT_NE(nullptr, r);
+    r->Prefetch({"NoSuchName", "Knob", "Missing", "Broken", "BG_ProgramList"});
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(r->IsLoaded(i)) << i;
+    const int calls = r->m_iNameCalls;
+    // The worker reads in order: once the last is taken, all were read, and
+    // the files changing since makes no difference.
+    CHfcBmp* background = GetBitmap("BG_ProgramList");
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ(3, background->GetWidth());
+    EXPECT_EQ(0xFF0000FFu, background->GetPixel(1, 1));
+    ASSERT_TRUE(WritePng(Path("Knob"), 2, 2, 0, 255, 0));
+    ::unlink(Path("Broken").c_str());
+    struct Case {
+        const char* name;
+        int width;
+        uint32_t pixel;
+    };
+    const Case cases[] = {{"Knob", 6, 0xFFFF0000u}, {"Broken", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHfcBmp* bmp = GetBitmap(c.name);
+        ASSERT_NE(nullptr, bmp);
+        EXPECT_EQ(c.width, bmp->GetWidth());
+        EXPECT_EQ(c.pixel, bmp->GetPixel(1, 1));
+        EXPECT_EQ(bmp, GetBitmap(c.name));
+        EXPECT_TRUE(r->IsLoaded(r->FindBmp(c.name)));
+    }
+    EXPECT_EQ(r->m_iNameCalls, calls);
+    // Without a file then, the name was the registry's to read.
+    ASSERT_NE(nullptr, GetBitmap("Missing"));
+    EXPECT_EQ(0, GetBitmap("Missing")->GetWidth());
+    EXPECT_EQ(r->m_iNameCalls, calls + 1);
+}
+
+// A reading ahead that nobody takes ends with the registry.
+TEST_F(BitmapRegistry, AReadingAheadEndsWithTheRegistry)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TestRegistry* r = TestRegistry::CreateInstance(false);
+        ASSERT_NE(nullptr, r);
+        r->Prefetch({"Knob", "BG_ProgramList"});
+        if (round == 0) {
+            r->UnloadBmps();
+            EXPECT_EQ(nullptr, GetBitmap("Knob"));
+        }
+        TestRegistry::DestroyInstance();
+        EXPECT_EQ(nullptr, GetResourceManager());
+    }
 }
 
 TEST_F(BitmapRegistry, MissingOrBrokenFilesGiveEmptyBitmapsNotRetried)

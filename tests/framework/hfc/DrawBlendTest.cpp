@@ -2,6 +2,10 @@
 // rule shared by every bitmap copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "framework/hfc/CHfcBmp.h"
 #include "framework/hfc/CHfcDrawContext.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
@@ -26,6 +30,12 @@ struct BlendCase {
     uint32_t dst;
     uint32_t expected;
 };
+
+// A row of source pixels whose alpha is given per column.
+struct RowCase {
+    const char* name;
+    uint32_t (*alpha)(int column);
+};
 }  // namespace
 
 TEST(DrawBlend, CopyBmpFollowsTheFixedPointFormula)
@@ -46,6 +56,48 @@ TEST(DrawBlend, CopyBmpFollowsTheFixedPointFormula)
         ctx.GetBmp()->SetPixel(0, 0, c.dst);
         ctx.CopyBmp(0, 0, 1, 1, &src, 0, 0);
         EXPECT_EQ(ctx.GetBmp()->GetPixel(0, 0), c.expected) << std::hex << c.src << " over " << c.dst;
+    }
+}
+
+// Whole rows are copied at once where they allow it (all opaque, all
+// transparent): every pixel of a row still comes out as the formula says,
+// computed here one pixel at a time in 64 bits.
+TEST(DrawBlend, RowsOfEveryKindFollowTheFormulaPixelForPixel)
+{
+    auto formula = [](uint32_t s, uint32_t d) {
+        const uint64_t a16 = (s >> 24) * 256 + 255;
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint64_t sc = ((s >> shift) & 0xFF) * 256 + 255;
+            const uint64_t dc = ((d >> shift) & 0xFF) * 256 + 255;
+            out |= static_cast<uint32_t>(((65535 - a16) * dc + a16 * sc) >> 24) << shift;
+        }
+        const uint32_t a = std::min<uint32_t>(255, (((d >> 24) * 256 + 255) + static_cast<uint32_t>(a16)) >> 8);
+        return out | (a << 24);
+    };
+    const RowCase cases[] = {
+        {"opaque", [](int) { return 255u; }},
+        {"transparent", [](int) { return 0u; }},
+        {"mixed", [](int column) { return column % 4 == 0 ? 255u : static_cast<uint32_t>(column * 37) % 256; }},
+        {"opaque but the last", [](int column) { return column == 63 ? 254u : 255u; }},
+    };
+    constexpr int kWidth = 64;
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHfcBmp src;
+        src.Create(kWidth, 1);
+        CHfcOffscreenContext ctx(kWidth, 1);
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t v = static_cast<uint32_t>(x) * 4;
+            src.SetPixel(x, 0, Argb(c.alpha(x), v, 255 - v, (v * 7) % 256));
+            ctx.GetBmp()->SetPixel(x, 0, Argb((v * 3) % 256, 255 - v, v % 2 == 0 ? 255 : 0, v));
+        }
+        std::vector<uint32_t> expected;
+        for (int x = 0; x < kWidth; ++x)
+            expected.push_back(formula(src.GetPixel(x, 0), ctx.GetBmp()->GetPixel(x, 0)));
+        ctx.CopyBmp(0, 0, kWidth, 1, &src, 0, 0);
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(ctx.GetBmp()->GetPixel(x, 0), expected[static_cast<size_t>(x)]) << x;
     }
 }
 
@@ -238,6 +290,42 @@ TEST(DrawWindowContext, CopiesCompositeOverThePort)
     Solid(half, 1, 1, Argb(255, 255, 255, 255));
     ctx.CopyBmpAlpha(0, 0, 1, 1, &half, 0.5f, 0, 0);
     EXPECT_NEAR(static_cast<int>(port.GetPixel(0, 0) & 0xFF), 128, 1);
+}
+
+// A row copied to a window in one piece gives what its pixels copied one by
+// one give: opaque rows replace the port, transparent rows leave it.
+TEST(DrawWindowContext, RowsCopyAsTheirPixelsDo)
+{
+    const RowCase cases[] = {
+        {"opaque", [](int) { return 255u; }},
+        {"transparent", [](int) { return 0u; }},
+        {"mixed", [](int column) { return static_cast<uint32_t>(column * 53) % 256; }},
+    };
+    constexpr int kWidth = 40;
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHfcBmp src;
+        src.Create(kWidth, 1);
+        CHfcBmp whole, single;
+        whole.Create(kWidth, 1);
+        single.Create(kWidth, 1);
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t v = static_cast<uint32_t>(x) * 6;
+            src.SetPixel(x, 0, Argb(c.alpha(x), v, 255 - v, 128));
+            whole.SetPixel(x, 0, Argb(255, 255 - v, v, 7));
+            single.SetPixel(x, 0, whole.GetPixel(x, 0));
+        }
+        CHfcDrawContext(&whole).CopyBmp(0, 0, kWidth, 1, &src, 0, 0);
+        CHfcDrawContext one(&single);
+        for (int x = 0; x < kWidth; ++x)
+            one.CopyBmp(x, 0, 1, 1, &src, x, 0);
+        for (int x = 0; x < kWidth; ++x) {
+            EXPECT_EQ(whole.GetPixel(x, 0), single.GetPixel(x, 0)) << x;
+            if (c.alpha(x) == 255) {
+                EXPECT_EQ(whole.GetPixel(x, 0), src.GetPixel(x, 0)) << x;
+            }
+        }
+    }
 }
 
 TEST(DrawVector, FillAndClearRect)

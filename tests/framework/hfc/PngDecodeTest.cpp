@@ -147,6 +147,37 @@ TEST(PngDecode, TruncatedOrForeignDataFailsAndLeavesTheBitmapEmpty)
     EXPECT_FALSE(bmp.LoadPNGFromMemory(garbage.data(), garbage.size()));
 }
 
+// A byte changed anywhere in the image data fails the load (the chunks'
+// checksums are kept), and leaves the bitmap empty.
+TEST(PngDecode, AChangedByteOfTheImageDataFails)
+{
+    PngSpec spec;
+    spec.width = 32;
+    spec.height = 8;
+    spec.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (int y = 0; y < spec.height; ++y) {
+        std::vector<png_byte> row;
+        for (int x = 0; x < spec.width * 4; ++x)
+            row.push_back(static_cast<png_byte>(x * 7 + y));
+        spec.rows.push_back(row);
+    }
+    const auto data = Encode(spec);
+    // The IDAT chunk's data: after the signature (8), IHDR (25) and the
+    // chunk's length and type (8).
+    const size_t idat = 8 + 25 + 8;
+    ASSERT_GT(data.size(), idat + 40);
+    ASSERT_EQ(std::string(data.begin() + idat - 4, data.begin() + idat), "IDAT");
+    CHfcBmp bmp;
+    for (size_t at : {idat, idat + 1, idat + 10, idat + 30}) {
+        SCOPED_TRACE(at);
+        auto changed = data;
+        changed[at] ^= 0x10;
+        EXPECT_FALSE(bmp.LoadPNGFromMemory(changed.data(), changed.size()));
+        EXPECT_TRUE(bmp.IsEmpty());
+    }
+    EXPECT_TRUE(bmp.LoadPNGFromMemory(data.data(), data.size()));
+}
+
 TEST(PngDecode, LoadsByNameFromTheResourceFolder)
 {
     char dir[] = "/tmp/tl2pngXXXXXX";
