@@ -34,6 +34,7 @@
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/HfcInterfaceFile.h"
+#include "framework/hfc/HfcMessageBox.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/hfc/HfcXml.h"
 #include "framework/services/CAlert.h"
@@ -161,12 +162,23 @@ void DestroyService(T*& service)
     service = nullptr;
 }
 
+// A start that fails may have nobody at the screen: its boxes close
+// themselves, and once one has gone unanswered no other follows, so that
+// the start still ends.
+bool s_bStartBoxUnanswered = false;
+
+void StartFailureBox(const std::string& text)
+{
+    if (!s_bStartBoxUnanswered && !MessageAlertUnattended(text.c_str(), "Error", kHfcUnattendedBoxMs))
+        s_bStartBoxUnanswered = true;
+}
+
 // On the standard error first, then in the box.
 void ReportStartFailure(const std::string& reason)
 {
     std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
     std::fflush(stderr);
-    MessageAlertFormated("Error", "Failed to initialize the application. : %s", reason.c_str());
+    StartFailureBox("Failed to initialize the application. : " + reason);
 }
 
 }  // namespace
@@ -197,6 +209,7 @@ bool CAppMain::InitInstance()
 {
     // The framework's services find the record from the first line on.
     InstallAppGlobalServiceHooks();
+    s_bStartBoxUnanswered = false;
     const bool base = CHfcApp::InitInstance();
 
     juce::initialiseJuce_GUI();
@@ -213,7 +226,7 @@ bool CAppMain::InitInstance()
         // tells why.
         std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
         std::fflush(stderr);
-        MessageAlert("Failed to application initialize.", "Error");
+        StartFailureBox("Failed to application initialize.");
         // The process ends (with status 1) without ExitInstance.
         return false;
     }

@@ -7,6 +7,7 @@
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
+#include "framework/hfc/HfcMessageBox.h"
 #include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatAlert.h"
@@ -26,10 +27,6 @@ constexpr int32_t kInstanceWaitMs = 10000;
 // more than this, and a file manager's selection of a few hundred fits.
 constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
-// How long the box of a start whose running program does not answer stays
-// up: long enough to be read, and the start still ends with nobody at the
-// screen.
-constexpr int32_t kNoAnswerBoxMs = 30000;
 
 }  // namespace
 
@@ -273,7 +270,7 @@ int CHfcAppBase::ClaimInstance()
     alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
     alert.asButton[0] = "OK";
     alert.eIcon = PlatAlertIcon::Stop;
-    alert.iTimeoutMs = kNoAnswerBoxMs;
+    alert.iTimeoutMs = kHfcUnattendedBoxMs;
     PrepareEarlyAlert();
     PlatRunAlert(alert);
     return 1;

@@ -5,9 +5,11 @@
 
 namespace {
 
-int32_t Run(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon)
+int32_t Run(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon,
+            int32_t timeoutMs = 0)
 {
     PlatAlertSpec spec;
+    spec.iTimeoutMs = timeoutMs;
     spec.pWindow = window != nullptr ? window->GetPlatWindow() : nullptr;
     spec.sTitle = title != nullptr ? title : "";
     spec.sMessage = text != nullptr ? text : "";
@@ -52,6 +54,11 @@ int32_t Run(const char* text, const char* title, CHfcWindow* window, int32_t but
 int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int32_t icon)
 {
     return Run(text, title, nullptr, buttons, icon);
+}
+
+int32_t HfcMessageBoxTimed(const char* text, const char* title, int32_t buttons, int32_t icon, int32_t timeoutMs)
+{
+    return Run(text, title, nullptr, buttons, icon, timeoutMs);
 }
 
 int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon)

@@ -110,6 +110,12 @@ int32_t MessageAlert(const char* text, const char* title)
     return 0;
 }
 
+bool MessageAlertUnattended(const char* text, const char* title, int32_t timeoutMs)
+{
+    CServiceModalDialog dialog;
+    return HfcMessageBoxTimed(text != nullptr ? text : "", title != nullptr ? title : "", 0, 1, timeoutMs) > 0;
+}
+
 int32_t MessageAlertFormated(const char* title, const char* format, ...)
 {
     char text[1024];

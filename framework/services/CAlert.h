@@ -48,6 +48,10 @@ public:
 // explanation, counted as a modal dialog. Returns 0. Neither text is ever
 // taken as a format.
 int32_t MessageAlert(const char* text, const char* title);
+// MessageAlert for a box that may have nobody at the screen: it closes
+// itself after timeoutMs. False when it closed itself (nobody answered) or
+// could not be shown.
+bool MessageAlertUnattended(const char* text, const char* title, int32_t timeoutMs);
 // Formats the text (bounded, at most 1023 characters) and calls
 // MessageAlert. The format must be the caller's own, never outside text.
 int32_t MessageAlertFormated(const char* title, const char* format, ...)

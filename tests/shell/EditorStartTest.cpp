@@ -186,7 +186,7 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
 // box (answered on a real display by the x11 test, which sees it end with
 // status 1); the start goes no further. JUCE's parser looped for ever on
 // this interface file.
-TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnce)
+TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNobodyAtTheScreen)
 {
     const std::string editor = TestBinPath("tl2editor");
     if (editor.empty())
@@ -205,15 +205,17 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnce)
                         {{"TL2_MIDI_BACKEND", "none"},
                          {"QT_QPA_PLATFORM", "offscreen"},
                          {"XDG_CONFIG_HOME", config.Path()},
-                         {"TL2_RESOURCE_DIR", resources}}))
+                         {"TL2_RESOURCE_DIR", resources},
+                         {"TL2_ALERT_TIMEOUT_MS", "300"}}))
         << p.GetError();
     EXPECT_TRUE(p.WaitForLine("Failed to initialize the application. : The interface file \"main.xml\" is damaged "
                               "(line 4, column 17: an attribute value in quotes was expected).",
                               kWaitMs))
         << p.GetOutput();
     EXPECT_EQ(p.GetOutput().find("started"), std::string::npos) << p.GetOutput();
-    // Nobody answers the box here: the quit waits for it.
-    p.Stop(100);
+    // Nobody answers the box here: it closes itself, no second box
+    // follows, and the start ends.
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
 }
 
