@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -544,6 +545,35 @@ TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
     EXPECT_NE((prompts[0].sTitle + prompts[0].sMessage).find("Untitled"), std::string::npos)
         << prompts[0].sTitle << " / " << prompts[0].sMessage;
     EXPECT_TRUE(PreferencesFileExists());
+}
+
+// A quit that SIGTERM or SIGINT asked for and that was cancelled leaves the
+// editor as it was: the next signal is a quit request again, with its
+// questions, and does not end the editor unasked.
+TEST_F(AppTest, ASignalAfterACancelledQuitAsksAgain)
+{
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        library->SetModified(true);
+        for (int sig : {SIGTERM, SIGINT, SIGTERM}) {
+            SCOPED_TRACE(sig);
+            const size_t asked = PlatScriptPrompts().size();
+            // Save, Cancel, Don't Save: Cancel.
+            PlatScriptPushAlert(2);
+            ASSERT_EQ(std::raise(sig), 0);
+            EXPECT_TRUE(PumpUntil([asked] { return PlatScriptPrompts().size() > asked; }));
+            EXPECT_EQ(a.Library(0), library);
+            EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        }
+        // Don't Save: the program quits.
+        PlatScriptPushAlert(3);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(PlatScriptPrompts().size(), 4u);
 }
 
 TEST_F(AppTest, ALoopEndedWithoutQuittingLeavesNoQuitForTheNextRun)
