@@ -41,6 +41,7 @@
 #include "shell/CPreferencesDialog.h"
 #include "shell/CStatusLogWindow.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoFileOverride.h"
 #include "tests/support/TestLibrary.h"
 
@@ -402,9 +403,8 @@ TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlon
 TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
 {
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
-    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
-    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
-    const std::string hang = std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml";
+    ASSERT_NE(shipped, nullptr);
+    const std::string hang = Corpus("InterfaceFile/interface-file-hang.xml");
     char made[] = "/tmp/tl2damagedXXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
     const std::string folder = made;
