@@ -535,33 +535,12 @@ TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
         PlatScriptPushAlert(2);
         EXPECT_EQ(PlatRequestQuit(), 0);
         EXPECT_EQ(a.Library(0), library);
-        // Don't Save: the program quits.
-        PlatScriptPushAlert(3);
-        CHfcAppBase::SendCommand(PlatFourCC("quit"));
-    };
-    EXPECT_EQ(app.Run(), 0);
-    const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
-    ASSERT_EQ(prompts.size(), 3u);
-    EXPECT_NE((prompts[0].sTitle + prompts[0].sMessage).find("Untitled"), std::string::npos)
-        << prompts[0].sTitle << " / " << prompts[0].sMessage;
-    EXPECT_TRUE(PreferencesFileExists());
-}
-
-// A quit that SIGTERM or SIGINT asked for and that was cancelled leaves the
-// editor as it was: the next signal is a quit request again, with its
-// questions, and does not end the editor unasked.
-TEST_F(AppTest, ASignalAfterACancelledQuitAsksAgain)
-{
-    CTestApp app;
-    app.fnScenario = [](CTestApp& a) {
-        ASSERT_TRUE(a.WaitForStartup());
-        CLibraryWindow* library = a.Library(0);
-        ASSERT_NE(library, nullptr);
-        library->SetModified(true);
+        // So do the signals themselves, one after another: once Cancel has
+        // answered one, the next is a quit request again, with its
+        // question, and does not end the editor unasked.
         for (int sig : {SIGTERM, SIGINT, SIGTERM}) {
             SCOPED_TRACE(sig);
             const size_t asked = PlatScriptPrompts().size();
-            // Save, Cancel, Don't Save: Cancel.
             PlatScriptPushAlert(2);
             ASSERT_EQ(std::raise(sig), 0);
             EXPECT_TRUE(PumpUntil([asked] { return PlatScriptPrompts().size() > asked; }));
@@ -573,7 +552,11 @@ TEST_F(AppTest, ASignalAfterACancelledQuitAsksAgain)
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(PlatScriptPrompts().size(), 4u);
+    const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+    ASSERT_EQ(prompts.size(), 6u);
+    EXPECT_NE((prompts[0].sTitle + prompts[0].sMessage).find("Untitled"), std::string::npos)
+        << prompts[0].sTitle << " / " << prompts[0].sMessage;
+    EXPECT_TRUE(PreferencesFileExists());
 }
 
 TEST_F(AppTest, ALoopEndedWithoutQuittingLeavesNoQuitForTheNextRun)
