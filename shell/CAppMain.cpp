@@ -708,8 +708,12 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
-    if (!frame->CloseAllWindow())
+    if (!frame->CloseAllWindow()) {
+        // Cancelled: the editor goes on as it was, and a SIGTERM that asked
+        // for this quit leaves the next one a quit request of its own.
+        PlatTerminationSignalsAnswered();
         return;
+    }
     // Ends the loop (QuitApplicationEventLoop).
     frame->Destroy();
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/core/PlatBytes.h"
+
 namespace {
 
 constexpr char kMagic[4] = {'T', 'L', '2', 'H'};
@@ -10,18 +12,17 @@ constexpr char kAllKept = 'K';
 constexpr char kPartlyKept = 'P';
 constexpr char kBusy = 'B';
 
+// The words of a message are little-endian, as every word of ours.
 void PutWord(std::string* out, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        out->push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+    uint8_t bytes[4];
+    PlatPutLe32(bytes, value);
+    out->append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 uint32_t WordAt(const char* data)
 {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
-    return value;
+    return PlatGetLe32(reinterpret_cast<const uint8_t*>(data));
 }
 
 bool CanTravel(const std::string& item)

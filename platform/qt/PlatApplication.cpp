@@ -136,6 +136,11 @@ bool PlatInstallTerminationSignals()
     return true;
 }
 
+void PlatTerminationSignalsAnswered()
+{
+    s_signals = 0;
+}
+
 void PlatRemoveTerminationSignals()
 {
     if (s_notifier == nullptr)

@@ -31,11 +31,15 @@ void PlatSetQuitHandler(PlatQuitHandler handler);
 int32_t PlatRequestQuit();
 
 // SIGTERM and SIGINT become quit requests on the main thread (through a
-// self-pipe watched by the loop), the first of them only: any later one
-// ends the process at once, as the signal's default does, writing nothing
-// (no settings, no library). That is the way out of a program whose main
-// thread is busy and never sees the request, or whose quit waits on a
-// question. Call after PlatEventLoopInitialise; installing again counts
-// afresh.
+// self-pipe watched by the loop), the first of them only (until its quit
+// is cancelled, below): any later one ends the process at once, as the
+// signal's default does, writing nothing (no settings, no library). That
+// is the way out of a program whose main thread is busy and never sees
+// the request, or whose quit waits on a question. Call after
+// PlatEventLoopInitialise; installing again counts afresh.
 bool PlatInstallTerminationSignals();
 void PlatRemoveTerminationSignals();
+// The quit a signal asked for was put to the user, who cancelled it, and
+// the program goes on: the next signal is a quit request again, with its
+// questions, rather than the end of the process. Main thread.
+void PlatTerminationSignalsAnswered();

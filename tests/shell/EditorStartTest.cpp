@@ -21,6 +21,7 @@
 #include "framework/hfc/CHfcPreferences.h"
 #include "shell/CAppSettings.h"
 #include "shell/CFileManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -192,14 +193,13 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
     if (editor.empty())
         GTEST_SKIP() << "tl2editor is not built beside the tests";
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
-    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
-    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
+    ASSERT_NE(shipped, nullptr);
     CConfigFolder config;
     ASSERT_FALSE(config.Path().empty());
     const std::string resources = config.Path() + "/resources";
     std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml",
-                               resources + "/main.xml", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
+                               std::filesystem::copy_options::overwrite_existing);
     CTestProcess p;
     ASSERT_TRUE(p.Start(editor, {},
                         {{"TL2_MIDI_BACKEND", "none"},

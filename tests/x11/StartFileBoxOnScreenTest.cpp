@@ -20,6 +20,7 @@
 #include <signal.h>
 
 #include "platform/core/PlatInstanceFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/x11/ScreenPictures.h"
@@ -237,12 +238,11 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStoppedSaysItDoesNotAnswe
 TEST_F(StartFileBoxOnScreen, AStartWithADamagedInterfaceFileSaysWhyAndEnds)
 {
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
-    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
-    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
+    ASSERT_NE(shipped, nullptr);
     const std::string resources = m_sFolder + "/resources";
     std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml",
-                               resources + "/main.xml", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
+                               std::filesystem::copy_options::overwrite_existing);
     auto env = Environment();
     env.emplace_back("TL2_RESOURCE_DIR", resources);
     env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);

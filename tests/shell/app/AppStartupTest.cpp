@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,7 @@
 #include "shell/CPreferencesDialog.h"
 #include "shell/CStatusLogWindow.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoFileOverride.h"
 #include "tests/support/TestLibrary.h"
 
@@ -401,9 +403,8 @@ TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlon
 TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
 {
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
-    const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
-    ASSERT_TRUE(shipped != nullptr && tests != nullptr);
-    const std::string hang = std::string(tests) + "/fuzz/corpus/InterfaceFile/interface-file-hang.xml";
+    ASSERT_NE(shipped, nullptr);
+    const std::string hang = Corpus("InterfaceFile/interface-file-hang.xml");
     char made[] = "/tmp/tl2damagedXXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
     const std::string folder = made;
@@ -534,13 +535,25 @@ TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
         PlatScriptPushAlert(2);
         EXPECT_EQ(PlatRequestQuit(), 0);
         EXPECT_EQ(a.Library(0), library);
+        // So do the signals themselves, one after another: once Cancel has
+        // answered one, the next is a quit request again, with its
+        // question, and does not end the editor unasked.
+        for (int sig : {SIGTERM, SIGINT, SIGTERM}) {
+            SCOPED_TRACE(sig);
+            const size_t asked = PlatScriptPrompts().size();
+            PlatScriptPushAlert(2);
+            ASSERT_EQ(std::raise(sig), 0);
+            EXPECT_TRUE(PumpUntil([asked] { return PlatScriptPrompts().size() > asked; }));
+            EXPECT_EQ(a.Library(0), library);
+            EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        }
         // Don't Save: the program quits.
         PlatScriptPushAlert(3);
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(app.Run(), 0);
     const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
-    ASSERT_EQ(prompts.size(), 3u);
+    ASSERT_EQ(prompts.size(), 6u);
     EXPECT_NE((prompts[0].sTitle + prompts[0].sMessage).find("Untitled"), std::string::npos)
         << prompts[0].sTitle << " / " << prompts[0].sMessage;
     EXPECT_TRUE(PreferencesFileExists());
