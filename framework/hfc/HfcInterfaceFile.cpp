@@ -10,9 +10,6 @@
 
 namespace {
 
-// The interface file is small; anything far larger is not ours.
-constexpr int32_t kMaxInterfaceFile = 4 * 1024 * 1024;
-
 bool KindOf(const std::string& name, PlatDialogItemKind* kind)
 {
     static const struct {
@@ -154,9 +151,10 @@ bool HfcReadInterfaceFile(const char* nibName, std::string* out, std::string* er
     int32_t n;
     while ((n = file.Read(buf, sizeof buf)) > 0) {
         out->append(buf, static_cast<size_t>(n));
-        if (out->size() > static_cast<size_t>(kMaxInterfaceFile)) {
+        // The reader's own bound: anything far larger is not ours.
+        if (out->size() > kHfcXmlResourceLimits.uMaxBytes) {
             file.Close();
-            return fail("is larger than " + std::to_string(kMaxInterfaceFile) + " bytes.");
+            return fail("is larger than " + std::to_string(kHfcXmlResourceLimits.uMaxBytes) + " bytes.");
         }
     }
     file.Close();

@@ -6,8 +6,14 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -179,6 +185,11 @@ bool CXvfbDisplay::Start(int32_t width, int32_t height, int32_t timeoutMs)
 void CXvfbDisplay::Stop()
 {
     m_mWindowManager.Stop();
+    if (!m_sWindowManagerHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_sWindowManagerHome, ignored);
+        m_sWindowManagerHome.clear();
+    }
     if (m_pDisplay != nullptr) {
         XCloseDisplay(Dpy(m_pDisplay));
         m_pDisplay = nullptr;
@@ -198,7 +209,20 @@ std::string CXvfbDisplay::StartWindowManager(int32_t timeoutMs)
         return "openbox is not installed (Debian package openbox)";
     if (m_pDisplay == nullptr)
         return "no display to manage";
-    if (!m_mWindowManager.Start(wm, {"--sm-disable"}, {{"DISPLAY", m_sName}}))
+    char home[] = "/tmp/tl2-openbox-XXXXXX";
+    if (m_sWindowManagerHome.empty()) {
+        if (::mkdtemp(home) == nullptr)
+            return "no home folder for openbox: " + std::string(std::strerror(errno));
+        m_sWindowManagerHome = home;
+    }
+    const std::string& h = m_sWindowManagerHome;
+    if (!m_mWindowManager.Start(wm, {"--sm-disable"},
+                                {{"DISPLAY", m_sName},
+                                 {"HOME", h},
+                                 {"XDG_CONFIG_HOME", h + "/config"},
+                                 {"XDG_CACHE_HOME", h + "/cache"},
+                                 {"XDG_DATA_HOME", h + "/data"},
+                                 {"XDG_STATE_HOME", h + "/state"}}))
         return "openbox could not be started: " + m_mWindowManager.GetError();
     // A window manager that has taken the screen names itself on the root
     // window.

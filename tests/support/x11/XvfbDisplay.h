@@ -83,6 +83,9 @@ public:
 private:
     CTestProcess m_mServer;
     CTestProcess m_mWindowManager;
+    // The window manager's home, of its own: it writes a log and sessions
+    // there, never into the home of whoever runs the tests.
+    std::string m_sWindowManagerHome;
     void* m_pDisplay = nullptr;  // Display*: Xlib stays out of the header
     std::string m_sName;
     std::string m_sError;
