@@ -20,24 +20,28 @@ constexpr uint32_t PlatFourCC(const char (&s)[5])
            static_cast<uint32_t>(static_cast<unsigned char>(s[3]));
 }
 
-constexpr uint16_t PlatGetLe16(const uint8_t* p)
+// The word functions are always inlined: a few instructions each, in the
+// loops of checksums and packing, where the sanitizer build would otherwise
+// call one out-of-line copy of them, with its checks counted by the fuzzers'
+// coverage, for every word.
+[[gnu::always_inline]] constexpr uint16_t PlatGetLe16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-constexpr uint32_t PlatGetLe32(const uint8_t* p)
+[[gnu::always_inline]] constexpr uint32_t PlatGetLe32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-inline void PlatPutLe16(uint8_t* p, uint16_t value)
+[[gnu::always_inline]] inline void PlatPutLe16(uint8_t* p, uint16_t value)
 {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-inline void PlatPutLe32(uint8_t* p, uint32_t value)
+[[gnu::always_inline]] inline void PlatPutLe32(uint8_t* p, uint32_t value)
 {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);

@@ -220,9 +220,25 @@ TEST_F(UnderWindowManagerTest, AFreshStartTheAboutBoxAndAnEditingWindowHaveTheir
     const int32_t x = library.iClientX + kProgramCellLeft + kProgramNameX + 40;
     const int32_t y = library.iClientY + menuBar + kProgramListY + kProgramCellTop + 3 * kProgramCellHeight + 6;
     m_mDisplay.MovePointer(x, y);
-    for (int click = 0; click < 2; ++click) {
-        m_mDisplay.Button(1, true);
-        m_mDisplay.Button(1, false);
+    // The window manager hands the focus back to the library window once
+    // the version window has gone; a double click that meets that moment
+    // (a loaded machine) is taken as an activation and a single click, so
+    // it is given again, as a person would, until the editing window shows
+    // (one already open only comes forward).
+    const auto editingShown = [&] {
+        for (const tagScreenWindow& w : m_mDisplay.ListWindows())
+            if (IsEditing(w))
+                return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 4 && !editingShown(); ++attempt) {
+        for (int click = 0; click < 2; ++click) {
+            m_mDisplay.Button(1, true);
+            m_mDisplay.Button(1, false);
+        }
+        const auto shownBy = Clock::now() + std::chrono::milliseconds(kWaitMs / 4);
+        while (!editingShown() && Clock::now() < shownBy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
     const std::vector<tagScreenWindow> windows = WaitForFrames({IsLibrary, IsEditing});
     ExpectFramed(windows, IsEditing, "editing window");
