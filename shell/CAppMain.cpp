@@ -673,12 +673,24 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
 
 int32_t CAppMain::OnMacApplicationQuit(CAppMain* app)
 {
-    // No quit while a transaction pumps events: it would pull the library
-    // out from under it.
-    if (app == nullptr || CHfcModalBusy::IsBusy())
+    if (app == nullptr)
         return 0;
-    if (!CheckCommandExecutable() || !app->m_bStartupDone)
+    // Refused, and said so: whoever sent a SIGTERM sees why the editor is
+    // still there (the next one asks again). No quit while a transaction
+    // pumps events: it would pull the library out from under it.
+    const char* refused = nullptr;
+    if (CHfcModalBusy::IsBusy())
+        refused = "a transfer is running";
+    else if (g_sGlobal.iDialogCount != 0)
+        refused = "a dialog is open";
+    else if (!CheckCommandExecutable())
+        refused = "a control holds the mouse";
+    else if (!app->m_bStartupDone)
+        refused = "the editor is still starting";
+    if (refused != nullptr) {
+        LogPrintf("Quit request ignored: %s", refused);
         return 0;
+    }
     app->OnCommandFileQuit();
     return 0;
 }
@@ -708,12 +720,9 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
-    if (!frame->CloseAllWindow()) {
-        // Cancelled: the editor goes on as it was, and a SIGTERM that asked
-        // for this quit leaves the next one a quit request of its own.
-        PlatTerminationSignalsAnswered();
+    // Cancelled: the editor goes on as it was.
+    if (!frame->CloseAllWindow())
         return;
-    }
     // Ends the loop (QuitApplicationEventLoop).
     frame->Destroy();
 }

@@ -18,13 +18,14 @@
 //           library; a file that cannot be opened shows why; a file named
 //           again, or one a library window holds already, opens nothing
 //           more (that window comes forward);
-//   'quit'  the Quit command, the last window closing, SIGTERM: every
-//           library is asked whether to save (Cancel keeps everything
-//           open), then the loop ends and ExitInstance runs.
+//   'quit'  the Quit command, the last window closing, SIGTERM or SIGHUP:
+//           every library is asked whether to save (Cancel keeps
+//           everything open), then the loop ends and ExitInstance runs.
 // Until start-up is complete (the first library window open and its
 // start-up receive done) 'quit', 'Abou', 'ClWn' and the quit request are
 // ignored; while a modal dialog is open, or the mouse is captured, every
-// command and the quit request are.
+// command and the quit request are. An ignored quit request says why in
+// the status log.
 //
 // Ownership: the services are the application's, from Initialize to
 // ExitInstance; windows own themselves. The settings (CAppSettings) are

@@ -30,10 +30,13 @@
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcFileOutputStream.h"
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CMMTimer.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatInstanceFolder.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatInstance.h"
 #include "platform/qt/PlatMenu.h"
 #include "shell/CCustomMenu.h"
 #include "shell/CFileManager.h"
@@ -583,6 +586,8 @@ TEST_F(AppTest, TheQuitRequestWaitsForTheStartAndForOpenDialogs)
         EXPECT_EQ(CHfcAppBase::SendCommand(PlatFourCC("quit")), 0);
         EXPECT_EQ(PlatRequestQuit(), 0);
         quitBeforeStart = g_sGlobal.pFrameWindow == nullptr || g_sGlobal.pFrameWindow->IsQuitting();
+        // Said in the log, for whoever sent the SIGTERM.
+        EXPECT_TRUE(LogHas("Quit request ignored: the editor is still starting"));
         ASSERT_TRUE(a.WaitForStartup());
         {
             // Under a modal dialog neither the command nor the request.
@@ -590,6 +595,14 @@ TEST_F(AppTest, TheQuitRequestWaitsForTheStartAndForOpenDialogs)
             CHfcAppBase::SendCommand(PlatFourCC("quit"));
             PlatRequestQuit();
             EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+            EXPECT_TRUE(LogHas("Quit request ignored: a dialog is open"));
+        }
+        {
+            // Nor while a transfer pumps events.
+            CHfcModalBusy transfer;
+            PlatRequestQuit();
+            EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+            EXPECT_TRUE(LogHas("Quit request ignored: a transfer is running"));
         }
         EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
         PlatRequestQuit();
