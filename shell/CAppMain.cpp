@@ -164,21 +164,24 @@ void DestroyService(T*& service)
 
 // A start that fails may have nobody at the screen: its boxes close
 // themselves, and once one has gone unanswered no other follows, so that
-// the start still ends.
+// the start still ends. Before the first, the start lets go of being the
+// running editor: a later start runs it instead of handing its files to
+// this one, and a SIGTERM ends this one at once.
 bool s_bStartBoxUnanswered = false;
 
-void StartFailureBox(const std::string& text)
+void StartFailureBox(CAppMain& app, const std::string& text)
 {
+    app.AbandonStart();
     if (!s_bStartBoxUnanswered && !MessageAlertUnattended(text.c_str(), "Error", kHfcUnattendedBoxMs))
         s_bStartBoxUnanswered = true;
 }
 
 // On the standard error first, then in the box.
-void ReportStartFailure(const std::string& reason)
+void ReportStartFailure(CAppMain& app, const std::string& reason)
 {
     std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
     std::fflush(stderr);
-    StartFailureBox("Failed to initialize the application. : " + reason);
+    StartFailureBox(app, "Failed to initialize the application. : " + reason);
 }
 
 }  // namespace
@@ -226,7 +229,7 @@ bool CAppMain::InitInstance()
         // tells why.
         std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
         std::fflush(stderr);
-        StartFailureBox("Failed to application initialize.");
+        StartFailureBox(*this, "Failed to application initialize.");
         // The process ends (with status 1) without ExitInstance.
         return false;
     }
@@ -378,9 +381,9 @@ bool CAppMain::Initialize()
                 CHfcMenuBar::EnableCommand(bar->GetMenuHandle(), Cmd("pref"), true);
         return true;
     } catch (const char* reason) {
-        ReportStartFailure(reason);
+        ReportStartFailure(*this, reason);
     } catch (const std::exception& e) {
-        ReportStartFailure(std::string(step) + (*step != '\0' ? ": " : "") + e.what());
+        ReportStartFailure(*this, std::string(step) + (*step != '\0' ? ": " : "") + e.what());
     }
     return false;
 }

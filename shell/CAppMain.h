@@ -82,9 +82,10 @@ public:
     CAppMain& operator=(const CAppMain&) = delete;
 
     // Start-up: the framework's own, JUCE, the mouse, key, parameter,
-    // drag and initial-data layers, Initialize (a failure shows why and
-    // ends the process with a non-zero status), the frame window and the
-    // tool windows the settings reopen, and the start-up event posted.
+    // drag and initial-data layers, Initialize (a failure lets go of the
+    // one-editor claim and the quit signals, shows why and ends the
+    // process with a non-zero status), the frame window and the tool
+    // windows the settings reopen, and the start-up event posted.
     bool InitInstance() override;
     // Shut-down, in its fixed order (the settings written after the MIDI
     // ports are closed). Safe after an Initialize that failed part way.

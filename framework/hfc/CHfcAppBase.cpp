@@ -339,6 +339,15 @@ void CHfcAppBase::DeliverHandOvers()
     }
 }
 
+void CHfcAppBase::AbandonStart()
+{
+    // Nothing is open that a quit could save, and nobody may be there to
+    // answer the boxes that follow.
+    EndHandOvers();
+    PlatInstanceEnd();
+    PlatRemoveTerminationSignals();
+}
+
 void CHfcAppBase::EndHandOvers()
 {
     PlatInstanceStopListening();

@@ -1,9 +1,10 @@
 // The application's start and end: every service up and in the record, the
 // first library window, the tool windows the settings reopen, the saved
 // main-window rectangle brought onto the desktop, each failure of the
-// start with its message, the quit that asks every library (Cancel keeps
-// everything), the quit request ignored until start-up is complete and
-// under a dialog, the files of the command line, and shut-down: every
+// start with its message (the one-editor claim let go before its box), the
+// quit that asks every library (Cancel keeps everything), the quit request
+// ignored until start-up is complete, under a dialog and during a transfer
+// (and said so), the files of the command line, and shut-down: every
 // service gone and the settings written; hand-edited settings at the ends
 // of int, and a preferences file that cannot be read.
 #include <gtest/gtest.h>
@@ -515,6 +516,53 @@ TEST_F(AppTest, AFailedStartSaysWhyAndStops)
         PlatProcessPendingEvents();
         EXPECT_EQ(g_sGlobal.pTimer, nullptr);
         EXPECT_EQ(g_sGlobal.pDispatchEngine, nullptr);
+    }
+}
+
+// A start that fails lets go of being the running editor before its first
+// box, which may wait a long time for somebody: a later start then runs
+// the editor itself instead of handing its files to this one (the socket
+// is gone and the lock free), and SIGTERM is left to end it at once, as
+// nothing is open to save. Without the one-editor claim it fails the same.
+TEST_F(AppTest, AFailedStartLetsGoOfTheEditorBeforeItsFirstBox)
+{
+    std::string folder, why;
+    ASSERT_TRUE(PlatInstanceFolder(&folder, &why)) << why;
+    for (bool claimed : {true, false}) {
+        SCOPED_TRACE(claimed ? "the running editor" : "no claim");
+        std::string note;
+        if (claimed) {
+            ASSERT_EQ(PlatInstanceStart({}, 1000, &note), PlatInstanceRole::kRunning) << note;
+            ASSERT_TRUE(std::filesystem::exists(PlatInstanceSocketPath(folder)));
+        }
+        struct sigaction before = {}, installed = {};
+        ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+        ASSERT_TRUE(PlatInstallTerminationSignals());
+        ASSERT_EQ(::sigaction(SIGTERM, nullptr, &installed), 0);
+        ASSERT_NE(installed.sa_handler, before.sa_handler);
+        bool looked = false;
+        PlatScriptReset();
+        PlatScriptPushAlert(1, [&](void*) {
+            looked = true;
+            EXPECT_FALSE(std::filesystem::exists(PlatInstanceSocketPath(folder)));
+            std::string busy;
+            const int lock = PlatInstanceTryLock(folder, &busy);
+            EXPECT_GE(lock, 0) << "the lock is still held: " << busy;
+            PlatInstanceUnlock(lock);
+            struct sigaction now = {};
+            ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+            EXPECT_EQ(now.sa_handler, before.sa_handler) << "SIGTERM is still a quit request";
+        });
+        PlatScriptPushAlert(1);
+        CTestApp app;
+        app.fnNewPreferences = &NoPreferences;
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(PlatScriptPrompts().size(), 2u);
+        app.ExitInstance();
+        PlatProcessPendingEvents();
+        PlatRemoveTerminationSignals();
+        PlatInstanceEnd();
     }
 }
 
