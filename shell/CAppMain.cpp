@@ -343,6 +343,9 @@ bool CAppMain::Initialize()
         if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
             throw unreadable.c_str();
         LoadMenuBar();
+        unreadable = MenuBarFault(nib);
+        if (!unreadable.empty())
+            throw unreadable.c_str();
 
         g_sGlobal.pMenu = new CCustomMenu;
         g_sGlobal.pMenu->Create(g_sGlobal.apMenuBar[1] != nullptr ? g_sGlobal.apMenuBar[1]->GetMenuHandle() : nullptr);
@@ -390,15 +393,35 @@ bool CAppMain::Initialize()
 
 void CAppMain::LoadMenuBar()
 {
-    bool failed = false;
     for (int32_t i = 0; i < kNumMenuBars; ++i) {
         auto* bar = new CHfcMenuBar;
         g_sGlobal.apMenuBar[i] = bar;
-        if (!bar->LoadFromNib("main", m_pMenuBarName[i]))
-            failed = true;
+        bar->LoadFromNib(kHfcMenuResourceNib, m_pMenuBarName[i]);
     }
-    if (failed)
-        MessageAlert("Failed to load Menu Bar.", "Error");
+}
+
+std::string CAppMain::MenuBarFault(const tagHfcXmlElement& nib)
+{
+    const std::string damaged = "The interface file \"" + std::string(kHfcMenuResourceNib) + ".xml\" is damaged (";
+    if (nib.sTag != "Interface")
+        return damaged + "its root element is not <Interface>).";
+    for (int32_t i = 0; i < kNumMenuBars; ++i) {
+        const char* name = m_pMenuBarName[i];
+        const auto element =
+            std::find_if(nib.aChildren.begin(), nib.aChildren.end(), [name](const tagHfcXmlElement& e) {
+                return e.sTag == "MenuBar" && e.GetAttribute("Name") == name;
+            });
+        if (element == nib.aChildren.end())
+            return damaged + "it has no menu bar \"" + name + "\").";
+        const bool menus = std::any_of(element->aChildren.begin(), element->aChildren.end(),
+                                       [](const tagHfcXmlElement& e) { return e.sTag == "Menu"; });
+        if (!menus)
+            return damaged + "its menu bar \"" + name + "\" has no menus).";
+        const CHfcMenuBar* bar = g_sGlobal.apMenuBar[i];
+        if (bar == nullptr || bar->GetMenuHandle() == nullptr)
+            return damaged + "its menu bar \"" + name + "\" can not be read).";
+    }
+    return std::string();
 }
 
 void CAppMain::UnloadMenuBar()

@@ -50,6 +50,7 @@ class CLogEcho;
 class CMMTimer;
 class CMidiManager;
 class CPslMessageDispatchEngine;
+struct tagHfcXmlElement;
 
 class CAppMain : public CHfcApp, public CAppSettings, public CPslMessageDispatchListener {
 public:
@@ -92,14 +93,22 @@ public:
     void ExitInstance() override;
     // The services, each stored in g_sGlobal as soon as it exists; false
     // (after the message box "Failed to initialize the application. : %s")
-    // on the first failure, keeping what was made.
+    // on the first failure, keeping what was made. An interface file
+    // without both menu bars is such a failure: the editor could not be
+    // used.
     bool Initialize();
     // The box of a start whose running editor does not answer takes the
     // colour scheme of the settings (read, never written by such a start).
     void PrepareEarlyAlert() override;
 
+    // Both menu bars from the interface file; one that cannot be loaded is
+    // left without a menu handle (Initialize then ends the start).
     void LoadMenuBar();
     void UnloadMenuBar();
+    // Why the loaded menu bars leave the editor unusable, naming the
+    // interface file (nib, as read) and what is wrong with it; empty when
+    // both are there.
+    static std::string MenuBarFault(const tagHfcXmlElement& nib);
 
     // Opened when not open (placed from the saved settings), then shown and
     // activated.

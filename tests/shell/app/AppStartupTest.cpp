@@ -70,6 +70,18 @@ CHfcPreferences* NoPreferences()
     return nullptr;
 }
 
+std::string FileText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteFileText(const std::string& path, const std::string& text)
+{
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return FileText(path) == text;
+}
+
 // An engine whose timers cannot be given a period.
 class CStoppedEngine : public CPslMessageDispatchEngine {
 public:
@@ -401,38 +413,75 @@ TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlon
     EXPECT_TRUE(std::filesystem::is_empty(file));
 }
 
-// A damaged installation: the strings or the interface file cannot be read.
-// The start ends at once, naming the file and where it breaks; the damaged
-// interface file among them made JUCE's parser loop for ever.
+// A damaged installation: the strings or the interface file cannot be read,
+// or the interface file holds no menus to use the editor with. The start
+// ends at once, naming the file and where it breaks or what it lacks; the
+// damaged interface file among them made JUCE's parser loop for ever.
 TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
 {
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
     ASSERT_NE(shipped, nullptr);
-    const std::string hang = Corpus("InterfaceFile/interface-file-hang.xml");
+    const std::string hang = FileText(Corpus("InterfaceFile/interface-file-hang.xml"));
+    const std::string mainXml = FileText(std::string(shipped) + "/main.xml");
+    ASSERT_FALSE(mainXml.empty());
     char made[] = "/tmp/tl2damagedXXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
     const std::string folder = made;
+    // The shipped interface file with one text replaced (everywhere).
+    auto edited = [&mainXml](const std::string& from, const std::string& to) {
+        std::string text = mainXml;
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    std::string deep = "<Interface><MenuBar Name=\"EmptyMenuBar\"><Menu Title=\"File\"><Item Title=\"Quit\" "
+                       "Command=\"quit\"/></Menu></MenuBar><MenuBar Name=\"MainMenuBar\">";
+    for (int i = 0; i < 10; ++i)
+        deep += "<Menu Title=\"M\">";
+    for (int i = 0; i < 10; ++i)
+        deep += "</Menu>";
+    deep += "</MenuBar></Interface>";
     struct Case {
-        const char* file;     // replaced by the damaged interface file
+        const char* name;
+        const char* file;  // replaced by the text
+        std::string text;
         const char* missing;  // left out
         const char* reason;
+        bool barsMade;  // the file was read: the menu bars were made
     };
     const Case cases[] = {
-        {"main.xml", nullptr,
-         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected)."},
-        {"LocalizableStrings.xml", nullptr,
+        {"a damaged interface file", "main.xml", hang, nullptr,
+         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected).",
+         false},
+        {"damaged texts", "LocalizableStrings.xml", hang, nullptr,
          "The resource \"LocalizableStrings.xml\" is damaged (line 4, column 17: an attribute value in quotes was "
-         "expected)."},
-        {nullptr, "main.xml", "The interface file \"main.xml\" can not be opened (in "},
+         "expected).",
+         false},
+        {"no interface file", nullptr, "", "main.xml", "The interface file \"main.xml\" can not be opened (in ", false},
+        {"an empty interface file", "main.xml", "<Interface></Interface>", nullptr,
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"EmptyMenuBar\").", true},
+        {"another root element", "main.xml", edited("Interface>", "Resources>"), nullptr,
+         "The interface file \"main.xml\" is damaged (its root element is not <Interface>).", true},
+        {"the menu bars renamed", "main.xml", edited("MenuBar", "Menubar"), nullptr,
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"EmptyMenuBar\").", true},
+        {"the main menu bar renamed", "main.xml", edited("\"MainMenuBar\"", "\"Main\""), nullptr,
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"MainMenuBar\").", true},
+        {"a menu bar without menus", "main.xml",
+         "<Interface><MenuBar Name=\"EmptyMenuBar\"/><MenuBar Name=\"MainMenuBar\"/></Interface>", nullptr,
+         "The interface file \"main.xml\" is damaged (its menu bar \"EmptyMenuBar\" has no menus).", true},
+        {"menus nested too deep", "main.xml", deep, nullptr,
+         "The interface file \"main.xml\" is damaged (its menu bar \"MainMenuBar\" can not be read).", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file != nullptr ? c.file : c.missing);
+        SCOPED_TRACE(c.name);
         for (const char* name : {"main.xml", "LocalizableStrings.xml"}) {
             std::filesystem::remove(folder + "/" + name);
             if (c.missing != nullptr && std::strcmp(name, c.missing) == 0)
                 continue;
-            const bool damaged = c.file != nullptr && std::strcmp(name, c.file) == 0;
-            std::filesystem::copy_file(damaged ? hang : std::string(shipped) + "/" + name, folder + "/" + name);
+            if (c.file != nullptr && std::strcmp(name, c.file) == 0)
+                ASSERT_TRUE(WriteFileText(folder + "/" + name, c.text));
+            else
+                std::filesystem::copy_file(std::string(shipped) + "/" + name, folder + "/" + name);
         }
         HfcSetResourceFolder(folder.c_str());
         PlatScriptReset();
@@ -446,7 +495,7 @@ TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
         EXPECT_EQ(prompts[0].sMessage.rfind(said + c.reason, 0), 0u) << prompts[0].sMessage;
         EXPECT_EQ(prompts[1].sMessage, "Failed to application initialize.");
         EXPECT_EQ(g_sGlobal.pFrameWindow, nullptr);
-        EXPECT_EQ(g_sGlobal.apMenuBar[0], nullptr) << "no menu bar was loaded";
+        EXPECT_EQ(g_sGlobal.apMenuBar[0] != nullptr, c.barsMade);
         app.ExitInstance();
         PlatProcessPendingEvents();
         HfcSetResourceFolder(nullptr);
