@@ -164,21 +164,24 @@ void DestroyService(T*& service)
 
 // A start that fails may have nobody at the screen: its boxes close
 // themselves, and once one has gone unanswered no other follows, so that
-// the start still ends.
+// the start still ends. Before the first, the start lets go of being the
+// running editor: a later start runs it instead of handing its files to
+// this one, and a SIGTERM ends this one at once.
 bool s_bStartBoxUnanswered = false;
 
-void StartFailureBox(const std::string& text)
+void StartFailureBox(CAppMain& app, const std::string& text)
 {
+    app.AbandonStart();
     if (!s_bStartBoxUnanswered && !MessageAlertUnattended(text.c_str(), "Error", kHfcUnattendedBoxMs))
         s_bStartBoxUnanswered = true;
 }
 
 // On the standard error first, then in the box.
-void ReportStartFailure(const std::string& reason)
+void ReportStartFailure(CAppMain& app, const std::string& reason)
 {
     std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
     std::fflush(stderr);
-    StartFailureBox("Failed to initialize the application. : " + reason);
+    StartFailureBox(app, "Failed to initialize the application. : " + reason);
 }
 
 }  // namespace
@@ -226,7 +229,7 @@ bool CAppMain::InitInstance()
         // tells why.
         std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
         std::fflush(stderr);
-        StartFailureBox("Failed to application initialize.");
+        StartFailureBox(*this, "Failed to application initialize.");
         // The process ends (with status 1) without ExitInstance.
         return false;
     }
@@ -340,6 +343,9 @@ bool CAppMain::Initialize()
         if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
             throw unreadable.c_str();
         LoadMenuBar();
+        unreadable = MenuBarFault(nib);
+        if (!unreadable.empty())
+            throw unreadable.c_str();
 
         g_sGlobal.pMenu = new CCustomMenu;
         g_sGlobal.pMenu->Create(g_sGlobal.apMenuBar[1] != nullptr ? g_sGlobal.apMenuBar[1]->GetMenuHandle() : nullptr);
@@ -378,24 +384,44 @@ bool CAppMain::Initialize()
                 CHfcMenuBar::EnableCommand(bar->GetMenuHandle(), Cmd("pref"), true);
         return true;
     } catch (const char* reason) {
-        ReportStartFailure(reason);
+        ReportStartFailure(*this, reason);
     } catch (const std::exception& e) {
-        ReportStartFailure(std::string(step) + (*step != '\0' ? ": " : "") + e.what());
+        ReportStartFailure(*this, std::string(step) + (*step != '\0' ? ": " : "") + e.what());
     }
     return false;
 }
 
 void CAppMain::LoadMenuBar()
 {
-    bool failed = false;
     for (int32_t i = 0; i < kNumMenuBars; ++i) {
         auto* bar = new CHfcMenuBar;
         g_sGlobal.apMenuBar[i] = bar;
-        if (!bar->LoadFromNib("main", m_pMenuBarName[i]))
-            failed = true;
+        bar->LoadFromNib(kHfcMenuResourceNib, m_pMenuBarName[i]);
     }
-    if (failed)
-        MessageAlert("Failed to load Menu Bar.", "Error");
+}
+
+std::string CAppMain::MenuBarFault(const tagHfcXmlElement& nib)
+{
+    const std::string damaged = "The interface file \"" + std::string(kHfcMenuResourceNib) + ".xml\" is damaged (";
+    if (nib.sTag != "Interface")
+        return damaged + "its root element is not <Interface>).";
+    for (int32_t i = 0; i < kNumMenuBars; ++i) {
+        const char* name = m_pMenuBarName[i];
+        const auto element =
+            std::find_if(nib.aChildren.begin(), nib.aChildren.end(), [name](const tagHfcXmlElement& e) {
+                return e.sTag == "MenuBar" && e.GetAttribute("Name") == name;
+            });
+        if (element == nib.aChildren.end())
+            return damaged + "it has no menu bar \"" + name + "\").";
+        const bool menus = std::any_of(element->aChildren.begin(), element->aChildren.end(),
+                                       [](const tagHfcXmlElement& e) { return e.sTag == "Menu"; });
+        if (!menus)
+            return damaged + "its menu bar \"" + name + "\" has no menus).";
+        const CHfcMenuBar* bar = g_sGlobal.apMenuBar[i];
+        if (bar == nullptr || bar->GetMenuHandle() == nullptr)
+            return damaged + "its menu bar \"" + name + "\" can not be read).";
+    }
+    return std::string();
 }
 
 void CAppMain::UnloadMenuBar()
@@ -673,12 +699,24 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
 
 int32_t CAppMain::OnMacApplicationQuit(CAppMain* app)
 {
-    // No quit while a transaction pumps events: it would pull the library
-    // out from under it.
-    if (app == nullptr || CHfcModalBusy::IsBusy())
+    if (app == nullptr)
         return 0;
-    if (!CheckCommandExecutable() || !app->m_bStartupDone)
+    // Refused, and said so: whoever sent a SIGTERM sees why the editor is
+    // still there (the next one asks again). No quit while a transaction
+    // pumps events: it would pull the library out from under it.
+    const char* refused = nullptr;
+    if (CHfcModalBusy::IsBusy())
+        refused = "a transfer is running";
+    else if (g_sGlobal.iDialogCount != 0)
+        refused = "a dialog is open";
+    else if (!CheckCommandExecutable())
+        refused = "a control holds the mouse";
+    else if (!app->m_bStartupDone)
+        refused = "the editor is still starting";
+    if (refused != nullptr) {
+        LogPrintf("Quit request ignored: %s", refused);
         return 0;
+    }
     app->OnCommandFileQuit();
     return 0;
 }
@@ -708,12 +746,9 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
-    if (!frame->CloseAllWindow()) {
-        // Cancelled: the editor goes on as it was, and a SIGTERM that asked
-        // for this quit leaves the next one a quit request of its own.
-        PlatTerminationSignalsAnswered();
+    // Cancelled: the editor goes on as it was.
+    if (!frame->CloseAllWindow())
         return;
-    }
     // Ends the loop (QuitApplicationEventLoop).
     frame->Destroy();
 }

@@ -18,13 +18,14 @@
 //           library; a file that cannot be opened shows why; a file named
 //           again, or one a library window holds already, opens nothing
 //           more (that window comes forward);
-//   'quit'  the Quit command, the last window closing, SIGTERM: every
-//           library is asked whether to save (Cancel keeps everything
-//           open), then the loop ends and ExitInstance runs.
+//   'quit'  the Quit command, the last window closing, SIGTERM or SIGHUP:
+//           every library is asked whether to save (Cancel keeps
+//           everything open), then the loop ends and ExitInstance runs.
 // Until start-up is complete (the first library window open and its
 // start-up receive done) 'quit', 'Abou', 'ClWn' and the quit request are
 // ignored; while a modal dialog is open, or the mouse is captured, every
-// command and the quit request are.
+// command and the quit request are. An ignored quit request says why in
+// the status log.
 //
 // Ownership: the services are the application's, from Initialize to
 // ExitInstance; windows own themselves. The settings (CAppSettings) are
@@ -49,6 +50,7 @@ class CLogEcho;
 class CMMTimer;
 class CMidiManager;
 class CPslMessageDispatchEngine;
+struct tagHfcXmlElement;
 
 class CAppMain : public CHfcApp, public CAppSettings, public CPslMessageDispatchListener {
 public:
@@ -81,23 +83,32 @@ public:
     CAppMain& operator=(const CAppMain&) = delete;
 
     // Start-up: the framework's own, JUCE, the mouse, key, parameter,
-    // drag and initial-data layers, Initialize (a failure shows why and
-    // ends the process with a non-zero status), the frame window and the
-    // tool windows the settings reopen, and the start-up event posted.
+    // drag and initial-data layers, Initialize (a failure lets go of the
+    // one-editor claim and the quit signals, shows why and ends the
+    // process with a non-zero status), the frame window and the tool
+    // windows the settings reopen, and the start-up event posted.
     bool InitInstance() override;
     // Shut-down, in its fixed order (the settings written after the MIDI
     // ports are closed). Safe after an Initialize that failed part way.
     void ExitInstance() override;
     // The services, each stored in g_sGlobal as soon as it exists; false
     // (after the message box "Failed to initialize the application. : %s")
-    // on the first failure, keeping what was made.
+    // on the first failure, keeping what was made. An interface file
+    // without both menu bars is such a failure: the editor could not be
+    // used.
     bool Initialize();
     // The box of a start whose running editor does not answer takes the
     // colour scheme of the settings (read, never written by such a start).
     void PrepareEarlyAlert() override;
 
+    // Both menu bars from the interface file; one that cannot be loaded is
+    // left without a menu handle (Initialize then ends the start).
     void LoadMenuBar();
     void UnloadMenuBar();
+    // Why the loaded menu bars leave the editor unusable, naming the
+    // interface file (nib, as read) and what is wrong with it; empty when
+    // both are there.
+    static std::string MenuBarFault(const tagHfcXmlElement& nib);
 
     // Opened when not open (placed from the saved settings), then shown and
     // activated.

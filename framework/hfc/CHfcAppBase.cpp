@@ -1,3 +1,5 @@
+// The framework's application: the run of the process, its application
+// events and quit request, and one running program per user.
 #include "framework/hfc/CHfcAppBase.h"
 
 #include <cstdio>
@@ -80,6 +82,9 @@ int CHfcAppBase::Run()
     if (!InitInstance())
         std::_Exit(1);
     PlatEventLoopRun();
+    // The program ends in order from here: a signal now is let be, the one
+    // after it ends an end that is stuck.
+    PlatTerminationSignalsEnding();
     // A start from now on waits until this one has ended (its settings
     // written, its ports closed), then runs the program itself.
     EndHandOvers();
@@ -332,6 +337,15 @@ void CHfcAppBase::DeliverHandOvers()
     } else if (m_pHandOverRetry == nullptr) {
         m_pHandOverRetry = PlatInstallLoopTimer(kHandOverRetryMs, kHandOverRetryMs, [this] { DeliverHandOvers(); });
     }
+}
+
+void CHfcAppBase::AbandonStart()
+{
+    // Nothing is open that a quit could save, and nobody may be there to
+    // answer the boxes that follow.
+    EndHandOvers();
+    PlatInstanceEnd();
+    PlatRemoveTerminationSignals();
 }
 
 void CHfcAppBase::EndHandOvers()

@@ -82,6 +82,13 @@ public:
     virtual bool OnHandedOverFiles(const std::vector<std::string>& files);
     // Why later starts cannot hand over to this one; empty when they can.
     const std::string& GetInstanceNote() const { return m_sInstanceNote; }
+    // The start cannot go on: InitInstance is about to say why (in boxes
+    // that may wait for somebody) and return false. From here a later
+    // start runs the program itself (the socket and the lock are let go,
+    // no hand-over is taken) and a termination signal ends this process
+    // at once. Safe to call more than once, and without the one-program
+    // claim.
+    void AbandonStart();
 
     // The quit request handler and the application event handler.
     static int32_t OnMacQuitApplication(CHfcAppBase* app);

@@ -17,7 +17,8 @@ int32_t HfcMessageBox(const char* text, const char* title, int32_t buttons, int3
 // How long a box that may have nobody at the screen stays up (a start that
 // cannot go on): long enough to be read, and the start still ends.
 constexpr int32_t kHfcUnattendedBoxMs = 30000;
-// HfcMessageBox for such a box: 0 when it closed itself after timeoutMs.
+// HfcMessageBox for such a box: 0 when it closed itself after timeoutMs,
+// or at once where there is no screen to show it on.
 int32_t HfcMessageBoxTimed(const char* text, const char* title, int32_t buttons, int32_t icon, int32_t timeoutMs);
 // Over the window given (null: the active one); still application-modal.
 int32_t HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window, int32_t buttons, int32_t icon);

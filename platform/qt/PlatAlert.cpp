@@ -126,18 +126,11 @@ QMessageBox* MakeBox(const PlatAlertSpec& spec, QWidget* parent, QPushButton* bu
     return box;
 }
 
-// The time a timed box waits: the one asked for, or the tests' shorter one
-// (TL2_ALERT_TIMEOUT_MS, whole milliseconds from 1 up; anything else is
-// ignored, and it never makes a box wait longer or a box without a time
-// close).
-int32_t TimeoutMs(int32_t asked)
+// Where nobody can ever see a box: Qt's platforms without a screen.
+bool NoScreen()
 {
-    const char* cut = std::getenv("TL2_ALERT_TIMEOUT_MS");
-    if (asked <= 0 || cut == nullptr || *cut == '\0' || std::strlen(cut) > 9 ||
-        std::strspn(cut, "0123456789") != std::strlen(cut))
-        return asked;
-    const int32_t ms = static_cast<int32_t>(std::atol(cut));
-    return ms >= 1 && ms < asked ? ms : asked;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 int32_t Pressed(QMessageBox* box, QPushButton* const buttons[3], int32_t count)
@@ -151,6 +144,16 @@ int32_t Pressed(QMessageBox* box, QPushButton* const buttons[3], int32_t count)
 }
 
 }  // namespace
+
+int32_t PlatAlertTimeoutMs(int32_t asked)
+{
+    const char* cut = std::getenv("TL2_ALERT_TIMEOUT_MS");
+    if (asked <= 0 || cut == nullptr || *cut == '\0' || std::strlen(cut) > 9 ||
+        std::strspn(cut, "0123456789") != std::strlen(cut))
+        return asked;
+    const int32_t ms = static_cast<int32_t>(std::atol(cut));
+    return ms >= 1 && ms < asked ? ms : asked;
+}
 
 int32_t PlatRunAlert(const PlatAlertSpec& spec)
 {
@@ -188,6 +191,10 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
 
     if (!PlatAlertCanShow())
         return -1;
+    // A box that may have nobody at the screen, where there is no screen:
+    // it would only hold up the program for its time, unseen.
+    if (spec.iTimeoutMs > 0 && NoScreen())
+        return 0;
 
     // On the heap: a parent closed under a running box would delete it.
     QPointer<QWidget> parent = PlatDialogParentWidget(spec.pWindow);
@@ -204,7 +211,7 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
             timedOut = true;
             box->done(0);
         });
-        timer->start(TimeoutMs(spec.iTimeoutMs));
+        timer->start(PlatAlertTimeoutMs(spec.iTimeoutMs));
     }
     box->exec();
     int32_t pressed = 0;

@@ -23,15 +23,24 @@ struct PlatAlertSpec {
     PlatWindow* pWindow = nullptr;
     // Closes itself after this many milliseconds when no button was
     // pressed (a box that may have nobody at the screen); 0: waits for a
-    // button. The tests cut a shorter time with TL2_ALERT_TIMEOUT_MS.
+    // button. Where there is no screen at all (Qt's offscreen platform)
+    // such a box is not shown and goes unanswered at once. The tests cut a
+    // shorter time with TL2_ALERT_TIMEOUT_MS.
     int32_t iTimeoutMs = 0;
 };
 
 // Runs the alert until a button is pressed and returns its number (1 to
-// iButtonCount); 0 when it closed itself after its iTimeoutMs. -1 when the
-// alert cannot be shown (no application, not on the main thread, a bad
-// spec, or a scripted take that failed).
+// iButtonCount); 0 when it closed itself after its iTimeoutMs, or was not
+// shown for want of a screen. -1 when the alert cannot be shown (no
+// application, not on the main thread, a bad spec, or a scripted take
+// that failed).
 int32_t PlatRunAlert(const PlatAlertSpec& spec);
+
+// The time a box of iTimeoutMs asked waits: that time, or the tests'
+// shorter one (TL2_ALERT_TIMEOUT_MS, whole milliseconds from 1 up; anything
+// else is ignored, and it never makes a box wait longer or a box without a
+// time close).
+int32_t PlatAlertTimeoutMs(int32_t asked);
 
 // True when a real alert could be shown now: a widgets application exists
 // and this is its thread.

@@ -1,3 +1,5 @@
+// Application-level handlers, commands, the quit request and the
+// termination signals that become quit requests.
 #include "platform/qt/PlatApplication.h"
 
 #include <QCoreApplication>
@@ -5,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -21,28 +25,76 @@ namespace {
 std::vector<PlatAppHandler*> s_handlers;  // newest last
 PlatQuitHandler s_quit;
 
-int s_pipe[2] = {-1, -1};
+// The self-pipe, made once and kept for the life of the process: a
+// handler running on another thread may still write to it while the
+// signals are removed.
+int s_readFd = -1;
+std::atomic<int> s_writeFd{-1};
 QSocketNotifier* s_notifier = nullptr;
-struct sigaction s_oldTerm;
-struct sigaction s_oldInt;
-// SIGTERM and SIGINT received since they were installed.
-std::atomic<int> s_signals{0};
-static_assert(std::atomic<int>::is_always_lock_free, "counted inside a signal handler");
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr size_t kSignalCount = std::size(kSignals);
+// What each was before, and whether it is ours now.
+struct sigaction s_oldActions[kSignalCount];
+bool s_installed[kSignalCount] = {};
+
+// Where the termination signals stand; the handler (on any thread) and
+// the main thread move it on.
+enum SignalState : int {
+    kIdle,         // the next signal is a quit request
+    kPending,      // written to the pipe; the main thread has not taken it
+    kAsking,       // the main thread runs the quit it asked for
+    kEnding,       // the loop has ended: the program ends in order
+    kEndingAsked,  // ... and a signal came meanwhile
+};
+std::atomic<int> s_state{kIdle};
+static_assert(std::atomic<int>::is_always_lock_free, "used inside a signal handler");
 
 void OnSignal(int signal)
 {
     // Only async-signal-safe work here.
-    if (s_signals.fetch_add(1) > 0) {
-        // The first is still waiting for a busy main thread, or its quit
-        // is stuck: this one ends the process as the signal's default
-        // does, writing nothing. It is delivered once the handler returns.
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
-        return;
+    const int savedErrno = errno;
+    int state = s_state.load();
+    for (;;) {
+        if (state != kIdle && state != kEnding) {
+            // The last one has not been handled yet, or the quit it asked
+            // for is still asking: this one ends the process as the
+            // signal's default does, writing nothing. It is delivered once
+            // the handler returns.
+            struct sigaction fallback = {};
+            fallback.sa_handler = SIG_DFL;
+            sigemptyset(&fallback.sa_mask);
+            ::sigaction(signal, &fallback, nullptr);
+            ::raise(signal);
+            break;
+        }
+        const int next = state == kIdle ? kPending : kEndingAsked;
+        if (s_state.compare_exchange_weak(state, next)) {
+            const int fd = s_writeFd.load();
+            if (next == kPending && fd >= 0) {
+                const char byte = 1;
+                ssize_t ignored = ::write(fd, &byte, 1);
+                (void)ignored;
+            }
+            break;
+        }
     }
-    const char byte = 1;
-    ssize_t ignored = ::write(s_pipe[1], &byte, 1);
-    (void)ignored;
+    errno = savedErrno;
+}
+
+// Main thread, from the loop: the quit request a signal asked for.
+void OnSignalWritten()
+{
+    char buf[16];
+    while (::read(s_readFd, buf, sizeof(buf)) > 0) {
+    }
+    int expected = kPending;
+    if (!s_state.compare_exchange_strong(expected, kAsking))
+        return;  // the loop has ended, or nothing waits
+    PlatRequestQuit();
+    // Whether it quit, refused or was cancelled, this signal is done with.
+    expected = kAsking;
+    s_state.compare_exchange_strong(expected, kIdle);
 }
 }  // namespace
 
@@ -115,41 +167,61 @@ bool PlatInstallTerminationSignals()
 {
     if (s_notifier != nullptr)
         return true;
-    if (QCoreApplication::instance() == nullptr || ::pipe(s_pipe) != 0)
+    if (QCoreApplication::instance() == nullptr)
         return false;
-    for (int fd : s_pipe)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    s_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read);
-    QObject::connect(s_notifier, &QSocketNotifier::activated, [] {
-        char buf[16];
-        while (::read(s_pipe[0], buf, sizeof(buf)) > 0) {
-        }
-        PlatRequestQuit();
-    });
-    s_signals = 0;
+    if (s_readFd < 0) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        s_readFd = fds[0];
+        s_writeFd = fds[1];
+    }
+    // What an earlier install left unread is no request now.
+    char buf[16];
+    while (::read(s_readFd, buf, sizeof(buf)) > 0) {
+    }
+    s_notifier = new QSocketNotifier(s_readFd, QSocketNotifier::Read);
+    QObject::connect(s_notifier, &QSocketNotifier::activated, [] { OnSignalWritten(); });
+    s_state = kIdle;
     struct sigaction sa = {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
+    for (int sig : kSignals)
+        sigaddset(&sa.sa_mask, sig);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, &s_oldTerm);
-    ::sigaction(SIGINT, &sa, &s_oldInt);
+    for (size_t i = 0; i < kSignalCount; ++i) {
+        s_installed[i] = false;
+        if (::sigaction(kSignals[i], nullptr, &s_oldActions[i]) != 0)
+            continue;
+        // Started with nohup: the hang-up was meant to pass it by.
+        if (kSignals[i] == SIGHUP && s_oldActions[i].sa_handler == SIG_IGN)
+            continue;
+        s_installed[i] = ::sigaction(kSignals[i], &sa, nullptr) == 0;
+    }
     return true;
 }
 
-void PlatTerminationSignalsAnswered()
+void PlatTerminationSignalsEnding()
 {
-    s_signals = 0;
+    int state = s_state.load();
+    while (state != kEnding && state != kEndingAsked) {
+        // One that came before, or is still waiting, counts as the one let be.
+        const int next = state == kIdle ? kEnding : kEndingAsked;
+        if (s_state.compare_exchange_weak(state, next))
+            break;
+    }
 }
 
 void PlatRemoveTerminationSignals()
 {
     if (s_notifier == nullptr)
         return;
-    ::sigaction(SIGTERM, &s_oldTerm, nullptr);
-    ::sigaction(SIGINT, &s_oldInt, nullptr);
+    for (size_t i = 0; i < kSignalCount; ++i) {
+        if (s_installed[i])
+            ::sigaction(kSignals[i], &s_oldActions[i], nullptr);
+        s_installed[i] = false;
+    }
     delete s_notifier;
     s_notifier = nullptr;
-    ::close(s_pipe[0]);
-    ::close(s_pipe[1]);
-    s_pipe[0] = s_pipe[1] = -1;
+    s_state = kIdle;
 }

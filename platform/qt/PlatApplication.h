@@ -24,22 +24,28 @@ int32_t PlatDispatchApplicationEvent(PlatEvent& event);
 // handles becomes a quit request: quitting needs no handler of its own.
 int32_t PlatSendCommand(uint32_t commandId);
 
-// The quit request: the Quit command, SIGTERM and SIGINT all arrive here.
+// The quit request: the Quit command and the termination signals (below)
+// all arrive here.
 // The last handler set wins; without one a request ends the event loop.
 using PlatQuitHandler = std::function<int32_t()>;
 void PlatSetQuitHandler(PlatQuitHandler handler);
 int32_t PlatRequestQuit();
 
-// SIGTERM and SIGINT become quit requests on the main thread (through a
-// self-pipe watched by the loop), the first of them only (until its quit
-// is cancelled, below): any later one ends the process at once, as the
-// signal's default does, writing nothing (no settings, no library). That
-// is the way out of a program whose main thread is busy and never sees
-// the request, or whose quit waits on a question. Call after
-// PlatEventLoopInitialise; installing again counts afresh.
+// SIGTERM, SIGINT and SIGHUP (the terminal that started the program
+// closed) become quit requests on the main thread, through a self-pipe
+// watched by the loop. Once the main thread has handled one (the program
+// quit, refused the quit, or the user cancelled it) it is done with: the
+// next one is a quit request of its own. A signal that arrives while the
+// previous one still waits for the main thread (a busy program), or while
+// the quit it asked for is under way (its questions up), ends the process
+// at once, as the signal's default does, writing nothing (no settings, no
+// library). SIGHUP stays ignored when the program was started with it
+// ignored (nohup). Call after PlatEventLoopInitialise; installing again
+// starts afresh.
 bool PlatInstallTerminationSignals();
 void PlatRemoveTerminationSignals();
-// The quit a signal asked for was put to the user, who cancelled it, and
-// the program goes on: the next signal is a quit request again, with its
-// questions, rather than the end of the process. Main thread.
-void PlatTerminationSignalsAnswered();
+// The event loop has ended and the program ends in order (its settings
+// being written): a signal now asks for nothing more and the first is let
+// be; the one after it ends the process at once (an end that is stuck).
+// Main thread.
+void PlatTerminationSignalsEnding();

@@ -19,6 +19,7 @@
 #include "data/model/CGlobal.h"
 #include "data/model/CProgramList.h"
 #include "framework/hfc/CHfcPreferences.h"
+#include "framework/hfc/HfcMessageBox.h"
 #include "shell/CAppSettings.h"
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
@@ -183,10 +184,12 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     }
 }
 
-// A damaged installation says which file and where at once, before its
-// box (answered on a real display by the x11 test, which sees it end with
-// status 1); the start goes no further. JUCE's parser looped for ever on
-// this interface file.
+// A damaged installation says which file and where, or what it lacks, at
+// once; the start goes no further and ends with status 1. Nobody can see a
+// box offscreen: it is not shown, and the start does not wait out its
+// 30 s (its box is answered on a real display by the x11 test). JUCE's
+// parser looped for ever on the first interface file; one without menu
+// bars ran a program that nobody could use.
 TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNobodyAtTheScreen)
 {
     const std::string editor = TestBinPath("tl2editor");
@@ -194,29 +197,41 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
         GTEST_SKIP() << "tl2editor is not built beside the tests";
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
     ASSERT_NE(shipped, nullptr);
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
-    const std::string resources = config.Path() + "/resources";
-    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
-                               std::filesystem::copy_options::overwrite_existing);
-    CTestProcess p;
-    ASSERT_TRUE(p.Start(editor, {},
-                        {{"TL2_MIDI_BACKEND", "none"},
-                         {"QT_QPA_PLATFORM", "offscreen"},
-                         {"XDG_CONFIG_HOME", config.Path()},
-                         {"TL2_RESOURCE_DIR", resources},
-                         {"TL2_ALERT_TIMEOUT_MS", "300"}}))
-        << p.GetError();
-    EXPECT_TRUE(p.WaitForLine("Failed to initialize the application. : The interface file \"main.xml\" is damaged "
-                              "(line 4, column 17: an attribute value in quotes was expected).",
-                              kWaitMs))
-        << p.GetOutput();
-    EXPECT_EQ(p.GetOutput().find("started"), std::string::npos) << p.GetOutput();
-    // Nobody answers the box here: it closes itself, no second box
-    // follows, and the start ends.
-    EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
-    EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+    const std::vector<uint8_t> hang = ReadFileBytes(Corpus("InterfaceFile/interface-file-hang.xml"));
+    ASSERT_FALSE(hang.empty());
+    const std::string empty = "<Interface></Interface>";
+    struct Case {
+        std::vector<uint8_t> file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {hang, "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was "
+               "expected)."},
+        {std::vector<uint8_t>(empty.begin(), empty.end()),
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"EmptyMenuBar\")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        const std::string resources = config.Path() + "/resources";
+        std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+        WriteFileBytes(resources + "/main.xml", c.file);
+        CTestProcess p;
+        p.Unset("TL2_ALERT_TIMEOUT_MS");
+        ASSERT_TRUE(p.Start(editor, {},
+                            {{"TL2_MIDI_BACKEND", "none"},
+                             {"QT_QPA_PLATFORM", "offscreen"},
+                             {"XDG_CONFIG_HOME", config.Path()},
+                             {"TL2_RESOURCE_DIR", resources}}))
+            << p.GetError();
+        EXPECT_TRUE(p.WaitForLine(std::string("Failed to initialize the application. : ") + c.reason, kWaitMs))
+            << p.GetOutput();
+        // Well within the box's own time: it is not waited for.
+        EXPECT_EQ(p.WaitForExit(kHfcUnattendedBoxMs * 2 / 3), 1) << p.GetOutput();
+        EXPECT_EQ(p.GetOutput().find("started"), std::string::npos) << p.GetOutput();
+        EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+    }
 }
 
 TEST(EditorStartVersion, PrintsNameAndVersionAndExits)

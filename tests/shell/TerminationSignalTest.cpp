@@ -1,18 +1,23 @@
-// SIGTERM and SIGINT as real processes get them: the first is a quit
+// SIGTERM, SIGINT and SIGHUP as real processes get them: each is a quit
 // request that the main thread answers (an idle program quits in order),
-// and the next one ends the process at once even when its main thread is
-// busy and never sees the request, or the editor cannot quit yet because
-// a box is up; then nothing is written, the settings neither.
+// and one the main thread has handled, refused or not, is done with: the
+// next is a quit request again. A signal that comes while the last one
+// still waits for a busy main thread, or while the quit it asked for asks
+// its question, ends the process at once; then nothing is written, the
+// settings neither. Once the loop has ended the first signal is let be.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TestProcess.h"
 
@@ -45,8 +50,66 @@ bool WaitUntilTaken(pid_t pid, int sig)
     return false;
 }
 
-// Sends the two signals, the second once the first is taken; true when the
-// process then ended by itself, promptly.
+std::string Name(int sig)
+{
+    switch (sig) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return std::to_string(sig);
+    }
+}
+
+// Starts the program with SIGHUP as given (default or ignored, as nohup
+// leaves it), whatever this process was started with.
+bool StartWithHangUp(CTestProcess& p, const std::string& path, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& env = {}, bool ignored = false)
+{
+    struct sigaction wanted = {};
+    wanted.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+    sigemptyset(&wanted.sa_mask);
+    struct sigaction old = {};
+    ::sigaction(SIGHUP, &wanted, &old);
+    const bool started = p.Start(path, args, env);
+    ::sigaction(SIGHUP, &old, nullptr);
+    return started;
+}
+
+// A line of the process's signal masks ("SigCgt:" caught, "SigIgn:"
+// ignored) holds sig.
+bool InMask(pid_t pid, const char* mask, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(mask, 0) == 0)
+            return ((std::stoull(line.substr(std::strlen(mask)), nullptr, 16) >> (sig - 1)) & 1u) != 0;
+    }
+    return false;
+}
+
+// A scratch folder, removed with the object.
+class CScratch {
+public:
+    CScratch()
+    {
+        char made[] = "/tmp/tl2sigXXXXXX";
+        if (::mkdtemp(made) != nullptr)
+            m_sPath = made;
+    }
+    ~CScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_sPath, ignored);
+    }
+    const std::string& Path() const { return m_sPath; }
+
+private:
+    std::string m_sPath;
+};
+
+// Sends the second signal once the first is taken; true when the process
+// then ended by itself, promptly.
 bool EndsOnTheSecond(CTestProcess& p, int first, int second)
 {
     ::kill(p.GetPid(), first);
@@ -58,19 +121,21 @@ bool EndsOnTheSecond(CTestProcess& p, int first, int second)
     return p.WaitForExit(kWaitMs) == -1 && Clock::now() - sent < kPromptly;
 }
 
+struct SignalPair {
+    int first;
+    int second;
+};
+const SignalPair kPairs[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGTERM}, {SIGTERM, SIGINT},
+                             {SIGHUP, SIGTERM},  {SIGTERM, SIGHUP}, {SIGHUP, SIGHUP}};
+
 TEST(TerminationSignal, TheSecondEndsAProgramWhoseMainThreadIsBusy)
 {
     const std::string tool = TestBinPath("tl2quitsignal");
     ASSERT_FALSE(tool.empty());
-    struct Case {
-        int first;
-        int second;
-    };
-    const Case cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGTERM}, {SIGTERM, SIGINT}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    for (const SignalPair& c : kPairs) {
+        SCOPED_TRACE(Name(c.first) + " then " + Name(c.second));
         CTestProcess p;
-        ASSERT_TRUE(p.Start(tool, {"--busy"})) << p.GetError();
+        ASSERT_TRUE(StartWithHangUp(p, tool, {"--busy"})) << p.GetError();
         ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
         EXPECT_TRUE(EndsOnTheSecond(p, c.first, c.second)) << p.GetOutput();
         EXPECT_EQ(p.GetOutput().find("quit requested"), std::string::npos) << "the main thread was busy";
@@ -81,10 +146,10 @@ TEST(TerminationSignal, OneIsAQuitRequestThatAnIdleProgramAnswers)
 {
     const std::string tool = TestBinPath("tl2quitsignal");
     ASSERT_FALSE(tool.empty());
-    for (int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(Name(sig));
         CTestProcess p;
-        ASSERT_TRUE(p.Start(tool, {})) << p.GetError();
+        ASSERT_TRUE(StartWithHangUp(p, tool, {})) << p.GetError();
         ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
         ::kill(p.GetPid(), sig);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
@@ -92,31 +157,129 @@ TEST(TerminationSignal, OneIsAQuitRequestThatAnIdleProgramAnswers)
     }
 }
 
+// Started with the hang-up ignored (nohup), the program leaves it so; it
+// catches the three otherwise.
+TEST(TerminationSignal, TheHangUpStaysIgnoredWhenTheProgramWasStartedSo)
+{
+    const std::string tool = TestBinPath("tl2quitsignal");
+    ASSERT_FALSE(tool.empty());
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "nohup" : "default");
+        CTestProcess p;
+        ASSERT_TRUE(StartWithHangUp(p, tool, {}, {}, ignored)) << p.GetError();
+        ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
+        EXPECT_TRUE(InMask(p.GetPid(), "SigCgt:", SIGTERM));
+        EXPECT_TRUE(InMask(p.GetPid(), "SigCgt:", SIGINT));
+        EXPECT_EQ(InMask(p.GetPid(), "SigCgt:", SIGHUP), !ignored);
+        EXPECT_EQ(InMask(p.GetPid(), "SigIgn:", SIGHUP), ignored);
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    }
+}
+
+// The program refused the first quit (a box was open): that signal is
+// done with, and the next one, however much later, is a quit request of
+// its own, not the end of the process.
+TEST(TerminationSignal, AfterARefusedQuitTheNextIsAQuitRequestAgain)
+{
+    const std::string tool = TestBinPath("tl2quitsignal");
+    ASSERT_FALSE(tool.empty());
+    for (const SignalPair& c : kPairs) {
+        SCOPED_TRACE(Name(c.first) + " then " + Name(c.second));
+        CTestProcess p;
+        ASSERT_TRUE(StartWithHangUp(p, tool, {"--refuse-first"})) << p.GetError();
+        ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
+        ::kill(p.GetPid(), c.first);
+        ASSERT_TRUE(p.WaitForLine("quit refused", kWaitMs)) << p.GetOutput();
+        ::kill(p.GetPid(), c.second);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        EXPECT_NE(p.GetOutput().find("quit refused\nquit requested\nended"), std::string::npos) << p.GetOutput();
+    }
+}
+
+// The quit a signal asked for asks its question, and nobody answers: the
+// next signal ends the process at once, the question still up.
+TEST(TerminationSignal, TheSecondEndsAProgramWhoseQuitAsksAQuestion)
+{
+    const std::string tool = TestBinPath("tl2quitsignal");
+    ASSERT_FALSE(tool.empty());
+    for (const SignalPair& c : kPairs) {
+        SCOPED_TRACE(Name(c.first) + " then " + Name(c.second));
+        CTestProcess p;
+        ASSERT_TRUE(StartWithHangUp(p, tool, {"--ask"})) << p.GetError();
+        ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
+        ::kill(p.GetPid(), c.first);
+        ASSERT_TRUE(p.WaitForLine("asking", kWaitMs)) << p.GetOutput();
+        const auto sent = Clock::now();
+        ::kill(p.GetPid(), c.second);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), -1) << p.GetOutput();
+        EXPECT_LT(Clock::now() - sent, kPromptly);
+        EXPECT_EQ(p.GetOutput().find("quit requested"), std::string::npos) << p.GetOutput();
+    }
+}
+
+// Once the loop has ended the program ends in order: a signal then asks
+// for nothing, and the first is let be; the next ends an end that is stuck.
+TEST(TerminationSignal, WhileTheProgramEndsTheFirstIsLetBeAndTheNextEndsIt)
+{
+    const std::string tool = TestBinPath("tl2quitsignal");
+    ASSERT_FALSE(tool.empty());
+    struct Case {
+        int signalsWhileEnding;
+        int32_t status;  // -1: ended by the signal
+    };
+    const Case cases[] = {{1, 0}, {2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signalsWhileEnding);
+        CScratch scratch;
+        ASSERT_FALSE(scratch.Path().empty());
+        const std::string done = scratch.Path() + "/done";
+        CTestProcess p;
+        ASSERT_TRUE(StartWithHangUp(p, tool, {"--end-when", done})) << p.GetError();
+        ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
+        ::kill(p.GetPid(), SIGTERM);
+        ASSERT_TRUE(p.WaitForLine("ending", kWaitMs)) << p.GetOutput();
+        for (int i = 0; i < c.signalsWhileEnding; ++i) {
+            ::kill(p.GetPid(), SIGTERM);
+            ASSERT_TRUE(WaitUntilTaken(p.GetPid(), SIGTERM));
+        }
+        std::ofstream(done) << "done";
+        EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
+        EXPECT_EQ(p.GetOutput().find("ended") != std::string::npos, c.status == 0) << p.GetOutput();
+    }
+}
+
 // The box of a start file that cannot be opened is up: the editor cannot
-// quit before its start is done, and nobody answers the box here. The
-// second SIGTERM ends it, the settings unwritten.
-TEST(TerminationSignal, TheSecondEndsAnEditorThatCannotQuitYet)
+// quit before its start is done, and nobody answers the box here. Each
+// signal is refused, and said so, and the editor goes on; none ends it
+// unasked (nor writes its settings).
+TEST(TerminationSignal, AnEditorThatCannotQuitYetRefusesEachSignalAndGoesOn)
 {
     const std::string editor = TestBinPath("tl2editor");
     if (editor.empty())
         GTEST_SKIP() << "tl2editor is not built beside the tests";
-    char made[] = "/tmp/tl2sigXXXXXX";
-    ASSERT_NE(::mkdtemp(made), nullptr);
-    const std::string folder = made;
+    CScratch scratch;
+    const std::string& folder = scratch.Path();
+    ASSERT_FALSE(folder.empty());
     std::ofstream(folder + "/readme.txt") << "hello";
     CTestProcess p;
-    ASSERT_TRUE(p.Start(editor, {folder + "/readme.txt"},
-                        {{"TL2_MIDI_BACKEND", "none"},
-                         {"QT_QPA_PLATFORM", "offscreen"},
-                         {"XDG_CONFIG_HOME", folder},
-                         {"TL2_INSTANCE_DIR", folder}}))
+    ASSERT_TRUE(StartWithHangUp(p, editor, {folder + "/readme.txt"},
+                                {{"TL2_MIDI_BACKEND", "none"},
+                                 {"QT_QPA_PLATFORM", "offscreen"},
+                                 {"XDG_CONFIG_HOME", folder},
+                                 {"TL2_INSTANCE_DIR", folder}}))
         << p.GetError();
     ASSERT_TRUE(p.WaitForLine("Not a Tolvane 2 file: \"readme.txt\"", kWaitMs)) << p.GetOutput();
-    EXPECT_TRUE(EndsOnTheSecond(p, SIGTERM, SIGTERM)) << p.GetOutput();
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(Name(sig));
+        ::kill(p.GetPid(), sig);
+        EXPECT_TRUE(p.WaitForLine("Quit request ignored: a dialog is open", kWaitMs)) << p.GetOutput();
+        EXPECT_TRUE(p.IsRunning());
+    }
+    ::kill(p.GetPid(), SIGKILL);
+    p.WaitForExit(kWaitMs);
     EXPECT_EQ(p.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << p.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(folder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // that editor and ends with status 0; a start whose running editor does
 // not answer says so in a box in the editor's colours and ends with status
 // 1, also when nobody answers the box (it closes itself), on the screen and
-// offscreen. With TL2_RENDER_DIR set the screens are written there as PNGs,
+// offscreen. A start that failed says why in its box; while that is up a
+// later start runs the editor itself, and one SIGTERM ends the failed
+// start. With TL2_RENDER_DIR set the screens are written there as PNGs,
 // to be looked at. Skipped only where Xvfb is missing or cannot start, or
 // where it has no XTest.
 #include <gtest/gtest.h>
@@ -260,4 +262,47 @@ TEST_F(StartFileBoxOnScreen, AStartWithADamagedInterfaceFileSaysWhyAndEnds)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+}
+
+// While a start that failed shows why, it is no longer the running editor:
+// a later start with a library runs the editor itself and opens it (it is
+// never told its file was handed over), and one SIGTERM ends the failed
+// start at once, its box still up (nothing is open to save there).
+TEST_F(StartFileBoxOnScreen, AFailedStartLetsALaterStartRunAndEndsOnOneSigterm)
+{
+    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+    ASSERT_NE(shipped, nullptr);
+    const std::string resources = m_sFolder + "/resources";
+    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(SaveTestLibrary(m_sFolder + "/Later.tolvane2_all"));
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+
+    CTestProcess failed;
+    failed.Unset("WAYLAND_DISPLAY");
+    auto failedEnv = env;
+    failedEnv.emplace_back("TL2_RESOURCE_DIR", resources);
+    // Long enough for the later start; shorter than the test's waits, so
+    // that a box the signal did not end closes itself with status 1.
+    failedEnv.emplace_back("TL2_ALERT_TIMEOUT_MS", "20000");
+    ASSERT_TRUE(failed.Start(m_sEditor, {}, failedEnv)) << failed.GetError();
+    ASSERT_TRUE(failed.WaitForLine("The interface file \"main.xml\" is damaged", kWaitMs)) << failed.GetOutput();
+    WaitForTheBox("FailedStartBoxUp");
+
+    CTestProcess later;
+    later.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(later.Start(m_sEditor, {m_sFolder + "/Later.tolvane2_all"}, env)) << later.GetError();
+    EXPECT_TRUE(later.WaitForLine("File opened \"Later.tolvane2_all\"", kWaitMs)) << later.GetOutput();
+    EXPECT_EQ(later.GetOutput().find("handed"), std::string::npos) << later.GetOutput();
+    EXPECT_TRUE(later.IsRunning()) << later.GetOutput();
+
+    ::kill(failed.GetPid(), SIGTERM);
+    // -1: ended by the signal, not by its box closing itself (status 1).
+    EXPECT_EQ(failed.WaitForExit(kWaitMs), -1) << failed.GetOutput();
+    EXPECT_EQ(failed.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << failed.GetOutput();
+
+    ::kill(later.GetPid(), SIGTERM);
+    EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
 }

@@ -1,9 +1,10 @@
 // The application's start and end: every service up and in the record, the
 // first library window, the tool windows the settings reopen, the saved
 // main-window rectangle brought onto the desktop, each failure of the
-// start with its message, the quit that asks every library (Cancel keeps
-// everything), the quit request ignored until start-up is complete and
-// under a dialog, the files of the command line, and shut-down: every
+// start with its message (the one-editor claim let go before its box), the
+// quit that asks every library (Cancel keeps everything), the quit request
+// ignored until start-up is complete, under a dialog and during a transfer
+// (and said so), the files of the command line, and shut-down: every
 // service gone and the settings written; hand-edited settings at the ends
 // of int, and a preferences file that cannot be read.
 #include <gtest/gtest.h>
@@ -30,10 +31,13 @@
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcFileOutputStream.h"
 #include "framework/hfc/CHfcMenuBar.h"
+#include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CMMTimer.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatInstanceFolder.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatInstance.h"
 #include "platform/qt/PlatMenu.h"
 #include "shell/CCustomMenu.h"
 #include "shell/CFileManager.h"
@@ -64,6 +68,18 @@ std::string TitleOf(CHfcWindow* window)
 CHfcPreferences* NoPreferences()
 {
     return nullptr;
+}
+
+std::string FileText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteFileText(const std::string& path, const std::string& text)
+{
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return FileText(path) == text;
 }
 
 // An engine whose timers cannot be given a period.
@@ -397,38 +413,75 @@ TEST_F(AppTest, APreferencesFileThatCannotBeReadIsNamedInTheStatusLogAndLeftAlon
     EXPECT_TRUE(std::filesystem::is_empty(file));
 }
 
-// A damaged installation: the strings or the interface file cannot be read.
-// The start ends at once, naming the file and where it breaks; the damaged
-// interface file among them made JUCE's parser loop for ever.
+// A damaged installation: the strings or the interface file cannot be read,
+// or the interface file holds no menus to use the editor with. The start
+// ends at once, naming the file and where it breaks or what it lacks; the
+// damaged interface file among them made JUCE's parser loop for ever.
 TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
 {
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
     ASSERT_NE(shipped, nullptr);
-    const std::string hang = Corpus("InterfaceFile/interface-file-hang.xml");
+    const std::string hang = FileText(Corpus("InterfaceFile/interface-file-hang.xml"));
+    const std::string mainXml = FileText(std::string(shipped) + "/main.xml");
+    ASSERT_FALSE(mainXml.empty());
     char made[] = "/tmp/tl2damagedXXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
     const std::string folder = made;
+    // The shipped interface file with one text replaced (everywhere).
+    auto edited = [&mainXml](const std::string& from, const std::string& to) {
+        std::string text = mainXml;
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    std::string deep = "<Interface><MenuBar Name=\"EmptyMenuBar\"><Menu Title=\"File\"><Item Title=\"Quit\" "
+                       "Command=\"quit\"/></Menu></MenuBar><MenuBar Name=\"MainMenuBar\">";
+    for (int i = 0; i < 10; ++i)
+        deep += "<Menu Title=\"M\">";
+    for (int i = 0; i < 10; ++i)
+        deep += "</Menu>";
+    deep += "</MenuBar></Interface>";
     struct Case {
-        const char* file;     // replaced by the damaged interface file
+        const char* name;
+        const char* file;  // replaced by the text
+        std::string text;
         const char* missing;  // left out
         const char* reason;
+        bool barsMade;  // the file was read: the menu bars were made
     };
     const Case cases[] = {
-        {"main.xml", nullptr,
-         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected)."},
-        {"LocalizableStrings.xml", nullptr,
+        {"a damaged interface file", "main.xml", hang, nullptr,
+         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected).",
+         false},
+        {"damaged texts", "LocalizableStrings.xml", hang, nullptr,
          "The resource \"LocalizableStrings.xml\" is damaged (line 4, column 17: an attribute value in quotes was "
-         "expected)."},
-        {nullptr, "main.xml", "The interface file \"main.xml\" can not be opened (in "},
+         "expected).",
+         false},
+        {"no interface file", nullptr, "", "main.xml", "The interface file \"main.xml\" can not be opened (in ", false},
+        {"an empty interface file", "main.xml", "<Interface></Interface>", nullptr,
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"EmptyMenuBar\").", true},
+        {"another root element", "main.xml", edited("Interface>", "Resources>"), nullptr,
+         "The interface file \"main.xml\" is damaged (its root element is not <Interface>).", true},
+        {"the menu bars renamed", "main.xml", edited("MenuBar", "Menubar"), nullptr,
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"EmptyMenuBar\").", true},
+        {"the main menu bar renamed", "main.xml", edited("\"MainMenuBar\"", "\"Main\""), nullptr,
+         "The interface file \"main.xml\" is damaged (it has no menu bar \"MainMenuBar\").", true},
+        {"a menu bar without menus", "main.xml",
+         "<Interface><MenuBar Name=\"EmptyMenuBar\"/><MenuBar Name=\"MainMenuBar\"/></Interface>", nullptr,
+         "The interface file \"main.xml\" is damaged (its menu bar \"EmptyMenuBar\" has no menus).", true},
+        {"menus nested too deep", "main.xml", deep, nullptr,
+         "The interface file \"main.xml\" is damaged (its menu bar \"MainMenuBar\" can not be read).", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file != nullptr ? c.file : c.missing);
+        SCOPED_TRACE(c.name);
         for (const char* name : {"main.xml", "LocalizableStrings.xml"}) {
             std::filesystem::remove(folder + "/" + name);
             if (c.missing != nullptr && std::strcmp(name, c.missing) == 0)
                 continue;
-            const bool damaged = c.file != nullptr && std::strcmp(name, c.file) == 0;
-            std::filesystem::copy_file(damaged ? hang : std::string(shipped) + "/" + name, folder + "/" + name);
+            if (c.file != nullptr && std::strcmp(name, c.file) == 0)
+                ASSERT_TRUE(WriteFileText(folder + "/" + name, c.text));
+            else
+                std::filesystem::copy_file(std::string(shipped) + "/" + name, folder + "/" + name);
         }
         HfcSetResourceFolder(folder.c_str());
         PlatScriptReset();
@@ -442,7 +495,7 @@ TEST_F(AppTest, AStartWithResourcesThatCannotBeReadSaysWhichAndWhereAndStops)
         EXPECT_EQ(prompts[0].sMessage.rfind(said + c.reason, 0), 0u) << prompts[0].sMessage;
         EXPECT_EQ(prompts[1].sMessage, "Failed to application initialize.");
         EXPECT_EQ(g_sGlobal.pFrameWindow, nullptr);
-        EXPECT_EQ(g_sGlobal.apMenuBar[0], nullptr) << "no menu bar was loaded";
+        EXPECT_EQ(g_sGlobal.apMenuBar[0] != nullptr, c.barsMade);
         app.ExitInstance();
         PlatProcessPendingEvents();
         HfcSetResourceFolder(nullptr);
@@ -515,6 +568,53 @@ TEST_F(AppTest, AFailedStartSaysWhyAndStops)
     }
 }
 
+// A start that fails lets go of being the running editor before its first
+// box, which may wait a long time for somebody: a later start then runs
+// the editor itself instead of handing its files to this one (the socket
+// is gone and the lock free), and SIGTERM is left to end it at once, as
+// nothing is open to save. Without the one-editor claim it fails the same.
+TEST_F(AppTest, AFailedStartLetsGoOfTheEditorBeforeItsFirstBox)
+{
+    std::string folder, why;
+    ASSERT_TRUE(PlatInstanceFolder(&folder, &why)) << why;
+    for (bool claimed : {true, false}) {
+        SCOPED_TRACE(claimed ? "the running editor" : "no claim");
+        std::string note;
+        if (claimed) {
+            ASSERT_EQ(PlatInstanceStart({}, 1000, &note), PlatInstanceRole::kRunning) << note;
+            ASSERT_TRUE(std::filesystem::exists(PlatInstanceSocketPath(folder)));
+        }
+        struct sigaction before = {}, installed = {};
+        ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+        ASSERT_TRUE(PlatInstallTerminationSignals());
+        ASSERT_EQ(::sigaction(SIGTERM, nullptr, &installed), 0);
+        ASSERT_NE(installed.sa_handler, before.sa_handler);
+        bool looked = false;
+        PlatScriptReset();
+        PlatScriptPushAlert(1, [&](void*) {
+            looked = true;
+            EXPECT_FALSE(std::filesystem::exists(PlatInstanceSocketPath(folder)));
+            std::string busy;
+            const int lock = PlatInstanceTryLock(folder, &busy);
+            EXPECT_GE(lock, 0) << "the lock is still held: " << busy;
+            PlatInstanceUnlock(lock);
+            struct sigaction now = {};
+            ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+            EXPECT_EQ(now.sa_handler, before.sa_handler) << "SIGTERM is still a quit request";
+        });
+        PlatScriptPushAlert(1);
+        CTestApp app;
+        app.fnNewPreferences = &NoPreferences;
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(PlatScriptPrompts().size(), 2u);
+        app.ExitInstance();
+        PlatProcessPendingEvents();
+        PlatRemoveTerminationSignals();
+        PlatInstanceEnd();
+    }
+}
+
 TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
 {
     CTestApp app;
@@ -583,6 +683,8 @@ TEST_F(AppTest, TheQuitRequestWaitsForTheStartAndForOpenDialogs)
         EXPECT_EQ(CHfcAppBase::SendCommand(PlatFourCC("quit")), 0);
         EXPECT_EQ(PlatRequestQuit(), 0);
         quitBeforeStart = g_sGlobal.pFrameWindow == nullptr || g_sGlobal.pFrameWindow->IsQuitting();
+        // Said in the log, for whoever sent the SIGTERM.
+        EXPECT_TRUE(LogHas("Quit request ignored: the editor is still starting"));
         ASSERT_TRUE(a.WaitForStartup());
         {
             // Under a modal dialog neither the command nor the request.
@@ -590,6 +692,14 @@ TEST_F(AppTest, TheQuitRequestWaitsForTheStartAndForOpenDialogs)
             CHfcAppBase::SendCommand(PlatFourCC("quit"));
             PlatRequestQuit();
             EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+            EXPECT_TRUE(LogHas("Quit request ignored: a dialog is open"));
+        }
+        {
+            // Nor while a transfer pumps events.
+            CHfcModalBusy transfer;
+            PlatRequestQuit();
+            EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+            EXPECT_TRUE(LogHas("Quit request ignored: a transfer is running"));
         }
         EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
         PlatRequestQuit();
