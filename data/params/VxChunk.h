@@ -119,7 +119,7 @@ constexpr uint64_t kVxMaxFileSize = 4 * 1024 * 1024;
 // small chunks costs no system call per chunk. More than kVxMaxFileSize
 // bytes is code 0, the open error, before any of them is read. When read
 // throws, the file goes back to where it was and the exception passes on.
-// Code 0 for a file that is not open.
+// Code 0 for a file that is not open or whose length cannot be measured.
 void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit),
                         void* context);
 

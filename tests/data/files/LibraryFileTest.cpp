@@ -1,6 +1,7 @@
 // Libraries, programs and global data through real files: loads that fail
-// change nothing, saves that fail keep the old file, and a file far larger
-// than any of ours is refused before its body is read.
+// change nothing, saves that fail keep the old file, a file far larger
+// than any of ours is refused before its body is read, and a file whose
+// length cannot be had is the open error.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "tests/support/TestLibrary.h"
+#include "tests/support/UnmeasurableFile.h"
 
 namespace {
 
@@ -564,6 +566,37 @@ TEST_F(LibraryFileTest, EveryReaderTakesAFileUpToTheSizeLimitAndRefusesALargerOn
             }
             file.Close();
         }
+    }
+}
+
+// A file whose length cannot be had is not read within a length of 0 (the
+// file would seem to end too early): it is the open error, and nothing of
+// it is read.
+TEST_F(LibraryFileTest, AFileWhoseLengthCannotBeHadIsTheOpenErrorAndIsNotRead)
+{
+    CBankList source;
+    NewLibrary(source);
+    CHfcFile saved;
+    ASSERT_EQ(Save(saved, "native", source), -1);
+    using EFault = CUnmeasurableFile::EFault;
+    for (const EFault fault : {EFault::MoveToEnd, EFault::PositionAtEnd}) {
+        SCOPED_TRACE(fault == EFault::MoveToEnd ? "the move to the end fails" : "no position at the end");
+        CBankList library;
+        NewLibrary(library);
+        library.GetProgramList()->GetProgram(0)->SetProgramName("MINE");
+        const Bytes before = Everything(library);
+        CUnmeasurableFile file(fault);
+        ASSERT_TRUE(file.MacOpen(Path("native").c_str(), CHfcFile::kModeRead));
+        int32_t code = -1;
+        try {
+            library.LoadFromFile(&file);
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, CVxFileException::kFileOpen);
+        EXPECT_EQ(file.BytesRead(), 0);
+        EXPECT_EQ(Everything(library), before);
+        file.Close();
     }
 }
 
