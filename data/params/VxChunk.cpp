@@ -202,7 +202,7 @@ void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStr
             Fail(CVxFileException::kFileOpen);
         const uint64_t end = in.GetTotalLength();
         if (end > static_cast<uint64_t>(start) && end - static_cast<uint64_t>(start) > kVxMaxFileSize)
-            Fail(CVxFileException::kFileOpen);
+            throw CVxFileException::FileTooLarge(end);
         read(context, in, end);
     } catch (...) {
         file->SetPos(start, CHfcFile::kPosStart);
