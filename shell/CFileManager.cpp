@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -689,9 +690,56 @@ bool CFileManager::LoadPresetData(int32_t index, CBankList* library)
 // ---------------------------------------------------------------------------
 // Failure display and paths
 
+namespace {
+
+// A size as a file manager of the desktop shows it: decimal units, one
+// decimal place ("4.2 MB"), whole bytes below a kilobyte. Done in integers,
+// so that the point does not follow the locale of the C library.
+juce::String FileSizeText(uint64_t size)
+{
+    if (size < 1000)
+        return juce::String(static_cast<juce::int64>(size)) + (size == 1 ? " byte" : " bytes");
+    static const char* const kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    // Tenths of the unit, rounded half up (without passing the top of the
+    // type); a unit up when that makes 1000.0 or more.
+    auto tenthsOf = [size](uint64_t unit) {
+        const uint64_t tenth = unit / 10;
+        return size / tenth + (size % tenth >= tenth / 2 ? 1 : 0);
+    };
+    uint64_t unit = 1000;
+    size_t index = 0;
+    uint64_t tenths = tenthsOf(unit);
+    while (tenths >= 10000 && index + 1 < std::size(kUnits)) {
+        unit *= 1000;
+        ++index;
+        tenths = tenthsOf(unit);
+    }
+    return juce::String(static_cast<juce::int64>(tenths / 10)) + "." + juce::String(static_cast<int>(tenths % 10)) +
+           " " + kUnits[index];
+}
+
+// The texts of a file refused for its size, naming the kind of file that
+// the operation reads ("FileKind" + key) and the file's size.
+juce::String TooLargeText(const juce::String& key, const juce::String& operationKey, uint64_t size)
+{
+    juce::String kind = ComposedText("FileKind", operationKey);
+    if (kind.isEmpty())
+        kind = Localized("FileKindAny");
+    return Localized(key).replace("{kind}", kind).replace("{size}", FileSizeText(size));
+}
+
+}  // namespace
+
 void CFileManager::ShowErrorDialog(const juce::String& operationKey, CVxFileException& error)
 {
-    ShowErrorDialog(operationKey, juce::String(error.GetErrorString()));
+    const juce::String errorKey = error.GetErrorString();
+    if (error.GetErrorCode() == CVxFileException::kFileTooLarge) {
+        // The open error's box and log line, saying why the file was not read.
+        ShowFailure(operationKey, TooLargeText(errorKey, operationKey, error.GetFileSize()),
+                    TooLargeText(errorKey + "Log", operationKey, error.GetFileSize()));
+        return;
+    }
+    ShowErrorDialog(operationKey, errorKey);
 }
 
 namespace {
@@ -710,13 +758,18 @@ CFileManager::CNamedFile::~CNamedFile()
 
 void CFileManager::ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey)
 {
-    juce::String text = Localized(errorKey);
+    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"));
+}
+
+void CFileManager::ShowFailure(const juce::String& operationKey, const juce::String& message,
+                               const juce::String& logText)
+{
+    juce::String text = message;
     if (!s_sNamedFile.empty())
         text = "\"" + DisplayName(s_sNamedFile) + "\"\n\n" + text;
     CAlert alert;
     alert.ShowMessageBox(ComposedText("Title", operationKey), text, true);
-    LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(),
-              ComposedText("", errorKey, "Log").toRawUTF8());
+    LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(), logText.toRawUTF8());
 }
 
 std::string CFileManager::GetCanonicalPath(const std::string& path)

@@ -178,7 +178,10 @@ public:
 
     // The failure display: a message box titled with the localised
     // "Title" + key showing the localised text of the error's key, and the
-    // status-log line "<"TitleLog" + key> : <error key + "Log">".
+    // status-log line "<"TitleLog" + key> : <error key + "Log">". A file
+    // refused for its size fills both texts with the file's size ({size})
+    // and the kind of file the operation reads ({kind}: "FileKind" + key,
+    // else "FileKindAny").
     static void ShowErrorDialog(const juce::String& operationKey, CVxFileException& error);
     static void ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey);
     // While one lives (main thread), the failure display names the file
@@ -256,6 +259,8 @@ private:
     bool FinishSave(const char* key, Target* target, CHfcFile* file, Write write);
     bool ImportSibling(const char* key, CHfcFile* file, juce::String (CBankList::*import)(CHfcFile*));
     static void Debug(const char* prefix, const char* text);
+    // The box and the log line of a failure, with their texts.
+    static void ShowFailure(const juce::String& operationKey, const juce::String& message, const juce::String& logText);
 
     std::string m_sFileReference;
     int32_t m_iStatus = kStatusNotCompleted;

@@ -1,10 +1,18 @@
+// The file errors' keys, by code.
 #include "data/params/CVxFileException.h"
 
 const char* const CVxFileException::sm_asFileErrorString[CVxFileException::kNumCodes] = {
-    "FileErrorFileOpen",  "FileErrorUnsupportedFile", "FileErrorReadData",
-    "FileErrorWriteData", "FileErrorUnknownId",       "FileErrorInvalidId",
-    "FileErrorMalloc",    "FileErrorIllegalData",     "FileErrorDataSize",
+    "FileErrorFileOpen",  "FileErrorUnsupportedFile", "FileErrorReadData", "FileErrorWriteData",
+    "FileErrorUnknownId", "FileErrorInvalidId",       "FileErrorMalloc",   "FileErrorIllegalData",
+    "FileErrorDataSize",  "FileErrorFileTooLarge",
 };
+
+CVxFileException CVxFileException::FileTooLarge(uint64_t fileSize)
+{
+    CVxFileException error(kFileTooLarge);
+    error.m_uFileSize = fileSize;
+    return error;
+}
 
 const char* CVxFileException::GetErrorString() const
 {

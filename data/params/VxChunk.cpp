@@ -197,9 +197,12 @@ void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStr
     try {
         // Measuring moves the file only: nothing of the body is read yet.
         CHfcFileInputStream in(file);
+        // A file whose length cannot be had cannot be read within it.
+        if (in.HasFailed())
+            Fail(CVxFileException::kFileOpen);
         const uint64_t end = in.GetTotalLength();
         if (end > static_cast<uint64_t>(start) && end - static_cast<uint64_t>(start) > kVxMaxFileSize)
-            Fail(CVxFileException::kFileOpen);
+            throw CVxFileException::FileTooLarge(end);
         read(context, in, end);
     } catch (...) {
         file->SetPos(start, CHfcFile::kPosStart);

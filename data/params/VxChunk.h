@@ -117,9 +117,10 @@ constexpr uint64_t kVxMaxFileSize = 4 * 1024 * 1024;
 // with the end as the limit, and leaves the file after what was read. The
 // bytes come through a buffer (CHfcFileInputStream), so a file of many
 // small chunks costs no system call per chunk. More than kVxMaxFileSize
-// bytes is code 0, the open error, before any of them is read. When read
-// throws, the file goes back to where it was and the exception passes on.
-// Code 0 for a file that is not open.
+// bytes is code 9 (kFileTooLarge, with the file's size) before any of them
+// is read. When read throws, the file goes back to where it was and the
+// exception passes on. Code 0 for a file that is not open or whose length
+// cannot be measured.
 void VxReadFromFileImpl(CHfcFile* file, void (*read)(void* context, CHfcInputStream& in, uint64_t limit),
                         void* context);
 

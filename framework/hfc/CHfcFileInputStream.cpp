@@ -2,28 +2,26 @@
 // editor opens go through it.
 #include "framework/hfc/CHfcFileInputStream.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "framework/hfc/CHfcFile.h"
 
 CHfcFileInputStream::CHfcFileInputStream(CHfcFile* file) : m_pFile(file)
 {
-    if (!IsOpen())
+    if (m_pFile == nullptr || !m_pFile->IsOpened())
         return;
     int64_t here = 0;
-    if (!m_pFile->GetPos(&here))
+    if (!m_pFile->GetPos(&here) || here < 0)
         return;
+    int64_t end = 0;
+    const bool measured = m_pFile->SetPos(0, CHfcFile::kPosEnd) && m_pFile->GetPos(&end) && end >= 0;
+    // Back where it stood, measured or not: the caller's file is as it was.
+    if (!m_pFile->SetPos(here, CHfcFile::kPosStart) || !measured)
+        return;
+    m_bMeasured = true;
     m_iPosition = here;
     m_iFilePosition = here;
-    int64_t end = 0;
-    if (!m_pFile->SetPos(0, CHfcFile::kPosEnd) || !m_pFile->GetPos(&end)) {
-        std::printf("Failed to set current position.\n");
-        m_pFile->SetPos(here, CHfcFile::kPosStart);
-        return;
-    }
     m_iTotalLength = end;
-    m_pFile->SetPos(here, CHfcFile::kPosStart);
 }
 
 CHfcFileInputStream::~CHfcFileInputStream()
@@ -34,7 +32,7 @@ CHfcFileInputStream::~CHfcFileInputStream()
 
 bool CHfcFileInputStream::IsOpen() const
 {
-    return m_pFile != nullptr && m_pFile->IsOpened();
+    return m_bMeasured && m_pFile->IsOpened();
 }
 
 uint64_t CHfcFileInputStream::GetTotalLength()

@@ -6,6 +6,11 @@
 // a buffer's worth) only when the position leaves them. The length is
 // measured once, at construction.
 //
+// A file that cannot be measured (its position or its end cannot be had)
+// fails the stream: it then reads as a file that is not open (length 0, no
+// bytes, no moves), so that no reader takes bytes past a length it does
+// not know, and HasFailed tells its caller why nothing came.
+//
 // While the stream lives it owns the file's position: the file stands
 // ahead of the stream by what was fetched and not yet read, and whatever
 // else moves the file meanwhile is not seen. The destructor puts the file
@@ -36,6 +41,10 @@ public:
     bool IsExhausted() override;
     int64_t Read(void* buffer, int32_t count) override;
 
+    // True when the file was not open at construction, or its position or
+    // length could not be measured then, or it has been closed since.
+    bool HasFailed() const { return !IsOpen(); }
+
 private:
     bool IsOpen() const;
     // Moves the file to the stream's position when it stands elsewhere.
@@ -44,6 +53,7 @@ private:
     void Fetch();
 
     CHfcFile* m_pFile;
+    bool m_bMeasured = false;  // the position and length were had
     int64_t m_iTotalLength = 0;
     int64_t m_iPosition = 0;      // where the next read starts
     int64_t m_iFilePosition = 0;  // where the file stands

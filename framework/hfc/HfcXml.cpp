@@ -143,12 +143,16 @@ public:
 
     std::string Error() const
     {
+        // Lines end as an editor of any system ends them: LF, CR, or CR LF
+        // (one end, not two).
         size_t line = 1, column = 1;
         for (size_t i = 0; i < m_uErrorAt && i < m_sText.size(); ++i) {
             const auto c = static_cast<unsigned char>(m_sText[i]);
-            if (c == '\n') {
+            if (c == '\r' || (c == '\n' && (i == 0 || m_sText[i - 1] != '\r'))) {
                 ++line;
                 column = 1;
+            } else if (c == '\n') {
+                // The LF of a CR LF: the line has ended already.
             } else if ((c & 0xC0) != 0x80) {
                 ++column;
             }

@@ -60,7 +60,8 @@ constexpr tagHfcXmlLimits kHfcXmlResourceLimits = {4 * 1024 * 1024, 32, 65536, 6
 
 // The document's root element into *root. False when the document is not
 // well-formed or passes a limit; *error (when given) then says why and
-// where ("line 3, column 7: ...") and *root is left as it was.
+// where ("line 3, column 7: ...", lines ended by LF, CR or CR LF, columns
+// in characters) and *root is left as it was.
 bool HfcParseXml(const char* data, size_t size, const tagHfcXmlLimits& limits, tagHfcXmlElement* root,
                  std::string* error);
 inline bool HfcParseXml(const std::string& document, const tagHfcXmlLimits& limits, tagHfcXmlElement* root,

@@ -5,10 +5,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +67,145 @@ void SyncFolder(const std::string& folder)
         return;
     (void)::fsync(fd);
     ::close(fd);
+}
+
+}  // namespace
+
+// Temporary files of saves: ".tl2save-PID-N.tmp" beside the target, N a
+// counter of the process. A save killed before its rename leaves its file;
+// the next save into the folder removes the files of saves that died.
+namespace {
+
+constexpr char kTempPrefix[] = ".tl2save-";
+constexpr char kTempSuffix[] = ".tmp";
+// The most a process id can be on Linux (PID_MAX_LIMIT).
+constexpr uint64_t kMaxPid = 4 * 1024 * 1024;
+
+std::string TempName(pid_t pid, uint32_t counter)
+{
+    return kTempPrefix + std::to_string(pid) + "-" + std::to_string(counter) + kTempSuffix;
+}
+
+// A decimal number as std::to_string writes it (no sign, no leading zero)
+// from *p up to the first byte that is no digit, at most max; *p then
+// stands after it.
+bool ParseNumber(const char** p, uint64_t max, uint64_t* value)
+{
+    const char* q = *p;
+    if (*q < '0' || *q > '9' || (*q == '0' && q[1] >= '0' && q[1] <= '9'))
+        return false;
+    uint64_t n = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+        n = n * 10 + static_cast<uint64_t>(*q - '0');
+        if (n > max)
+            return false;
+    }
+    *p = q;
+    *value = n;
+    return true;
+}
+
+// The process id of a name that a save of ours could have given its
+// temporary file; 0 for any other name.
+pid_t TempFileProcess(const char* name)
+{
+    if (std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0)
+        return 0;
+    const char* p = name + sizeof kTempPrefix - 1;
+    uint64_t pid = 0, counter = 0;
+    if (!ParseNumber(&p, kMaxPid, &pid) || pid == 0 || *p++ != '-' || !ParseNumber(&p, UINT32_MAX, &counter) ||
+        std::strcmp(p, kTempSuffix) != 0)
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// The temporary files that saves of this process have open now, by device
+// and inode: a sweep keeps them whatever their names say.
+std::mutex s_mOpenTemps;
+std::vector<std::pair<dev_t, ino_t>> s_aOpenTemps;
+
+void NoteOpenTemp(int fd, bool open)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    const std::pair<dev_t, ino_t> id(st.st_dev, st.st_ino);
+    const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+    for (auto it = s_aOpenTemps.begin(); it != s_aOpenTemps.end(); ++it) {
+        if (*it == id) {
+            if (!open)
+                s_aOpenTemps.erase(it);
+            return;
+        }
+    }
+    if (open)
+        s_aOpenTemps.push_back(id);
+}
+
+bool IsOpenTemp(const struct stat& st)
+{
+    const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+    for (const auto& id : s_aOpenTemps)
+        if (id.first == st.st_dev && id.second == st.st_ino)
+            return true;
+    return false;
+}
+
+bool IsLiveProcess(pid_t pid)
+{
+    // EPERM: it lives, as another user's.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the name in the folder when it is the temporary file of a save
+// that died: a plain file (no link is followed), ours by name and owner,
+// with one name only, not open in a save of this process, of a process
+// that is gone (our own id counts as gone for what this process does not
+// hold: an earlier process had it) and not locked by a live save of
+// another system that shares the folder, where the id says nothing.
+void RemoveIfStale(int folder, const char* name)
+{
+    const pid_t pid = TempFileProcess(name);
+    if (pid == 0)
+        return;
+    struct stat st;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_nlink != 1 || IsOpenTemp(st))
+        return;
+    if (pid != ::getpid() && IsLiveProcess(pid))
+        return;
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened;
+    struct stat again;
+    // The lock is shared with nobody while a save holds its file; the name
+    // must still be the file looked at, and no link.
+    if (::fstat(fd, &opened) == 0 && SameFile(opened, st) && ::flock(fd, LOCK_SH | LOCK_NB) == 0 &&
+        ::fstatat(folder, name, &again, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(again.st_mode) && SameFile(again, st))
+        (void)::unlinkat(folder, name, 0);
+    ::close(fd);
+}
+
+void RemoveStaleTemps(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    // Names first, removals after: the folder is not changed while read.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (TempFileProcess(entry->d_name) != 0)
+            names.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : names)
+        RemoveIfStale(::dirfd(dir), name.c_str());
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -135,19 +281,23 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
     if (!PlatIsDirectory(folder))
         return false;
 
+    RemoveStaleTemps(folder);
     static std::atomic<uint32_t> s_iCounter{0};
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         // Short, so that a target name of any allowed length still fits.
-        temp = PlatJoinPath(folder, ".tl2save-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(s_iCounter.fetch_add(1)) + ".tmp");
+        temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
         fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST && errno != EINTR)
             return false;
     }
     if (fd < 0)
         return false;
+    // Held until the file is closed: a sweep from a process that cannot
+    // see this one keeps the file while the lock is held.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    NoteOpenTemp(fd, true);
     if (exists)
         (void)::fchmod(fd, st.st_mode & 07777);
     Reset();
@@ -185,6 +335,7 @@ bool PlatFile::Close()
         const std::string temp = m_sTempPath;
         const std::string target = m_sPath;
         bool ok = !m_bWriteFailed && ::fsync(m_iFd) == 0;
+        NoteOpenTemp(m_iFd, false);
         if (::close(m_iFd) != 0)
             ok = false;
         if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
@@ -212,6 +363,8 @@ void PlatFile::Abandon()
 {
     if (!m_bOpen)
         return;
+    if (!m_sTempPath.empty())
+        NoteOpenTemp(m_iFd, false);
     ::close(m_iFd);
     if (!m_sTempPath.empty())
         ::unlink(m_sTempPath.c_str());

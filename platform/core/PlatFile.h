@@ -4,9 +4,12 @@
 //  - in place: an existing file opened for writing is changed where it is;
 //    a write-only file is cut, when closed, to the furthest byte written,
 //    so a shorter new content leaves no stale tail;
-//  - replace: the content goes to a temporary file in the same folder,
-//    which closing flushes to disk and renames over the target. Until
-//    then, and after any failure, the old file stays as it was.
+//  - replace: the content goes to a temporary file in the same folder
+//    (".tl2save-PID-N.tmp"), which closing flushes to disk and renames over
+//    the target. Until then, and after any failure, the old file stays as
+//    it was. A process killed before its rename leaves its temporary file;
+//    the next replacement in that folder removes such files of saves that
+//    died, and nothing else.
 // The open state is a flag of its own: descriptor 0 is a valid descriptor.
 
 #include <cstdint>
@@ -32,6 +35,14 @@ public:
     // a folder at path fails. A link is followed and stays a link: the save
     // writes the end of its chain (creating it when the link dangles and
     // its folder exists); a loop of links fails.
+    // First it removes from that folder the temporary files of saves that
+    // died: plain files (a link is neither followed nor removed) named
+    // exactly as ours, of this user, with no second name, whose process is
+    // gone (a live process of that id keeps its file, whoever it is; this
+    // process's own id counts as gone for the files it does not hold open,
+    // which an earlier process of that id left) and that no live save holds
+    // locked (a save of another system sharing the folder, whose id means
+    // nothing here, holds its file locked while it is open).
     bool OpenReplace(const std::string& path, int32_t mode);
     // Adopts a descriptor that is already open.
     bool Attach(int descriptor);

@@ -1,6 +1,7 @@
 // The file manager through scripted dialogs: every file kind opened, saved
 // and imported; titles, messages, log lines and error boxes; damaged files
-// that change nothing; files far too large, refused with the open error;
+// that change nothing; files far too large, refused unread, saying so and
+// their size;
 // saves that fail and keep the old file; the browse filter; the report,
 // the factory preset and the canonical paths.
 
@@ -34,6 +35,7 @@
 #include "framework/services/CLogManager.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatAlert.h"
+#include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 #include "tests/support/ByteBuilder.h"
@@ -173,6 +175,26 @@ protected:
     void ExpectFailureShown(const std::string& operation, const std::string& error)
     {
         ExpectErrorShown(*m_pResource, LogLines(), operation, error);
+    }
+    // The box and the log line of a file refused for its size: the open
+    // error's title and log line, with the text that says why.
+    void ExpectTooLargeShown(const std::string& operation, const std::string& kind, const std::string& size)
+    {
+        auto filled = [&](const std::string& key) {
+            juce::String text = m_pResource->GetLocalizedString(key);
+            return text.replace("{kind}", kind).replace("{size}", size).toStdString();
+        };
+        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].sTitle, Text("Title" + operation));
+        EXPECT_EQ(alerts[0].sMessage, filled("FileErrorFileTooLarge"));
+        EXPECT_NE(alerts[0].sMessage.find(" " + size + " "), std::string::npos) << alerts[0].sMessage;
+        EXPECT_NE(alerts[0].sMessage.find(" any " + kind + ","), std::string::npos) << alerts[0].sMessage;
+        EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + filled("FileErrorFileTooLargeLog"));
+        EXPECT_NE(lines[0].find(size), std::string::npos) << lines[0];
     }
     void ExpectNothingShown()
     {
@@ -543,7 +565,7 @@ TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
     }
 }
 
-TEST_F(CFileManagerTest, AFileFarTooLargeIsRefusedWithTheOpenErrorBeforeItIsRead)
+TEST_F(CFileManagerTest, AFileFarTooLargeIsRefusedBeforeItIsReadSayingSoAndItsSize)
 {
     CBankList source;
     FillLibrary(source, "BG");
@@ -588,27 +610,28 @@ TEST_F(CFileManagerTest, AFileFarTooLargeIsRefusedWithTheOpenErrorBeforeItIsRead
         const Bytes* file;
         Open open;
         const char* operation;
+        const char* kind;  // the kind of file the box names
     };
     const Case cases[] = {
-        {"library dialog", &library, dialog(CFileManager::kKindLoadAllData), "OpenAllData"},
-        {"program dialog", &program, dialog(CFileManager::kKindLoadProgram), "LoadProgram"},
-        {"global dialog", &global, dialog(CFileManager::kKindLoadGlobal), "LoadGlobal"},
-        {"Fenn import", &fenn, dialog(CFileManager::kKindImportX3970), "ImportFennLibrary"},
-        {"Quorin import", &quorin, dialog(CFileManager::kKindImportX8830), "ImportQNLibrary"},
-        {"Quorin+ import", &quorinPlus, dialog(CFileManager::kKindImportX8831), "ImportQNPLibrary"},
+        {"library dialog", &library, dialog(CFileManager::kKindLoadAllData), "OpenAllData", "Tolvane 2 library"},
+        {"program dialog", &program, dialog(CFileManager::kKindLoadProgram), "LoadProgram", "Tolvane 2 program file"},
+        {"global dialog", &global, dialog(CFileManager::kKindLoadGlobal), "LoadGlobal", "Tolvane 2 global data file"},
+        {"Fenn import", &fenn, dialog(CFileManager::kKindImportX3970), "ImportFennLibrary", "Fenn library"},
+        {"Quorin import", &quorin, dialog(CFileManager::kKindImportX8830), "ImportQNLibrary", "Quorin library"},
+        {"Quorin+ import", &quorinPlus, dialog(CFileManager::kKindImportX8831), "ImportQNPLibrary", "Quorin+ library"},
         {"library by path", &library,
          [](CFileManager& m, const std::string& path, CBankList& l) {
              PlatScriptPushAlert(1);
              return m.OpenAllDataFile(path, &l);
          },
-         "OpenAllData"},
+         "OpenAllData", "Tolvane 2 library"},
         {"program file opened", &program, opened([](CFileManager& m, CHfcFile* f, CBankList& l) {
              return m.LoadProgram(f, l.GetProgramList()->GetProgram(0));
          }),
-         "LoadProgram"},
+         "LoadProgram", "Tolvane 2 program file"},
         {"global file opened", &global,
          opened([](CFileManager& m, CHfcFile* f, CBankList& l) { return m.LoadGlobal(f, l.GetGlobal()); }),
-         "LoadGlobal"},
+         "LoadGlobal", "Tolvane 2 global data file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -625,7 +648,79 @@ TEST_F(CFileManagerTest, AFileFarTooLargeIsRefusedWithTheOpenErrorBeforeItIsRead
         EXPECT_EQ(Everything(target), before);
         EXPECT_TRUE(target.GetModified());
         EXPECT_TRUE(manager.GetFileReference().empty());
-        ExpectFailureShown(c.operation, "FileErrorFileOpen");
+        // The open error's box and log line, saying why: 4,194,305 bytes.
+        ExpectTooLargeShown(c.operation, c.kind, "4.2 MB");
+    }
+}
+
+// The size refusal's texts, whatever the size and the operation: the size
+// as a desktop file manager gives it, the kind of file the operation reads
+// (any file of its kind where the operation reads no kind of its own).
+TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
+{
+    struct Case {
+        uint64_t size;
+        const char* operation;
+        const char* sizeText;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {kVxMaxFileSize + 1, "OpenAllData", "4.2 MB", "Tolvane 2 library"},
+        {1, "LoadProgram", "1 byte", "Tolvane 2 program file"},
+        {999, "LoadGlobal", "999 bytes", "Tolvane 2 global data file"},
+        {1000, "ImportFennLibrary", "1.0 kB", "Fenn library"},
+        {999949, "ImportQNLibrary", "999.9 kB", "Quorin library"},
+        {999950, "ImportQNPLibrary", "1.0 MB", "Quorin+ library"},
+        {1500000000, "OpenAllData", "1.5 GB", "Tolvane 2 library"},
+        {UINT64_MAX, "OpenAllData", "18.4 EB", "Tolvane 2 library"},
+        {5000000, "SaveAllData", "5.0 MB", "file of its kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeText);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        PlatScriptPushAlert(1);
+        CVxFileException error = CVxFileException::FileTooLarge(c.size);
+        CFileManager::ShowErrorDialog(c.operation, error);
+        ExpectTooLargeShown(c.operation, c.kind, c.sizeText);
+    }
+    // As the user reads it: the box of a dialog's file, and that of a file
+    // named on the command line, which names the file above the text. Each
+    // box a sentence wide, the text in a few lines (as a PNG in
+    // TL2_RENDER_DIR when that is set).
+    const std::string message =
+        "This file can be opened, but at 6.3 MB it is far larger than any Tolvane 2 library, so it "
+        "was not read. Check that it is the file you meant. Nothing was changed.";
+    ASSERT_TRUE(PlatEventLoopInitialise());
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "chosen in a dialog");
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        PlatShownAlert shown;
+        PlatScriptPushAlert(1, [&](void* box) {
+            ASSERT_TRUE(PlatInspectShownAlert(box, &shown));
+            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
+                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/file-too-large" +
+                                                             (named ? "-named" : "") + ".png"));
+            }
+        });
+        CVxFileException error = CVxFileException::FileTooLarge(6291456);
+        {
+            std::unique_ptr<CFileManager::CNamedFile> name;
+            if (named)
+                name = std::make_unique<CFileManager::CNamedFile>(Path("Huge Library.tolvane2_all"));
+            CFileManager::ShowErrorDialog("OpenAllData", error);
+        }
+        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].sTitle, "Open Library");
+        EXPECT_EQ(alerts[0].sMessage, named ? "\"Huge Library.tolvane2_all\"\n\n" + message : message);
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                                  "Open library : the file is 6.3 MB, far larger than any Tolvane 2 library"}));
+        ASSERT_GT(shown.iCharWidth, 0);
+        EXPECT_EQ(shown.iTextLines, 1);
+        EXPECT_LE(shown.iMessageLines, named ? 6 : 4);
+        EXPECT_LE(shown.iWidth, 90 * shown.iCharWidth);
     }
 }
 

@@ -1,6 +1,7 @@
 // Libraries, programs and global data through real files: loads that fail
-// change nothing, saves that fail keep the old file, and a file far larger
-// than any of ours is refused before its body is read.
+// change nothing, saves that fail keep the old file, a file far larger
+// than any of ours is refused before its body is read, saying its size, and
+// a file whose length cannot be had is the open error.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "tests/support/TestLibrary.h"
+#include "tests/support/UnmeasurableFile.h"
 
 namespace {
 
@@ -504,16 +506,26 @@ TEST_F(LibraryFileTest, EveryReaderTakesAFileUpToTheSizeLimitAndRefusesALargerOn
     CHfcFile saved;
     ASSERT_EQ(Save(saved, "native", source), -1);
     const Bytes library = ReadFileBytes(Path("native"));
+    Bytes programSet(library.begin() + 32, library.begin() + 32 + kVxProgramSetChunkSize);
     Bytes program(library.begin() + 64, library.begin() + 64 + kVxProgramChunkSize);
     Bytes global(library.begin() + 32 + kVxProgramSetChunkSize,
                  library.begin() + 32 + kVxProgramSetChunkSize + kVxGlobalChunkSize);
+    // A Fenn library's program set chunk runs to its end; its first program
+    // follows the set's header.
+    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    ASSERT_EQ(fenn.size(), 4888u);
+    const Bytes fennProgramSet(fenn.begin() + 88, fenn.end());
+    const Bytes fennProgram(fenn.begin() + 216, fenn.begin() + 216 + 32 + 2304);
 
-    // Each reader with its target: the error code, or -1 when it read.
+    // Each reader with its target: the error code, or -1 when it read; the
+    // size that a refusal gives.
     using Reader = std::function<int32_t(CHfcFile*, CBankList&)>;
-    auto code = [](const std::function<bool()>& read) {
+    uint64_t refusedSize = 0;
+    auto code = [&refusedSize](const std::function<bool()>& read) {
         try {
             return read() ? -1 : 100;
         } catch (const CVxFileException& e) {
+            refusedSize = e.GetFileSize();
             return e.GetErrorCode();
         }
     };
@@ -528,10 +540,18 @@ TEST_F(LibraryFileTest, EveryReaderTakesAFileUpToTheSizeLimitAndRefusesALargerOn
          [&](CHfcFile* f, CBankList& l) {
              return code([&] { return l.GetProgramList()->GetProgram(5)->LoadFromFile(f, false); });
          }},
+        {"program set", programSet,
+         [&](CHfcFile* f, CBankList& l) { return code([&] { return l.GetProgramList()->LoadFromFile(f, nullptr); }); }},
         {"global data", global,
          [&](CHfcFile* f, CBankList& l) { return code([&] { return l.GetGlobal()->LoadFromFile(f); }); }},
-        {"Fenn library", ReadFileBytes(Corpus("ImportFenn/two-programs.fnl")),
+        {"Fenn library", fenn,
          [&](CHfcFile* f, CBankList& l) { return code([&] { return l.ImportX3970Library(f); }); }},
+        {"Fenn program set", fennProgramSet,
+         [&](CHfcFile* f, CBankList& l) { return code([&] { return l.GetProgramList()->ImportX3970ProgramSet(f); }); }},
+        {"Fenn program", fennProgram,
+         [&](CHfcFile* f, CBankList& l) {
+             return code([&] { return l.GetProgramList()->GetProgram(5)->ImportX3970Program(f); });
+         }},
         {"Quorin library", ReadFileBytes(Corpus("ImportQuorin/library.bin")),
          [&](CHfcFile* f, CBankList& l) { return code([&] { return l.ImportX8830Library(f).isEmpty(); }); }},
         {"Quorin+ library", ReadFileBytes(Corpus("ImportQuorinPlus/library.bin")),
@@ -552,8 +572,10 @@ TEST_F(LibraryFileTest, EveryReaderTakesAFileUpToTheSizeLimitAndRefusesALargerOn
             const Bytes before = Everything(target);
             CCountingFile file;
             ASSERT_TRUE(file.MacOpen(Path("large").c_str(), CHfcFile::kModeRead));
-            EXPECT_EQ(c.read(&file, target), over ? CVxFileException::kFileOpen : -1);
+            refusedSize = 0;
+            EXPECT_EQ(c.read(&file, target), over ? CVxFileException::kFileTooLarge : -1);
             if (over) {
+                EXPECT_EQ(refusedSize, kVxMaxFileSize + 1) << "the refusal carries the file's size";
                 EXPECT_EQ(file.BytesRead(), 0) << "refused before a byte was read";
                 EXPECT_EQ(Everything(target), before);
                 int64_t position = -1;
@@ -564,6 +586,37 @@ TEST_F(LibraryFileTest, EveryReaderTakesAFileUpToTheSizeLimitAndRefusesALargerOn
             }
             file.Close();
         }
+    }
+}
+
+// A file whose length cannot be had is not read within a length of 0 (the
+// file would seem to end too early): it is the open error, and nothing of
+// it is read.
+TEST_F(LibraryFileTest, AFileWhoseLengthCannotBeHadIsTheOpenErrorAndIsNotRead)
+{
+    CBankList source;
+    NewLibrary(source);
+    CHfcFile saved;
+    ASSERT_EQ(Save(saved, "native", source), -1);
+    using EFault = CUnmeasurableFile::EFault;
+    for (const EFault fault : {EFault::MoveToEnd, EFault::PositionAtEnd}) {
+        SCOPED_TRACE(fault == EFault::MoveToEnd ? "the move to the end fails" : "no position at the end");
+        CBankList library;
+        NewLibrary(library);
+        library.GetProgramList()->GetProgram(0)->SetProgramName("MINE");
+        const Bytes before = Everything(library);
+        CUnmeasurableFile file(fault);
+        ASSERT_TRUE(file.MacOpen(Path("native").c_str(), CHfcFile::kModeRead));
+        int32_t code = -1;
+        try {
+            library.LoadFromFile(&file);
+        } catch (const CVxFileException& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, CVxFileException::kFileOpen);
+        EXPECT_EQ(file.BytesRead(), 0);
+        EXPECT_EQ(Everything(library), before);
+        file.Close();
     }
 }
 
@@ -603,7 +656,7 @@ TEST_F(LibraryFileTest, ALibraryOfEmptyUnknownChunksOpensUpToTheLimitInFewReads)
     };
     const Case cases[] = {
         {"as many as fit", fits, -1},
-        {"one more", fits + 1, CVxFileException::kFileOpen},
+        {"one more", fits + 1, CVxFileException::kFileTooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,9 @@
 // read into the same elements and attributes as JUCE's parser gives them;
 // what a document may hold (entities, CDATA, comments, either quote,
 // UTF-8 and bytes that are not); documents that are damaged, each refused
-// with the line it breaks on; the limits on size, depth, elements and
-// attributes; the damaged interface file that made JUCE's parser loop; and
-// numbers and flags read from attribute values.
+// with the line it breaks on, whatever the file's line ends; the limits on
+// size, depth, elements and attributes; the damaged interface file that
+// made JUCE's parser loop; and numbers and flags read from attribute values.
 #include "framework/hfc/HfcXml.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +167,48 @@ TEST(HfcXmlTest, ADamagedDocumentIsRefusedSayingWhereAndLeavesTheTreeAsItWas)
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(root.sTag, "before");
         EXPECT_TRUE(root.aChildren.empty());
+    }
+}
+
+// A file saved with the line ends of any system is refused on the line and
+// column that an editor shows: CR, LF and CR LF each end one line.
+TEST(HfcXmlTest, AnErrorIsPlacedOnTheLineWhateverTheLineEnds)
+{
+    struct Case {
+        const char* what;
+        const char* end;  // the line end between the lines below
+    };
+    const Case cases[] = {
+        {"LF", "\n"},
+        {"CR LF", "\r\n"},
+        {"CR", "\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string document = std::string("<?xml version=\"1.0\"?>") + c.end + "<r>" + c.end + "  <e A=\"1\"/>" +
+                                     c.end + "  <e A=1/>" + c.end + "</r>" + c.end;
+        tagHfcXmlElement root;
+        std::string error;
+        EXPECT_FALSE(Parse(document, &root, &error));
+        EXPECT_EQ(error.rfind("line 4, column 8: ", 0), 0u) << error;
+    }
+    // Ends of several kinds in one file, and two ends in a row, each counted.
+    struct Mixed {
+        const char* what;
+        std::string document;
+        const char* error;
+    };
+    const Mixed mixed[] = {
+        {"CR, then LF, then CR LF", "<r>\r<e/>\n<e/>\r\n<e A=1/></r>", "line 4, column 6: "},
+        {"LF CR is two ends", "<r>\n\r<e A=1/></r>", "line 3, column 6: "},
+        {"CR CR LF is two ends", "<r>\r\r\n<e A=1/></r>", "line 3, column 6: "},
+    };
+    for (const Mixed& c : mixed) {
+        SCOPED_TRACE(c.what);
+        tagHfcXmlElement root;
+        std::string error;
+        EXPECT_FALSE(Parse(c.document, &root, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }
 

@@ -1,7 +1,7 @@
 // Typed streams over memory and files: little- and big-endian reads, short
 // reads, bools and floating point, positions and skips, growth and
 // overwrites of memory output, and file streams, whose reads go through a
-// buffer.
+// buffer and which fail over a file whose length cannot be had.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "framework/hfc/CHfcMemoryInputStream.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "tests/support/CountingFile.h"
+#include "tests/support/UnmeasurableFile.h"
 
 namespace {
 
@@ -272,6 +274,55 @@ TEST(StreamTest, FileInputOnEmptyAndClosedFiles)
     EXPECT_FALSE(out.WriteInt(1));
     EXPECT_FALSE(out.SetPosition(0));
     EXPECT_EQ(0u, out.GetTotalLength());
+}
+
+// A file whose length cannot be had fails the stream, which says nothing on
+// the standard output: it reads as a file that is not open, so that a
+// reader gets no bytes past a length it was never told, and the file stays
+// where it stood.
+TEST(StreamTest, FileInputOverAFileThatCannotBeMeasuredFails)
+{
+    TempFolder dir;
+    const std::string path = dir.Path("m");
+    {
+        std::ofstream o(path, std::ios::binary);
+        o << "abcdefgh";
+    }
+    using EFault = CUnmeasurableFile::EFault;
+    struct Case {
+        const char* what;
+        EFault fault;
+    };
+    const Case cases[] = {
+        {"measured", EFault::None},
+        {"the move to the end fails", EFault::MoveToEnd},
+        {"the end's position cannot be had", EFault::PositionAtEnd},
+        {"no position can be had", EFault::Position},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool fails = c.fault != EFault::None;
+        CUnmeasurableFile f(c.fault);
+        ASSERT_TRUE(f.Open(path.c_str(), CHfcFile::kModeRead));
+        ASSERT_TRUE(f.SetPos(3, CHfcFile::kPosStart));
+        {
+            testing::internal::CaptureStdout();
+            CHfcFileInputStream in(&f);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            EXPECT_EQ(in.HasFailed(), fails);
+            EXPECT_EQ(in.GetTotalLength(), fails ? 0u : 8u);
+            EXPECT_EQ(in.GetPosition(), fails ? 0u : 3u);
+            char bytes[4] = {};
+            EXPECT_EQ(in.Read(bytes, 2), fails ? 0 : 2);
+            EXPECT_EQ(in.ReadByte(), fails ? 0 : 'f');
+            EXPECT_EQ(in.SetPosition(0), !fails);
+            EXPECT_FALSE(in.IsExhausted());
+            EXPECT_EQ(in.SkipBytes(1), !fails);
+        }
+        // Where the stream stopped, or where the file stood when it failed.
+        EXPECT_EQ(::lseek(f.GetDescriptor(), 0, SEEK_CUR), fails ? 3 : 1);
+        f.Close();
+    }
 }
 
 TEST(StreamTest, FileInputKeepsPositionWhenMeasuring)

@@ -1,16 +1,27 @@
 // Files by path: safe names, splits and joins, descriptor 0 as an open file,
 // refused descriptors, what is not a plain file refused without waiting,
-// and the replace life cycle.
+// the replace life cycle, and the temporary files of saves that died,
+// removed by the next save into their folder (and nothing else).
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/PlatFile.h"
 
@@ -214,4 +225,206 @@ TEST_F(PlatFileTest, ReplaceLifecycle)
     EXPECT_FALSE(f.Close());
     EXPECT_FALSE(f.OpenReplace(m_sDir, PlatFile::kModeWrite));  // a folder
     EXPECT_FALSE(f.OpenReplace(m_sDir + "/missing/x", PlatFile::kModeWrite));
+}
+
+namespace {
+
+// What every name in a folder and its subfolders is: a file with its bytes,
+// a link with its target, a folder, a pipe.
+std::map<std::string, std::string> Listing(const std::string& folder, const std::string& prefix = "")
+{
+    std::map<std::string, std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        std::string what;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+            what = "link to " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+        } else if (S_ISDIR(st.st_mode)) {
+            what = "folder";
+            for (const auto& inner : Listing(path, prefix + name + "/"))
+                names.insert(inner);
+        } else if (S_ISFIFO(st.st_mode)) {
+            what = "pipe";
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream read;
+            read << in.rdbuf();
+            std::string bytes = read.str();
+            // A long file by its size and a digest, so that a failure stays readable.
+            if (bytes.size() > 64)
+                bytes =
+                    std::to_string(bytes.size()) + " bytes, digest " + std::to_string(std::hash<std::string>()(bytes));
+            what =
+                "file of " + std::to_string(st.st_nlink) + " names, owner " + std::to_string(st.st_uid) + ": " + bytes;
+        }
+        names[prefix + name] = what;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The id of a process that has ended and been waited for.
+pid_t EndedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// A process that lives until this goes.
+class CLiveProcess {
+public:
+    CLiveProcess()
+    {
+        if (::pipe(m_aPipe) != 0)
+            return;
+        m_iPid = ::fork();
+        if (m_iPid == 0) {
+            char c;
+            ::close(m_aPipe[1]);
+            while (::read(m_aPipe[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(m_aPipe[0]);
+    }
+    ~CLiveProcess()
+    {
+        ::close(m_aPipe[1]);
+        if (m_iPid > 0)
+            ::waitpid(m_iPid, nullptr, 0);
+    }
+    pid_t Pid() const { return m_iPid; }
+
+private:
+    int m_aPipe[2] = {-1, -1};
+    pid_t m_iPid = -1;
+};
+
+}  // namespace
+
+// A save killed between its write and its rename leaves its temporary file
+// beside the target. The next save into that folder removes such files of
+// saves that died, and only those: plain files with exactly our names, of
+// this user, with one name, whose process is gone (this process's own id
+// too, for the files it does not hold: an earlier process had that id) and
+// that no live save holds locked. Links are neither followed nor removed;
+// other folders, subfolders and every other name stay as they were.
+TEST_F(PlatFileTest, ASaveRemovesTheTemporaryFilesOfSavesThatDiedAndNothingElse)
+{
+    const std::string folder = m_sDir + "/Library folder";
+    const std::string elsewhere = m_sDir + "/elsewhere";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    const std::string dead = std::to_string(EndedProcess());
+    ASSERT_NE(::kill(std::stoi(dead), 0), 0);
+    CLiveProcess live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string me = std::to_string(::getpid());
+    auto temp = [](const std::string& pid, const std::string& counter) {
+        return ".tl2save-" + pid + "-" + counter + ".tmp";
+    };
+    auto in = [&](const std::string& name) { return folder + "/" + name; };
+    // A save of this process, still writing into the folder.
+    PlatFile pending;
+    ASSERT_TRUE(pending.OpenReplace(in("Other.tolvane2_all"), PlatFile::kModeWrite));
+    ASSERT_EQ(pending.Write("pending", 7), 7);
+    ASSERT_EQ(Listing(folder).size(), 1u);
+
+    // Left by saves that died: a library's 106 KB, the counter's last
+    // value, and one of an earlier process that had this process's id.
+    const std::vector<std::string> stale = {temp(dead, "0"), temp(dead, "4294967295"), temp(me, "4000000000")};
+    WriteText(in(stale[0]), std::string(106048, 'L'));
+    WriteText(in(stale[1]), "counter");
+    WriteText(in(stale[2]), "earlier process");
+
+    // Kept.
+    WriteText(in("My Library.tolvane2_all"), "old library");
+    WriteText(in("keep.bin"), "two names");
+    WriteText(elsewhere + "/victim", "not ours");
+    WriteText(in(temp(std::to_string(live.Pid()), "1")), "a live process's save");
+    ASSERT_EQ(::symlink((elsewhere + "/victim").c_str(), in(temp(dead, "2")).c_str()), 0);
+    ASSERT_EQ(::symlink((elsewhere + "/gone").c_str(), in(temp(dead, "3")).c_str()), 0);
+    ASSERT_EQ(::mkdir(in(temp(dead, "5")).c_str(), 0755), 0);
+    WriteText(in(temp(dead, "5") + "/inside"), "in a folder of our name");
+    ASSERT_EQ(::mkfifo(in(temp(dead, "6")).c_str(), 0600), 0);
+    ASSERT_EQ(::link(in("keep.bin").c_str(), in(temp(dead, "7")).c_str()), 0);
+    // A live save of another system sharing the folder: its id means
+    // nothing here, its lock does.
+    WriteText(in(temp(dead, "8")), "locked by a live save");
+    const int locked = ::open(in(temp(dead, "8")).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(locked, 0);
+    ASSERT_EQ(::flock(locked, LOCK_EX | LOCK_NB), 0);
+    if (::geteuid() == 0) {
+        WriteText(in(temp(dead, "9")), "another user's");
+        ASSERT_EQ(::chown(in(temp(dead, "9")).c_str(), 12345, 12345), 0);
+    }
+    ASSERT_EQ(::mkdir(in("sub").c_str(), 0755), 0);
+    WriteText(in("sub/" + temp(dead, "0")), "in a subfolder");
+    ASSERT_EQ(::mkdir((m_sDir + "/Other folder").c_str(), 0755), 0);
+    WriteText(m_sDir + "/Other folder/" + temp(dead, "0"), "in another folder");
+    // Names that are not quite ours.
+    const char* const nearNames[] = {
+        "tl2save-D-10.tmp",      ".tl2save-D-10.tmp~", ".tl2save-D-10.tmpx", ".tl2save-D-10.TMP",
+        ".tl2save-0D-10.tmp",    ".tl2save-D-010.tmp", ".tl2save-D-.tmp",    ".tl2save--10.tmp",
+        ".tl2save-D-10-1.tmp",   ".tl2save-+D-10.tmp", ".tl2save-D--10.tmp", ".tl2save-D-4294967296.tmp",
+        ".tl2save-D-10.tmp.tmp", ".tl2save-D 10.tmp",  ".tl2save-D-10",      ".tl2save-D-10.tm",
+        ".TL2SAVE-D-10.tmp",     ".tl2save-D-1x0.tmp",
+    };
+    for (const char* pattern : nearNames) {
+        std::string name = pattern;
+        const size_t d = name.find('D');
+        if (d != std::string::npos)
+            name.replace(d, 1, dead);
+        WriteText(in(name), "a name near ours");
+    }
+    for (const char* name : {".tl2save-0-1.tmp", ".tl2save-4194305-1.tmp", ".tl2save-99999999999-1.tmp"})
+        WriteText(in(name), "an id no process has");
+    const std::map<std::string, std::string> before = Listing(folder);
+    // Every name made is there, each its own.
+    ASSERT_EQ(before.size(), 19u + std::size(nearNames) + (::geteuid() == 0 ? 1u : 0u));
+    const std::map<std::string, std::string> others = Listing(m_sDir + "/Other folder");
+    const std::map<std::string, std::string> outside = Listing(elsewhere);
+
+    PlatFile save;
+    ASSERT_TRUE(save.OpenReplace(in("My Library.tolvane2_all"), PlatFile::kModeWrite));
+    ASSERT_EQ(save.Write("new library", 11), 11);
+    // What the save leaves: the old names without the stale files, and its
+    // own temporary file in place of the library until the close.
+    std::map<std::string, std::string> during = Listing(folder);
+    std::map<std::string, std::string> expected = before;
+    for (const std::string& name : stale)
+        EXPECT_EQ(expected.erase(name), 1u) << name;
+    EXPECT_EQ(during.size(), expected.size() + 1) << "the save's own temporary file";
+    ASSERT_TRUE(save.Close());
+    expected["My Library.tolvane2_all"] = "file of 1 names, owner " + std::to_string(::geteuid()) + ": new library";
+    EXPECT_EQ(Listing(folder), expected);
+    EXPECT_EQ(Listing(m_sDir + "/Other folder"), others);
+    EXPECT_EQ(Listing(elsewhere), outside);
+
+    // The pending save was kept whole and still goes in place.
+    ASSERT_TRUE(pending.Close());
+    std::ifstream other(in("Other.tolvane2_all"));
+    std::string text;
+    std::getline(other, text);
+    EXPECT_EQ(text, "pending");
+    ::close(locked);
 }

@@ -753,6 +753,14 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
     const std::string folder = PathOf("Folder.tolvane2_all");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    // A library with six megabytes of something after it.
+    const std::string huge = PathOf("Huge.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(huge, "HUGE"));
+    {
+        std::vector<uint8_t> bytes = ReadFileBytes(huge);
+        bytes.resize(6 * 1024 * 1024, 0);
+        WriteFileBytes(huge, bytes);
+    }
 
     // The error box of a file, as the file manager shows it, naming it.
     const std::string cannotOpen =
@@ -801,6 +809,13 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
          {"Bank B.tolvane2_all - Program"},
          {"Can not open file \"Locked.tolvane2_all\"."},
          {box("Locked.tolvane2_all", cannotOpen)}},
+        {"a library far too large: it opens, and says why it is not read",
+         {huge, other},
+         {"Bank B.tolvane2_all - Program"},
+         {"Open library : the file is 6.3 MB, far larger than any Tolvane 2 library"},
+         {box("Huge.tolvane2_all",
+              "This file can be opened, but at 6.3 MB it is far larger than any Tolvane 2 library, so it was not read. "
+              "Check that it is the file you meant. Nothing was changed.")}},
         {"a folder",
          {folder, library},
          {"Bank A.tolvane2_all - Program"},
