@@ -2,10 +2,10 @@
 // it picks itself (so tests running at once never share one), a connection
 // to it, synthetic pointer and key input through the XTest extension, the
 // screen's pixels read back, the window the keys go to (and the program
-// that shows it), and on request a window manager (openbox) of
-// the display's own, with each window's frame as the server has it. The
-// server and the window manager are always ended with the object, by their
-// own process ids, and with the test should that die first.
+// that shows it), and on request a window manager (openbox) of the
+// display's own, with each window's frame as the server has it. The server
+// and the window manager are always ended with the object, each with its
+// process group, and with the test should that die first.
 #pragma once
 
 #include <cstdint>
