@@ -88,8 +88,7 @@ TEST(EditorProcesses, TheEditorATestStartsForksNothing)
         // strace holds the signals meant for it while it traces into a
         // file: SIGTERM to the group quits the editor, and strace with it.
         program.Stop(kWaitMs);
-        EXPECT_NE(program.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos)
-            << program.GetOutput();
+        EXPECT_NE(program.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << program.GetOutput();
         const std::string processes = ProcessesMade(trace);
         EXPECT_TRUE(processes.empty()) << "the editor made processes:" << processes;
     }

@@ -215,8 +215,7 @@ TEST_F(WithoutWindowManagerTest, AfterAnEditingWindowClosesTheNextClickSelectsAP
 
     // Ctrl+W closes it: the library window is drawn again where it was.
     Keys({"Control_L", "w"});
-    ASSERT_TRUE(WaitUntil(kWaitMs, [&] { return !EditingWindowShown(); }))
-        << "Ctrl+W did not close the editing window";
+    ASSERT_TRUE(WaitUntil(kWaitMs, [&] { return !EditingWindowShown(); })) << "Ctrl+W did not close the editing window";
     ASSERT_TRUE(WaitUntil(kStepMs, [&] { return Read(first) != plainFirst; })) << "program 4 is not shown selected";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Render("FocusEditingWindowClosed");
@@ -258,11 +257,11 @@ TEST_P(DialogCloseTest, AfterTheDialogClosesCtrlQQuits)
     for (auto it = c.open.rbegin(); it != c.open.rend(); ++it)
         m_mDisplay.Key(*it, false);
     // Open once it has the keys, or Escape would go to the library window.
-    ASSERT_TRUE(WaitUntil(kWaitMs,
-                          [&] {
-                              return Read({0, 0, kScreenWidth, kScreenHeight}) != screen &&
-                                     WaitForKeys(0, library) != 0;
-                          }))
+    ASSERT_TRUE(
+        WaitUntil(kWaitMs,
+                  [&] {
+                      return Read({0, 0, kScreenWidth, kScreenHeight}) != screen && WaitForKeys(0, library) != 0;
+                  }))
         << "the " << c.name << " dialog did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Render(std::string("FocusDialogOpen-") + c.name);
