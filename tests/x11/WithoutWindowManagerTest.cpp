@@ -81,9 +81,12 @@ protected:
                                       {"XDG_CONFIG_HOME", m_sHome + "/config"}}))
             << m_mProgram.GetError();
         ASSERT_TRUE(m_mProgram.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << m_mProgram.GetOutput();
-        // The list is drawn: the cells' rows differ from the panel.
+        // The list is drawn (the cells' rows differ from the panel), and
+        // the page tabs above it, which come a moment later: a screen read
+        // before then is not the one a closed dialog leaves.
         ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
-            return Colours({0, kMenuBarHeight, 600, 400}) >= 16;
+            return Colours({0, kMenuBarHeight, 600, 400}) >= 16 &&
+                   Colours({0, kMenuBarHeight, kPageSelectWidth, kPageSelectHeight}) >= 16;
         })) << "the library window was not drawn";
     }
     void TearDown() override
