@@ -1,6 +1,6 @@
 // Compiled into every test program: gives the process the environment the
-// tests expect even when a test binary is started by hand, and starts it as
-// the editor starts.
+// tests expect even when a test binary is started by hand (the programs it
+// starts inherit it), and starts it as the editor starts.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include "platform/core/PlatProcess.h"
 
 namespace {
+constexpr char kNoBusAddress[] = "unix:path=/dev/null/no-session-bus";
+
 struct TestEnvironment {
     TestEnvironment()
     {
@@ -19,6 +21,15 @@ struct TestEnvironment {
         setenv("TL2_RESOURCE_DIR", TL2_TEST_RESOURCE_DIR, 0);
         setenv("TL2_BIN_DIR", TL2_TEST_BIN_DIR, 0);
         setenv("TL2_TEST_SOURCE_DIR", TL2_TEST_SOURCE_DIR_PATH, 0);
+        // No session bus for the tests' programs, whatever the outside has:
+        // without an address libdbus forks a bus launcher from a thread of
+        // the program (under the sanitizers that fork can hang before its
+        // exec, holding the program's files and the test's output), and a
+        // desktop's bus is not theirs (its global menu would take the menu
+        // bars off the test's screen). A socket path that cannot exist
+        // fails at once and launches nothing; so for the accessibility bus.
+        setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, 1);
+        unsetenv("AT_SPI_BUS_ADDRESS");
         // The editors a test starts find each other here, never a real
         // user's editor nor those of a test running beside this one.
         if (std::getenv(kPlatInstanceFolderVariable) == nullptr) {

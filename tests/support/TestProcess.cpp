@@ -1,15 +1,19 @@
 // Programs started by the tests (TestProcess.h).
 #include "tests/support/TestProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,10 +24,57 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a wait for output lasts before it looks whether the program has
+// ended (what it left running may hold the pipe open after it).
+constexpr int32_t kSliceMs = 50;
+// How long the guard gives the group after SIGTERM.
+constexpr int32_t kGuardGraceMs = 5000;
+
 int32_t RemainingMs(Clock::time_point until)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     return left > 0 ? int32_t(left) : 0;
+}
+
+// The guard of a program's group: a forked copy of the test that waits for
+// the end of the lifeline (nobody but the test holds its writing end, so
+// that comes when the test goes, however it goes) and then ends the group
+// as Stop does. Forked from a process that may have other threads, one of
+// them perhaps inside the allocator: it calls the kernel directly, nothing
+// that could wait for a lock.
+[[noreturn]] void RunGuard(int lifeline, pid_t group)
+{
+    const long members = -long(group);
+    // The signals meant for the test (Ctrl+C at its terminal) are not its.
+    const uint64_t all = ~uint64_t(0);
+    syscall(SYS_rt_sigprocmask, long(SIG_BLOCK), &all, nullptr, long(sizeof all));
+    // A group of its own: one that ends the test's group leaves it its work.
+    syscall(SYS_setpgid, 0L, 0L);
+    // It keeps nothing open but the lifeline, not the test's output either,
+    // whose end whoever runs the test waits for.
+    if (lifeline != 0)
+        syscall(SYS_dup3, long(lifeline), 0L, 0L);
+    if (syscall(SYS_close_range, 1L, long(~0u), 0L) != 0) {
+        for (long fd = 1; fd < 65536; ++fd)
+            syscall(SYS_close, fd);
+    }
+    char byte = 0;
+    for (;;) {
+        const long n = syscall(SYS_read, 0L, &byte, 1L);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
+    syscall(SYS_kill, members, long(SIGTERM));
+    syscall(SYS_kill, members, long(SIGCONT));
+    const timespec step{0, 50 * 1000 * 1000};
+    for (int32_t waited = 0; waited < kGuardGraceMs; waited += 50) {
+        if (syscall(SYS_kill, members, 0L) != 0)
+            syscall(SYS_exit_group, 0L);
+        syscall(SYS_nanosleep, &step, nullptr);
+    }
+    syscall(SYS_kill, members, long(SIGKILL));
+    syscall(SYS_exit_group, 0L);
+    __builtin_unreachable();
 }
 
 }  // namespace
@@ -74,19 +125,28 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         m_error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        m_error = std::string("fork: ") + std::strerror(errno);
+    int lifeline[2];
+    if (pipe2(lifeline, O_CLOEXEC) != 0) {
+        m_error = std::string("pipe: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
         return false;
     }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        m_error = std::string("fork: ") + std::strerror(errno);
+        for (int fd : {fds[0], fds[1], lifeline[0], lifeline[1]})
+            close(fd);
+        return false;
+    }
     if (pid == 0) {
-        // Should the test die without its destructors, the program still ends.
+        // Should the test die without its destructors, the program hears
+        // of it at once (the guard then ends the rest of the group).
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(126);
+        setpgid(0, 0);
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         const int devnull = open("/dev/null", O_RDONLY);
@@ -99,10 +159,23 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         (void)!write(STDERR_FILENO, msg, sizeof msg - 1);
         _exit(127);
     }
+    // Also here: a signal to the group may come before the child is there.
+    setpgid(pid, pid);
     close(fds[1]);
     m_fd = fds[0];
     m_pid = pid;
     m_reaped = false;
+    m_iExitCode = -1;
+    const pid_t guard = fork();
+    if (guard == 0)
+        RunGuard(lifeline[0], pid);
+    close(lifeline[0]);
+    if (guard > 0) {
+        m_guard = guard;
+        m_lifeline = lifeline[1];
+    } else {
+        close(lifeline[1]);
+    }
     return true;
 }
 
@@ -126,6 +199,54 @@ bool CTestProcess::FillBuffer(int32_t timeoutMs)
     return true;
 }
 
+void CTestProcess::Drain()
+{
+    // Bounded: what the program left running might write for ever.
+    for (int i = 0; i < 1024 && FillBuffer(0); ++i) {
+    }
+}
+
+bool CTestProcess::HasEnded()
+{
+    if (m_pid <= 0 || m_reaped)
+        return true;
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        // Reaped by someone else: its group's id may be another's by now.
+        m_reaped = true;
+        EndGuard();
+        return true;
+    }
+    return info.si_pid == m_pid;
+}
+
+void CTestProcess::Finish()
+{
+    if (m_pid <= 0 || m_reaped)
+        return;
+    // Until it is reaped the program keeps its id, so the group's id is
+    // still its own: what it left running is ended by it.
+    kill(-m_pid, SIGKILL);
+    EndGuard();
+    int status = 0;
+    if (waitpid(m_pid, &status, 0) == m_pid)
+        m_iExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_reaped = true;
+}
+
+void CTestProcess::EndGuard()
+{
+    if (m_guard > 0) {
+        kill(m_guard, SIGKILL);
+        waitpid(m_guard, nullptr, 0);
+        m_guard = -1;
+    }
+    if (m_lifeline >= 0) {
+        close(m_lifeline);
+        m_lifeline = -1;
+    }
+}
+
 bool CTestProcess::ReadLine(std::string& line, int32_t timeoutMs)
 {
     const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -136,10 +257,23 @@ bool CTestProcess::ReadLine(std::string& line, int32_t timeoutMs)
             m_buffer.erase(0, nl + 1);
             return true;
         }
-        if (!FillBuffer(RemainingMs(until))) {
-            if (m_fd < 0 || RemainingMs(until) == 0)
-                return false;
+        if (m_fd < 0)
+            return false;
+        const int32_t left = RemainingMs(until);
+        if (FillBuffer(std::min(left, kSliceMs)) || m_fd < 0)
+            continue;
+        if (HasEnded()) {
+            // All it wrote is in the pipe by now; what it left running and
+            // holding the pipe open is ended, not waited for.
+            Drain();
+            Finish();
+            Drain();
+            if (m_buffer.find('\n') != std::string::npos)
+                continue;
+            return false;
         }
+        if (left == 0)
+            return false;
     }
 }
 
@@ -155,60 +289,61 @@ bool CTestProcess::WaitForLine(const std::string& text, int32_t timeoutMs)
 
 int32_t CTestProcess::WaitForExit(int32_t timeoutMs)
 {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (m_fd >= 0 && RemainingMs(until) > 0)
-        FillBuffer(RemainingMs(until));
-    if (m_pid <= 0 || m_reaped)
+    if (m_pid <= 0)
         return -1;
-    int status = 0;
-    for (;;) {
-        const pid_t r = waitpid(m_pid, &status, WNOHANG);
-        if (r == m_pid)
-            break;
-        if (r < 0 || RemainingMs(until) == 0) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!HasEnded()) {
+        const int32_t left = RemainingMs(until);
+        if (left == 0) {
             Stop(0);
             return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (m_fd >= 0)
+            FillBuffer(std::min(left, kSliceMs));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 5)));
     }
-    m_reaped = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Drain();
+    Finish();
+    Drain();
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    return m_iExitCode;
 }
 
 bool CTestProcess::IsRunning()
 {
     if (m_pid <= 0 || m_reaped)
         return false;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_reaped = true;
-        return false;
-    }
-    return true;
+    if (!HasEnded())
+        return true;
+    Finish();
+    return false;
 }
 
 void CTestProcess::Stop(int32_t graceMs)
 {
-    if (m_pid > 0 && !m_reaped) {
-        kill(m_pid, SIGTERM);
+    if (m_pid > 0 && !m_reaped && !HasEnded()) {
+        // SIGCONT after it: a stopped program takes the SIGTERM too.
+        kill(-m_pid, SIGTERM);
+        kill(-m_pid, SIGCONT);
         const auto until = Clock::now() + std::chrono::milliseconds(graceMs);
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (Clock::now() >= until) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                break;
-            }
+        while (!HasEnded() && Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!HasEnded()) {
+            kill(-m_pid, SIGKILL);
+            siginfo_t info{};
+            waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT);
         }
-        m_reaped = true;
     }
+    Finish();
+    EndGuard();
     if (m_fd >= 0) {
         // Keep what is left for failure messages.
-        while (FillBuffer(0)) {
-        }
-        if (m_fd >= 0)
-            close(m_fd);
+        Drain();
+        close(m_fd);
         m_fd = -1;
     }
 }

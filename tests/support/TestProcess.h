@@ -1,6 +1,9 @@
 // A program started by a test: its standard output (and error) are read
-// through a pipe, and the process is always ended when the object goes, by
-// its own process id (SIGTERM, then SIGKILL after a grace period).
+// through a pipe. The program runs in a process group of its own, and the
+// group (the program and whatever it started) is always ended with the
+// object: by the group's id, SIGTERM, then SIGKILL after a grace period.
+// Should the test die without its destructors, a guard process of the
+// test's own ends the group just the same.
 #pragma once
 
 #include <sys/types.h>
@@ -30,13 +33,14 @@ public:
     // process's).
     void SetWorkingFolder(const std::string& folder) { m_sWorkingFolder = folder; }
 
-    // Reads all the output and waits, up to timeoutMs in all, for the
-    // program to end by itself; its exit status, or -1 when it ended by a
-    // signal or had to be stopped at the limit.
+    // Reads the output and waits, up to timeoutMs in all, for the program
+    // to end by itself; its exit status, or -1 when it ended by a signal or
+    // had to be stopped at the limit. What the program left running is
+    // ended then, and does not hold the wait up by holding the output open.
     int32_t WaitForExit(int32_t timeoutMs);
 
     // The next line of output, without its newline; false on time-out or
-    // when the output ended.
+    // when the output ended (the program has ended and its lines are read).
     bool ReadLine(std::string& line, int32_t timeoutMs);
     // Reads lines until one contains text; false on time-out or end.
     bool WaitForLine(const std::string& text, int32_t timeoutMs);
@@ -45,16 +49,30 @@ public:
     const std::string& GetError() const { return m_error; }
 
     bool IsRunning();
-    // SIGTERM, up to graceMs for it to end, then SIGKILL; reaps it.
-    void Stop(int32_t graceMs = 2000);
+    // SIGTERM (and SIGCONT, for a stopped one) to the group, up to graceMs
+    // for the program to end, then SIGKILL to the group; reaps it.
+    void Stop(int32_t graceMs = 5000);
+    // The program's process id, also its group's.
     pid_t GetPid() const { return m_pid; }
 
 private:
     bool FillBuffer(int32_t timeoutMs);
+    // Reads what the pipe holds now, without waiting.
+    void Drain();
+    // True once the program has ended (it may not be reaped yet).
+    bool HasEnded();
+    // The program has ended: ends the rest of its group and the guard, and
+    // reaps it.
+    void Finish();
+    void EndGuard();
 
     pid_t m_pid = -1;
+    pid_t m_guard = -1;
+    // The guard ends the group when this pipe's other end sees the test go.
+    int m_lifeline = -1;
     int m_fd = -1;
     bool m_reaped = false;
+    int32_t m_iExitCode = -1;
     std::string m_buffer;
     std::string m_output;
     std::string m_error;

@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr int32_t kWaitMs = 30000;
+// Generous: the sanitizer build on a machine with every core busy is many
+// times slower, and a wait that holds ends at once.
+constexpr int32_t kWaitMs = 60000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 800;
 // The library window's content and the monitor's, as the shell makes them.

@@ -22,8 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every wait is bounded: a step that goes wrong fails, it never hangs.
-constexpr int32_t kWaitMs = 15000;
+// Every wait is bounded: a step that goes wrong fails, it never hangs; and
+// generous, for the sanitizer build on a machine with every core busy.
+constexpr int32_t kWaitMs = 30000;
 constexpr int32_t kScreenWidth = 1100;
 constexpr int32_t kScreenHeight = 1500;
 constexpr char kPrefix[] = "xl ";

@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr int32_t kWaitMs = 30000;
+// Generous: the sanitizer build on a machine with every core busy starts
+// the editor many times slower, and a wait that holds ends at once.
+constexpr int32_t kWaitMs = 60000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 800;
 // The middle of the screen, where a box opens with no window to open over.
@@ -83,11 +85,25 @@ protected:
         Render(picture);
     }
 
-    // Waits for the box, and answers it with Return.
-    void AnswerTheBox(const std::string& picture)
+    // Waits for the box of that editor, and answers it with Return once the
+    // keys go to it: to the editor's window, not the box answered before
+    // (it may still be on the screen) nor another editor's window (which
+    // may cover the middle of the screen, so that a box seems to be there).
+    void AnswerTheBox(const std::string& picture, const CTestProcess& editor)
     {
         WaitForTheBox(picture);
         m_mDisplay.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
+        unsigned long window = 0;
+        int32_t pid = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        for (;;) {
+            window = m_mDisplay.GetKeyboardWindow(&pid);
+            if ((pid == editor.GetPid() && window != m_iAnswered) || std::chrono::steady_clock::now() >= until)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(pid, editor.GetPid()) << "the keys do not go to the box";
+        m_iAnswered = window;
         m_mDisplay.Key("Return", true);
         m_mDisplay.Key("Return", false);
     }
@@ -105,6 +121,8 @@ protected:
     std::string m_sEditor;
     CXvfbDisplay m_mDisplay;
     std::string m_sFolder;
+    // The window of the box answered last.
+    unsigned long m_iAnswered = 0;
 };
 
 }  // namespace
@@ -122,7 +140,7 @@ TEST_F(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStar
     ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\".", kWaitMs)) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos)
         << "the start went on under the box";
-    AnswerTheBox("StartFileBox");
+    AnswerTheBox("StartFileBox", program);
     EXPECT_TRUE(program.WaitForLine("File opened \"Good.tolvane2_all\"", kWaitMs)) << program.GetOutput();
     if (program.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
         EXPECT_TRUE(program.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << program.GetOutput();
@@ -165,7 +183,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
     for (uint32_t p : box)
         dark += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60 ? 1 : 0;
     EXPECT_GT(dark, box.size() / 2) << "the box is not in the editor's colours";
-    AnswerTheBox("StartNoAnswerBox");
+    AnswerTheBox("StartNoAnswerBox", program);
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
@@ -185,7 +203,8 @@ TEST_F(StartFileBoxOnScreen, ABoxNobodyAnswersClosesItselfAndTheStartEnds)
     for (int i = 0; i < 2; ++i) {
         auto env = Environment();
         env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
-        env.emplace_back("TL2_ALERT_TIMEOUT_MS", "1500");
+        // Long enough to be seen on the screen on a loaded machine.
+        env.emplace_back("TL2_ALERT_TIMEOUT_MS", "5000");
         for (auto& variable : env) {
             if (variable.first == "QT_QPA_PLATFORM")
                 variable.second = platforms[i];
@@ -223,7 +242,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStoppedSaysItDoesNotAnswe
     EXPECT_TRUE(said) << later.GetOutput();
     EXPECT_EQ(later.GetOutput().find("handed 1 file"), std::string::npos) << later.GetOutput();
     if (said) {
-        AnswerTheBox("StoppedEditorBox");
+        AnswerTheBox("StoppedEditorBox", later);
         EXPECT_EQ(later.WaitForExit(kWaitMs), 1) << later.GetOutput();
     }
     later.Stop();
@@ -255,11 +274,13 @@ TEST_F(StartFileBoxOnScreen, AStartWithADamagedInterfaceFileSaysWhyAndEnds)
     ASSERT_TRUE(program.Start(m_sEditor, {}, env)) << program.GetError();
     ASSERT_TRUE(program.WaitForLine("The interface file \"main.xml\" is damaged (line 4, column 17", kWaitMs))
         << program.GetOutput();
-    AnswerTheBox("DamagedInterfaceFileBox");
+    AnswerTheBox("DamagedInterfaceFileBox", program);
     ASSERT_TRUE(program.WaitForLine("could not be initialised", kWaitMs)) << program.GetOutput();
-    AnswerTheBox("DamagedInterfaceFileSecondBox");
+    AnswerTheBox("DamagedInterfaceFileSecondBox", program);
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // Both boxes were answered: one that is not closes itself only after
+    // 30 seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25));
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
 }

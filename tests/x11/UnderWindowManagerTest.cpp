@@ -31,7 +31,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int32_t kWaitMs = 20000;
+// Generous: the sanitizer build on a machine with every core busy is many
+// times slower, and a wait that holds ends at once.
+constexpr int32_t kWaitMs = 60000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 800;
 // Where the title "Help" stands in a library window's menu bar.
@@ -186,9 +188,18 @@ TEST_F(UnderWindowManagerTest, AFreshStartTheAboutBoxAndAnEditingWindowHaveTheir
     // Help > About: the version window opens centred on the library
     // window, as the dialogs do, not in the middle of the screen.
     const int32_t menuBar = library.iClientHeight - kLibraryWindowHeight;
+    // The item is chosen once the menu is open below the title.
+    const int32_t menuX = library.iClientX + kHelpMenuX, menuY = library.iClientY + menuBar;
+    std::vector<uint32_t> closedMenu, menu;
+    ASSERT_TRUE(m_mDisplay.ReadScreen(menuX, menuY, 120, 40, &closedMenu));
     m_mDisplay.MovePointer(library.iClientX + kHelpMenuX, library.iClientY + menuBar / 2);
     m_mDisplay.Button(1, true);
     m_mDisplay.Button(1, false);
+    const auto menuUntil = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (m_mDisplay.ReadScreen(menuX, menuY, 120, 40, &menu) && menu == closedMenu && Clock::now() < menuUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    ASSERT_NE(menu, closedMenu) << "the Help menu did not open";
+    // Drawn through before the click on its item.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_mDisplay.MovePointer(library.iClientX + kHelpMenuX + 20, library.iClientY + menuBar + 12);
     m_mDisplay.Button(1, true);

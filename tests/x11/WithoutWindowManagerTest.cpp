@@ -36,10 +36,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int32_t kWaitMs = 20000;
+// Generous: the sanitizer build on a machine with every core busy is many
+// times slower, and a wait that holds ends at once.
+constexpr int32_t kWaitMs = 60000;
 // How long a step that should happen is given before it counts as not
-// happening (the editor answers within a few frames).
-constexpr int32_t kStepMs = 5000;
+// happening (the editor answers within a few frames, a loaded one late).
+constexpr int32_t kStepMs = 30000;
 constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 900;
 // Without a window manager the library window opens at the top left and its
@@ -79,9 +81,12 @@ protected:
                                       {"XDG_CONFIG_HOME", m_sHome + "/config"}}))
             << m_mProgram.GetError();
         ASSERT_TRUE(m_mProgram.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << m_mProgram.GetOutput();
-        // The list is drawn: the cells' rows differ from the panel.
+        // The list is drawn (the cells' rows differ from the panel), and
+        // the page tabs above it, which come a moment later: a screen read
+        // before then is not the one a closed dialog leaves.
         ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
-            return Colours({0, kMenuBarHeight, 600, 400}) >= 16;
+            return Colours({0, kMenuBarHeight, 600, 400}) >= 16 &&
+                   Colours({0, kMenuBarHeight, kPageSelectWidth, kPageSelectHeight}) >= 16;
         })) << "the library window was not drawn";
     }
     void TearDown() override
@@ -99,6 +104,34 @@ protected:
     {
         ASSERT_TRUE(WriteEditorPreferences(
             m_sHome + "/config", [this](CHfcPreferences& prefs) { prefs.WriteInteger("BackgroundColour", Scheme()); }));
+    }
+
+    // The editor's window that the keys go to; 0 when they go to none.
+    unsigned long KeysWindow()
+    {
+        int32_t pid = 0;
+        const unsigned long window = m_mDisplay.GetKeyboardWindow(&pid);
+        return pid == m_mProgram.GetPid() ? window : 0;
+    }
+    // Waits until the keys go to one of the editor's windows that is not
+    // `other`: that window, 0 after the time. A key typed before then goes
+    // to the window that had them.
+    unsigned long WaitForKeys(int32_t ms, unsigned long other = 0)
+    {
+        unsigned long window = 0;
+        WaitUntil(ms, [&] {
+            window = KeysWindow();
+            return window != 0 && window != other;
+        });
+        return window != other ? window : 0;
+    }
+    // Whether a program editing window ("[" in its title) is shown.
+    bool EditingWindowShown()
+    {
+        for (const tagScreenWindow& w : m_mDisplay.ListWindows())
+            if (w.sTitle.find('[') != std::string::npos)
+                return true;
+        return false;
     }
 
     static bool WaitUntil(int32_t ms, const std::function<bool()>& done)
@@ -171,21 +204,24 @@ TEST_F(WithoutWindowManagerTest, AfterAnEditingWindowClosesTheNextClickSelectsAP
     const std::vector<uint32_t> plainSecond = Read(second);
     const std::vector<uint32_t> screen = Read({0, 0, kScreenWidth, kScreenHeight});
 
-    // A double click selects program 4 and opens its editing window.
+    const unsigned long library = WaitForKeys(kWaitMs);
+    ASSERT_NE(library, 0u) << "the keys do not go to the library window";
+
+    // A double click selects program 4 and opens its editing window, which
+    // takes the keys.
     Click(first.x + 40, first.y + 5, 2);
     ASSERT_TRUE(WaitUntil(kWaitMs, [&] { return Read({0, 0, kScreenWidth, kScreenHeight}) != screen; }));
+    ASSERT_TRUE(WaitUntil(kWaitMs, [&] { return EditingWindowShown() && WaitForKeys(0, library) != 0; }))
+        << "no editing window took the keys";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Render("FocusEditingWindowOpen");
-    const std::vector<uint32_t> open = Read({0, 0, kScreenWidth, kScreenHeight});
 
-    // Ctrl+W closes it: the screen changes back to the library window.
+    // Ctrl+W closes it: the library window is drawn again where it was.
     Keys({"Control_L", "w"});
-    ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
-        return Read({0, 0, kScreenWidth, kScreenHeight}) != open;
-    })) << "Ctrl+W did not close the editing window";
+    ASSERT_TRUE(WaitUntil(kWaitMs, [&] { return !EditingWindowShown(); })) << "Ctrl+W did not close the editing window";
+    ASSERT_TRUE(WaitUntil(kStepMs, [&] { return Read(first) != plainFirst; })) << "program 4 is not shown selected";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Render("FocusEditingWindowClosed");
-    ASSERT_NE(Read(first), plainFirst) << "program 4 is not shown selected";
 
     // One click on program 8 selects it, and program 4 no longer.
     Click(second.x + 40, second.y + 5);
@@ -216,16 +252,19 @@ TEST_P(DialogCloseTest, AfterTheDialogClosesCtrlQQuits)
     const tagDialogCase& c = GetParam();
     // The library window has the keyboard: a click on its list first.
     Click(Cell(0).x + 40, Cell(0).y + 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long library = WaitForKeys(kStepMs);
+    ASSERT_NE(library, 0u) << "the keys do not go to the library window";
     const std::vector<uint32_t> screen = Read({0, 0, kScreenWidth, kScreenHeight});
     for (const char* k : c.open)
         ASSERT_TRUE(m_mDisplay.Key(k, true)) << k;
     for (auto it = c.open.rbegin(); it != c.open.rend(); ++it)
         m_mDisplay.Key(*it, false);
-    ASSERT_TRUE(WaitUntil(kWaitMs,
-                          [&] {
-                              return Read({0, 0, kScreenWidth, kScreenHeight}) != screen;
-                          }))
+    // Open once it has the keys, or Escape would go to the library window.
+    ASSERT_TRUE(
+        WaitUntil(kWaitMs,
+                  [&] {
+                      return Read({0, 0, kScreenWidth, kScreenHeight}) != screen && WaitForKeys(0, library) != 0;
+                  }))
         << "the " << c.name << " dialog did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Render(std::string("FocusDialogOpen-") + c.name);
@@ -264,11 +303,14 @@ TEST_F(WithoutWindowManagerTest, ANameTypedWithoutExtensionIsAskedAboutBeforeItR
         std::fclose(f);
     }
     Click(Cell(0).x + 40, Cell(0).y + 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long library = WaitForKeys(kStepMs);
+    ASSERT_NE(library, 0u) << "the keys do not go to the library window";
     const std::vector<uint32_t> screen = Read({0, 0, kScreenWidth, kScreenHeight});
     Keys({"Control_L", "Shift_L", "s"});
+    unsigned long save = 0;
     ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
-        return Read({0, 0, kScreenWidth, kScreenHeight}) != screen;
+        save = WaitForKeys(0, library);
+        return Read({0, 0, kScreenWidth, kScreenHeight}) != screen && save != 0;
     })) << "the save dialog did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::vector<uint32_t> dialog = Read({0, 0, kScreenWidth, kScreenHeight});
@@ -283,9 +325,10 @@ TEST_F(WithoutWindowManagerTest, ANameTypedWithoutExtensionIsAskedAboutBeforeItR
     }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Render("ReplaceQuestion");
-    // No, then Cancel: nothing was written.
+    // No, then, once the save dialog has the keys again, Cancel: nothing
+    // was written.
     Keys({"Escape"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitUntil(kStepMs, [&] { return KeysWindow() == save; });
     Keys({"Escape"});
     ASSERT_TRUE(WaitUntil(kWaitMs, [&] {
         return Read({0, 0, kScreenWidth, kScreenHeight}) == screen;

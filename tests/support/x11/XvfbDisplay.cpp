@@ -95,6 +95,26 @@ std::string TitleOf(Display* dpy, Window window)
     return title;
 }
 
+// The program that shows the window (_NET_WM_PID); 0 when it does not say.
+int32_t PidOf(Display* dpy, Window window)
+{
+    const Atom atom = XInternAtom(dpy, "_NET_WM_PID", True);
+    if (atom == None)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    int32_t pid = 0;
+    if (XGetWindowProperty(dpy, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32 && items == 1)
+        pid = static_cast<int32_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
 // The client a window manager marked with WM_STATE at or below a window;
 // 0 when there is none.
 Window MarkedClient(Display* dpy, Window window)
@@ -366,6 +386,7 @@ std::vector<tagScreenWindow> CXvfbDisplay::ListWindows()
         w.sTitle = TitleOf(dpy, client);
         if (w.sTitle.empty())
             continue;
+        w.iPid = PidOf(dpy, client);
         w.iFrameX = frame.x;
         w.iFrameY = frame.y;
         w.iFrameWidth = frame.width + 2 * frame.border_width;
@@ -379,6 +400,46 @@ std::vector<tagScreenWindow> CXvfbDisplay::ListWindows()
     if (tops != nullptr)
         XFree(tops);
     return out;
+}
+
+unsigned long CXvfbDisplay::GetKeyboardWindow(int32_t* pid)
+{
+    if (pid != nullptr)
+        *pid = 0;
+    if (m_pDisplay == nullptr)
+        return 0;
+    Display* dpy = Dpy(m_pDisplay);
+    XSync(dpy, False);
+    const Window rootWindow = DefaultRootWindow(dpy);
+    Window window = None;
+    int revert = 0;
+    XGetInputFocus(dpy, &window, &revert);
+    if (window == PointerRoot || window == rootWindow) {
+        Window root = 0;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(dpy, rootWindow, &root, &window, &rx, &ry, &wx, &wy, &mask))
+            return 0;
+    }
+    if (window == None)
+        return 0;
+    // Up to the top-level window, then to the client inside it.
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy, window, &root, &parent, &children, &count))
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        window = parent;
+    }
+    const Window client = ClientOf(dpy, window);
+    if (pid != nullptr)
+        *pid = PidOf(dpy, client);
+    return client;
 }
 
 std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,

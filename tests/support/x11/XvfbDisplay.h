@@ -1,10 +1,11 @@
 // A virtual X display of a test's own: an Xvfb server on a display number
 // it picks itself (so tests running at once never share one), a connection
 // to it, synthetic pointer and key input through the XTest extension, the
-// screen's pixels read back, and on request a window manager (openbox) of
-// the display's own, with each window's frame as the server has it. The
-// server and the window manager are always ended with the object, by their
-// own process ids, and with the test should that die first.
+// screen's pixels read back, the window the keys go to (and the program
+// that shows it), and on request a window manager (openbox) of the
+// display's own, with each window's frame as the server has it. The server
+// and the window manager are always ended with the object, each with its
+// process group, and with the test should that die first.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t hei
 // and the client window inside it, in screen coordinates, and its title.
 struct tagScreenWindow {
     std::string sTitle;
+    int32_t iPid = 0;  // of the program that shows it (_NET_WM_PID); 0: unknown
     int32_t iFrameX = 0, iFrameY = 0, iFrameWidth = 0, iFrameHeight = 0;
     int32_t iClientX = 0, iClientY = 0, iClientWidth = 0, iClientHeight = 0;
 };
@@ -79,6 +81,11 @@ public:
     // The windows shown on the screen (mapped top-level windows that carry
     // a title, bottom to top).
     std::vector<tagScreenWindow> ListWindows();
+    // The window the keys go to now (the client window at the top of the
+    // input focus, or under the pointer where the focus follows it), and
+    // into *pid the program that shows it; 0 (and 0) for none. A key sent
+    // before the window a test means has it goes elsewhere.
+    unsigned long GetKeyboardWindow(int32_t* pid = nullptr);
 
 private:
     CTestProcess m_mServer;
