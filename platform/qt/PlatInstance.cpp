@@ -475,10 +475,17 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             return PlatInstanceRole::kNoAnswer;
         }
         if (Clock::now() >= until) {
-            *note = next > 0 ? Running(peer) + " took " + std::to_string(kept) + " of the " + Files(count) +
-                                   ", then stopped listening"
-                             : "another start of the editor holds " + PlatInstanceLockPath(folder) +
-                                   " but does not answer at " + path;
+            // Its queue of connections may be full: then the lock file names
+            // the editor, the same that answers nobody who got through.
+            const pid_t holder = peer > 0 ? peer : PlatInstanceLockHolder(folder);
+            if (next > 0)
+                *note = Running(peer) + " took " + std::to_string(kept) + " of the " + Files(count) +
+                        ", then stopped listening";
+            else if (holder > 0)
+                *note = Running(holder) + " does not answer";
+            else
+                *note = "another start of the editor holds " + PlatInstanceLockPath(folder) +
+                        " but does not answer at " + path;
             return PlatInstanceRole::kNoAnswer;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
