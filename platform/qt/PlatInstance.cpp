@@ -65,7 +65,7 @@ InstanceState& State()
 
 // ---- The later start's side
 
-enum class Sent { kTaken, kPartly, kBusy, kRefused, kNoServer, kNotUser, kNoAnswer };
+enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotUser, kNoAnswer };
 
 class CDescriptor {
 public:
@@ -158,7 +158,8 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
         if (n > 0)
             answer.append(bytes, static_cast<size_t>(n));
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            return Sent::kRefused;  // closed without an answer: the message was none it takes
+            // Closed without an answer: the message was none it takes.
+            return answer.empty() ? Sent::kClosed : Sent::kRefused;
     }
 }
 
@@ -168,29 +169,43 @@ struct Message {
     size_t items = 0;
 };
 
-std::vector<Message> Messages(const std::vector<std::string>& items, size_t* skipped)
-{
-    std::vector<Message> messages;
-    for (std::string& bytes : PlatHandOverEncode(items, skipped)) {
-        std::vector<std::string> in;
-        (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
-        messages.push_back({std::move(bytes), in.size()});
+// The messages of a start's files, in the version the running editor takes.
+struct Messages {
+    explicit Messages(const std::vector<std::string>& files) : files(files) { Encode(kPlatHandOverVersion); }
+    void Encode(uint32_t version)
+    {
+        this->version = version;
+        all.clear();
+        for (std::string& bytes : PlatHandOverEncode(files, &skipped, version)) {
+            std::vector<std::string> in;
+            (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
+            all.push_back({std::move(bytes), in.size()});
+        }
     }
-    return messages;
-}
+    const std::vector<std::string>& files;
+    uint32_t version = kPlatHandOverVersion;
+    std::vector<Message> all;
+    size_t skipped = 0;
+};
 
 // What the messages from *next on became, sent one after the other until
 // one is not taken whole; *next is then the first not answered as taken,
 // *kept counts the items kept over all of them.
-Sent SendAll(const std::string& path, const std::vector<Message>& messages, int answerMs, size_t* next, size_t* kept,
-             pid_t* peer)
+Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer)
 {
-    while (*next < messages.size()) {
+    while (*next < messages.all.size()) {
         size_t taken = 0;
-        const Sent sent = SendOne(path, messages[*next].bytes, messages[*next].items, answerMs, peer, &taken);
+        const Message& message = messages.all[*next];
+        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &taken);
+        // An editor of the first version closes, without an answer, on a
+        // message of a later one: it takes the first version.
+        if (sent == Sent::kClosed && *next == 0 && messages.version != kPlatHandOverFirstVersion) {
+            messages.Encode(kPlatHandOverFirstVersion);
+            continue;
+        }
         *kept += taken;
         if (sent != Sent::kTaken)
-            return sent;
+            return sent == Sent::kClosed ? Sent::kRefused : sent;
         ++*next;
     }
     return Sent::kTaken;
@@ -417,8 +432,8 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     for (const std::string& item : items)
         if (seen.insert(item).second)
             distinct.push_back(item);
-    size_t skipped = 0;
-    const std::vector<Message> messages = Messages(distinct, &skipped);
+    Messages messages(distinct);
+    const size_t skipped = messages.skipped;
     const size_t count = distinct.size() - skipped;
     size_t next = 0, kept = 0;
     pid_t peer = 0;

@@ -187,7 +187,8 @@ std::string Word(uint32_t value)
 }
 
 // The running editor as a start sees one of the first version: it holds
-// the lock, answers 'K' to every whole message and closes; it counts the
+// the lock, answers 'K' to every whole message of the first version and
+// closes, and closes without an answer on any other version; it counts the
 // items it was handed.
 class CFirstVersionEditor {
 public:
@@ -240,6 +241,8 @@ private:
                 if (n <= 0)
                     break;
                 bytes.append(buffer, static_cast<size_t>(n));
+                if (bytes.size() >= 8 && bytes.compare(4, 4, Word(kPlatHandOverFirstVersion)) != 0)
+                    break;
                 parse = PlatHandOverDecode(bytes.data(), bytes.size(), &items, nullptr);
             }
             if (parse == PlatHandOverParse::kComplete) {
