@@ -79,6 +79,7 @@ int CHfcAppBase::Run()
     PlatSetMenuCommandHandler([](uint32_t command) { PlatSendCommand(command); });
     if (!InitInstance())
         std::_Exit(1);
+    ListenForHandOvers();
     PlatEventLoopRun();
     // A start from now on waits until this one has ended (its settings
     // written, its ports closed), then runs the program itself.
@@ -245,6 +246,8 @@ int CHfcAppBase::ClaimInstance()
     const char* name = m_sProgramName.c_str();
     switch (PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note)) {
     case PlatInstanceRole::kRunning:
+        // Later starts wait until this one has started: one that fails
+        // must have taken no files.
         PlatInstanceSetReceiver([this](const std::vector<std::string>& items) { return ReceiveHandOver(items); });
         return -1;
     case PlatInstanceRole::kHandedOver:
@@ -279,6 +282,17 @@ int CHfcAppBase::ClaimInstance()
 bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
 {
     return true;
+}
+
+void CHfcAppBase::ListenForHandOvers()
+{
+    // A process on its own (the note says why) has nothing to listen at.
+    std::string why;
+    if (m_sProgramName.empty() || !m_sInstanceNote.empty() || PlatInstanceListen(&why))
+        return;
+    m_sInstanceNote = why;
+    std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
+    std::fflush(stderr);
 }
 
 size_t CHfcAppBase::ReceiveHandOver(const std::vector<std::string>& items)

@@ -71,8 +71,9 @@ public:
     // files of its command line and Run returns at once, before
     // InitInstance (no MIDI port, no settings, no window): 0 when the
     // running program kept every file, else 1 (too busy to take them all,
-    // or not answering), saying so. The running program hears them through
-    // OnHandedOverFiles.
+    // or not answering), saying so. The running program takes them only
+    // once InitInstance has succeeded (later starts wait meanwhile), and
+    // hears them through OnHandedOverFiles.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come
@@ -104,6 +105,8 @@ private:
     // The running program or a later start: -1 when this process goes on
     // to run the program, else Run's result.
     int ClaimInstance();
+    // Later starts' files are taken from now on (the start is done).
+    void ListenForHandOvers();
     // A later start's items, kept as far as there is room; how many were.
     size_t ReceiveHandOver(const std::vector<std::string>& items);
     void DeliverHandOvers();

@@ -48,6 +48,7 @@ constexpr int kMaxConnections = 8;
 constexpr int kRetryMs = 50;
 
 struct InstanceState {
+    // Bound from the claim on, listening only once the start is done.
     int listener = -1;
     std::string path;
     // The listener's notifier; the connections are its children.
@@ -379,7 +380,9 @@ void Accept()
     }
 }
 
-bool Listen(const std::string& path, std::string* why)
+// The socket in its place, not yet listening: a start meanwhile finds
+// nobody there, and tries again.
+bool Bind(const std::string& path, std::string* why)
 {
     InstanceState& s = State();
     sockaddr_un address{};
@@ -392,8 +395,7 @@ bool Listen(const std::string& path, std::string* why)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // Bound at the path itself, not renamed into place: the bind decides
     // whether the place is free.
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, kMaxConnections) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         *why = "cannot listen at " + path + ": " + std::strerror(errno);
         if (fd >= 0)
             ::close(fd);
@@ -402,8 +404,6 @@ bool Listen(const std::string& path, std::string* why)
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
     s.listener = fd;
     s.path = path;
-    s.listening = new QSocketNotifier(fd, QSocketNotifier::Read);
-    QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
     return true;
 }
 
@@ -461,13 +461,13 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
                 }
             }
             (void)::unlink(path.c_str());
-            if (!Listen(path, &why)) {
+            if (!Bind(path, &why)) {
                 PlatInstanceUnlock(lock);
                 *note = "later starts open editors of their own: " + why;
                 return PlatInstanceRole::kAlone;
             }
             s.lock = lock;
-            *note = "listening at " + path;
+            *note = "the editor's socket is " + path;
             return PlatInstanceRole::kRunning;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -505,6 +505,25 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
+}
+
+bool PlatInstanceListen(std::string* why)
+{
+    InstanceState& s = State();
+    if (s.listening != nullptr)
+        return true;
+    if (s.listener < 0) {
+        *why = "this process holds no socket to listen at";
+        return false;
+    }
+    if (::listen(s.listener, kMaxConnections) != 0) {
+        *why = "later starts open editors of their own: cannot listen at " + s.path + ": " + std::strerror(errno);
+        PlatInstanceEnd();
+        return false;
+    }
+    s.listening = new QSocketNotifier(s.listener, QSocketNotifier::Read);
+    QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
+    return true;
 }
 
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver)

@@ -1,12 +1,14 @@
 #pragma once
 // One editor per user. The first start of the editor holds the lock of the
-// user's private folder (PlatInstanceFolder.h) and listens on a local
-// socket there; a later start hands the files it was given to it, in the
-// hand-over message (PlatInstanceMessage.h), and ends. Holding the lock is
-// being the running editor: a start that finds it held connects; a start
-// that takes it removes the socket a killed editor left (its connection
-// fails), then listens. So two starts at the same moment end with one
-// running, and a killed editor stops no later start.
+// user's private folder (PlatInstanceFolder.h) and, once it has finished
+// starting, listens on a local socket there; a later start hands the files
+// it was given to it, in the hand-over message (PlatInstanceMessage.h), and
+// ends. Holding the lock is being the running editor: a start that finds it
+// held connects; a start that takes it removes the socket a killed editor
+// left (its connection fails), then puts its own in place. So two starts at
+// the same moment end with one running, and a killed editor stops no later
+// start. A start that has the lock but is still starting takes no files:
+// one that then fails would open none of them. Later starts wait for it.
 //
 // The running editor takes nothing on trust: only the same user may
 // connect (the socket lies in a 0700 folder, and the peer's uid is checked),
@@ -28,7 +30,8 @@
 #include <vector>
 
 enum class PlatInstanceRole : int32_t {
-    kRunning,      // this process is the running editor and listens
+    kRunning,      // this process is the running editor: it holds the lock,
+                   // and listens once PlatInstanceListen is called
     kHandedOver,   // the running editor took every item: this start ends
     kNotAllTaken,  // the running editor answered, but is busy and took
                    // only some of the items, or none (or some could not
@@ -47,6 +50,12 @@ enum class PlatInstanceRole : int32_t {
 // not yet let go). *note: what happened, for a line of output.
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note);
 
+// A process that PlatInstanceStart made the running editor has finished
+// starting: later starts' messages are taken from now on. False (and *why)
+// when it cannot listen: it then lets go of the lock, and later starts run
+// editors of their own. True, doing nothing, when it listens already.
+bool PlatInstanceListen(std::string* why);
+
 // Where the items of each message that passes go (main thread, from the
 // socket's event, before the connection is answered): it keeps the first
 // items as far as it has room, to open them later from the loop (it opens
@@ -59,4 +68,5 @@ void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 // Later starts then wait for the lock (the editor is ending).
 void PlatInstanceStopListening();
 // Stops listening and lets go of the lock: a later start runs the editor.
+// Also for a start that holds the lock and does not listen yet.
 void PlatInstanceEnd();

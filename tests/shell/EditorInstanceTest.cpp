@@ -2,8 +2,9 @@
 // editor already running (paths relative to its own working folder, URIs)
 // and ends with status 0 at once, and the first opens them; a socket left
 // with nobody listening, or by a killed editor, stops no start; starts at
-// the same moment leave one editor; and what a hostile peer sends is
-// dropped, its connection closed, while the editor goes on serving.
+// the same moment leave one editor; what a hostile peer sends is dropped,
+// its connection closed, while the editor goes on serving; and a start
+// that fails takes no files.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -24,6 +25,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
 
@@ -65,14 +67,17 @@ protected:
     }
 
     // An editor of this test: no MIDI, offscreen, the test's settings, and
-    // the test's folder to meet the others in.
-    bool Start(CTestProcess& p, const std::vector<std::string>& args, const std::string& meeting = std::string())
+    // the test's folder to meet the others in (and any more variables).
+    bool Start(CTestProcess& p, const std::vector<std::string>& args, const std::string& meeting = std::string(),
+               const std::vector<std::pair<std::string, std::string>>& more = {})
     {
-        return p.Start(m_sEditor, args,
-                       {{"TL2_MIDI_BACKEND", "none"},
-                        {"QT_QPA_PLATFORM", "offscreen"},
-                        {"XDG_CONFIG_HOME", m_mConfig.Path()},
-                        {kPlatInstanceFolderVariable, meeting.empty() ? m_mMeeting.Path() : meeting}});
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"TL2_MIDI_BACKEND", "none"},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"XDG_CONFIG_HOME", m_mConfig.Path()},
+            {kPlatInstanceFolderVariable, meeting.empty() ? m_mMeeting.Path() : meeting}};
+        env.insert(env.end(), more.begin(), more.end());
+        return p.Start(m_sEditor, args, env);
     }
 
     // Waits for a line the first editor printed at any time.
@@ -524,4 +529,48 @@ TEST_F(EditorInstanceTest, AStartTakesTheAnswerOfAnEditorOfTheFirstVersion)
         EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
         EXPECT_EQ(first.TakeItems(), c.items);
     }
+}
+
+// A start that fails (here a damaged interface file) takes no files while
+// its boxes are up: nothing listens yet. A later start is never told that
+// it handed its file over; it runs the editor once the failed start has let
+// go, or says that nobody answers.
+TEST_F(EditorInstanceTest, AStartThatFailsTakesNoFiles)
+{
+    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+    ASSERT_NE(shipped, nullptr);
+    CFolder libraries;
+    ASSERT_TRUE(SaveTestLibrary(libraries / "Waiting.tolvane2_all"));
+    const std::string resources = libraries / "resources";
+    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    CTestProcess failing;
+    ASSERT_TRUE(Start(failing, {}, "", {{"TL2_RESOURCE_DIR", resources}, {"TL2_ALERT_TIMEOUT_MS", "4000"}}))
+        << failing.GetError();
+    ASSERT_TRUE(Printed(failing, "The interface file \"main.xml\" is damaged")) << failing.GetOutput();
+    // Its box is up: the socket takes nothing.
+    const std::string socketPath = PlatInstanceSocketPath(m_mMeeting.Path());
+    EXPECT_EQ(Exchange(socketPath, PlatHandOverEncode({})[0], false), "no connection");
+    ASSERT_TRUE(failing.IsRunning()) << "its box was not up: " << failing.GetOutput();
+
+    CTestProcess later;
+    ASSERT_TRUE(Start(later, {libraries / "Waiting.tolvane2_all"}, "", {{"TL2_ALERT_TIMEOUT_MS", "300"}}))
+        << later.GetError();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    std::string line;
+    while (later.IsRunning() && later.GetOutput().find(kStarted) == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        later.ReadLine(line, 100);
+    EXPECT_EQ(later.GetOutput().find("handed"), std::string::npos) << later.GetOutput();
+    if (later.GetOutput().find(kStarted) != std::string::npos) {
+        EXPECT_TRUE(Printed(later, "File opened \"Waiting.tolvane2_all\"")) << later.GetOutput();
+        ::kill(later.GetPid(), SIGTERM);
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+    } else {
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 1) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find("does not answer"), std::string::npos) << later.GetOutput();
+    }
+    EXPECT_EQ(failing.WaitForExit(kWaitMs), 1) << failing.GetOutput();
+    EXPECT_EQ(failing.GetOutput().find("File opened"), std::string::npos) << failing.GetOutput();
 }
