@@ -11,6 +11,7 @@
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
+struct PlatHandOverMessage;
 struct PlatTimer;
 class CHfcWindow;
 
@@ -107,13 +108,25 @@ private:
     int ClaimInstance();
     // Later starts' files are taken from now on (the start is done).
     void ListenForHandOvers();
-    // A later start's items, kept as far as there is room; how many were.
-    size_t ReceiveHandOver(const std::vector<std::string>& items);
+    // A later start's message: its items kept as far as there is room, held
+    // until its start has read the answer; how many were.
+    size_t ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message);
+    // The start read the answer: what was held waits to open; or it gave up.
+    void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
     void EndHandOvers();
 
+    // What a start's message left held, until its start reads the answer.
+    struct HeldHandOver {
+        uint64_t handOver = 0;
+        std::vector<std::string> files;
+        bool waiting = false;   // once settled: to open, or to come forward
+        size_t turnedAway = 0;  // of the message's items
+    };
+
     std::string m_sProgramName;
     std::string m_sInstanceNote;
+    std::vector<HeldHandOver> m_aHeldHandOvers;
     // The files handed over and not yet opened, from every start in order;
     // waiting, also without files: a start asked the program to come
     // forward.

@@ -17,8 +17,11 @@
 // nothing more. The items of a message that passes go to the receiver, as
 // items: they are file names, never commands. The receiver says how many
 // it keeps, and the answer says so: a later start reports as handed over
-// only what the running editor kept. A connection beyond the few that may
-// be open at once is answered busy at once.
+// only what the running editor kept. What it keeps counts only once the
+// later start has read the answer: a start that gave up waiting (its
+// connection closed, or the answer left unread) said that nobody took its
+// files, and nobody opens them. A connection beyond the few that may be
+// open at once is answered busy at once.
 //
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
@@ -28,6 +31,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/PlatInstanceMessage.h"
 
 enum class PlatInstanceRole : int32_t {
     kRunning,      // this process is the running editor: it holds the lock,
@@ -57,11 +62,17 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
 bool PlatInstanceListen(std::string* why);
 
 // Where the items of each message that passes go (main thread, from the
-// socket's event, before the connection is answered): it keeps the first
-// items as far as it has room, to open them later from the loop (it opens
-// no window and runs no loop here), and returns how many it kept; the
-// rest are the later start's to report. Null: nothing is kept.
-using PlatInstanceReceiver = std::function<size_t(const std::vector<std::string>& items)>;
+// socket's events; neither opens a window nor runs a loop). fnOffer keeps
+// the first items of the message as far as it has room, until the hand-over
+// is settled, and returns how many it keeps; the rest are the later start's
+// to report. fnSettle then says, once for every offer, whether the later
+// start read the answer (what was kept is to open) or gave up first (what
+// was kept is to be forgotten). Offers still open when listening stops are
+// never settled. Empty functions: nothing is kept.
+struct PlatInstanceReceiver {
+    std::function<size_t(uint64_t handOver, const PlatHandOverMessage& message)> fnOffer;
+    std::function<void(uint64_t handOver, bool answered)> fnSettle;
+};
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 
 // Stops listening and removes the socket; open connections are closed.

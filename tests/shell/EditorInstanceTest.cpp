@@ -3,8 +3,9 @@
 // and ends with status 0 at once, and the first opens them; a socket left
 // with nobody listening, or by a killed editor, stops no start; starts at
 // the same moment leave one editor; what a hostile peer sends is dropped,
-// its connection closed, while the editor goes on serving; and a start
-// that fails takes no files.
+// its connection closed, while the editor goes on serving; a start that
+// fails takes no files, and a start that gave up on a stopped editor leaves
+// nothing to open.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -573,4 +574,92 @@ TEST_F(EditorInstanceTest, AStartThatFailsTakesNoFiles)
     }
     EXPECT_EQ(failing.WaitForExit(kWaitMs), 1) << failing.GetOutput();
     EXPECT_EQ(failing.GetOutput().find("File opened"), std::string::npos) << failing.GetOutput();
+}
+
+namespace {
+
+// A peer that hands a file over by hand: it sends the message, may end its
+// side, waits for the answer to arrive, and reads it or not before it
+// closes. What it read ("" when it read nothing).
+std::string HandOverByHand(const std::string& socketPath, const std::string& file, bool endOurSide, bool readAnswer)
+{
+    const CConnection connection(socketPath);
+    const int fd = connection.Get();
+    const std::string message = PlatHandOverEncode({file})[0];
+    if (fd < 0 || ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size()))
+        return "no connection";
+    if (endOurSide)
+        ::shutdown(fd, SHUT_WR);
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kWaitMs) <= 0)
+        return "timeout";
+    if (!readAnswer)
+        return "";
+    char answer[8];
+    const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+    return n > 0 ? std::string(answer, static_cast<size_t>(n)) : "";
+}
+
+}  // namespace
+
+// Starts that gave up on a stopped editor (those that got through to its
+// socket and those that found its queue full alike) said that it does not
+// answer, naming it; once it goes on, it opens none of their files. Nor
+// does it open a file whose answer its peer left unread; a peer that ends
+// its side before the answer still hands over.
+TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
+{
+    CFolder libraries;
+    constexpr int kStarts = 12;  // more than the editor's queue of connections holds
+    for (int i = 0; i < kStarts; ++i)
+        ASSERT_TRUE(SaveTestLibrary(libraries / ("Given up " + std::to_string(i) + ".tolvane2_all")));
+    for (const char* name : {"Unread.tolvane2_all", "Half closed.tolvane2_all", "Last.tolvane2_all"})
+        ASSERT_TRUE(SaveTestLibrary(libraries / name));
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, {})) << first.GetError();
+    ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+
+    ASSERT_EQ(::kill(first.GetPid(), SIGSTOP), 0);
+    std::vector<std::unique_ptr<CTestProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(std::make_unique<CTestProcess>());
+        ASSERT_TRUE(Start(*starts.back(), {libraries / ("Given up " + std::to_string(i) + ".tolvane2_all")}, "",
+                          {{"TL2_ALERT_TIMEOUT_MS", "300"}}))
+            << starts.back()->GetError();
+    }
+    for (auto& start : starts) {
+        EXPECT_EQ(start->WaitForExit(kWaitMs), 1) << start->GetOutput();
+        EXPECT_NE(start->GetOutput().find(running + " does not answer"), std::string::npos) << start->GetOutput();
+        EXPECT_EQ(start->GetOutput().find("handed"), std::string::npos) << start->GetOutput();
+    }
+    ASSERT_EQ(::kill(first.GetPid(), SIGCONT), 0);
+
+    const std::string socketPath = PlatInstanceSocketPath(m_mMeeting.Path());
+    struct Case {
+        const char* what;
+        const char* file;
+        bool endOurSide;
+        bool readAnswer;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the answer arrived, left unread", "Unread.tolvane2_all", false, false, false},
+        {"its side ended before the answer, which it reads", "Half closed.tolvane2_all", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HandOverByHand(socketPath, libraries / c.file, c.endOurSide, c.readAnswer), c.readAnswer ? "K" : "");
+    }
+    // What a start hands over after them opens after anything they left.
+    HandOver(first, {libraries / "Last.tolvane2_all"}, "", "handed 1 file");
+    ASSERT_TRUE(Printed(first, "File opened \"Last.tolvane2_all\"")) << first.GetOutput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(first.GetOutput().find("File opened \"" + std::string(c.file) + "\"") != std::string::npos, c.opens)
+            << first.GetOutput();
+    }
+    EXPECT_EQ(first.GetOutput().find("File opened \"Given up"), std::string::npos) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
 }
