@@ -321,7 +321,12 @@ size_t CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage
         held.files.push_back(std::move(file.front()));
     }
     held.waiting = kept > 0 || items.empty();
-    held.turnedAway = items.size() - kept;
+    // The start stops at the first message not taken whole: what it did
+    // not hand over yet is turned away with the rest of this one.
+    if (kept < items.size())
+        held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept);
+    if (message.version != kPlatHandOverFirstVersion)
+        held.inAll = message.inAll;
     m_aHeldHandOvers.push_back(std::move(held));
     return kept;
 }
@@ -340,8 +345,13 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
     m_asHandedOverFiles.insert(m_asHandedOverFiles.end(), std::make_move_iterator(held.files.begin()),
                                std::make_move_iterator(held.files.end()));
     if (held.turnedAway > 0) {
-        std::fprintf(stderr, "%s: %zu of a start's files were turned away: %zu are waiting to open\n",
-                     m_sProgramName.c_str(), held.turnedAway, m_asHandedOverFiles.size());
+        // The number its start was told.
+        const std::string what = held.inAll == 1   ? std::string("a start's file was")
+                                 : held.inAll == 0 ? std::to_string(held.turnedAway) + " of a start's files were"
+                                                   : std::to_string(held.turnedAway) + " of a start's " +
+                                                         std::to_string(held.inAll) + " files were";
+        std::fprintf(stderr, "%s: %s turned away: %zu are waiting to open\n", m_sProgramName.c_str(), what.c_str(),
+                     m_asHandedOverFiles.size());
         std::fflush(stderr);
     }
     if (held.waiting)

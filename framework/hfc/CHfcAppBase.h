@@ -121,7 +121,8 @@ private:
         uint64_t handOver = 0;
         std::vector<std::string> files;
         bool waiting = false;   // once settled: to open, or to come forward
-        size_t turnedAway = 0;  // of the message's items
+        size_t turnedAway = 0;  // of the start's files, in all
+        size_t inAll = 0;       // the start's files (0: not known)
     };
 
     std::string m_sProgramName;

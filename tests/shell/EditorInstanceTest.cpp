@@ -5,7 +5,7 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open.
+// nothing to open; both sides count the files turned away alike.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -480,15 +480,21 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
         std::vector<std::string> args;
         int status;
         std::string says;
+        std::string editorSays;  // the same count, on the editor's side
     };
     const Case cases[] = {
-        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running},
+        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running, ""},
         {"more than there is room for", names("b", 100), 1,
-         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy"},
-        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken"},
+         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy",
+         "44 of a start's 100 files were turned away: 256 are waiting to open"},
+        {"a start of 3000 files, none of which fit", names("e", 3000), 1,
+         running + " is busy: none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: 256 are waiting to open"},
+        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken",
+         "a start's file was turned away: 256 are waiting to open"},
         {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
-         running + " is busy: the file was not taken"},
-        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward"},
+         running + " is busy: the file was not taken", ""},
+        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,6 +502,9 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
         ASSERT_TRUE(Start(later, c.args)) << later.GetError();
         EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
         EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        if (!c.editorSays.empty()) {
+            EXPECT_TRUE(Printed(first, c.editorSays)) << first.GetOutput();
+        }
     }
     EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
     first.Stop();
