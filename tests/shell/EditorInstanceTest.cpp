@@ -625,6 +625,7 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
     for (const char* name : {"Unread.tolvane2_all", "Half closed.tolvane2_all", "Last.tolvane2_all"})
         ASSERT_TRUE(SaveTestLibrary(libraries / name));
     CTestProcess first;
+    first.SetOwnProcessGroup();
     ASSERT_TRUE(Start(first, {})) << first.GetError();
     ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
     const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";

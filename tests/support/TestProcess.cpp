@@ -87,6 +87,8 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(126);
+        if (m_bOwnProcessGroup)
+            (void)setpgid(0, 0);
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         const int devnull = open("/dev/null", O_RDONLY);

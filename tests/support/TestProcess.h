@@ -29,6 +29,11 @@ public:
     // The folder the program starts in (before Start; default: this
     // process's).
     void SetWorkingFolder(const std::string& folder) { m_sWorkingFolder = folder; }
+    // The program in a process group of its own (before Start), for a test
+    // that stops it: the kernel sends SIGHUP and SIGCONT to a stopped group
+    // that has no parent outside it in its session (as when the tests run
+    // in the background), but never to this one while the test runs.
+    void SetOwnProcessGroup() { m_bOwnProcessGroup = true; }
 
     // Reads all the output and waits, up to timeoutMs in all, for the
     // program to end by itself; its exit status, or -1 when it ended by a
@@ -60,6 +65,7 @@ private:
     std::string m_error;
     std::vector<std::string> m_asUnset;
     std::string m_sWorkingFolder;
+    bool m_bOwnProcessGroup = false;
 };
 
 // The path of a program built beside the tests (env TL2_BIN_DIR, else the
