@@ -2,6 +2,7 @@
 // events and quit request, and one running program per user.
 #include "framework/hfc/CHfcAppBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcMessageBox.h"
 #include "platform/core/PlatCommandLine.h"
+#include "platform/core/PlatInstanceMessage.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
@@ -81,6 +83,7 @@ int CHfcAppBase::Run()
     PlatSetMenuCommandHandler([](uint32_t command) { PlatSendCommand(command); });
     if (!InitInstance())
         std::_Exit(1);
+    ListenForHandOvers();
     PlatEventLoopRun();
     // The program ends in order from here: a signal now is let be, the one
     // after it ends an end that is stuck.
@@ -250,7 +253,12 @@ int CHfcAppBase::ClaimInstance()
     const char* name = m_sProgramName.c_str();
     switch (PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note)) {
     case PlatInstanceRole::kRunning:
-        PlatInstanceSetReceiver([this](const std::vector<std::string>& items) { return ReceiveHandOver(items); });
+        // Later starts wait until this one has started: one that fails
+        // must have taken no files.
+        PlatInstanceSetReceiver({[this](uint64_t handOver, const PlatHandOverMessage& message) {
+                                     return ReceiveHandOver(handOver, message);
+                                 },
+                                 [this](uint64_t handOver, bool answered) { SettleHandOver(handOver, answered); }});
         return -1;
     case PlatInstanceRole::kHandedOver:
         std::printf("%s: %s\n", name, note.c_str());
@@ -286,29 +294,75 @@ bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
     return true;
 }
 
-size_t CHfcAppBase::ReceiveHandOver(const std::vector<std::string>& items)
+void CHfcAppBase::ListenForHandOvers()
+{
+    // A process on its own (the note says why) has nothing to listen at.
+    std::string why;
+    if (m_sProgramName.empty() || !m_sInstanceNote.empty() || PlatInstanceListen(&why))
+        return;
+    m_sInstanceNote = why;
+    std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
+    std::fflush(stderr);
+}
+
+size_t CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
 {
     // Settled here, before the later start is answered: what is kept opens
-    // later, from the loop; what is not, its start reports.
+    // later, from the loop, once the start has read its answer; what is
+    // not, its start reports. What is held for other starts takes room too.
+    size_t room = kMaxWaitingFiles - std::min(kMaxWaitingFiles, m_asHandedOverFiles.size());
+    for (const HeldHandOver& held : m_aHeldHandOvers)
+        room -= std::min(room, held.files.size());
+    HeldHandOver held;
+    held.handOver = handOver;
+    const std::vector<std::string>& items = message.items;
     size_t kept = 0;
     for (; kept < items.size(); ++kept) {
         std::vector<std::string> file = PlatHandedOverFiles({items[kept]});
         if (file.empty())
             continue;  // names no file: nothing to keep
-        if (m_asHandedOverFiles.size() >= kMaxWaitingFiles)
+        if (held.files.size() >= room)
             break;
-        m_asHandedOverFiles.push_back(std::move(file.front()));
+        held.files.push_back(std::move(file.front()));
     }
-    if (kept < items.size()) {
-        std::fprintf(stderr, "%s: %zu of a start's files were turned away: %zu are waiting to open\n",
-                     m_sProgramName.c_str(), items.size() - kept, m_asHandedOverFiles.size());
+    held.waiting = kept > 0 || items.empty();
+    // The start stops at the first message not taken whole: what it did
+    // not hand over yet is turned away with the rest of this one.
+    if (kept < items.size())
+        held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept);
+    if (message.version != kPlatHandOverFirstVersion)
+        held.inAll = message.inAll;
+    m_aHeldHandOvers.push_back(std::move(held));
+    return kept;
+}
+
+void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
+{
+    const auto found = std::find_if(m_aHeldHandOvers.begin(), m_aHeldHandOvers.end(),
+                                    [handOver](const HeldHandOver& held) { return held.handOver == handOver; });
+    if (found == m_aHeldHandOvers.end())
+        return;
+    HeldHandOver held = std::move(*found);
+    m_aHeldHandOvers.erase(found);
+    // A start that gave up has said that nobody took its files.
+    if (!answered)
+        return;
+    m_asHandedOverFiles.insert(m_asHandedOverFiles.end(), std::make_move_iterator(held.files.begin()),
+                               std::make_move_iterator(held.files.end()));
+    if (held.turnedAway > 0) {
+        // The number its start was told.
+        const std::string what = held.inAll == 1   ? std::string("a start's file was")
+                                 : held.inAll == 0 ? std::to_string(held.turnedAway) + " of a start's files were"
+                                                   : std::to_string(held.turnedAway) + " of a start's " +
+                                                         std::to_string(held.inAll) + " files were";
+        std::fprintf(stderr, "%s: %s turned away: %zu are waiting to open\n", m_sProgramName.c_str(), what.c_str(),
+                     m_asHandedOverFiles.size());
         std::fflush(stderr);
     }
-    if (kept > 0 || items.empty())
+    if (held.waiting)
         m_bHandOverWaiting = true;
     if (m_bHandOverWaiting && m_pHandOverRetry == nullptr)
         m_pHandOverRetry = PlatInstallLoopTimer(0, kHandOverRetryMs, [this] { DeliverHandOvers(); });
-    return kept;
 }
 
 void CHfcAppBase::DeliverHandOvers()
@@ -351,12 +405,16 @@ void CHfcAppBase::AbandonStart()
 void CHfcAppBase::EndHandOvers()
 {
     PlatInstanceStopListening();
-    PlatInstanceSetReceiver(nullptr);
+    PlatInstanceSetReceiver({});
     PlatRemoveTimer(m_pHandOverRetry);
     m_pHandOverRetry = nullptr;
-    if (m_bHandOverWaiting)
+    size_t files = m_asHandedOverFiles.size();
+    for (const HeldHandOver& held : m_aHeldHandOvers)
+        files += held.files.size();
+    if (m_bHandOverWaiting || files > 0)
         std::fprintf(stderr, "%s: %zu handed-over files were not opened: the program was ending\n",
-                     m_sProgramName.c_str(), m_asHandedOverFiles.size());
+                     m_sProgramName.c_str(), files);
+    m_aHeldHandOvers.clear();
     m_asHandedOverFiles.clear();
     m_bHandOverWaiting = false;
 }

@@ -11,6 +11,7 @@
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
+struct PlatHandOverMessage;
 struct PlatTimer;
 class CHfcWindow;
 
@@ -71,8 +72,9 @@ public:
     // files of its command line and Run returns at once, before
     // InitInstance (no MIDI port, no settings, no window): 0 when the
     // running program kept every file, else 1 (too busy to take them all,
-    // or not answering), saying so. The running program hears them through
-    // OnHandedOverFiles.
+    // or not answering), saying so. The running program takes them only
+    // once InitInstance has succeeded (later starts wait meanwhile), and
+    // hears them through OnHandedOverFiles.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come
@@ -111,13 +113,28 @@ private:
     // The running program or a later start: -1 when this process goes on
     // to run the program, else Run's result.
     int ClaimInstance();
-    // A later start's items, kept as far as there is room; how many were.
-    size_t ReceiveHandOver(const std::vector<std::string>& items);
+    // Later starts' files are taken from now on (the start is done).
+    void ListenForHandOvers();
+    // A later start's message: its items kept as far as there is room, held
+    // until its start has read the answer; how many were.
+    size_t ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message);
+    // The start read the answer: what was held waits to open; or it gave up.
+    void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
     void EndHandOvers();
 
+    // What a start's message left held, until its start reads the answer.
+    struct HeldHandOver {
+        uint64_t handOver = 0;
+        std::vector<std::string> files;
+        bool waiting = false;   // once settled: to open, or to come forward
+        size_t turnedAway = 0;  // of the start's files, in all
+        size_t inAll = 0;       // the start's files (0: not known)
+    };
+
     std::string m_sProgramName;
     std::string m_sInstanceNote;
+    std::vector<HeldHandOver> m_aHeldHandOvers;
     // The files handed over and not yet opened, from every start in order;
     // waiting, also without files: a start asked the program to come
     // forward.

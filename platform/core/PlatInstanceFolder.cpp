@@ -2,6 +2,7 @@
 #include "platform/core/PlatInstanceFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -108,14 +109,49 @@ int PlatInstanceTryLock(const std::string& folder, std::string* why)
     do {
         r = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (r != 0 && errno == EINTR);
-    if (r == 0)
+    if (r == 0) {
+        // Written whole before the length is cut, so that a reader meanwhile
+        // finds the new number ended by its newline.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
+            (void)::ftruncate(fd, static_cast<off_t>(pid.size()));
         return fd;
+    }
     const int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK)
         return -1;
     *why = Reason("cannot lock " + path, error);
     return -2;
+}
+
+pid_t PlatInstanceLockHolder(const std::string& folder)
+{
+    const std::string path = PlatInstanceLockPath(folder);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return 0;
+    // Anyone of this user could have written the file: a number of at most
+    // nine digits and its newline, nothing else.
+    char bytes[16];
+    ssize_t n;
+    do {
+        n = ::pread(fd, bytes, sizeof bytes, 0);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    long pid = 0;
+    ssize_t i = 0;
+    for (; i < n && i < 9 && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+        pid = pid * 10 + (bytes[i] - '0');
+    if (i == 0 || i >= n || bytes[i] != '\n' || pid <= 0)
+        return 0;
+    // A number left by an editor that ended names nobody now.
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return 0;
+    return static_cast<pid_t>(pid);
 }
 
 void PlatInstanceUnlock(int descriptor)

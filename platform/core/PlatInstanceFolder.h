@@ -42,10 +42,16 @@ std::string PlatInstanceLockPath(const std::string& folder);
 
 // Takes the folder's lock without waiting. The lock is a flock on a file
 // that is never removed; the kernel lets go of it when its holder's process
-// ends, however it ends, so a killed editor blocks no later start. Returns
-// the descriptor that holds it (>= 0), -1 when another process holds it,
-// -2 (with *why) when the lock file cannot be opened.
+// ends, however it ends, so a killed editor blocks no later start. The
+// holder writes its process id into the file (a decimal number and a
+// newline). Returns the descriptor that holds it (>= 0), -1 when another
+// process holds it, -2 (with *why) when the lock file cannot be opened.
 int PlatInstanceTryLock(const std::string& folder, std::string* why);
+// The process id the lock file names, when it names one that runs; else 0.
+// For a start that cannot reach the holder at all (its queue of
+// connections full) and still says which editor does not answer; only
+// meaningful while the lock is held.
+pid_t PlatInstanceLockHolder(const std::string& folder);
 // Lets go of a lock that PlatInstanceTryLock gave (a negative value is
 // ignored).
 void PlatInstanceUnlock(int descriptor);

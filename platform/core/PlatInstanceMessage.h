@@ -7,13 +7,22 @@
 //
 // Layout, each number a 32-bit little-endian word:
 //   "TL2H"      magic
-//   version     kPlatHandOverVersion
+//   version     kPlatHandOverVersion, or kPlatHandOverFirstVersion
 //   body size   bytes after this word, at most kPlatHandOverMaxBodySize
+//   first       (not in the first version) the index, among the start's
+//               files, of the first item here
+//   in all      (not in the first version) the start's files in all: the
+//               items here are among them, first + count at most this
 //   count       items, at most kPlatHandOverMaxItems (0: only "come forward")
 //   count times: item size (1 to kPlatHandOverMaxItemSize), item bytes
-// The body is exactly the count and the items; an item is a file as the
+// The body is exactly these words and the items; an item is a file as the
 // later start names it (an absolute path or a "file:" URI), never empty and
-// without a NUL. What the items mean is for the receiver to check.
+// without a NUL. What the items mean is for the receiver to check. A start
+// with more files than one message holds sends them one message after the
+// other; the numbers of the later version let the running editor say how
+// many of the start's files it turned away in all, as the start says.
+// An editor of the first version refuses the later one (it closes without
+// an answer), and the start then sends the first version.
 //
 // The running editor answers each message once it has decided what to keep
 // (a start then knows what became of its files):
@@ -30,7 +39,8 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t kPlatHandOverVersion = 1;
+constexpr uint32_t kPlatHandOverVersion = 2;
+constexpr uint32_t kPlatHandOverFirstVersion = 1;
 constexpr size_t kPlatHandOverHeaderSize = 12;
 // A file manager hands over what the user selected: more files than this
 // travel as several messages.
@@ -41,10 +51,25 @@ constexpr size_t kPlatHandOverMaxItemSize = 16384;
 // running editor is busy.
 constexpr size_t kPlatHandOverMaxBodySize = 64 * 1024;
 
-// The messages that carry the items, in order, each within the limits. An
-// item that could not travel (empty, holding a NUL, longer than the item
-// limit) is left out and counted in *skipped (when given).
-std::vector<std::string> PlatHandOverEncode(const std::vector<std::string>& items, size_t* skipped = nullptr);
+// One message: its items and where they stand among the start's files.
+struct PlatHandOverMessage {
+    uint32_t version = kPlatHandOverVersion;
+    std::vector<std::string> items;
+    // The first version has neither: as if the message held all the
+    // start's files (first 0, in all the count).
+    size_t first = 0;
+    size_t inAll = 0;
+};
+
+// The messages that carry the items, in order, each within the limits, in
+// the given version. An item that could not travel (empty, holding a NUL,
+// longer than the item limit) is left out, counted in *skipped (when given)
+// and not among the files in all.
+std::vector<std::string> PlatHandOverEncode(const std::vector<std::string>& items, size_t* skipped = nullptr,
+                                            uint32_t version = kPlatHandOverVersion);
+// One message's bytes, for a message that keeps the rules above (every item
+// can travel, and the body fits): empty otherwise.
+std::string PlatHandOverEncodeMessage(const PlatHandOverMessage& message);
 
 enum class PlatHandOverParse : int32_t {
     kNeedMore,   // a valid beginning: wait for more bytes
@@ -53,8 +78,10 @@ enum class PlatHandOverParse : int32_t {
                  // item or one with a NUL, a body that does not add up
 };
 
-// Looks at the bytes received so far. On kComplete, *items holds the items
-// and *used the size of the message (bytes after it are not looked at).
+// Looks at the bytes received so far. On kComplete, *message holds the
+// message and *used its size (bytes after it are not looked at).
+PlatHandOverParse PlatHandOverDecodeMessage(const char* data, size_t size, PlatHandOverMessage* message, size_t* used);
+// The same, for the items alone.
 PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<std::string>* items, size_t* used);
 
 // What the running editor did with a message.

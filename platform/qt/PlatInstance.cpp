@@ -9,7 +9,9 @@
 #include "platform/qt/PlatInstance.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -46,8 +48,12 @@ constexpr int kAnswerMs = 6000;
 constexpr int kMessageMs = 5000;
 constexpr int kMaxConnections = 8;
 constexpr int kRetryMs = 50;
+// How often an answer to a peer that has ended its side is looked at, until
+// the peer has read it (such a peer gives no event when it reads).
+constexpr int kAnswerCheckMs = 20;
 
 struct InstanceState {
+    // Bound from the claim on, listening only once the start is done.
     int listener = -1;
     std::string path;
     // The listener's notifier; the connections are its children.
@@ -55,6 +61,7 @@ struct InstanceState {
     int lock = -1;
     int connections = 0;
     PlatInstanceReceiver receiver;
+    uint64_t handOvers = 0;
 };
 
 InstanceState& State()
@@ -65,7 +72,7 @@ InstanceState& State()
 
 // ---- The later start's side
 
-enum class Sent { kTaken, kPartly, kBusy, kRefused, kNoServer, kNotUser, kNoAnswer };
+enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotUser, kNoAnswer };
 
 class CDescriptor {
 public:
@@ -158,7 +165,8 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
         if (n > 0)
             answer.append(bytes, static_cast<size_t>(n));
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            return Sent::kRefused;  // closed without an answer: the message was none it takes
+            // Closed without an answer: the message was none it takes.
+            return answer.empty() ? Sent::kClosed : Sent::kRefused;
     }
 }
 
@@ -168,29 +176,43 @@ struct Message {
     size_t items = 0;
 };
 
-std::vector<Message> Messages(const std::vector<std::string>& items, size_t* skipped)
-{
-    std::vector<Message> messages;
-    for (std::string& bytes : PlatHandOverEncode(items, skipped)) {
-        std::vector<std::string> in;
-        (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
-        messages.push_back({std::move(bytes), in.size()});
+// The messages of a start's files, in the version the running editor takes.
+struct Messages {
+    explicit Messages(const std::vector<std::string>& files) : files(files) { Encode(kPlatHandOverVersion); }
+    void Encode(uint32_t version)
+    {
+        this->version = version;
+        all.clear();
+        for (std::string& bytes : PlatHandOverEncode(files, &skipped, version)) {
+            std::vector<std::string> in;
+            (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
+            all.push_back({std::move(bytes), in.size()});
+        }
     }
-    return messages;
-}
+    const std::vector<std::string>& files;
+    uint32_t version = kPlatHandOverVersion;
+    std::vector<Message> all;
+    size_t skipped = 0;
+};
 
 // What the messages from *next on became, sent one after the other until
 // one is not taken whole; *next is then the first not answered as taken,
 // *kept counts the items kept over all of them.
-Sent SendAll(const std::string& path, const std::vector<Message>& messages, int answerMs, size_t* next, size_t* kept,
-             pid_t* peer)
+Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer)
 {
-    while (*next < messages.size()) {
+    while (*next < messages.all.size()) {
         size_t taken = 0;
-        const Sent sent = SendOne(path, messages[*next].bytes, messages[*next].items, answerMs, peer, &taken);
+        const Message& message = messages.all[*next];
+        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &taken);
+        // An editor of the first version closes, without an answer, on a
+        // message of a later one: it takes the first version.
+        if (sent == Sent::kClosed && *next == 0 && messages.version != kPlatHandOverFirstVersion) {
+            messages.Encode(kPlatHandOverFirstVersion);
+            continue;
+        }
         *kept += taken;
         if (sent != Sent::kTaken)
-            return sent;
+            return sent == Sent::kClosed ? Sent::kRefused : sent;
         ++*next;
     }
     return Sent::kTaken;
@@ -241,9 +263,9 @@ std::string TakenSoFar(size_t count, size_t kept)
 
 // ---- The running editor's side
 
-// Sends the whole (short) answer; the connection closes after it, and the
-// later start reads it before it sees the end.
-void Answer(int fd, const std::string& answer)
+// Sends the whole (short) answer; false when it could not go out (the
+// later start has closed its connection, or stopped reading).
+bool Answer(int fd, const std::string& answer)
 {
     for (size_t done = 0; done < answer.size();) {
         const ssize_t n = ::send(fd, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
@@ -252,20 +274,59 @@ void Answer(int fd, const std::string& answer)
         else if (n < 0 && errno == EINTR)
             continue;
         else
-            return;
+            return false;
     }
+    return true;
 }
 
-// One accepted connection: its socket, what it has sent, its time limit.
+// A peer that closed its connection (not only its sending side) gave up:
+// its start has said that nobody took its files.
+bool PeerHasClosed(int fd)
+{
+    pollfd p{fd, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+enum class Fate { kRead, kWaiting, kLost };
+
+// Whether the peer has read the answer sent: what we sent counts as ours
+// until the peer has read it. A peer that closes with it unread leaves the
+// error ECONNRESET here before the count falls, so the count is asked
+// first.
+Fate AnswerFate(int fd)
+{
+    int unread = 0;
+    if (::ioctl(fd, SIOCOUTQ, &unread) != 0)
+        return Fate::kLost;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+        return Fate::kLost;
+    return unread == 0 ? Fate::kRead : Fate::kWaiting;
+}
+
+// One accepted connection: its socket, what it has sent, its time limit;
+// once answered, the hand-over it waits to settle.
 class CConnection : public QObject {
 public:
     CConnection(int fd, QObject* parent) : QObject(parent), m_iFd(fd), m_mReadable(fd, QSocketNotifier::Read, this)
     {
         ++State().connections;
-        QObject::connect(&m_mReadable, &QSocketNotifier::activated, this, [this] { Read(); });
+        QObject::connect(&m_mReadable, &QSocketNotifier::activated, this, [this] {
+            if (m_iHandOver != 0)
+                AfterAnswer();
+            else
+                Read();
+        });
         m_mTimer.setSingleShot(true);
-        QObject::connect(&m_mTimer, &QTimer::timeout, this, [this] { Drop(); });
+        QObject::connect(&m_mTimer, &QTimer::timeout, this, [this] {
+            if (m_iHandOver != 0)
+                Settle(AnswerFate(m_iFd) == Fate::kRead);
+            else
+                Drop();
+        });
         m_mTimer.start(kMessageMs);
+        QObject::connect(&m_mCheck, &QTimer::timeout, this, [this] { Check(); });
     }
     ~CConnection() override { Close(); }
 
@@ -274,7 +335,6 @@ public:
         if (m_iFd < 0)
             return;
         // What has arrived, and whether the peer has ended its side.
-        bool ended = false;
         char chunk[4096];
         for (;;) {
             const ssize_t n = ::recv(m_iFd, chunk, sizeof(chunk), 0);
@@ -288,38 +348,105 @@ public:
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            m_bEnded = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
             break;
         }
-        std::vector<std::string> items;
+        PlatHandOverMessage message;
         size_t used = 0;
-        switch (PlatHandOverDecode(m_sBuffer.data(), m_sBuffer.size(), &items, &used)) {
+        switch (PlatHandOverDecodeMessage(m_sBuffer.data(), m_sBuffer.size(), &message, &used)) {
         case PlatHandOverParse::kNeedMore:
             // Gone before the message was whole: nothing more to come.
-            if (ended)
+            if (m_bEnded)
                 Drop();
             return;
         case PlatHandOverParse::kMalformed: Drop(); return;
         case PlatHandOverParse::kComplete: break;
         }
         // One message per connection: more than that is no message of ours.
-        if (used == m_sBuffer.size()) {
-            // Kept or not is settled before the answer, so that the later
-            // start reports what became of its files.
-            const PlatInstanceReceiver& receiver = State().receiver;
-            Answer(m_iFd,
-                   receiver ? PlatHandOverEncodeAnswer(receiver(items), items.size()) : PlatHandOverBusyAnswer());
+        // A message whole before its sender ended its side is answered; one
+        // whose sender has closed altogether is not.
+        if (used != m_sBuffer.size() || PeerHasClosed(m_iFd)) {
+            Drop();
+            return;
         }
-        Drop();
+        Offer(message);
     }
 
 private:
+    // What is kept is settled before the answer, so that the later start
+    // reports what became of its files; it counts once the answer is read.
+    void Offer(const PlatHandOverMessage& message)
+    {
+        InstanceState& s = State();
+        if (!s.receiver.fnOffer) {
+            (void)Answer(m_iFd, PlatHandOverBusyAnswer());
+            Drop();
+            return;
+        }
+        m_iHandOver = ++s.handOvers;
+        const size_t kept = s.receiver.fnOffer(m_iHandOver, message);
+        if (!Answer(m_iFd, PlatHandOverEncodeAnswer(kept, message.items.size()))) {
+            Settle(false);
+            return;
+        }
+        // A peer that reads until the end sees it after the answer.
+        (void)::shutdown(m_iFd, SHUT_WR);
+        m_mTimer.start(kMessageMs);
+        // A peer that has ended its side stays readable: it is looked at
+        // from time to time instead. Any other closes once it has read.
+        if (m_bEnded) {
+            m_mReadable.setEnabled(false);
+            m_mCheck.start(kAnswerCheckMs);
+        }
+    }
+
+    void AfterAnswer()
+    {
+        char byte;
+        ssize_t n;
+        do {
+            n = ::recv(m_iFd, &byte, 1, 0);
+        } while (n < 0 && errno == EINTR);
+        // More after its message: no start of ours. An error is the peer
+        // that closed with the answer unread (the read takes the error).
+        if (n > 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            Settle(false);
+            return;
+        }
+        if (n == 0) {
+            m_bEnded = true;
+            m_mReadable.setEnabled(false);
+            m_mCheck.start(kAnswerCheckMs);
+        }
+        Check();
+    }
+
+    void Check()
+    {
+        switch (AnswerFate(m_iFd)) {
+        case Fate::kRead: Settle(true); break;
+        case Fate::kLost: Settle(false); break;
+        case Fate::kWaiting: break;
+        }
+    }
+
+    void Settle(bool answered)
+    {
+        const uint64_t handOver = m_iHandOver;
+        m_iHandOver = 0;
+        Drop();
+        const PlatInstanceReceiver& receiver = State().receiver;
+        if (handOver != 0 && receiver.fnSettle)
+            receiver.fnSettle(handOver, answered);
+    }
+
     void Close()
     {
         if (m_iFd < 0)
             return;
         m_mReadable.setEnabled(false);
         m_mTimer.stop();
+        m_mCheck.stop();
         ::close(m_iFd);
         m_iFd = -1;
         // The place is free once the socket is closed, not only once the
@@ -335,7 +462,11 @@ private:
     int m_iFd;
     QSocketNotifier m_mReadable;
     QTimer m_mTimer;
+    QTimer m_mCheck;
     std::string m_sBuffer;
+    bool m_bEnded = false;
+    // Offered to the receiver and answered, not yet settled (0: none).
+    uint64_t m_iHandOver = 0;
 };
 
 void Accept()
@@ -354,7 +485,7 @@ void Accept()
         }
         // Told at once, so that it can say so, instead of being cut off.
         if (s.connections >= kMaxConnections) {
-            Answer(fd, PlatHandOverBusyAnswer());
+            (void)Answer(fd, PlatHandOverBusyAnswer());
             ::close(fd);
             continue;
         }
@@ -364,7 +495,9 @@ void Accept()
     }
 }
 
-bool Listen(const std::string& path, std::string* why)
+// The socket in its place, not yet listening: a start meanwhile finds
+// nobody there, and tries again.
+bool Bind(const std::string& path, std::string* why)
 {
     InstanceState& s = State();
     sockaddr_un address{};
@@ -377,8 +510,7 @@ bool Listen(const std::string& path, std::string* why)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // Bound at the path itself, not renamed into place: the bind decides
     // whether the place is free.
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, kMaxConnections) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         *why = "cannot listen at " + path + ": " + std::strerror(errno);
         if (fd >= 0)
             ::close(fd);
@@ -387,8 +519,6 @@ bool Listen(const std::string& path, std::string* why)
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
     s.listener = fd;
     s.path = path;
-    s.listening = new QSocketNotifier(fd, QSocketNotifier::Read);
-    QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
     return true;
 }
 
@@ -417,8 +547,8 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     for (const std::string& item : items)
         if (seen.insert(item).second)
             distinct.push_back(item);
-    size_t skipped = 0;
-    const std::vector<Message> messages = Messages(distinct, &skipped);
+    Messages messages(distinct);
+    const size_t skipped = messages.skipped;
     const size_t count = distinct.size() - skipped;
     size_t next = 0, kept = 0;
     pid_t peer = 0;
@@ -446,13 +576,13 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
                 }
             }
             (void)::unlink(path.c_str());
-            if (!Listen(path, &why)) {
+            if (!Bind(path, &why)) {
                 PlatInstanceUnlock(lock);
                 *note = "later starts open editors of their own: " + why;
                 return PlatInstanceRole::kAlone;
             }
             s.lock = lock;
-            *note = "listening at " + path;
+            *note = "the editor's socket is " + path;
             return PlatInstanceRole::kRunning;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -475,14 +605,40 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             return PlatInstanceRole::kNoAnswer;
         }
         if (Clock::now() >= until) {
-            *note = next > 0 ? Running(peer) + " took " + std::to_string(kept) + " of the " + Files(count) +
-                                   ", then stopped listening"
-                             : "another start of the editor holds " + PlatInstanceLockPath(folder) +
-                                   " but does not answer at " + path;
+            // Its queue of connections may be full: then the lock file names
+            // the editor, the same that answers nobody who got through.
+            const pid_t holder = peer > 0 ? peer : PlatInstanceLockHolder(folder);
+            if (next > 0)
+                *note = Running(peer) + " took " + std::to_string(kept) + " of the " + Files(count) +
+                        ", then stopped listening";
+            else if (holder > 0)
+                *note = Running(holder) + " does not answer";
+            else
+                *note = "another start of the editor holds " + PlatInstanceLockPath(folder) +
+                        " but does not answer at " + path;
             return PlatInstanceRole::kNoAnswer;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
+}
+
+bool PlatInstanceListen(std::string* why)
+{
+    InstanceState& s = State();
+    if (s.listening != nullptr)
+        return true;
+    if (s.listener < 0) {
+        *why = "this process holds no socket to listen at";
+        return false;
+    }
+    if (::listen(s.listener, kMaxConnections) != 0) {
+        *why = "later starts open editors of their own: cannot listen at " + s.path + ": " + std::strerror(errno);
+        PlatInstanceEnd();
+        return false;
+    }
+    s.listening = new QSocketNotifier(s.listener, QSocketNotifier::Read);
+    QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
+    return true;
 }
 
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver)
@@ -510,5 +666,5 @@ void PlatInstanceEnd()
     PlatInstanceStopListening();
     PlatInstanceUnlock(s.lock);
     s.lock = -1;
-    s.receiver = nullptr;
+    s.receiver = {};
 }

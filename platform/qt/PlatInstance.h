@@ -1,12 +1,14 @@
 #pragma once
 // One editor per user. The first start of the editor holds the lock of the
-// user's private folder (PlatInstanceFolder.h) and listens on a local
-// socket there; a later start hands the files it was given to it, in the
-// hand-over message (PlatInstanceMessage.h), and ends. Holding the lock is
-// being the running editor: a start that finds it held connects; a start
-// that takes it removes the socket a killed editor left (its connection
-// fails), then listens. So two starts at the same moment end with one
-// running, and a killed editor stops no later start.
+// user's private folder (PlatInstanceFolder.h) and, once it has finished
+// starting, listens on a local socket there; a later start hands the files
+// it was given to it, in the hand-over message (PlatInstanceMessage.h), and
+// ends. Holding the lock is being the running editor: a start that finds it
+// held connects; a start that takes it removes the socket a killed editor
+// left (its connection fails), then puts its own in place. So two starts at
+// the same moment end with one running, and a killed editor stops no later
+// start. A start that has the lock but is still starting takes no files:
+// one that then fails would open none of them. Later starts wait for it.
 //
 // The running editor takes nothing on trust: only the same user may
 // connect (the socket lies in a 0700 folder, and the peer's uid is checked),
@@ -15,8 +17,11 @@
 // nothing more. The items of a message that passes go to the receiver, as
 // items: they are file names, never commands. The receiver says how many
 // it keeps, and the answer says so: a later start reports as handed over
-// only what the running editor kept. A connection beyond the few that may
-// be open at once is answered busy at once.
+// only what the running editor kept. What it keeps counts only once the
+// later start has read the answer: a start that gave up waiting (its
+// connection closed, or the answer left unread) said that nobody took its
+// files, and nobody opens them. A connection beyond the few that may be
+// open at once is answered busy at once.
 //
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
@@ -27,8 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/PlatInstanceMessage.h"
+
 enum class PlatInstanceRole : int32_t {
-    kRunning,      // this process is the running editor and listens
+    kRunning,      // this process is the running editor: it holds the lock,
+                   // and listens once PlatInstanceListen is called
     kHandedOver,   // the running editor took every item: this start ends
     kNotAllTaken,  // the running editor answered, but is busy and took
                    // only some of the items, or none (or some could not
@@ -47,16 +55,29 @@ enum class PlatInstanceRole : int32_t {
 // not yet let go). *note: what happened, for a line of output.
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note);
 
+// A process that PlatInstanceStart made the running editor has finished
+// starting: later starts' messages are taken from now on. False (and *why)
+// when it cannot listen: it then lets go of the lock, and later starts run
+// editors of their own. True, doing nothing, when it listens already.
+bool PlatInstanceListen(std::string* why);
+
 // Where the items of each message that passes go (main thread, from the
-// socket's event, before the connection is answered): it keeps the first
-// items as far as it has room, to open them later from the loop (it opens
-// no window and runs no loop here), and returns how many it kept; the
-// rest are the later start's to report. Null: nothing is kept.
-using PlatInstanceReceiver = std::function<size_t(const std::vector<std::string>& items)>;
+// socket's events; neither opens a window nor runs a loop). fnOffer keeps
+// the first items of the message as far as it has room, until the hand-over
+// is settled, and returns how many it keeps; the rest are the later start's
+// to report. fnSettle then says, once for every offer, whether the later
+// start read the answer (what was kept is to open) or gave up first (what
+// was kept is to be forgotten). Offers still open when listening stops are
+// never settled. Empty functions: nothing is kept.
+struct PlatInstanceReceiver {
+    std::function<size_t(uint64_t handOver, const PlatHandOverMessage& message)> fnOffer;
+    std::function<void(uint64_t handOver, bool answered)> fnSettle;
+};
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 
 // Stops listening and removes the socket; open connections are closed.
 // Later starts then wait for the lock (the editor is ending).
 void PlatInstanceStopListening();
 // Stops listening and lets go of the lock: a later start runs the editor.
+// Also for a start that holds the lock and does not listen yet.
 void PlatInstanceEnd();

@@ -1,9 +1,10 @@
 // Arbitrary bytes as what a peer sends to the running editor's hand-over
-// socket. The decoder either waits, refuses, or gives items within the
-// limits that encode again to the very bytes it took; the files made of
-// them are absolute paths only. The same bytes as the editor's answer to a
-// later start: never more kept than the message held, and a partial answer
-// is what the editor would send for it.
+// socket. The decoder either waits, refuses, or gives a message within the
+// limits (its items among the start's files in all) that encodes again to
+// the very bytes it took, in either version; the files made of its items
+// are absolute paths only. The same bytes as the editor's answer to a later
+// start: never more kept than the message held, and a partial answer is
+// what the editor would send for it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,17 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);
     CheckAnswer(bytes, size);
-    std::vector<std::string> items;
+    PlatHandOverMessage message;
     size_t used = 0;
-    if (PlatHandOverDecode(bytes, size, &items, &used) != PlatHandOverParse::kComplete)
+    if (PlatHandOverDecodeMessage(bytes, size, &message, &used) != PlatHandOverParse::kComplete)
         return 0;
+    const std::vector<std::string>& items = message.items;
     fuzz::Check(used <= size && used <= kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
+    fuzz::Check(message.version == kPlatHandOverVersion || message.version == kPlatHandOverFirstVersion);
     fuzz::Check(items.size() <= kPlatHandOverMaxItems);
+    fuzz::Check(message.first <= message.inAll && items.size() <= message.inAll - message.first);
     for (const std::string& item : items)
         fuzz::Check(!item.empty() && item.size() <= kPlatHandOverMaxItemSize && item.find('\0') == std::string::npos);
+    fuzz::Check(PlatHandOverEncodeMessage(message) == std::string(bytes, used));
+    // The items alone, as a start of its own encodes them.
     size_t skipped = 1;
-    const std::vector<std::string> again = PlatHandOverEncode(items, &skipped);
-    fuzz::Check(skipped == 0 && again.size() == 1 && again[0] == std::string(bytes, used));
+    const std::vector<std::string> again = PlatHandOverEncode(items, &skipped, message.version);
+    fuzz::Check(skipped == 0 && again.size() == 1);
     for (const std::string& file : PlatHandedOverFiles(items))
         fuzz::Check(!file.empty() && file[0] == '/' && file.find('\0') == std::string::npos);
     return 0;

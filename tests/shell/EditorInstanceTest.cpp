@@ -2,8 +2,10 @@
 // editor already running (paths relative to its own working folder, URIs)
 // and ends with status 0 at once, and the first opens them; a socket left
 // with nobody listening, or by a killed editor, stops no start; starts at
-// the same moment leave one editor; and what a hostile peer sends is
-// dropped, its connection closed, while the editor goes on serving.
+// the same moment leave one editor; what a hostile peer sends is dropped,
+// its connection closed, while the editor goes on serving; a start that
+// fails takes no files, and a start that gave up on a stopped editor leaves
+// nothing to open; both sides count the files turned away alike.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -24,6 +26,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
 
@@ -65,14 +68,17 @@ protected:
     }
 
     // An editor of this test: no MIDI, offscreen, the test's settings, and
-    // the test's folder to meet the others in.
-    bool Start(CTestProcess& p, const std::vector<std::string>& args, const std::string& meeting = std::string())
+    // the test's folder to meet the others in (and any more variables).
+    bool Start(CTestProcess& p, const std::vector<std::string>& args, const std::string& meeting = std::string(),
+               const std::vector<std::pair<std::string, std::string>>& more = {})
     {
-        return p.Start(m_sEditor, args,
-                       {{"TL2_MIDI_BACKEND", "none"},
-                        {"QT_QPA_PLATFORM", "offscreen"},
-                        {"XDG_CONFIG_HOME", m_mConfig.Path()},
-                        {kPlatInstanceFolderVariable, meeting.empty() ? m_mMeeting.Path() : meeting}});
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"TL2_MIDI_BACKEND", "none"},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"XDG_CONFIG_HOME", m_mConfig.Path()},
+            {kPlatInstanceFolderVariable, meeting.empty() ? m_mMeeting.Path() : meeting}};
+        env.insert(env.end(), more.begin(), more.end());
+        return p.Start(m_sEditor, args, env);
     }
 
     // Waits for a line the first editor printed at any time.
@@ -187,7 +193,8 @@ std::string Word(uint32_t value)
 }
 
 // The running editor as a start sees one of the first version: it holds
-// the lock, answers 'K' to every whole message and closes; it counts the
+// the lock, answers 'K' to every whole message of the first version and
+// closes, and closes without an answer on any other version; it counts the
 // items it was handed.
 class CFirstVersionEditor {
 public:
@@ -240,6 +247,8 @@ private:
                 if (n <= 0)
                     break;
                 bytes.append(buffer, static_cast<size_t>(n));
+                if (bytes.size() >= 8 && bytes.compare(4, 4, Word(kPlatHandOverFirstVersion)) != 0)
+                    break;
                 parse = PlatHandOverDecode(bytes.data(), bytes.size(), &items, nullptr);
             }
             if (parse == PlatHandOverParse::kComplete) {
@@ -471,15 +480,21 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
         std::vector<std::string> args;
         int status;
         std::string says;
+        std::string editorSays;  // the same count, on the editor's side
     };
     const Case cases[] = {
-        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running},
+        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running, ""},
         {"more than there is room for", names("b", 100), 1,
-         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy"},
-        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken"},
+         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy",
+         "44 of a start's 100 files were turned away: 256 are waiting to open"},
+        {"a start of 3000 files, none of which fit", names("e", 3000), 1,
+         running + " is busy: none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: 256 are waiting to open"},
+        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken",
+         "a start's file was turned away: 256 are waiting to open"},
         {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
-         running + " is busy: the file was not taken"},
-        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward"},
+         running + " is busy: the file was not taken", ""},
+        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -487,6 +502,9 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
         ASSERT_TRUE(Start(later, c.args)) << later.GetError();
         EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
         EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        if (!c.editorSays.empty()) {
+            EXPECT_TRUE(Printed(first, c.editorSays)) << first.GetOutput();
+        }
     }
     EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
     first.Stop();
@@ -521,4 +539,136 @@ TEST_F(EditorInstanceTest, AStartTakesTheAnswerOfAnEditorOfTheFirstVersion)
         EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
         EXPECT_EQ(first.TakeItems(), c.items);
     }
+}
+
+// A start that fails (here a damaged interface file) takes no files while
+// its boxes are up: nothing listens yet. A later start is never told that
+// it handed its file over; it runs the editor once the failed start has let
+// go, or says that nobody answers.
+TEST_F(EditorInstanceTest, AStartThatFailsTakesNoFiles)
+{
+    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+    ASSERT_NE(shipped, nullptr);
+    CFolder libraries;
+    ASSERT_TRUE(SaveTestLibrary(libraries / "Waiting.tolvane2_all"));
+    const std::string resources = libraries / "resources";
+    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    CTestProcess failing;
+    ASSERT_TRUE(Start(failing, {}, "", {{"TL2_RESOURCE_DIR", resources}, {"TL2_ALERT_TIMEOUT_MS", "4000"}}))
+        << failing.GetError();
+    ASSERT_TRUE(Printed(failing, "The interface file \"main.xml\" is damaged")) << failing.GetOutput();
+    // Its box is up: the socket takes nothing.
+    const std::string socketPath = PlatInstanceSocketPath(m_mMeeting.Path());
+    EXPECT_EQ(Exchange(socketPath, PlatHandOverEncode({})[0], false), "no connection");
+    ASSERT_TRUE(failing.IsRunning()) << "its box was not up: " << failing.GetOutput();
+
+    CTestProcess later;
+    ASSERT_TRUE(Start(later, {libraries / "Waiting.tolvane2_all"}, "", {{"TL2_ALERT_TIMEOUT_MS", "300"}}))
+        << later.GetError();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    std::string line;
+    while (later.IsRunning() && later.GetOutput().find(kStarted) == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        later.ReadLine(line, 100);
+    EXPECT_EQ(later.GetOutput().find("handed"), std::string::npos) << later.GetOutput();
+    if (later.GetOutput().find(kStarted) != std::string::npos) {
+        EXPECT_TRUE(Printed(later, "File opened \"Waiting.tolvane2_all\"")) << later.GetOutput();
+        ::kill(later.GetPid(), SIGTERM);
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+    } else {
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 1) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find("does not answer"), std::string::npos) << later.GetOutput();
+    }
+    EXPECT_EQ(failing.WaitForExit(kWaitMs), 1) << failing.GetOutput();
+    EXPECT_EQ(failing.GetOutput().find("File opened"), std::string::npos) << failing.GetOutput();
+}
+
+namespace {
+
+// A peer that hands a file over by hand: it sends the message, may end its
+// side, waits for the answer to arrive, and reads it or not before it
+// closes. What it read ("" when it read nothing).
+std::string HandOverByHand(const std::string& socketPath, const std::string& file, bool endOurSide, bool readAnswer)
+{
+    const CConnection connection(socketPath);
+    const int fd = connection.Get();
+    const std::string message = PlatHandOverEncode({file})[0];
+    if (fd < 0 || ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size()))
+        return "no connection";
+    if (endOurSide)
+        ::shutdown(fd, SHUT_WR);
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kWaitMs) <= 0)
+        return "timeout";
+    if (!readAnswer)
+        return "";
+    char answer[8];
+    const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+    return n > 0 ? std::string(answer, static_cast<size_t>(n)) : "";
+}
+
+}  // namespace
+
+// Starts that gave up on a stopped editor (those that got through to its
+// socket and those that found its queue full alike) said that it does not
+// answer, naming it; once it goes on, it opens none of their files. Nor
+// does it open a file whose answer its peer left unread; a peer that ends
+// its side before the answer still hands over.
+TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
+{
+    CFolder libraries;
+    constexpr int kStarts = 12;  // more than the editor's queue of connections holds
+    for (int i = 0; i < kStarts; ++i)
+        ASSERT_TRUE(SaveTestLibrary(libraries / ("Given up " + std::to_string(i) + ".tolvane2_all")));
+    for (const char* name : {"Unread.tolvane2_all", "Half closed.tolvane2_all", "Last.tolvane2_all"})
+        ASSERT_TRUE(SaveTestLibrary(libraries / name));
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, {})) << first.GetError();
+    ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+
+    ASSERT_EQ(::kill(first.GetPid(), SIGSTOP), 0);
+    std::vector<std::unique_ptr<CTestProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(std::make_unique<CTestProcess>());
+        ASSERT_TRUE(Start(*starts.back(), {libraries / ("Given up " + std::to_string(i) + ".tolvane2_all")}, "",
+                          {{"TL2_ALERT_TIMEOUT_MS", "300"}}))
+            << starts.back()->GetError();
+    }
+    for (auto& start : starts) {
+        EXPECT_EQ(start->WaitForExit(kWaitMs), 1) << start->GetOutput();
+        EXPECT_NE(start->GetOutput().find(running + " does not answer"), std::string::npos) << start->GetOutput();
+        EXPECT_EQ(start->GetOutput().find("handed"), std::string::npos) << start->GetOutput();
+    }
+    ASSERT_EQ(::kill(first.GetPid(), SIGCONT), 0);
+
+    const std::string socketPath = PlatInstanceSocketPath(m_mMeeting.Path());
+    struct Case {
+        const char* what;
+        const char* file;
+        bool endOurSide;
+        bool readAnswer;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the answer arrived, left unread", "Unread.tolvane2_all", false, false, false},
+        {"its side ended before the answer, which it reads", "Half closed.tolvane2_all", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HandOverByHand(socketPath, libraries / c.file, c.endOurSide, c.readAnswer), c.readAnswer ? "K" : "");
+    }
+    // What a start hands over after them opens after anything they left.
+    HandOver(first, {libraries / "Last.tolvane2_all"}, "", "handed 1 file");
+    ASSERT_TRUE(Printed(first, "File opened \"Last.tolvane2_all\"")) << first.GetOutput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(first.GetOutput().find("File opened \"" + std::string(c.file) + "\"") != std::string::npos, c.opens)
+            << first.GetOutput();
+    }
+    EXPECT_EQ(first.GetOutput().find("File opened \"Given up"), std::string::npos) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
 }

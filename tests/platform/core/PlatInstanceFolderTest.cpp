@@ -1,8 +1,8 @@
 // The private folder where two starts of the editor meet: which folder is
 // chosen, which folders are refused (a link, a file, another user's, one
 // that others may enter), the lock that only one process holds and that a
-// killed holder lets go of, and the check of the user at the other end of a
-// local socket.
+// killed holder lets go of, the holder the lock file names, and the check of
+// the user at the other end of a local socket.
 #include "platform/core/PlatInstanceFolder.h"
 
 #include <gtest/gtest.h>
@@ -142,9 +142,11 @@ TEST_F(PlatInstanceFolderTest, OneProcessHoldsTheLockAndAKilledOneLetsGo)
     ::close(ready[0]);
     EXPECT_EQ(held, 'y');
     EXPECT_EQ(PlatInstanceTryLock(m_sRoot, &why), -1) << "the child holds it";
+    EXPECT_EQ(PlatInstanceLockHolder(m_sRoot), child);
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(PlatInstanceLockHolder(m_sRoot), 0) << "names a process that ended";
     const int again = PlatInstanceTryLock(m_sRoot, &why);
     EXPECT_GE(again, 0) << why;
     PlatInstanceUnlock(again);
@@ -154,6 +156,56 @@ TEST_F(PlatInstanceFolderTest, OneProcessHoldsTheLockAndAKilledOneLetsGo)
     // A folder that is not there holds no lock.
     EXPECT_EQ(PlatInstanceTryLock(m_sRoot + "/gone", &why), -2);
     EXPECT_FALSE(why.empty());
+}
+
+// The lock file is the user's to write in: only a number of a process that
+// runs, and its newline, names a holder.
+TEST_F(PlatInstanceFolderTest, TheLockFileNamesItsHolderOrNobody)
+{
+    std::string why;
+    const int mine = PlatInstanceTryLock(m_sRoot, &why);
+    ASSERT_GE(mine, 0) << why;
+    EXPECT_EQ(PlatInstanceLockHolder(m_sRoot), ::getpid());
+    PlatInstanceUnlock(mine);
+    const std::string me = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        pid_t holder;
+    };
+    const Case cases[] = {
+        {"a number and its newline", me + "\n", ::getpid()},
+        {"what follows the newline is not looked at", me + "\n77777", ::getpid()},
+        {"empty", "", 0},
+        {"no newline", me, 0},
+        {"not a number", "x\n", 0},
+        {"a sign", "-1\n", 0},
+        {"zero", "0\n", 0},
+        {"more digits than any process id", "12345678901234\n", 0},
+        {"a space before the newline", me + " \n", 0},
+        {"a NUL", std::string("1\0\n", 3), 0},
+    };
+    const std::string path = PlatInstanceLockPath(m_sRoot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+        ::close(fd);
+        EXPECT_EQ(PlatInstanceLockHolder(m_sRoot), c.holder);
+    }
+    // A link in the place of the file is not followed.
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    const std::string elsewhere = m_sRoot + "/elsewhere";
+    {
+        const int fd = ::open(elsewhere.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, (me + "\n").data(), me.size() + 1), static_cast<ssize_t>(me.size() + 1));
+        ::close(fd);
+    }
+    ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+    EXPECT_EQ(PlatInstanceLockHolder(m_sRoot), 0);
+    EXPECT_EQ(PlatInstanceLockHolder(m_sRoot + "/gone"), 0);
 }
 
 TEST(PlatSocketPeerTest, TheUserAtTheOtherEndIsTheKernelsRecord)

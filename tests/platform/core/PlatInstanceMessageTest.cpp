@@ -1,9 +1,10 @@
 // The hand-over message between two starts of the editor: what is encoded
-// decodes to the same items in as many messages as the limits need, items
-// that cannot travel are counted, every beginning of a message waits for
-// more, and hand-built messages that break a rule are refused before
-// anything is read or reserved; the running editor's answer says how many
-// of a message's items it kept.
+// decodes to the same items in as many messages as the limits need, each
+// saying where its items stand among the start's files, items that cannot
+// travel are counted, every beginning of a message waits for more, and
+// hand-built messages that break a rule are refused before anything is read
+// or reserved; the first version is still taken; the running editor's
+// answer says how many of a message's items it kept.
 #include "platform/core/PlatInstanceMessage.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,16 @@ std::string Word(uint32_t value)
 }
 
 // A message from its parts: body as given, its size in the header.
-std::string Built(const std::string& body, uint32_t version = kPlatHandOverVersion, const char* magic = "TL2H")
+std::string Built(const std::string& body, uint32_t version = kPlatHandOverFirstVersion, const char* magic = "TL2H")
 {
     return std::string(magic, 4) + Word(version) + Word(static_cast<uint32_t>(body.size())) + body;
+}
+
+// A message of the later version: where its items stand, then the count
+// and the items as given.
+std::string Later(uint32_t first, uint32_t inAll, const std::string& countAndItems)
+{
+    return Built(Word(first) + Word(inAll) + countAndItems, kPlatHandOverVersion);
 }
 
 std::string Item(const std::string& bytes)
@@ -35,18 +43,31 @@ std::string Item(const std::string& bytes)
     return Word(static_cast<uint32_t>(bytes.size())) + bytes;
 }
 
-Strings DecodedAll(const Strings& messages)
+// The items of the messages, each of which must say where its items stand
+// among the inAll files.
+Strings DecodedAll(const Strings& messages, uint32_t version, size_t inAll)
 {
     Strings all;
     for (const std::string& m : messages) {
-        Strings items;
+        PlatHandOverMessage message;
         size_t used = 0;
-        EXPECT_EQ(PlatHandOverDecode(m.data(), m.size(), &items, &used), PlatHandOverParse::kComplete);
+        EXPECT_EQ(PlatHandOverDecodeMessage(m.data(), m.size(), &message, &used), PlatHandOverParse::kComplete);
         EXPECT_EQ(used, m.size());
-        all.insert(all.end(), items.begin(), items.end());
+        EXPECT_EQ(message.version, version);
+        if (version == kPlatHandOverFirstVersion) {
+            EXPECT_EQ(message.first, 0u);
+            EXPECT_EQ(message.inAll, message.items.size());
+        } else {
+            EXPECT_EQ(message.first, all.size());
+            EXPECT_EQ(message.inAll, inAll);
+        }
+        EXPECT_EQ(PlatHandOverEncodeMessage(message), m) << "encoded again otherwise";
+        all.insert(all.end(), message.items.begin(), message.items.end());
     }
     return all;
 }
+
+const uint32_t kVersions[] = {kPlatHandOverVersion, kPlatHandOverFirstVersion};
 
 }  // namespace
 
@@ -82,32 +103,37 @@ TEST(PlatInstanceMessageTest, EncodedItemsDecodeInOrderWithinTheLimits)
          1,
          3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        size_t skipped = 99;
-        const Strings messages = PlatHandOverEncode(c.items, &skipped);
-        EXPECT_EQ(messages.size(), c.messages);
-        EXPECT_EQ(skipped, c.skipped);
-        for (const std::string& m : messages)
-            EXPECT_LE(m.size(), kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
-        EXPECT_EQ(DecodedAll(messages), c.travel);
+    for (const uint32_t version : kVersions) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", version " + std::to_string(version));
+            size_t skipped = 99;
+            const Strings messages = PlatHandOverEncode(c.items, &skipped, version);
+            EXPECT_EQ(messages.size(), c.messages);
+            EXPECT_EQ(skipped, c.skipped);
+            for (const std::string& m : messages)
+                EXPECT_LE(m.size(), kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
+            EXPECT_EQ(DecodedAll(messages, version, c.travel.size()), c.travel);
+        }
     }
 }
 
 TEST(PlatInstanceMessageTest, EveryBeginningOfAMessageWaitsForMore)
 {
-    const std::string message = PlatHandOverEncode({"/srv/a.tolvane2_all", "/srv/b"})[0];
-    for (size_t size = 0; size < message.size(); ++size) {
-        SCOPED_TRACE(size);
-        Strings items;
-        EXPECT_EQ(PlatHandOverDecode(message.data(), size, &items, nullptr), PlatHandOverParse::kNeedMore);
-        EXPECT_TRUE(items.empty());
+    for (const uint32_t version : kVersions) {
+        SCOPED_TRACE(version);
+        const std::string message = PlatHandOverEncode({"/srv/a.tolvane2_all", "/srv/b"}, nullptr, version)[0];
+        for (size_t size = 0; size < message.size(); ++size) {
+            SCOPED_TRACE(size);
+            Strings items;
+            EXPECT_EQ(PlatHandOverDecode(message.data(), size, &items, nullptr), PlatHandOverParse::kNeedMore);
+            EXPECT_TRUE(items.empty());
+        }
+        // What follows a whole message is the caller's to judge.
+        const std::string twice = message + message;
+        size_t used = 0;
+        EXPECT_EQ(PlatHandOverDecode(twice.data(), twice.size(), nullptr, &used), PlatHandOverParse::kComplete);
+        EXPECT_EQ(used, message.size());
     }
-    // What follows a whole message is the caller's to judge.
-    const std::string twice = message + message;
-    size_t used = 0;
-    EXPECT_EQ(PlatHandOverDecode(twice.data(), twice.size(), nullptr, &used), PlatHandOverParse::kComplete);
-    EXPECT_EQ(used, message.size());
 }
 
 TEST(PlatInstanceMessageTest, BrokenMessagesAreRefused)
@@ -120,14 +146,14 @@ TEST(PlatInstanceMessageTest, BrokenMessagesAreRefused)
     const Case cases[] = {
         {"another magic", Built(Word(1) + one, kPlatHandOverVersion, "TL2X")},
         {"another magic, seen early", std::string("TLX")},
-        {"another version", Built(Word(1) + one, kPlatHandOverVersion + 1)},
-        {"another version, before the body", Built("", 0).substr(0, 8)},
+        {"a version to come", Built(Word(1) + one, kPlatHandOverVersion + 1)},
+        {"version 0, before the body", Built("", 0).substr(0, 8)},
         {"a body too small for its count", Built("abc")},
         {"a body beyond the limit, refused from the header",
          std::string("TL2H") + Word(kPlatHandOverVersion) + Word(kPlatHandOverMaxBodySize + 1)},
         {"a body of 4 GiB", std::string("TL2H") + Word(kPlatHandOverVersion) + Word(0xFFFFFFFFu)},
         {"too many items, refused from the count",
-         std::string("TL2H") + Word(kPlatHandOverVersion) + Word(1000) + Word(kPlatHandOverMaxItems + 1)},
+         std::string("TL2H") + Word(kPlatHandOverFirstVersion) + Word(1000) + Word(kPlatHandOverMaxItems + 1)},
         {"an empty item", Built(Word(1) + Word(0))},
         {"an item beyond the limit", Built(Word(1) + Word(kPlatHandOverMaxItemSize + 1) + "x")},
         {"an item beyond the body", Built(Word(1) + Word(100) + "/srv/a")},
@@ -135,6 +161,16 @@ TEST(PlatInstanceMessageTest, BrokenMessagesAreRefused)
         {"fewer items than counted", Built(Word(2) + one)},
         {"more bytes than the items", Built(Word(1) + one + "zz")},
         {"a NUL in an item", Built(Word(1) + Item(std::string("/a\0b", 4)))},
+        // The later version's numbers must agree with its items.
+        {"the first version's body in the later one", Built(Word(1) + one, kPlatHandOverVersion)},
+        {"a later body too small for its numbers", Later(0, 1, "").substr(0, 20)},
+        {"the first item beyond the files in all, refused from the numbers",
+         std::string("TL2H") + Word(kPlatHandOverVersion) + Word(1000) + Word(5) + Word(4)},
+        {"more items than the files in all leave, refused from the count",
+         std::string("TL2H") + Word(kPlatHandOverVersion) + Word(1000) + Word(3) + Word(4) + Word(2)},
+        {"a whole message whose first item lies beyond the files in all", Later(0xFFFFFFFFu, 0, Word(1) + one)},
+        {"too many items in the later version", std::string("TL2H") + Word(kPlatHandOverVersion) + Word(1000) +
+                                                    Word(0) + Word(1000) + Word(kPlatHandOverMaxItems + 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,11 +178,71 @@ TEST(PlatInstanceMessageTest, BrokenMessagesAreRefused)
         EXPECT_EQ(PlatHandOverDecode(c.bytes.data(), c.bytes.size(), &items, nullptr), PlatHandOverParse::kMalformed);
         EXPECT_EQ(items, Strings{"before"});
     }
-    // And what is well formed by hand is taken.
-    const std::string good = Built(Word(2) + one + Item("file:///b"));
-    Strings items;
-    EXPECT_EQ(PlatHandOverDecode(good.data(), good.size(), &items, nullptr), PlatHandOverParse::kComplete);
-    EXPECT_EQ(items, (Strings{"/srv/a", "file:///b"}));
+    // And what is well formed by hand is taken, in either version.
+    struct Good {
+        const char* what;
+        std::string bytes;
+        uint32_t version;
+        size_t first;
+        size_t inAll;
+    };
+    const Good goods[] = {
+        {"the first version: as if its items were all", Built(Word(2) + one + Item("file:///b")),
+         kPlatHandOverFirstVersion, 0, 2},
+        {"the later version: items among more", Later(64, 3000, Word(2) + one + Item("file:///b")),
+         kPlatHandOverVersion, 64, 3000},
+        {"the last items of a start", Later(2998, 3000, Word(2) + one + Item("file:///b")), kPlatHandOverVersion, 2998,
+         3000},
+    };
+    for (const Good& g : goods) {
+        SCOPED_TRACE(g.what);
+        PlatHandOverMessage message;
+        ASSERT_EQ(PlatHandOverDecodeMessage(g.bytes.data(), g.bytes.size(), &message, nullptr),
+                  PlatHandOverParse::kComplete);
+        EXPECT_EQ(message.items, (Strings{"/srv/a", "file:///b"}));
+        EXPECT_EQ(message.version, g.version);
+        EXPECT_EQ(message.first, g.first);
+        EXPECT_EQ(message.inAll, g.inAll);
+        EXPECT_EQ(PlatHandOverEncodeMessage(message), g.bytes);
+    }
+}
+
+TEST(PlatInstanceMessageTest, AMessageThatBreaksARuleIsNotEncoded)
+{
+    PlatHandOverMessage good;
+    good.items = {"/srv/a", "/srv/b"};
+    good.first = 10;
+    good.inAll = 12;
+    ASSERT_FALSE(PlatHandOverEncodeMessage(good).empty());
+    struct Case {
+        const char* what;
+        void (*spoil)(PlatHandOverMessage*);
+    };
+    const Case cases[] = {
+        {"more items than the files in all leave", [](PlatHandOverMessage* m) { m->first = 11; }},
+        {"the first beyond the files in all", [](PlatHandOverMessage* m) { m->first = 13; }},
+        {"files in all beyond their word", [](PlatHandOverMessage* m) { m->inAll = size_t{1} << 32; }},
+        {"an item that cannot travel", [](PlatHandOverMessage* m) { m->items[1].clear(); }},
+        {"too many items",
+         [](PlatHandOverMessage* m) {
+             m->items.assign(kPlatHandOverMaxItems + 1, "/x");
+             m->first = 0;
+             m->inAll = m->items.size();
+         }},
+        {"more bytes than a body holds",
+         [](PlatHandOverMessage* m) {
+             m->items.assign(5, "/" + std::string(kPlatHandOverMaxItemSize - 1, 'p'));
+             m->first = 0;
+             m->inAll = 5;
+         }},
+        {"a version to come", [](PlatHandOverMessage* m) { m->version = kPlatHandOverVersion + 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatHandOverMessage message = good;
+        c.spoil(&message);
+        EXPECT_EQ(PlatHandOverEncodeMessage(message), "");
+    }
 }
 
 TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
