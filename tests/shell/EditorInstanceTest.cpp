@@ -27,6 +27,8 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SocketPeer.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
 
@@ -36,24 +38,9 @@ constexpr int32_t kWaitMs = 30000;
 constexpr char kStarted[] = "Tolvane 2 Sound Editor started";
 
 // A folder of the test's own, gone with it.
-class CFolder {
+class CFolder : public CScratchFolder {
 public:
-    CFolder()
-    {
-        char folder[] = "/tmp/tl2instXXXXXX";
-        if (::mkdtemp(folder) != nullptr)
-            m_sPath = folder;
-    }
-    ~CFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_sPath, ignored);
-    }
-    const std::string& Path() const { return m_sPath; }
-    std::string operator/(const std::string& name) const { return m_sPath + "/" + name; }
-
-private:
-    std::string m_sPath;
+    CFolder() : CScratchFolder("tl2inst") {}
 };
 
 class EditorInstanceTest : public ::testing::Test {
@@ -111,30 +98,7 @@ protected:
 };
 
 // A connection to the editor's socket, closed when it goes (-1: none).
-class CConnection {
-public:
-    explicit CConnection(const std::string& socketPath) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~CConnection()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CConnection(const CConnection&) = delete;
-    CConnection& operator=(const CConnection&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using CConnection = CSocketPeer;
 
 // The bytes a peer of the socket receives until the editor closes the
 // connection (or the time is up: "timeout").

@@ -23,6 +23,7 @@
 #include "shell/CAppSettings.h"
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -30,27 +31,16 @@ namespace {
 constexpr int32_t kWaitMs = 30000;
 
 // A preferences folder of the run's own.
-class CConfigFolder {
+class CConfigFolder : public CScratchFolder {
 public:
-    CConfigFolder()
-    {
-        char folder[] = "/tmp/tl2startXXXXXX";
-        if (::mkdtemp(folder) != nullptr)
-            m_sPath = folder;
-    }
-    ~CConfigFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_sPath, ignored);
-    }
-    const std::string& Path() const { return m_sPath; }
-    std::string SettingsFile() const { return m_sPath + "/" + kAppPreferencesDomain + ".json"; }
+    CConfigFolder() : CScratchFolder("tl2start") {}
+    std::string SettingsFile() const { return Path() + "/" + kAppPreferencesDomain + ".json"; }
     // A setting the program wrote, read as it reads them.
     int32_t Stored(const char* key, int32_t fallback) const
     {
         const char* old = std::getenv("XDG_CONFIG_HOME");
         const std::string saved = old != nullptr ? old : "";
-        ::setenv("XDG_CONFIG_HOME", m_sPath.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", Path().c_str(), 1);
         CHfcPreferences prefs;
         prefs.Open(kAppPreferencesDomain);
         const int32_t value = prefs.ReadInteger(key, fallback);
@@ -62,8 +52,6 @@ public:
         return value;
     }
 
-private:
-    std::string m_sPath;
 };
 
 struct StartCase {

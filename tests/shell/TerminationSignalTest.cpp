@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -87,26 +88,6 @@ bool InMask(pid_t pid, const char* mask, int sig)
     }
     return false;
 }
-
-// A scratch folder, removed with the object.
-class CScratch {
-public:
-    CScratch()
-    {
-        char made[] = "/tmp/tl2sigXXXXXX";
-        if (::mkdtemp(made) != nullptr)
-            m_sPath = made;
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_sPath, ignored);
-    }
-    const std::string& Path() const { return m_sPath; }
-
-private:
-    std::string m_sPath;
-};
 
 // Sends the second signal once the first is taken; true when the process
 // then ended by itself, promptly.
@@ -231,7 +212,7 @@ TEST(TerminationSignal, WhileTheProgramEndsTheFirstIsLetBeAndTheNextEndsIt)
     const Case cases[] = {{1, 0}, {2, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signalsWhileEnding);
-        CScratch scratch;
+        CScratchFolder scratch("tl2sig");
         ASSERT_FALSE(scratch.Path().empty());
         const std::string done = scratch.Path() + "/done";
         CTestProcess p;
@@ -258,7 +239,7 @@ TEST(TerminationSignal, AnEditorThatCannotQuitYetRefusesEachSignalAndGoesOn)
     const std::string editor = TestBinPath("tl2editor");
     if (editor.empty())
         GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CScratch scratch;
+    CScratchFolder scratch("tl2sig");
     const std::string& folder = scratch.Path();
     ASSERT_FALSE(folder.empty());
     std::ofstream(folder + "/readme.txt") << "hello";

@@ -110,6 +110,20 @@ protected:
 
     void Render(const std::string& name) { RenderScreen(m_mDisplay, kScreenWidth, kScreenHeight, name); }
 
+    // A copy of the shipped resources whose interface file is the one that
+    // made the old parser loop for ever (empty: no resources to copy).
+    std::string DamagedResources() const
+    {
+        const char* shipped = std::getenv("TL2_RESOURCE_DIR");
+        if (shipped == nullptr)
+            return "";
+        const std::string resources = m_sFolder + "/resources";
+        std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return resources;
+    }
+
     std::vector<std::pair<std::string, std::string>> Environment() const
     {
         return {{"DISPLAY", m_mDisplay.GetName()},
@@ -258,12 +272,8 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStoppedSaysItDoesNotAnswe
 // the settings unwritten.
 TEST_F(StartFileBoxOnScreen, AStartWithADamagedInterfaceFileSaysWhyAndEnds)
 {
-    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
-    ASSERT_NE(shipped, nullptr);
-    const std::string resources = m_sFolder + "/resources";
-    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::string resources = DamagedResources();
+    ASSERT_FALSE(resources.empty());
     auto env = Environment();
     env.emplace_back("TL2_RESOURCE_DIR", resources);
     env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
@@ -291,12 +301,8 @@ TEST_F(StartFileBoxOnScreen, AStartWithADamagedInterfaceFileSaysWhyAndEnds)
 // start at once, its box still up (nothing is open to save there).
 TEST_F(StartFileBoxOnScreen, AFailedStartLetsALaterStartRunAndEndsOnOneSigterm)
 {
-    const char* shipped = std::getenv("TL2_RESOURCE_DIR");
-    ASSERT_NE(shipped, nullptr);
-    const std::string resources = m_sFolder + "/resources";
-    std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(Corpus("InterfaceFile/interface-file-hang.xml"), resources + "/main.xml",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::string resources = DamagedResources();
+    ASSERT_FALSE(resources.empty());
     ASSERT_TRUE(SaveTestLibrary(m_sFolder + "/Later.tolvane2_all"));
     auto env = Environment();
     env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);

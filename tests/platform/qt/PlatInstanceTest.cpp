@@ -23,38 +23,14 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "tests/platform/qt/PumpUntil.h"
+#include "tests/support/SocketPeer.h"
 
 namespace {
 
 using plattest::PumpUntil;
 
-// A connected socket to path, closed when it goes (-1: the connect failed).
-class CPeer {
-public:
-    explicit CPeer(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~CPeer() { Close(); }
-    CPeer(const CPeer&) = delete;
-    CPeer& operator=(const CPeer&) = delete;
-    int Get() const { return m_fd; }
-    void Close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
+// A connected socket to path (-1: the connect failed).
+using CPeer = CSocketPeer;
 
 class PlatInstanceTest : public ::testing::Test {
 protected:
