@@ -624,13 +624,19 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(HandOverByHand(socketPath, libraries / c.file, c.endOurSide, c.readAnswer), c.readAnswer ? "K" : "");
     }
-    // What a start hands over after them opens after anything they left.
+    // Once a start handed over after them has its file open, those left
+    // unread have been settled.
     HandOver(first, {libraries / "Last.tolvane2_all"}, "", "handed 1 file");
     ASSERT_TRUE(Printed(first, "File opened \"Last.tolvane2_all\"")) << first.GetOutput();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(first.GetOutput().find("File opened \"" + std::string(c.file) + "\"") != std::string::npos, c.opens)
-            << first.GetOutput();
+        // A peer that ended its side is looked at from time to time: on a
+        // loaded machine its file may open after the last one.
+        const std::string opened = "File opened \"" + std::string(c.file) + "\"";
+        if (c.opens)
+            EXPECT_TRUE(Printed(first, opened)) << first.GetOutput();
+        else
+            EXPECT_EQ(first.GetOutput().find(opened), std::string::npos) << first.GetOutput();
     }
     EXPECT_EQ(first.GetOutput().find("File opened \"Given up"), std::string::npos) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
