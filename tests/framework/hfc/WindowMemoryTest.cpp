@@ -1,0 +1,38 @@
+// What a window keeps in memory for its picture: the composed image, the
+// back buffers of its layers and what the platform holds to show it.
+#include "tests/framework/hfc/WindowTestSupport.h"
+#include "tests/support/HeapBytes.h"
+
+using namespace hfctest;
+
+namespace {
+
+constexpr int kSide = 1024;
+// One picture of a window kSide x kSide.
+constexpr double kPicture = 4.0 * kSide * kSide;
+
+class WindowMemory : public WindowEnv {
+protected:
+    void SetUp() override
+    {
+        WindowEnv::SetUp();
+        if (!testheap::Known())
+            GTEST_SKIP() << "the sanitizers' allocator is not weighed";
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowMemory, APaintedWindowIsHeldOnceByThePlatform)
+{
+    auto* window = new TestWindow;
+    ASSERT_TRUE(window->Create("Memory", 10, 10, kSide, kSide, 1, nullptr, nullptr, nullptr));
+    const double before = testheap::InUse();
+    window->Show();
+    PlatRepaintWindowNow(window->GetPlatWindow());
+    // Qt's buffer of the window, and nothing of that size besides.
+    const double painted = testheap::InUse() - before;
+    EXPECT_GT(painted, 0.9 * kPicture);
+    EXPECT_LT(painted, 1.5 * kPicture);
+    window->Destroy();
+}
