@@ -15,6 +15,7 @@ bool Contains(const tagHfcRect& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
+
 }  // namespace
 
 CHfcWindowLayer::CHfcWindowLayer()
@@ -33,13 +34,29 @@ CHfcWindowLayer::~CHfcWindowLayer()
         CHfcWindowLayer::Destroy();
     if (m_pListedIn != nullptr && m_pListedIn->GetLayerIndex(this) >= 0)
         m_pListedIn->RemoveLayer(this, false);
+    ForgetPicture();
     delete m_pBackBuffer;
     m_pBackBuffer = nullptr;
+}
+
+void CHfcWindowLayer::NoteChanged()
+{
+    if (m_pListedIn != nullptr)
+        m_pListedIn->NoteLayersChanged();
+    if (m_pParent != nullptr && m_pParent != m_pListedIn)
+        m_pParent->NoteLayersChanged();
+}
+
+void CHfcWindowLayer::ForgetPicture()
+{
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, false);
 }
 
 bool CHfcWindowLayer::Create(int x, int y, int width, int height, CHfcWindow* window)
 {
     CHfcUiLock lock;
+    ForgetPicture();
     delete m_pBackBuffer;
     m_pBackBuffer = new CHfcOffscreenContext(width, height);
     m_sRect = tagHfcRect{x, y, x + width, y + height};
@@ -72,6 +89,7 @@ bool CHfcWindowLayer::Destroy()
         return false;
     Hide(false);
     RemoveAllControls();
+    ForgetPicture();
     delete m_pBackBuffer;
     m_pBackBuffer = nullptr;
     m_pParent = nullptr;
@@ -87,6 +105,10 @@ bool CHfcWindowLayer::Resize(int width, int height, bool redraw)
         return false;
     const int oldW = GetWidth(), oldH = GetHeight();
     OnSizeChanging(&width, &height);
+    // A size that cannot be made leaves the picture as it was.
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, true);
+    NoteChanged();
     if (!m_pBackBuffer->Resize(width, height))
         return false;
     m_sRect.right = m_sRect.left + width;
@@ -108,6 +130,9 @@ void CHfcWindowLayer::Move(int x, int y, bool now)
         return;
     const tagHfcRect old = m_sRect;
     OnMoving(&x, &y);
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, true);
+    NoteChanged();
     m_sRect = tagHfcRect{x, y, x + GetWidth(), y + GetHeight()};
     OnMoved(x, y);
     if (m_pParent != nullptr && m_bVisible) {
@@ -123,6 +148,7 @@ bool CHfcWindowLayer::Show(bool now)
     if (!m_bCreated)
         return false;
     m_bVisible = true;
+    NoteChanged();
     if (m_pParent != nullptr) {
         tagHfcRect r = m_sRect;
         m_pParent->DrawLayers(&r, now);
@@ -136,6 +162,10 @@ bool CHfcWindowLayer::Hide(bool now)
     if (!m_bCreated)
         return false;
     m_bVisible = false;
+    // Composing there no longer leaves the layer's picture alone.
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, true);
+    NoteChanged();
     if (m_pParent != nullptr) {
         tagHfcRect r = m_sRect;
         m_pParent->DrawLayers(&r, now);

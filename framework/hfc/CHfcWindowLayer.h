@@ -112,6 +112,10 @@ public:
     const std::vector<CHfcControl*>& GetControls() const { return m_apControls; }
     // The window whose layer list holds this layer (kept by the window).
     void NoteListedIn(CHfcWindow* window) { m_pListedIn = window; }
+    // The window whose image holds this layer's picture (its back buffer is
+    // the part of the image under the layer), or null; kept by the window.
+    CHfcWindow* GetPictureHolder() const { return m_pPictureHolder; }
+    void NotePictureHolder(CHfcWindow* window) { m_pPictureHolder = window; }
 
 protected:
     bool m_bCreated;
@@ -124,6 +128,11 @@ protected:
 
 private:
     CHfcWindow* m_pListedIn = nullptr;
+    CHfcWindow* m_pPictureHolder = nullptr;
+    // The window hears of a change of place, size or visibility.
+    void NoteChanged();
+    // The back buffer leaves the window's image (empty).
+    void ForgetPicture();
     bool HoldsCapture();
     template <typename ControlCall, typename OwnCall>
     bool RoutePress(int x, int y, ControlCall controlCall, OwnCall ownCall);

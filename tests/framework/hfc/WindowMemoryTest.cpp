@@ -36,3 +36,18 @@ TEST_F(WindowMemory, APaintedWindowIsHeldOnceByThePlatform)
     EXPECT_LT(painted, 1.5 * kPicture);
     window->Destroy();
 }
+
+TEST_F(WindowMemory, ALayerAloneOverTheWindowKeepsNoPictureOfItsOwn)
+{
+    auto* window = new TestWindow;
+    ASSERT_TRUE(window->Create("Memory", 10, 10, kSide, kSide, 1, nullptr, nullptr, nullptr));
+    window->Show();
+    const double before = testheap::InUse();
+    TestLayer layer("page", Solid(255, 20, 40, 60));
+    ASSERT_TRUE(layer.Create(0, 0, kSide, kSide, window));
+    layer.Show(true);
+    EXPECT_EQ(layer.GetPictureHolder(), window);
+    EXPECT_LT(testheap::InUse() - before, 0.1 * kPicture);
+    layer.Destroy();
+    window->Destroy();
+}
