@@ -294,6 +294,24 @@ void CHfcWindow::TakeLayerPicture(CHfcWindowLayer* layer)
         layer->NotePictureHolder(this);
 }
 
+bool CHfcWindow::TakeUndrawnLayerPicture(CHfcWindowLayer* layer)
+{
+    if (layer == nullptr || layer->GetPictureHolder() != nullptr || GetLayerIndex(layer) < 0 ||
+        !MayHoldLayerPicture(layer))
+        return false;
+    CHfcBmp* bmp = layer->GetBackBuffer()->GetBmp();
+    const int width = bmp->GetWidth();
+    const int height = bmp->GetHeight();
+    uint32_t* part = m_mImage.Row(layer->GetRect().top);
+    // What an undrawn layer composes to.
+    static_assert(kWindowBackground == 0xFFFFFFFFu, "the fill below sets bytes");
+    std::memset(part, 0xFF, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (!bmp->Borrow(part, width, height))
+        return false;
+    layer->NotePictureHolder(this);
+    return true;
+}
+
 void CHfcWindow::GiveBackLayerPicture(CHfcWindowLayer* layer, bool keep)
 {
     if (layer == nullptr || layer->GetPictureHolder() != this)
@@ -592,8 +610,7 @@ bool CHfcWindow::ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLay
     if (index < 0 || newLayer == nullptr)
         return false;
     GiveBackLayerPicture(oldLayer, true);
-    m_apMarkedWhole.erase(std::remove(m_apMarkedWhole.begin(), m_apMarkedWhole.end(), oldLayer),
-                          m_apMarkedWhole.end());
+    m_apMarkedWhole.erase(std::remove(m_apMarkedWhole.begin(), m_apMarkedWhole.end(), oldLayer), m_apMarkedWhole.end());
     oldLayer->OnRemoveFromParent(this);
     oldLayer->NoteListedIn(nullptr);
     const int now = GetLayerIndex(oldLayer);

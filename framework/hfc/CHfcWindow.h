@@ -169,6 +169,10 @@ public:
     // (with `keep`, a copy of it; else cleared). Nothing for a layer whose
     // picture is not in this window's image.
     void GiveBackLayerPicture(CHfcWindowLayer* layer, bool keep);
+    // A layer just shown that is drawn whole now: where it may keep its
+    // picture in the image, that part starts as the background and the
+    // layer draws there (true); else false.
+    bool TakeUndrawnLayerPicture(CHfcWindowLayer* layer);
 
     void DrawLayers(bool now);
     void DrawLayers(tagHfcRect* rect, bool now);

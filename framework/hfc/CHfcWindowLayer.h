@@ -116,6 +116,14 @@ public:
     // the part of the image under the layer), or null; kept by the window.
     CHfcWindow* GetPictureHolder() const { return m_pPictureHolder; }
     void NotePictureHolder(CHfcWindow* window) { m_pPictureHolder = window; }
+    // The layer is drawn whole each time it is shown (its owner has it
+    // drawn right after Show, before anything is composed): hidden, its
+    // picture is not kept, and its back buffer is a scratch picture shared
+    // by all such hidden layers; shown, it draws straight into its
+    // window's image where it may, from the first drawing on. Set before
+    // Create.
+    void SetRedrawnWhenShown(bool redrawn) { m_bRedrawnWhenShown = redrawn; }
+    bool IsRedrawnWhenShown() const { return m_bRedrawnWhenShown; }
 
 protected:
     bool m_bCreated;
@@ -129,10 +137,15 @@ protected:
 private:
     CHfcWindow* m_pListedIn = nullptr;
     CHfcWindow* m_pPictureHolder = nullptr;
+    bool m_bRedrawnWhenShown = false;
+    bool m_bInScratch = false;
     // The window hears of a change of place, size or visibility.
     void NoteChanged();
-    // The back buffer leaves the window's image (empty).
+    // The back buffer leaves the window's image and the scratch (empty).
     void ForgetPicture();
+    // Hidden (redrawn when shown): into the scratch; shown: out of it.
+    void PutPictureOutOfSight();
+    void BringPictureIntoSight();
     bool HoldsCapture();
     template <typename ControlCall, typename OwnCall>
     bool RoutePress(int x, int y, ControlCall controlCall, OwnCall ownCall);

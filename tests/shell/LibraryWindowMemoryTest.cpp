@@ -1,6 +1,7 @@
 // What each further library window costs in memory: its picture composed
 // once and held once more by the platform to show it, the library's data
-// and the small picture of its tabs.
+// and the small picture of its tabs; nothing for the program list while it
+// is hidden behind the global page.
 #include "shell/LibraryWindowLayout.h"
 #include "tests/support/HeapBytes.h"
 #include "tests/support/LibraryWindowEnv.h"
@@ -57,5 +58,18 @@ protected:
 TEST_F(LibraryWindowMemory, AFurtherWindowHoldsItsPictureTwiceAtMost)
 {
     const double each = EachFurther([](CLibraryWindow*) {});
+    EXPECT_LT(each, 2 * kPicture + kBesides) << each / testheap::kMiB << " MiB";
+}
+
+TEST_F(LibraryWindowMemory, TheListHiddenBehindTheGlobalPageKeepsNoPicture)
+{
+    // The global page without its sheets draws into the window's image as
+    // the list does: the hidden list must not keep its picture besides.
+    const double each = EachFurther([this](CLibraryWindow* window) {
+        window->ChangeCurrentPage(1, false);
+        Settle();
+        PlatRepaintWindowNow(window->GetPlatWindow());
+        ASSERT_EQ(window->GetCurrentPage(), 1);
+    });
     EXPECT_LT(each, 2 * kPicture + kBesides) << each / testheap::kMiB << " MiB";
 }

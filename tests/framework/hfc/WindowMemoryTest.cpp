@@ -51,3 +51,24 @@ TEST_F(WindowMemory, ALayerAloneOverTheWindowKeepsNoPictureOfItsOwn)
     layer.Destroy();
     window->Destroy();
 }
+
+TEST_F(WindowMemory, HiddenLayersRedrawnWhenShownShareOnePicture)
+{
+    const double before = testheap::InUse();
+    TestWindow* windows[3] = {};
+    TestLayer* layers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        windows[i] = new TestWindow;
+        ASSERT_TRUE(windows[i]->Create("Memory", 10, 10, 16, 16, 1, nullptr, nullptr, nullptr));
+        layers[i] = new TestLayer("page", Solid(255, 20, 40, 60));
+        layers[i]->SetRedrawnWhenShown(true);
+        ASSERT_TRUE(layers[i]->Create(0, 0, kSide, kSide, windows[i]));
+    }
+    // The scratch, at most (an earlier test may have made it).
+    EXPECT_LT(testheap::InUse() - before, 1.1 * kPicture);
+    for (int i = 0; i < 3; ++i) {
+        layers[i]->Destroy();
+        delete layers[i];
+        windows[i]->Destroy();
+    }
+}
