@@ -2,15 +2,19 @@
 // the load, the pages made and the first whole draw of the program list,
 // composed into the window. Beside it the full redraw of the list (a page
 // change or a change of view) and the tick of an idle library window, which
-// must cost next to nothing, a change of page by its tabs, and the first
-// opening of each editing page and tool window in a run.
+// must cost next to nothing, a change of page by its tabs, the first
+// opening of each editing page and tool window in a run, and the memory
+// each further library window costs.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/model/CBank.h"
 #include "data/model/CBankList.h"
@@ -108,12 +112,19 @@ struct tagShell {
     }
     ~tagShell() { (void)std::system(("rm -rf '" + sDir + "'").c_str()); }
 
-    // The library opened into a new window, shown and drawn once whole.
-    CLibraryWindow* Open()
+    // The library opened into a new window, shown and drawn once whole; a
+    // file already open in a window is not opened twice, so each further
+    // window at once takes a copy of its own.
+    CLibraryWindow* Open(int copy = 0)
     {
+        std::string path = sFile;
+        if (copy > 0) {
+            path = sDir + "/Bench" + std::to_string(copy) + ".tolvane2_all";
+            (void)std::system(("cp '" + sFile + "' '" + path + "'").c_str());
+        }
         auto* window = new CLibraryWindow;
         const tagWindowParam param{pFrame, nullptr, nullptr, nullptr, nullptr, nullptr};
-        if (!window->Create("Untitled", 0, 0, param, false) || !window->MacLoadFromFile(sFile)) {
+        if (!window->Create("Untitled", 0, 0, param, false) || !window->MacLoadFromFile(path)) {
             window->CHfcWindow::Destroy();
             return nullptr;
         }
@@ -136,9 +147,9 @@ tagShell& Shell()
 
 // The library in a new window; null, and the benchmark skipped, when it
 // did not open.
-CLibraryWindow* OpenOrSkip(benchmark::State& state)
+CLibraryWindow* OpenOrSkip(benchmark::State& state, int copy = 0)
 {
-    CLibraryWindow* window = Shell().Open();
+    CLibraryWindow* window = Shell().Open(copy);
     if (window == nullptr)
         state.SkipWithError("the library did not open");
     return window;
@@ -394,5 +405,68 @@ BENCHMARK(BM_FirstOpeningOfAPage)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+
+// ---- Memory: what each further library window costs, its pages made and
+// painted on the screen (offscreen, or the display QT_QPA_PLATFORM names),
+// after one window that took the bitmaps and the fonts for the run.
+
+// Resident bytes of the process (what the system keeps in memory for it,
+// shared memory of the display's image buffers included).
+double ResidentBytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib * 1024;
+}
+
+// Bytes the heap has handed out (small blocks and mapped ones).
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+CLibraryWindow* OpenAndPaint(benchmark::State& state, int copy)
+{
+    CLibraryWindow* window = OpenOrSkip(state, copy);
+    if (window == nullptr)
+        return nullptr;
+    PlatWaitForWindowShown(window->GetPlatWindow(), false, 5000);
+    TickAndPaint();
+    return window;
+}
+
+void BM_FurtherLibraryWindowMemory(benchmark::State& state)
+{
+    const int further = static_cast<int>(state.range(0));
+    tagShell& shell = Shell();
+    for (auto _ : state) {
+        std::vector<CLibraryWindow*> windows;
+        if (CLibraryWindow* first = OpenAndPaint(state, 0))
+            windows.push_back(first);
+        const double rss = ResidentBytes();
+        const double heap = HeapBytes();
+        for (int i = 0; i < further && !windows.empty(); ++i)
+            if (CLibraryWindow* window = OpenAndPaint(state, i + 1))
+                windows.push_back(window);
+        TickAndPaint();
+        const double opened = static_cast<double>(windows.size()) - 1;
+        if (opened > 0) {
+            state.counters["rss_per_window_MiB"] = (ResidentBytes() - rss) / opened / (1024.0 * 1024.0);
+            state.counters["heap_per_window_MiB"] = (HeapBytes() - heap) / opened / (1024.0 * 1024.0);
+        }
+        for (CLibraryWindow* window : windows)
+            shell.Close(window);
+        PlatProcessPendingEvents();
+    }
+}
+BENCHMARK(BM_FurtherLibraryWindowMemory)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

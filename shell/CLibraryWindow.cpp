@@ -191,6 +191,9 @@ void CLibraryWindow::CreatePageSelectLayer()
     if (m_bPagesCreated)
         return;
     m_pProgramListLayer = new CProgramListLayer;
+    // Each showing of the list refreshes it whole (OnActivate): hidden it
+    // keeps no picture, shown it draws straight into the window's image.
+    m_pProgramListLayer->SetRedrawnWhenShown(true);
     m_pProgramListLayer->Create(this);
     // Layers join the window when they are made; only the page shown stays.
     RemoveLayer(m_pProgramListLayer, false);
@@ -821,6 +824,10 @@ void CLibraryWindow::OnDestroy()
     g_sGlobal.pCurrentProgram = nullptr;
     // Editors still open would be left holding the library.
     CloseLibraryEditors(false);
+    // Hidden, the list leaves the window's image without its picture being
+    // kept: it is destroyed below.
+    if (m_pProgramListLayer != nullptr)
+        m_pProgramListLayer->Hide(false);
     RemoveAllLayers(false);
     m_pMainLayer = nullptr;
     DestroyGlobalSheets();

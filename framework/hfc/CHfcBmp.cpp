@@ -52,7 +52,8 @@ bool CHfcBmp::Create(int width, int height)
     Destroy();
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
         return false;
-    m_pPixels.reset(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4)));
+    m_pPixels = Store(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4)),
+                      FreePixels{});
     if (m_pPixels == nullptr)
         return false;
     m_iWidth = width;
@@ -97,6 +98,17 @@ std::string CHfcBmp::FindPNG(const char* name)
         return std::string();
     std::string path = HfcFindResource(resource);
     return path.size() > 1023 ? std::string() : path;
+}
+
+bool CHfcBmp::Borrow(uint32_t* pixels, int width, int height)
+{
+    Destroy();
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+        return false;
+    m_pPixels = Store(pixels, FreePixels{false});
+    m_iWidth = width;
+    m_iHeight = height;
+    return true;
 }
 
 void CHfcBmp::Swap(CHfcBmp& other)

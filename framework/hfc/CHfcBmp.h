@@ -8,6 +8,16 @@
 #include <memory>
 #include <string>
 
+// Frees a bitmap's own pixels; borrowed ones are left to their owner.
+struct HfcFreePixels {
+    bool bOwned = true;
+    void operator()(uint32_t* pixels) const
+    {
+        if (bOwned)
+            std::free(pixels);
+    }
+};
+
 class CHfcBmp {
 public:
     CHfcBmp();
@@ -32,6 +42,12 @@ public:
     static std::string FindPNG(const char* name);
     // Exchanges the two bitmaps' pixels, sizes and states.
     void Swap(CHfcBmp& other);
+    // Draws into width x height pixels that another owner keeps (rows of
+    // width words, one after another): a part of a larger image the width
+    // of this bitmap. Nothing is freed here; Destroy, Create and Borrow
+    // forget the pixels. False (the bitmap empty) for no pixels or a bad size.
+    bool Borrow(uint32_t* pixels, int width, int height);
+    bool IsBorrowed() const { return m_pPixels != nullptr && !m_pPixels.get_deleter().bOwned; }
 
     int GetWidth() const { return m_iWidth; }
     int GetHeight() const { return m_iHeight; }
@@ -65,11 +81,10 @@ private:
     int m_iHeight;
     int m_iLockCount;
     bool m_bPreMultiplied;
-    struct FreePixels {
-        void operator()(uint32_t* pixels) const { std::free(pixels); }
-    };
+    using FreePixels = HfcFreePixels;
+    using Store = std::unique_ptr<uint32_t[], FreePixels>;
     // From calloc: a large store comes as fresh zero pages from the system,
     // so a new bitmap costs no pass over its memory before it is drawn or
-    // decoded into (null while empty).
-    std::unique_ptr<uint32_t[], FreePixels> m_pPixels;
+    // decoded into (null while empty). Borrowed pixels are not freed.
+    Store m_pPixels;
 };

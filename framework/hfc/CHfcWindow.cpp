@@ -12,6 +12,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcWindowLayer.h"
+#include "framework/hfc/HfcPixelRun.h"
 #include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatEventLoop.h"
 
@@ -35,6 +36,19 @@ bool ContainsRect(const tagHfcRect& outer, const tagHfcRect& inner)
 bool Contains(const tagHfcRect& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool Intersects(const tagHfcRect& a, const tagHfcRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool IsOpaquePicture(CHfcBmp* bmp)
+{
+    for (int row = 0; row < bmp->GetHeight(); ++row)
+        if (!HfcIsOpaqueRun(bmp->Row(row), bmp->GetWidth()))
+            return false;
+    return true;
 }
 
 // Keeps the window's handler depth while one of its handlers runs.
@@ -143,6 +157,7 @@ void CHfcWindow::ResizeImage(int width, int height)
 {
     if (m_mImage.GetWidth() == width && m_mImage.GetHeight() == height)
         return;
+    GiveBackAllLayerPictures();
     if (width > 0 && height > 0 && m_mImage.Create(width, height)) {
         for (int row = 0; row < height; ++row)
             std::fill(m_mImage.Row(row), m_mImage.Row(row) + width, kWindowBackground);
@@ -209,6 +224,8 @@ void CHfcWindow::Update(tagHfcRect* rect)
     CHfcDrawContext ctx(&m_mImage, [w, area] {
         PlatInvalidateWindow(w, area.left, area.top, area.right - area.left, area.bottom - area.top);
     });
+    NoteWholeLayers(area);
+    ArrangeLayerPictures(area);
     // The image keeps what was painted before: start the area afresh, or
     // translucent layers would blend over themselves and a shrunk layer's
     // old pixels would stay.
@@ -228,8 +245,141 @@ void CHfcWindow::ClearToBackground(const tagHfcRect& rect)
     // Every byte of the white is 0xFF: the rows are set byte-wise, which is
     // the fastest fill there is (every update of the window starts with it).
     static_assert(kWindowBackground == 0xFFFFFFFFu, "the fill below sets bytes");
-    for (int row = top; row < bottom; ++row)
-        std::memset(m_mImage.Row(row) + left, 0xFF, static_cast<size_t>(right - left) * 4);
+    int row = top;
+    while (row < bottom) {
+        // The rows of a layer that keeps its picture here are its picture:
+        // the fill stops at the first of them and goes on below them.
+        int end = bottom;
+        int next = bottom;
+        for (const CHfcWindowLayer* layer : m_apLayers) {
+            const tagHfcRect& r = layer->GetRect();
+            if (layer->GetPictureHolder() != this || r.bottom <= row || r.top >= end)
+                continue;
+            end = std::max(r.top, row);
+            next = r.bottom;
+        }
+        for (; row < end; ++row)
+            std::memset(m_mImage.Row(row) + left, 0xFF, static_cast<size_t>(right - left) * 4);
+        row = next;
+    }
+}
+
+bool CHfcWindow::MayHoldLayerPicture(const CHfcWindowLayer* layer) const
+{
+    if (!layer->IsVisible() || layer->GetBackBuffer() == nullptr || m_mImage.IsEmpty())
+        return false;
+    const CHfcBmp* bmp = layer->GetBackBuffer()->GetBmp();
+    const tagHfcRect& r = layer->GetRect();
+    // The image's rows under the layer are its picture's rows, one after
+    // another: the layer spans the image's whole width.
+    if (bmp == nullptr || bmp->IsEmpty() || bmp->IsPreMultiplied() || r.left != 0 || r.top < 0 ||
+        r.right != m_mImage.GetWidth() || r.bottom > m_mImage.GetHeight() || bmp->GetWidth() != r.right ||
+        bmp->GetHeight() != r.bottom - r.top)
+        return false;
+    for (const CHfcWindowLayer* other : m_apLayers)
+        if (other != layer && other->IsVisible() && other->GetBackBuffer() != nullptr &&
+            Intersects(other->GetRect(), r))
+            return false;
+    return true;
+}
+
+void CHfcWindow::TakeLayerPicture(CHfcWindowLayer* layer)
+{
+    CHfcBmp* bmp = layer->GetBackBuffer()->GetBmp();
+    const int width = bmp->GetWidth();
+    const int height = bmp->GetHeight();
+    uint32_t* part = m_mImage.Row(layer->GetRect().top);
+    std::memcpy(part, bmp->Pixels(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (bmp->Borrow(part, width, height))
+        layer->NotePictureHolder(this);
+}
+
+bool CHfcWindow::TakeUndrawnLayerPicture(CHfcWindowLayer* layer)
+{
+    if (layer == nullptr || layer->GetPictureHolder() != nullptr || GetLayerIndex(layer) < 0 ||
+        !MayHoldLayerPicture(layer))
+        return false;
+    CHfcBmp* bmp = layer->GetBackBuffer()->GetBmp();
+    const int width = bmp->GetWidth();
+    const int height = bmp->GetHeight();
+    uint32_t* part = m_mImage.Row(layer->GetRect().top);
+    // What an undrawn layer composes to.
+    static_assert(kWindowBackground == 0xFFFFFFFFu, "the fill below sets bytes");
+    std::memset(part, 0xFF, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (!bmp->Borrow(part, width, height))
+        return false;
+    layer->NotePictureHolder(this);
+    return true;
+}
+
+void CHfcWindow::GiveBackLayerPicture(CHfcWindowLayer* layer, bool keep)
+{
+    if (layer == nullptr || layer->GetPictureHolder() != this)
+        return;
+    layer->NotePictureHolder(nullptr);
+    m_bArrangeLayers = true;
+    CHfcOffscreenContext* buffer = layer->GetBackBuffer();
+    CHfcBmp* bmp = buffer != nullptr ? buffer->GetBmp() : nullptr;
+    if (bmp == nullptr || !bmp->IsBorrowed())
+        return;
+    if (!keep) {
+        bmp->Destroy();
+        return;
+    }
+    const uint32_t* picture = bmp->Pixels();
+    const int width = bmp->GetWidth();
+    const int height = bmp->GetHeight();
+    if (bmp->Create(width, height))
+        std::memcpy(bmp->Pixels(), picture, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+}
+
+void CHfcWindow::GiveBackAllLayerPictures()
+{
+    for (CHfcWindowLayer* layer : m_apLayers)
+        GiveBackLayerPicture(layer, true);
+}
+
+void CHfcWindow::ArrangeLayerPictures(const tagHfcRect& area)
+{
+    const int left = std::max(area.left, 0);
+    const int top = std::max(area.top, 0);
+    const int right = std::min(area.right, m_mImage.GetWidth());
+    const int bottom = std::min(area.bottom, m_mImage.GetHeight());
+    // A back buffer remade behind the window's back no longer draws here.
+    for (CHfcWindowLayer* layer : m_apLayers)
+        if (layer->GetPictureHolder() == this &&
+            (layer->GetBackBuffer() == nullptr || !layer->GetBackBuffer()->GetBmp()->IsBorrowed() ||
+             layer->GetBackBuffer()->GetBmp()->Pixels() != m_mImage.Row(layer->GetRect().top))) {
+            layer->NotePictureHolder(nullptr);
+            m_bArrangeLayers = true;
+        }
+    const bool arrange = m_bArrangeLayers;
+    m_bArrangeLayers = false;
+    for (CHfcWindowLayer* layer : m_apLayers) {
+        if (layer->GetPictureHolder() != this)
+            continue;
+        if (arrange && !MayHoldLayerPicture(layer)) {
+            GiveBackLayerPicture(layer, true);
+            continue;
+        }
+        // Pixels that are not opaque compose over the background: the
+        // layer's picture is composed again from a store of its own.
+        const tagHfcRect& r = layer->GetRect();
+        for (int row = std::max(top, r.top); row < std::min(bottom, r.bottom) && left < right; ++row)
+            if (!HfcIsOpaqueRun(m_mImage.Row(row) + left, right - left)) {
+                GiveBackLayerPicture(layer, true);
+                break;
+            }
+    }
+    // Only a layer drawn or shown whole since the last composition moves its
+    // picture here: one that may, now and then, between changes of the
+    // layers around it, is not moved to and fro.
+    std::vector<CHfcWindowLayer*> marked;
+    marked.swap(m_apMarkedWhole);
+    for (CHfcWindowLayer* layer : marked)
+        if (GetLayerIndex(layer) >= 0 && layer->GetPictureHolder() == nullptr && MayHoldLayerPicture(layer) &&
+            IsOpaquePicture(layer->GetBackBuffer()->GetBmp()))
+            TakeLayerPicture(layer);
 }
 
 void CHfcWindow::ComposeAll()
@@ -242,10 +392,19 @@ void CHfcWindow::ComposeAll()
     Update(nullptr);
 }
 
+void CHfcWindow::NoteWholeLayers(const tagHfcRect& rect)
+{
+    for (CHfcWindowLayer* layer : m_apLayers)
+        if (layer->GetPictureHolder() != this && ContainsRect(rect, layer->GetRect()) &&
+            std::find(m_apMarkedWhole.begin(), m_apMarkedWhole.end(), layer) == m_apMarkedWhole.end())
+            m_apMarkedWhole.push_back(layer);
+}
+
 void CHfcWindow::AddUpdateRect(const tagHfcRect* rect)
 {
     if (rect == nullptr)
         return;
+    NoteWholeLayers(*rect);
     if (m_iUpdateMethod == 0) {
         if (m_sUpdateRect.right <= m_sUpdateRect.left) {
             m_sUpdateRect = *rect;
@@ -300,6 +459,7 @@ void CHfcWindow::FlushUpdateRect()
         bounds = IsEmptyRect(bounds) ? r
                                      : tagHfcRect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
                                                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+        ArrangeLayerPictures(r);
         ClearToBackground(r);
         OnUpdate(&ctx, &r);
     }
@@ -369,6 +529,9 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* ctx, tagHfcRect* rect)
     for (CHfcWindowLayer* layer : m_apLayers) {
         if (!layer->IsVisible() || layer->GetBackBuffer() == nullptr)
             continue;
+        // Already there.
+        if (layer->GetPictureHolder() == this && ctx->GetPort() == &m_mImage)
+            continue;
         const tagHfcRect& lr = layer->GetRect();
         ctx->CopyBmp(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
                      layer->GetBackBuffer()->GetPort(), rect->left - lr.left, rect->top - lr.top);
@@ -402,6 +565,7 @@ bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw)
     m_apLayers.push_back(layer);
     layer->SetParentWindow(this);
     layer->NoteListedIn(this);
+    m_bArrangeLayers = true;
     if (redraw)
         Update(nullptr);
     return true;
@@ -412,6 +576,8 @@ bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw)
     const int index = GetLayerIndex(layer);
     if (index < 0)
         return false;
+    GiveBackLayerPicture(layer, true);
+    m_apMarkedWhole.erase(std::remove(m_apMarkedWhole.begin(), m_apMarkedWhole.end(), layer), m_apMarkedWhole.end());
     layer->OnRemoveFromParent(this);
     layer->NoteListedIn(nullptr);
     const int now = GetLayerIndex(layer);
@@ -426,6 +592,8 @@ void CHfcWindow::RemoveAllLayers(bool redraw)
 {
     while (!m_apLayers.empty()) {
         CHfcWindowLayer* layer = m_apLayers.back();
+        GiveBackLayerPicture(layer, true);
+        m_apMarkedWhole.clear();
         layer->OnRemoveFromParent(this);
         layer->NoteListedIn(nullptr);
         const int index = GetLayerIndex(layer);
@@ -441,6 +609,8 @@ bool CHfcWindow::ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLay
     const int index = GetLayerIndex(oldLayer);
     if (index < 0 || newLayer == nullptr)
         return false;
+    GiveBackLayerPicture(oldLayer, true);
+    m_apMarkedWhole.erase(std::remove(m_apMarkedWhole.begin(), m_apMarkedWhole.end(), oldLayer), m_apMarkedWhole.end());
     oldLayer->OnRemoveFromParent(this);
     oldLayer->NoteListedIn(nullptr);
     const int now = GetLayerIndex(oldLayer);
@@ -449,6 +619,7 @@ bool CHfcWindow::ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLay
     m_apLayers[static_cast<size_t>(now)] = newLayer;
     newLayer->SetParentWindow(this);
     newLayer->NoteListedIn(this);
+    m_bArrangeLayers = true;
     if (redraw)
         Update(nullptr);
     return true;

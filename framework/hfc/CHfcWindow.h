@@ -3,6 +3,15 @@
 // own image. Platform events become virtual operations; input routing goes
 // to the mouse capture holder, the layers (top down) and the key singleton.
 //
+// A layer that is the only visible layer over its rectangle, spans the
+// image's full width and whose picture is opaque composes to exactly its
+// own picture: once it has been drawn or shown whole, such a layer keeps no
+// picture of its own, its back buffer is the part of the image under it,
+// and composing leaves that part alone. Once another layer shows over it,
+// it is hidden, moved, resized or taken out, or it draws pixels that are
+// not opaque, it gets its picture back in a store of its own before
+// anything else is composed there.
+//
 // Windows own themselves once created: Destroy disposes of the platform
 // window, whose dispose event runs OnDestroy and then OnPostDestroy, which
 // deletes the object later, from the event loop, and never while one of the
@@ -153,6 +162,17 @@ public:
     int GetLayerIndex(CHfcWindowLayer* layer) const;
     CHfcWindowLayer* GetLayerByIndex(int index) const;
     int GetLayerCount() const { return static_cast<int>(m_apLayers.size()); }
+    // A layer's place, size or visibility changed: the next composition
+    // looks again at which layers keep their picture in the image.
+    void NoteLayersChanged() { m_bArrangeLayers = true; }
+    // The layer's picture moves out of the image into a store of its own
+    // (with `keep`, a copy of it; else cleared). Nothing for a layer whose
+    // picture is not in this window's image.
+    void GiveBackLayerPicture(CHfcWindowLayer* layer, bool keep);
+    // A layer just shown that is drawn whole now: where it may keep its
+    // picture in the image, that part starts as the background and the
+    // layer draws there (true); else false.
+    bool TakeUndrawnLayerPicture(CHfcWindowLayer* layer);
 
     void DrawLayers(bool now);
     void DrawLayers(tagHfcRect* rect, bool now);
@@ -197,8 +217,18 @@ protected:
     void InstallMenuBar(CHfcMenuBar* bar);
     void ResizeImage(int width, int height);
     void ComposeAll();
-    // Fills the part of rect inside the image with the window's background.
+    // Fills the part of rect inside the image with the window's background,
+    // except where a layer keeps its picture.
     void ClearToBackground(const tagHfcRect& rect);
+    // Before the area is composed: the layers that may no longer keep their
+    // picture in the image get it back, and those drawn or shown whole
+    // since the last composition that now may move it there.
+    void ArrangeLayerPictures(const tagHfcRect& area);
+    // Notes the layers lying wholly inside the rectangle marked or painted.
+    void NoteWholeLayers(const tagHfcRect& rect);
+    bool MayHoldLayerPicture(const CHfcWindowLayer* layer) const;
+    void TakeLayerPicture(CHfcWindowLayer* layer);
+    void GiveBackAllLayerPictures();
 
     CHfcAppBase* m_pApp;
     CHfcMdiFrameWindow* m_pFrame;
@@ -222,4 +252,8 @@ private:
     int m_iHandlerDepth;
     bool m_bDeleteScheduled;
     bool m_bDeleteWhenUnwound;
+    bool m_bArrangeLayers = true;
+    // Layers whose whole rectangle was marked or painted since the last
+    // composition (which may move their pictures into the image).
+    std::vector<CHfcWindowLayer*> m_apMarkedWhole;
 };

@@ -1,6 +1,8 @@
 #include "framework/hfc/CHfcWindowLayer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "framework/hfc/CHfcControl.h"
 #include "framework/hfc/CHfcKey.h"
@@ -14,6 +16,67 @@ namespace {
 bool Contains(const tagHfcRect& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The one picture that every hidden layer redrawn when shown draws into:
+// nobody sees it, and such a layer draws itself whole when shown again.
+// As large as the largest of them; made with the first one and kept (its
+// pages cost memory only where a hidden layer drew). Main thread only.
+struct tagScratch {
+    struct Free {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+    std::unique_ptr<uint32_t[], Free> pStore;
+    size_t uCapacity = 0;
+    std::vector<CHfcBmp*> apUsers;
+};
+
+tagScratch& Scratch()
+{
+    // Never destroyed: a layer may leave it while the process ends.
+    static tagScratch* scratch = new tagScratch;
+    return *scratch;
+}
+
+// The bitmap draws into the scratch at its size; false (the bitmap empty)
+// when there is no room for it.
+bool EnterScratch(CHfcBmp* bmp, int width, int height)
+{
+    tagScratch& scratch = Scratch();
+    if (width <= 0 || height <= 0) {
+        bmp->Destroy();
+        return false;
+    }
+    const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (need > scratch.uCapacity) {
+        std::unique_ptr<uint32_t[], tagScratch::Free> larger(static_cast<uint32_t*>(std::calloc(need, 4)));
+        if (larger == nullptr) {
+            bmp->Destroy();
+            return false;
+        }
+        for (CHfcBmp* user : scratch.apUsers)
+            if (user->IsBorrowed() && user->Pixels() == scratch.pStore.get())
+                user->Borrow(larger.get(), user->GetWidth(), user->GetHeight());
+        scratch.pStore = std::move(larger);
+        scratch.uCapacity = need;
+    }
+    if (!bmp->Borrow(scratch.pStore.get(), width, height))
+        return false;
+    scratch.apUsers.push_back(bmp);
+    return true;
+}
+
+// The bitmap no longer draws into the scratch (it is left empty when it
+// did).
+void LeaveScratch(CHfcBmp* bmp)
+{
+    tagScratch& scratch = Scratch();
+    auto it = std::find(scratch.apUsers.begin(), scratch.apUsers.end(), bmp);
+    if (it == scratch.apUsers.end())
+        return;
+    scratch.apUsers.erase(it);
+    if (bmp->IsBorrowed() && bmp->Pixels() == scratch.pStore.get())
+        bmp->Destroy();
 }
 }  // namespace
 
@@ -33,15 +96,67 @@ CHfcWindowLayer::~CHfcWindowLayer()
         CHfcWindowLayer::Destroy();
     if (m_pListedIn != nullptr && m_pListedIn->GetLayerIndex(this) >= 0)
         m_pListedIn->RemoveLayer(this, false);
+    ForgetPicture();
     delete m_pBackBuffer;
     m_pBackBuffer = nullptr;
+}
+
+void CHfcWindowLayer::NoteChanged()
+{
+    if (m_pListedIn != nullptr)
+        m_pListedIn->NoteLayersChanged();
+    if (m_pParent != nullptr && m_pParent != m_pListedIn)
+        m_pParent->NoteLayersChanged();
+}
+
+void CHfcWindowLayer::ForgetPicture()
+{
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, false);
+    if (m_bInScratch && m_pBackBuffer != nullptr)
+        LeaveScratch(m_pBackBuffer->GetBmp());
+    m_bInScratch = false;
+}
+
+void CHfcWindowLayer::PutPictureOutOfSight()
+{
+    if (!m_bRedrawnWhenShown || m_bInScratch || m_pBackBuffer == nullptr || m_pBackBuffer->GetBmp() == nullptr)
+        return;
+    CHfcBmp* bmp = m_pBackBuffer->GetBmp();
+    const int width = bmp->GetWidth();
+    const int height = bmp->GetHeight();
+    ForgetPicture();
+    m_bInScratch = EnterScratch(bmp, width, height);
+}
+
+void CHfcWindowLayer::BringPictureIntoSight()
+{
+    if (!m_bInScratch)
+        return;
+    CHfcBmp* bmp = m_pBackBuffer->GetBmp();
+    const int width = bmp->GetWidth();
+    const int height = bmp->GetHeight();
+    // Drawn whole from now on: straight into the window's image where the
+    // layer may keep its picture there, else into a new store.
+    const bool inImage = m_pListedIn != nullptr && m_pListedIn->TakeUndrawnLayerPicture(this);
+    LeaveScratch(bmp);
+    m_bInScratch = false;
+    if (!inImage)
+        bmp->Create(width, height);
 }
 
 bool CHfcWindowLayer::Create(int x, int y, int width, int height, CHfcWindow* window)
 {
     CHfcUiLock lock;
+    ForgetPicture();
     delete m_pBackBuffer;
-    m_pBackBuffer = new CHfcOffscreenContext(width, height);
+    if (m_bRedrawnWhenShown && !m_bVisible) {
+        // Hidden at first: no store of its own is made.
+        m_pBackBuffer = new CHfcOffscreenContext(0, 0);
+        m_bInScratch = EnterScratch(m_pBackBuffer->GetBmp(), width, height);
+    } else {
+        m_pBackBuffer = new CHfcOffscreenContext(width, height);
+    }
     m_sRect = tagHfcRect{x, y, x + width, y + height};
     m_pParent = window;
     m_bCreated = true;
@@ -72,6 +187,7 @@ bool CHfcWindowLayer::Destroy()
         return false;
     Hide(false);
     RemoveAllControls();
+    ForgetPicture();
     delete m_pBackBuffer;
     m_pBackBuffer = nullptr;
     m_pParent = nullptr;
@@ -87,7 +203,17 @@ bool CHfcWindowLayer::Resize(int width, int height, bool redraw)
         return false;
     const int oldW = GetWidth(), oldH = GetHeight();
     OnSizeChanging(&width, &height);
-    if (!m_pBackBuffer->Resize(width, height))
+    // A size that cannot be made leaves the picture as it was.
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, true);
+    NoteChanged();
+    bool sized = false;
+    if (m_bInScratch && width > 0 && height > 0) {
+        ForgetPicture();
+        sized = m_bInScratch = EnterScratch(m_pBackBuffer->GetBmp(), width, height);
+    }
+    // Without room in the scratch, a store of its own.
+    if (!sized && !m_pBackBuffer->Resize(width, height))
         return false;
     m_sRect.right = m_sRect.left + width;
     m_sRect.bottom = m_sRect.top + height;
@@ -108,6 +234,9 @@ void CHfcWindowLayer::Move(int x, int y, bool now)
         return;
     const tagHfcRect old = m_sRect;
     OnMoving(&x, &y);
+    if (m_pPictureHolder != nullptr)
+        m_pPictureHolder->GiveBackLayerPicture(this, true);
+    NoteChanged();
     m_sRect = tagHfcRect{x, y, x + GetWidth(), y + GetHeight()};
     OnMoved(x, y);
     if (m_pParent != nullptr && m_bVisible) {
@@ -123,6 +252,8 @@ bool CHfcWindowLayer::Show(bool now)
     if (!m_bCreated)
         return false;
     m_bVisible = true;
+    BringPictureIntoSight();
+    NoteChanged();
     if (m_pParent != nullptr) {
         tagHfcRect r = m_sRect;
         m_pParent->DrawLayers(&r, now);
@@ -136,6 +267,11 @@ bool CHfcWindowLayer::Hide(bool now)
     if (!m_bCreated)
         return false;
     m_bVisible = false;
+    // Composing there no longer leaves the layer's picture alone.
+    if (m_pPictureHolder != nullptr && !m_bRedrawnWhenShown)
+        m_pPictureHolder->GiveBackLayerPicture(this, true);
+    PutPictureOutOfSight();
+    NoteChanged();
     if (m_pParent != nullptr) {
         tagHfcRect r = m_sRect;
         m_pParent->DrawLayers(&r, now);

@@ -112,6 +112,18 @@ public:
     const std::vector<CHfcControl*>& GetControls() const { return m_apControls; }
     // The window whose layer list holds this layer (kept by the window).
     void NoteListedIn(CHfcWindow* window) { m_pListedIn = window; }
+    // The window whose image holds this layer's picture (its back buffer is
+    // the part of the image under the layer), or null; kept by the window.
+    CHfcWindow* GetPictureHolder() const { return m_pPictureHolder; }
+    void NotePictureHolder(CHfcWindow* window) { m_pPictureHolder = window; }
+    // The layer is drawn whole each time it is shown (its owner has it
+    // drawn right after Show, before anything is composed): hidden, its
+    // picture is not kept, and its back buffer is a scratch picture shared
+    // by all such hidden layers; shown, it draws straight into its
+    // window's image where it may, from the first drawing on. Set before
+    // Create.
+    void SetRedrawnWhenShown(bool redrawn) { m_bRedrawnWhenShown = redrawn; }
+    bool IsRedrawnWhenShown() const { return m_bRedrawnWhenShown; }
 
 protected:
     bool m_bCreated;
@@ -124,6 +136,16 @@ protected:
 
 private:
     CHfcWindow* m_pListedIn = nullptr;
+    CHfcWindow* m_pPictureHolder = nullptr;
+    bool m_bRedrawnWhenShown = false;
+    bool m_bInScratch = false;
+    // The window hears of a change of place, size or visibility.
+    void NoteChanged();
+    // The back buffer leaves the window's image and the scratch (empty).
+    void ForgetPicture();
+    // Hidden (redrawn when shown): into the scratch; shown: out of it.
+    void PutPictureOutOfSight();
+    void BringPictureIntoSight();
     bool HoldsCapture();
     template <typename ControlCall, typename OwnCall>
     bool RoutePress(int x, int y, ControlCall controlCall, OwnCall ownCall);

@@ -1,6 +1,7 @@
 #include "platform/qt/PlatWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -60,8 +61,7 @@ struct PlatWindow {
     qint64 lastPressTime = 0;
     QPoint lastPressPos;
     int wheelRemainder = 0;
-    // Last frame painted and the area of the last paint, for tests.
-    QImage shown;
+    // The area of the last paint, for tests.
     QRect lastPaint;
 };
 
@@ -182,18 +182,8 @@ protected:
         const QPoint origin = ContentOrigin();
         const QRect target = event->rect().intersected(QRect(origin, image.size()));
         m_owner->lastPaint = target.translated(-origin);
-        if (!target.isEmpty()) {
-            const QRect source = target.translated(-origin);
-            p.drawImage(target, image, source);
-            // The copy the tests read back costs a second pass: only for them.
-            if (!Headless())
-                return;
-            if (m_owner->shown.size() != image.size())
-                m_owner->shown = QImage(image.size(), QImage::Format_ARGB32);
-            QPainter record(&m_owner->shown);
-            record.setCompositionMode(QPainter::CompositionMode_Source);
-            record.drawImage(source, image, source);
-        }
+        if (!target.isEmpty())
+            p.drawImage(target, image, target.translated(-origin));
     }
 
     void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
@@ -1051,7 +1041,17 @@ bool PlatGetLastPaintedRect(PlatWindow* w, int32_t* x, int32_t* y, int32_t* widt
 
 uint32_t PlatGetShownPixel(PlatWindow* w, int32_t x, int32_t y)
 {
-    if (w == nullptr || w->shown.isNull() || !w->shown.rect().contains(x, y))
+    if (w == nullptr || w->disposed || !w->widget->isVisible() || x < 0 || y < 0 || x >= w->imageWidth ||
+        y >= w->imageHeight)
         return 0;
-    return w->shown.pixel(x, y);
+    // What paint drew stays in Qt's own buffer of the window: on the
+    // offscreen platform an image, read here, so that no second copy of
+    // every window's picture is kept for the tests.
+    QBackingStore* store = w->widget->backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return 0;
+    const auto* shown = static_cast<const QImage*>(device);
+    const QPoint at = QPoint(x, y) + w->widget->ContentOrigin();
+    return shown->rect().contains(at) ? shown->pixel(at) : 0;
 }

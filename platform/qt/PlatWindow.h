@@ -207,8 +207,8 @@ bool PlatSimulateKeyEquivalent(PlatWindow* window, const char* sequence);
 bool PlatSimulateMenuItem(PlatWindow* window, uint32_t command);
 // The content area the last paint event drew (false before any paint).
 bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
-// The pixel shown at a content point, read back from what paint drew (kept
-// only on the offscreen platform of the tests).
+// The pixel shown at a content point, read back from what paint drew into
+// Qt's buffer of the window (0 where nothing can be read).
 uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);
 // Runs the loop until the window is on the screen (mapped and exposed) and,
 // with `active`, is the active window holding the keyboard focus; false when
