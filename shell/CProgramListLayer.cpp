@@ -848,10 +848,17 @@ void CProgramListLayer::Refresh()
     UpdateNameDisplay();
     // The controls stood on the part of the background just restored: they
     // are drawn again at once, so the window never shows the page without
-    // them; the tick after a refresh draws them once more (m_bRefreshed).
+    // them. A window not shown yet is composed whole when it is shown: the
+    // page is only marked for it, or the window would be composed twice.
     SetControlsDirty(true);
     CopyToWindow(false);
-    UpdateAllControls(false, false);
+    CBaseWindow* window = GetBaseWindow();
+    if (window != nullptr && !window->IsShown()) {
+        for (CHfcControl* control : std::vector<CHfcControl*>(GetControls()))
+            control->Update(false, false);
+    } else {
+        UpdateAllControls(false, false);
+    }
     m_bRefreshed = true;
 }
 
@@ -1335,14 +1342,10 @@ void CProgramListLayer::OnTimer()
         m_pNameDisplay->OnIdle(CMMTimer::kTickMs);
     if (m_bDragOver)
         TickDragOver();
-    if (m_bRefreshed) {
-        m_bRefreshed = false;
-        SetControlsDirty(true);
-        UpdateAllControls(false, false);
-        CopyToWindow(false);
-        flushUpdateRect();
-        return;
-    }
+    // A refresh drew its controls at once: drawn again they would look the
+    // same, so the tick after it draws, as every tick, what changed since
+    // (and paints what a refresh before the showing left marked).
+    m_bRefreshed = false;
     UpdateAllControls(false, false);
 }
 

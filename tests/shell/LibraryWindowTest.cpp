@@ -34,6 +34,7 @@
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/CResourceManager.h"
+#include "shell/LibraryWindowLayout.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
@@ -143,6 +144,44 @@ TEST_F(LibraryWindowTest, CreationGivesTheWindowItsIdTitleLibraryAndPages)
     EXPECT_LT(second->GetLayerIndex(second->GetGlobalEditLayer()), 0);
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
     EXPECT_EQ(m_pFrame->GetLibraryWindow(1), second);
+}
+
+// A new window's pages are drawn before it is shown and composed once, whole,
+// by its showing; its first tick draws the tabs' strip, and the program
+// list, drawn already, adds nothing to the window.
+TEST_F(LibraryWindowTest, ANewWindowIsComposedOnceAndItsFirstTickLeavesTheListAsItWas)
+{
+    auto* w = new CPaintCounting<CLibraryWindow>;
+    ASSERT_TRUE(w->Create("Untitled", 0, 0, Param(), false));
+    w->CreateNewBankList();
+    EXPECT_TRUE(w->asUpdates.empty());
+    w->Show();
+    ASSERT_EQ(w->asUpdates.size(), 1u);
+    const tagHfcRect whole = w->asUpdates[0];
+    EXPECT_EQ(whole.left, 0);
+    EXPECT_EQ(whole.top, 0);
+    EXPECT_EQ(whole.right, 982);
+    EXPECT_EQ(whole.bottom, 667);
+    w->Activate();
+    Deliver();
+    CHfcBmp shown;
+    ASSERT_TRUE(shown.Create(982, 667));
+    for (int y = 0; y < 667; ++y)
+        for (int x = 0; x < 982; ++x)
+            shown.SetPixel(x, y, w->GetImage()->GetPixel(x, y));
+    w->asUpdates.clear();
+    Tick();
+    Deliver();
+    EXPECT_FALSE(w->asUpdates.empty());
+    for (const tagHfcRect& r : w->asUpdates)
+        EXPECT_LE(r.bottom, kProgramListY) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    int changed = 0;
+    for (int y = kProgramListY; y < 667; ++y)
+        for (int x = 0; x < 982; ++x)
+            changed += w->GetImage()->GetPixel(x, y) != shown.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+    w->Destroy();
+    Deliver();
 }
 
 // A new library window reads only what its first page draws: the program
