@@ -339,7 +339,7 @@ bool CAppMain::Initialize()
         tagHfcXmlElement nib;
         if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
             throw unreadable.c_str();
-        LoadMenuBar();
+        LoadMenuBar(&nib);
 
         g_sGlobal.pMenu = new CCustomMenu;
         g_sGlobal.pMenu->Create(g_sGlobal.apMenuBar[1] != nullptr ? g_sGlobal.apMenuBar[1]->GetMenuHandle() : nullptr);
@@ -385,13 +385,16 @@ bool CAppMain::Initialize()
     return false;
 }
 
-void CAppMain::LoadMenuBar()
+void CAppMain::LoadMenuBar(const tagHfcXmlElement* nib)
 {
     bool failed = false;
     for (int32_t i = 0; i < kNumMenuBars; ++i) {
         auto* bar = new CHfcMenuBar;
         g_sGlobal.apMenuBar[i] = bar;
-        if (!bar->LoadFromNib("main", m_pMenuBarName[i]))
+        // The file read and checked once serves both bars.
+        const bool loaded = nib != nullptr ? bar->LoadFromDocument(*nib, m_pMenuBarName[i])
+                                           : bar->LoadFromNib(kHfcMenuResourceNib, m_pMenuBarName[i]);
+        if (!loaded)
             failed = true;
     }
     if (failed)

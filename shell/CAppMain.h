@@ -49,6 +49,7 @@ class CLogEcho;
 class CMMTimer;
 class CMidiManager;
 class CPslMessageDispatchEngine;
+struct tagHfcXmlElement;
 
 class CAppMain : public CHfcApp, public CAppSettings, public CPslMessageDispatchListener {
 public:
@@ -96,7 +97,9 @@ public:
     // colour scheme of the settings (read, never written by such a start).
     void PrepareEarlyAlert() override;
 
-    void LoadMenuBar();
+    // The two menu bars of the interface file "main", taken from its
+    // document when the caller has read it already.
+    void LoadMenuBar(const tagHfcXmlElement* nib = nullptr);
     void UnloadMenuBar();
 
     // Opened when not open (placed from the saved settings), then shown and
