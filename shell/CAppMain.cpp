@@ -45,6 +45,7 @@
 #include "platform/core/PlatDesktop.h"
 #include "platform/core/PlatFile.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatFonts.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
 #include "shell/CAppMidiHost.h"
@@ -211,6 +212,9 @@ bool CAppMain::InitInstance()
     InstallAppGlobalServiceHooks();
     s_bStartBoxUnanswered = false;
     const bool base = CHfcApp::InitInstance();
+    // The fonts load on a worker while the services are made: the first
+    // window's menu bar is the first text measured.
+    PlatLoadFontsAhead();
 
     juce::initialiseJuce_GUI();
     m_bJuceInitialised = true;
