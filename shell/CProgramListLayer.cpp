@@ -25,6 +25,7 @@
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcPopupMenu.h"
+#include "framework/hfc/HfcBmpTextRun.h"
 #include "framework/hfc/HfcPixelRun.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CPopupMenu.h"
@@ -89,11 +90,12 @@ int CharHeight(const CHfcBmp* font)
     return font != nullptr ? font->GetHeight() / 128 : 0;
 }
 
+// A page's texts hold thousands of glyphs: each text is one copy.
 void Text(CHfcOffscreenContext* ctx, int x, int y, const char* text, CHfcBmp* font)
 {
     if (font == nullptr || text == nullptr)
         return;
-    ctx->DrawBmpText(x, y, text, static_cast<int>(std::strlen(text)), font, font->GetWidth(), CharHeight(font));
+    HfcDrawBmpTextRun(ctx, x, y, text, static_cast<int>(std::strlen(text)), font, font->GetWidth(), CharHeight(font));
 }
 
 // Plain fills of one colour, composited with the colour's alpha. A cell
