@@ -26,7 +26,6 @@
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcPopupMenu.h"
 #include "framework/hfc/HfcBmpTextRun.h"
-#include "framework/hfc/HfcPixelRun.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CPopupMenu.h"
 #include "framework/services/CTNWResource.h"
@@ -244,9 +243,6 @@ bool CProgramListLayer::OnCreate()
     if (GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
         if (CHfcBmp* background = GetBitmap(GetPageBackgroundName("ProgramList", scheme, "Fav").c_str()))
             m_pBackground = background;
-    m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
-    for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)
-        m_bOpaqueBackground = HfcIsOpaqueRun(m_pBackground->Row(row), m_pBackground->GetWidth());
     m_pLcdFont = GetBitmap(kListBitmapName[kBmpLcdFont]);
     m_pLcdFontWhite = smallFont;
     m_uFrameColour = kProgramListFrameColour;
@@ -625,19 +621,10 @@ void CProgramListLayer::RestoreBackground(int x, int y, int width, int height)
         ctx->ClearRect(x, y, width, height);
         return;
     }
-    CHfcBmp* target = ctx->GetBmp();
-    if (!m_bOpaqueBackground || target == nullptr) {
-        ctx->CopyBmp(x, y, width, height, m_pBackground, x, y);
-        return;
-    }
-    // An opaque background replaces what is under it: its rows are copied.
-    // A whole page is restored at every refresh, so this is the list's
-    // largest piece of drawing.
-    const int left = std::max(x, 0);
-    const int right = std::min({x + width, target->GetWidth(), m_pBackground->GetWidth()});
-    const int bottom = std::min({y + height, target->GetHeight(), m_pBackground->GetHeight()});
-    for (int row = std::max(y, 0); row < bottom && left < right; ++row)
-        std::copy(m_pBackground->Row(row) + left, m_pBackground->Row(row) + right, target->Row(row) + left);
+    // The copy takes the opaque rows of the background (all of the
+    // editor's) whole, each row tested as it is copied: no pass over the
+    // whole picture beforehand, which a new window paid for at its start.
+    ctx->CopyBmp(x, y, width, height, m_pBackground, x, y);
 }
 
 void CProgramListLayer::DrawCell(CHfcOffscreenContext* ctx, int x, int y, int index, uint32_t flags, bool copy)

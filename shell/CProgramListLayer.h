@@ -454,6 +454,4 @@ protected:
 
 private:
     CHfcBmp* m_pLcdFontWhite = nullptr;
-    // Every pixel of the background is opaque: restoring it is a copy.
-    bool m_bOpaqueBackground = false;
 };
