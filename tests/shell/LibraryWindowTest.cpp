@@ -1219,6 +1219,40 @@ TEST_F(LibraryWindowMidiTest, TheCloseBoxWaitsForTheStartupReceive)
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 0);
 }
 
+// The events before a start-up receive are pumped so that the window is
+// drawn before the long receive begins; with MIDI off there is no receive,
+// and the start-up ends before the events after it are handled.
+TEST_F(LibraryWindowMidiTest, WithoutMidiTheStartupEndsBeforeTheEventsAfterIt)
+{
+    struct CProbe : CPslMessageDispatchListener {
+        int iDoneWhenHandled = -1;
+        void OnPslMessageReceived(int32_t, int32_t, int32_t, int32_t, void*) override
+        {
+            iDoneWhenHandled = s_iStartupDone;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool midi;
+        int doneWhenHandled;
+    };
+    const Case cases[] = {{"with MIDI", true, 0}, {"without MIDI", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_sGlobal.pMidiManager = c.midi ? m_pRig->manager.get() : nullptr;
+        s_iStartupDone = 0;
+        CProbe probe;
+        CLibraryWindow* w = OpenNew();
+        w->ReceiveOnStartup();
+        g_sGlobal.pDispatchEngine->SendMessage(&probe, 1, 0, 0, 0, nullptr, true);
+        Deliver();
+        EXPECT_EQ(s_iStartupDone, 1);
+        EXPECT_EQ(probe.iDoneWhenHandled, c.doneWhenHandled);
+        w->CHfcWindow::Destroy();
+        Deliver();
+    }
+}
+
 TEST_F(LibraryWindowMidiTest, WritingAllDataAsksAndPutsTheLibraryOnTheInstrument)
 {
     CLibraryWindow* w = OpenNew();
