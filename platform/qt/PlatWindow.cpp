@@ -181,9 +181,11 @@ protected:
                            m_owner->imageRowBytes, QImage::Format_ARGB32);
         const QPoint origin = ContentOrigin();
         const QRect target = event->rect().intersected(QRect(origin, image.size()));
-        m_owner->lastPaint = target.translated(-origin);
         if (!target.isEmpty()) {
             const QRect source = target.translated(-origin);
+            // A paint of the menu bar's band alone (the bar changed) draws
+            // none of the content: the content stays painted.
+            m_owner->lastPaint = source;
             p.drawImage(target, image, source);
             // The copy the tests read back costs a second pass: only for them.
             if (!Headless())

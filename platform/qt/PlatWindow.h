@@ -205,7 +205,8 @@ bool PlatSimulateKeyEquivalent(PlatWindow* window, const char* sequence);
 // click on it would: nothing happens for a disabled item. False when the
 // window shows no such item or it is disabled.
 bool PlatSimulateMenuItem(PlatWindow* window, uint32_t command);
-// The content area the last paint event drew (false before any paint).
+// The content area the last paint event that drew content drew (false
+// before any; a paint of the menu bar's band alone changes nothing).
 bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // The pixel shown at a content point, read back from what paint drew (kept
 // only on the offscreen platform of the tests).
