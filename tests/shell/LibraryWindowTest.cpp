@@ -184,6 +184,49 @@ TEST_F(LibraryWindowTest, ANewWindowIsComposedOnceAndItsFirstTickLeavesTheListAs
     Deliver();
 }
 
+// Drawn once, a new window is drawn right: after its showing, activation and
+// first tick the screen shows its composed image, and that image is the one
+// a shown window gets when its list is refreshed and it is composed anew.
+TEST_F(LibraryWindowTest, ANewWindowShowsWhatItsPagesDrawnAnewShow)
+{
+    auto* w = new CLibraryWindow;
+    ASSERT_TRUE(w->Create("Untitled", 0, 0, Param(), false));
+    w->CreateNewBankList();
+    w->Show();
+    w->Activate();
+    Deliver();
+    Tick();
+    Deliver();
+    const CHfcBmp* image = w->GetImage();
+    ASSERT_EQ(image->GetWidth(), 982);
+    ASSERT_EQ(image->GetHeight(), 667);
+    std::vector<uint32_t> first;
+    int offScreen = 0;
+    int unpainted = 0;
+    for (int y = 0; y < 667; ++y) {
+        for (int x = 0; x < 982; ++x) {
+            first.push_back(image->GetPixel(x, y));
+            offScreen += PlatGetShownPixel(w->GetPlatWindow(), x, y) != first.back() ? 1 : 0;
+            unpainted += y >= kProgramListY && first.back() == 0xFFFFFFFFu ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(offScreen, 0);
+    // The list covers its part of the window: none of the window's white
+    // background is left there.
+    EXPECT_EQ(unpainted, 0);
+
+    w->GetProgramListLayer()->Refresh();
+    w->Update(nullptr);
+    Deliver();
+    int changed = 0;
+    for (int y = 0; y < 667; ++y)
+        for (int x = 0; x < 982; ++x)
+            changed += image->GetPixel(x, y) != first[static_cast<size_t>(y) * 982 + x] ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+    w->Destroy();
+    Deliver();
+}
+
 // A new library window reads only what its first page draws: the program
 // list's and the tabs' bitmaps in the colour scheme in use, the ones the
 // editor reads ahead for it. The global page's background comes with the
