@@ -63,6 +63,7 @@ struct PlatWindow {
     // Last frame painted and the area of the last paint, for tests.
     QImage shown;
     QRect lastPaint;
+    int32_t contentPaints = 0;
 };
 
 namespace {
@@ -186,6 +187,7 @@ protected:
             // A paint of the menu bar's band alone (the bar changed) draws
             // none of the content: the content stays painted.
             m_owner->lastPaint = source;
+            ++m_owner->contentPaints;
             p.drawImage(target, image, source);
             // The copy the tests read back costs a second pass: only for them.
             if (!Headless())
@@ -725,6 +727,11 @@ bool PlatShowWindow(PlatWindow* w)
     w->applyingBounds = true;
     w->widget->show();
     w->applyingBounds = false;
+    // Each widget shown posts a repaint of itself for later. A window shown
+    // from inside an event (a new library window is) is exposed, and painted
+    // whole, before they come, and they painted it whole a second time:
+    // they are marked now, and the exposure paints them with the rest.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     if (std::find(s_order.begin(), s_order.end(), w) == s_order.end())
         s_order.push_back(w);
     return true;
@@ -1049,6 +1056,11 @@ bool PlatGetLastPaintedRect(PlatWindow* w, int32_t* x, int32_t* y, int32_t* widt
     *width = w->lastPaint.width();
     *height = w->lastPaint.height();
     return true;
+}
+
+int32_t PlatGetContentPaintCount(PlatWindow* w)
+{
+    return w != nullptr ? w->contentPaints : 0;
 }
 
 uint32_t PlatGetShownPixel(PlatWindow* w, int32_t x, int32_t y)

@@ -208,6 +208,8 @@ bool PlatSimulateMenuItem(PlatWindow* window, uint32_t command);
 // The content area the last paint event that drew content drew (false
 // before any; a paint of the menu bar's band alone changes nothing).
 bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+// How many paint events drew content so far.
+int32_t PlatGetContentPaintCount(PlatWindow* window);
 // The pixel shown at a content point, read back from what paint drew (kept
 // only on the offscreen platform of the tests).
 uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);

@@ -3,7 +3,9 @@
 // the last paint of the content drew, so that "painted" stays true.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/PlatEventLoop.h"
@@ -58,6 +60,45 @@ TEST(LastPaint, APaintOfTheMenuBarAloneKeepsTheContentPainted)
     EXPECT_EQ(y, 20);
     EXPECT_EQ(w, 30);
     EXPECT_EQ(h, 40);
+
+    PlatDisposeWindow(window);
+    PlatDisposeMenuBar(bar);
+    PlatProcessPendingEvents();
+}
+
+// Each widget shown posts a repaint of itself. A window shown from inside
+// an event, as a new library window is, is exposed before those come: the
+// exposure's paint is the only one.
+TEST(LastPaint, AWindowShownFromInsideAnEventIsPaintedOnce)
+{
+    ASSERT_TRUE(PlatEventLoopInitialise(0, nullptr, "tl2test"));
+    constexpr int32_t kWidth = 120;
+    constexpr int32_t kHeight = 80;
+    CQuietClient client;
+    PlatWindow* window = PlatCreateWindow(&client, 0, 0, kWidth, kHeight, 0x1);
+    ASSERT_NE(window, nullptr);
+    PlatMenuBarRef bar = PlatCreateMenuBar("Paint");
+    PlatMenuRef file = PlatCreateMenu("File");
+    ASSERT_TRUE(PlatMenuInsertItem(file, 0, "Open", 0x6F70656E, 0));
+    ASSERT_TRUE(PlatMenuBarAppendMenu(bar, file));
+    PlatSetWindowMenuBar(window, PlatCreateMenuBarWidget(bar));
+    std::vector<uint32_t> image(static_cast<size_t>(kWidth) * kHeight, 0xFF336699u);
+    PlatSetWindowImage(window, image.data(), kWidth, kHeight, kWidth * 4);
+    bool shown = false;
+    ASSERT_TRUE(PlatPostToMainThread([window, &shown] { shown = PlatShowWindow(window); }));
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    for (int i = 0; i < 200 && !PlatGetLastPaintedRect(window, &x, &y, &w, &h); ++i) {
+        PlatProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(PlatGetLastPaintedRect(window, &x, &y, &w, &h));
+    for (int i = 0; i < 20; ++i) {
+        PlatProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(PlatGetContentPaintCount(window), 1);
+    EXPECT_EQ(PlatGetShownPixel(window, 5, 5), 0xFF336699u);
 
     PlatDisposeWindow(window);
     PlatDisposeMenuBar(bar);
