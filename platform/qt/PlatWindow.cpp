@@ -34,6 +34,7 @@
 namespace {
 class WindowWidget;
 void LayOutMenuBar(PlatWindow* w);
+void MeasureMenuBar(PlatWindow* w);
 void FitFrameOnScreen(PlatWindow* w);
 }  // namespace
 
@@ -51,6 +52,9 @@ struct PlatWindow {
     int32_t imageWidth = 0, imageHeight = 0, imageRowBytes = 0;
     QPointer<QWidget> menuBar;
     int32_t menuBarHeight = 0;
+    // Given before the first showing and not measured yet (its height is 0
+    // until it is).
+    bool menuBarUnmeasured = false;
     bool applyingBounds = false;
     // Shown and not yet on the screen: its frame is to be fitted once it is.
     bool fitFrame = false;
@@ -534,6 +538,23 @@ void LayOutMenuBar(PlatWindow* w)
     w->widget->update();
 }
 
+// Measuring a bar's text is what waits for the installed fonts (the first
+// window's bar waits while they load): a window not shown yet measures its
+// bar when it is shown, or when its height is asked for.
+void MeasureMenuBar(PlatWindow* w)
+{
+    if (!w->menuBarUnmeasured)
+        return;
+    w->menuBarUnmeasured = false;
+    QWidget* bar = w->menuBar;
+    if (bar == nullptr)
+        return;
+    w->menuBarHeight = bar->sizeHint().height();
+    bar->setGeometry(0, 0, w->width, w->menuBarHeight);
+    bar->show();
+    LayOutMenuBar(w);
+}
+
 // A dialog parented to a window goes with it when the window's widget is
 // deleted; one still up (a message box of a handler that closed its own
 // window) is handed to no parent instead, so that its loop can still end.
@@ -711,6 +732,7 @@ bool PlatShowWindow(PlatWindow* w)
 {
     if (w == nullptr || w->disposed)
         return false;
+    MeasureMenuBar(w);
     // Minimum and maximum sizes come from the client when it gives them.
     PlatEvent minEv;
     minEv.eventClass = kPlatClassWindow;
@@ -944,11 +966,14 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
     }
     w->menuBar = bar;
     w->menuBarHeight = 0;
+    w->menuBarUnmeasured = false;
     if (bar != nullptr) {
         bar->setParent(w->widget);
-        w->menuBarHeight = bar->sizeHint().height();
-        bar->setGeometry(0, 0, w->width, w->menuBarHeight);
-        bar->show();
+        w->menuBarUnmeasured = true;
+        if (w->widget->isVisible()) {
+            MeasureMenuBar(w);
+            return;
+        }
     }
     LayOutMenuBar(w);
 }
@@ -960,7 +985,11 @@ void* PlatGetWindowMenuBar(PlatWindow* w)
 
 int32_t PlatGetWindowMenuBarHeight(PlatWindow* w)
 {
-    return w != nullptr ? w->menuBarHeight : 0;
+    if (w == nullptr)
+        return 0;
+    if (!w->disposed)
+        MeasureMenuBar(w);
+    return w->menuBarHeight;
 }
 
 std::vector<PlatWindow*> PlatGetWindowsFrontToBack()
