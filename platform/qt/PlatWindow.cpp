@@ -802,6 +802,8 @@ bool PlatCollapseWindow(PlatWindow* w, bool collapse)
     if (w == nullptr || w->disposed)
         return false;
     w->collapsed = collapse;
+    // Either shows a window not shown yet.
+    MeasureMenuBar(w);
     if (collapse)
         w->widget->showMinimized();
     else

@@ -25,11 +25,13 @@ TEST(WindowMenuBar, TheBarTakesItsBandHoweverItWasGiven)
         const char* name;
         bool givenShown;
         bool askedBeforeShowing;
+        bool shownByExpanding;
     };
     const Case cases[] = {
-        {"given before the showing", false, false},
-        {"given before the showing, its height asked for", false, true},
-        {"given to a shown window", true, false},
+        {"given before the showing", false, false, false},
+        {"given before the showing, its height asked for", false, true, false},
+        {"given to a shown window", true, false, false},
+        {"given before the window is shown by its expanding", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +55,10 @@ TEST(WindowMenuBar, TheBarTakesItsBandHoweverItWasGiven)
         if (c.askedBeforeShowing)
             asked = PlatGetWindowMenuBarHeight(window);
         if (!c.givenShown) {
-            PlatShowWindow(window);
+            if (c.shownByExpanding)
+                PlatCollapseWindow(window, false);
+            else
+                PlatShowWindow(window);
             PlatProcessPendingEvents();
         }
         const int32_t shown = PlatGetShownMenuBarHeight(window);
