@@ -45,6 +45,7 @@
 #include "platform/core/PlatDesktop.h"
 #include "platform/core/PlatFile.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatFonts.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
 #include "shell/CAppMidiHost.h"
@@ -214,6 +215,9 @@ bool CAppMain::InitInstance()
     InstallAppGlobalServiceHooks();
     s_bStartBoxUnanswered = false;
     const bool base = CHfcApp::InitInstance();
+    // The fonts load on a worker while the services are made: the first
+    // window's menu bar is the first text measured.
+    PlatLoadFontsAhead();
 
     juce::initialiseJuce_GUI();
     m_bJuceInitialised = true;
@@ -342,7 +346,7 @@ bool CAppMain::Initialize()
         tagHfcXmlElement nib;
         if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
             throw unreadable.c_str();
-        LoadMenuBar();
+        LoadMenuBar(&nib);
         unreadable = MenuBarFault(nib);
         if (!unreadable.empty())
             throw unreadable.c_str();
@@ -391,12 +395,16 @@ bool CAppMain::Initialize()
     return false;
 }
 
-void CAppMain::LoadMenuBar()
+void CAppMain::LoadMenuBar(const tagHfcXmlElement* nib)
 {
     for (int32_t i = 0; i < kNumMenuBars; ++i) {
         auto* bar = new CHfcMenuBar;
         g_sGlobal.apMenuBar[i] = bar;
-        bar->LoadFromNib(kHfcMenuResourceNib, m_pMenuBarName[i]);
+        // The file read and checked once serves both bars.
+        if (nib != nullptr)
+            bar->LoadFromDocument(*nib, m_pMenuBarName[i]);
+        else
+            bar->LoadFromNib(kHfcMenuResourceNib, m_pMenuBarName[i]);
     }
 }
 

@@ -608,10 +608,14 @@ void CLibraryWindow::OnPslMessageReceived(int32_t message, int32_t, int32_t, int
 {
     if (message != kDmReceiveAllAtStartup)
         return;
-    // The events pumped here may hold a click on the close box: the window
-    // stays until its receive has ended, which fills its library.
+    // The events are pumped so that the window is drawn before the long
+    // receive; without MIDI there is none, and the loop goes on to them as
+    // soon as this returns. Those pumped may hold a click on the close box:
+    // the window stays until its receive has ended, which fills its library.
     m_bReceivingOnStartup = true;
-    ProcessMessage();
+    const CMidiManager* midi = g_sGlobal.pMidiManager;
+    if (midi != nullptr && midi->IsMidiEnabled())
+        ProcessMessage();
     ExecuteReceiveAllDataOnStartup();
     m_bReceivingOnStartup = false;
 }

@@ -25,7 +25,7 @@
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcOffscreenContext.h"
 #include "framework/hfc/CHfcPopupMenu.h"
-#include "framework/hfc/HfcPixelRun.h"
+#include "framework/hfc/HfcBmpTextRun.h"
 #include "framework/hfc/HfcUtility.h"
 #include "framework/services/CPopupMenu.h"
 #include "framework/services/CTNWResource.h"
@@ -89,11 +89,12 @@ int CharHeight(const CHfcBmp* font)
     return font != nullptr ? font->GetHeight() / 128 : 0;
 }
 
+// A page's texts hold thousands of glyphs: each text is one copy.
 void Text(CHfcOffscreenContext* ctx, int x, int y, const char* text, CHfcBmp* font)
 {
     if (font == nullptr || text == nullptr)
         return;
-    ctx->DrawBmpText(x, y, text, static_cast<int>(std::strlen(text)), font, font->GetWidth(), CharHeight(font));
+    HfcDrawBmpTextRun(ctx, x, y, text, static_cast<int>(std::strlen(text)), font, font->GetWidth(), CharHeight(font));
 }
 
 // Plain fills of one colour, composited with the colour's alpha. A cell
@@ -242,9 +243,6 @@ bool CProgramListLayer::OnCreate()
     if (GetColourScheme(g_sGlobal.iBackgroundColourInUse, &scheme))
         if (CHfcBmp* background = GetBitmap(GetPageBackgroundName("ProgramList", scheme, "Fav").c_str()))
             m_pBackground = background;
-    m_bOpaqueBackground = m_pBackground != nullptr && !m_pBackground->IsEmpty();
-    for (int row = 0; m_bOpaqueBackground && row < m_pBackground->GetHeight(); ++row)
-        m_bOpaqueBackground = HfcIsOpaqueRun(m_pBackground->Row(row), m_pBackground->GetWidth());
     m_pLcdFont = GetBitmap(kListBitmapName[kBmpLcdFont]);
     m_pLcdFontWhite = smallFont;
     m_uFrameColour = kProgramListFrameColour;
@@ -623,19 +621,10 @@ void CProgramListLayer::RestoreBackground(int x, int y, int width, int height)
         ctx->ClearRect(x, y, width, height);
         return;
     }
-    CHfcBmp* target = ctx->GetBmp();
-    if (!m_bOpaqueBackground || target == nullptr) {
-        ctx->CopyBmp(x, y, width, height, m_pBackground, x, y);
-        return;
-    }
-    // An opaque background replaces what is under it: its rows are copied.
-    // A whole page is restored at every refresh, so this is the list's
-    // largest piece of drawing.
-    const int left = std::max(x, 0);
-    const int right = std::min({x + width, target->GetWidth(), m_pBackground->GetWidth()});
-    const int bottom = std::min({y + height, target->GetHeight(), m_pBackground->GetHeight()});
-    for (int row = std::max(y, 0); row < bottom && left < right; ++row)
-        std::copy(m_pBackground->Row(row) + left, m_pBackground->Row(row) + right, target->Row(row) + left);
+    // The copy takes the opaque rows of the background (all of the
+    // editor's) whole, each row tested as it is copied: no pass over the
+    // whole picture beforehand, which a new window paid for at its start.
+    ctx->CopyBmp(x, y, width, height, m_pBackground, x, y);
 }
 
 void CProgramListLayer::DrawCell(CHfcOffscreenContext* ctx, int x, int y, int index, uint32_t flags, bool copy)
@@ -848,10 +837,17 @@ void CProgramListLayer::Refresh()
     UpdateNameDisplay();
     // The controls stood on the part of the background just restored: they
     // are drawn again at once, so the window never shows the page without
-    // them; the tick after a refresh draws them once more (m_bRefreshed).
+    // them. A window not shown yet is composed whole when it is shown: the
+    // page is only marked for it, or the window would be composed twice.
     SetControlsDirty(true);
     CopyToWindow(false);
-    UpdateAllControls(false, false);
+    CBaseWindow* window = GetBaseWindow();
+    if (window != nullptr && !window->IsShown()) {
+        for (CHfcControl* control : std::vector<CHfcControl*>(GetControls()))
+            control->Update(false, false);
+    } else {
+        UpdateAllControls(false, false);
+    }
     m_bRefreshed = true;
 }
 
@@ -1335,14 +1331,10 @@ void CProgramListLayer::OnTimer()
         m_pNameDisplay->OnIdle(CMMTimer::kTickMs);
     if (m_bDragOver)
         TickDragOver();
-    if (m_bRefreshed) {
-        m_bRefreshed = false;
-        SetControlsDirty(true);
-        UpdateAllControls(false, false);
-        CopyToWindow(false);
-        flushUpdateRect();
-        return;
-    }
+    // A refresh drew its controls at once: drawn again they would look the
+    // same, so the tick after it draws, as every tick, what changed since
+    // (and paints what a refresh before the showing left marked).
+    m_bRefreshed = false;
     UpdateAllControls(false, false);
 }
 

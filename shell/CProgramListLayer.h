@@ -441,6 +441,7 @@ protected:
     bool m_bFavoriteDragRunning = false;
     bool m_bDraggingFavorite = false;
     uint32_t m_uCreateTime = 0;
+    // A refresh since the last tick.
     bool m_bRefreshed = false;
     // A refresh asked for while hidden, not drawn yet.
     bool m_bRefreshPending = false;
@@ -453,6 +454,4 @@ protected:
 
 private:
     CHfcBmp* m_pLcdFontWhite = nullptr;
-    // Every pixel of the background is opaque: restoring it is a copy.
-    bool m_bOpaqueBackground = false;
 };

@@ -159,7 +159,12 @@ int32_t CEfStringTable::AddString(const char* key, const char* text)
 {
     if (key == nullptr)
         return 0;
-    (*m_pCurrent)[key].emplace_back(text != nullptr ? text : "");
+    if (m_pLastList == nullptr || m_pLastTable != m_pCurrent || m_sLastKey != key) {
+        m_pLastList = &(*m_pCurrent)[key];
+        m_pLastTable = m_pCurrent;
+        m_sLastKey = key;
+    }
+    m_pLastList->emplace_back(text != nullptr ? text : "");
     return 0;
 }
 

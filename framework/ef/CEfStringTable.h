@@ -62,6 +62,12 @@ private:
 
     Table m_aTables[2];
     Table* m_pCurrent;
+    // The list AddString last added to, and the key and table it is of: a
+    // file gives a key's strings one after another (entries are never
+    // removed, so the list stays where it is).
+    std::deque<std::string>* m_pLastList = nullptr;
+    const Table* m_pLastTable = nullptr;
+    std::string m_sLastKey;
     int32_t m_iLocale = 0;
     // Parse state.
     const uint8_t* m_pText = nullptr;

@@ -1,5 +1,6 @@
 #include "framework/hfc/CEfResourceManager.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -23,13 +24,22 @@ public:
         bool bDone = false;
     };
 
-    explicit CPrefetch(std::vector<std::unique_ptr<Entry>> entries)
-        : m_apEntries(std::move(entries)), m_mWorker([this] { Run(); })
+    CPrefetch(std::vector<std::unique_ptr<Entry>> entries, std::atomic<int32_t>* filesRead)
+        : m_apEntries(std::move(entries)), m_piFilesRead(filesRead), m_mWorker([this] { Run(); })
     {
     }
     CPrefetch(const CPrefetch&) = delete;
     CPrefetch& operator=(const CPrefetch&) = delete;
-    ~CPrefetch() { m_mWorker.join(); }
+    // A registry going away early (a quit before the window drew) waits for
+    // the file being read, not for the rest of the list.
+    ~CPrefetch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mLock);
+            m_bStop = true;
+        }
+        m_mWorker.join();
+    }
 
     // The bitmap of the index, once read, swapped into target; false when
     // it is not one read ahead (or was taken).
@@ -53,7 +63,13 @@ private:
     void Run()
     {
         for (const std::unique_ptr<Entry>& entry : m_apEntries) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mLock);
+                if (m_bStop)
+                    return;
+            }
             entry->mBmp.LoadPNGFromFile(entry->sPath.c_str(), nullptr, 0);
+            ++*m_piFilesRead;
             {
                 const std::lock_guard<std::mutex> lock(m_mLock);
                 entry->bDone = true;
@@ -63,7 +79,9 @@ private:
     }
 
     std::vector<std::unique_ptr<Entry>> m_apEntries;
+    std::atomic<int32_t>* m_piFilesRead;
     size_t m_iTaken = 0;
+    bool m_bStop = false;  // under m_mLock
     std::mutex m_mLock;
     std::condition_variable m_mRead;
     std::thread m_mWorker;  // last: it starts once the rest exists
@@ -90,6 +108,12 @@ void CEfResourceManager::Prefetch(const std::vector<std::string>& names)
         const int32_t index = FindBmp(name.c_str());
         if (index < 0 || IsLoaded(index))
             continue;
+        // A name given twice is read once: a second entry would never be
+        // taken, and the worker would live until the bitmaps are unloaded.
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [index](const std::unique_ptr<CPrefetch::Entry>& e) { return e->iIndex == index; });
+        if (listed)
+            continue;
         std::string path = CHfcBmp::FindPNG(name.c_str());
         if (path.empty())
             continue;
@@ -100,7 +124,7 @@ void CEfResourceManager::Prefetch(const std::vector<std::string>& names)
     if (entries.empty())
         return;
     try {
-        m_pPrefetch = std::make_unique<CPrefetch>(std::move(entries));
+        m_pPrefetch = std::make_unique<CPrefetch>(std::move(entries), &m_iFilesReadAhead);
     } catch (const std::system_error&) {
         // No thread to be had: GetBmp reads them as they are asked for.
     }

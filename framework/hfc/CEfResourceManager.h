@@ -10,6 +10,7 @@
 // Main thread only (the worker of Prefetch touches nothing but its own
 // bitmaps); the registry's lock is not taken by these operations.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,10 +48,15 @@ public:
     // Starts reading the named bitmaps, in this order, on a worker thread:
     // those a window draws first, read while its menus and services are made.
     // Names that are not registered, already loaded or have no file are left
-    // to GetBmp. A reading still running from an earlier call is waited for.
+    // to GetBmp; a name given twice is read once. A reading still running
+    // from an earlier call stops after the file it is reading.
     void Prefetch(const std::vector<std::string>& names);
+    // A worker of Prefetch exists: it ends once its last bitmap is taken.
+    bool IsReadingAhead() const { return m_pPrefetch != nullptr; }
+    // The files the workers of Prefetch have read so far.
+    int32_t GetFilesReadAhead() const { return m_iFilesReadAhead; }
     // Destroys the bitmaps from the last to the first and forgets the names
-    // (a reading ahead is waited for and dropped).
+    // (a reading ahead stops after its current file and is dropped).
     void UnloadBmps();
 
     // The index of a registered name, -1 when it is not registered.
@@ -67,6 +73,8 @@ private:
     std::vector<std::unique_ptr<CHfcBmp>> m_apBmps;
     CEfSemaphore* m_pLock;
     std::map<std::string, int32_t> m_mIndex;
+    // Before the worker, which counts into it.
+    std::atomic<int32_t> m_iFilesReadAhead{0};
     std::unique_ptr<CPrefetch> m_pPrefetch;
 };
 

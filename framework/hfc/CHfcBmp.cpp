@@ -38,6 +38,18 @@ void OnPngError(png_structp png, png_const_charp)
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// Red and blue of a row of pixels read as R, G, B, A bytes change places,
+// giving the native 0xAARRGGBB words. One pass of whole words, which the
+// compiler does several at a time: libpng's own swap takes the bytes one by
+// one and cost a third of a page background's decoding.
+void SwapRedAndBlue(uint32_t* row, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = row[i];
+        row[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+}
 }  // namespace
 
 CHfcBmp::CHfcBmp() : m_iWidth(0), m_iHeight(0), m_iLockCount(0), m_bPreMultiplied(false) {}
@@ -216,18 +228,32 @@ bool CHfcBmp::DecodePNG(const unsigned char* data, size_t size)
     bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
     if (!hasAlpha)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    png_set_interlace_handling(png);
+    // An interlaced image is read whole, its passes over all rows: libpng
+    // swaps its colours. The others are read a row at a time, each row
+    // swapped while it is at hand.
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (interlaced) {
+        png_set_bgr(png);
+        png_set_interlace_handling(png);
+    }
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
         png_error(png, "unexpected layout");
 
     if (!Create(static_cast<int>(width), static_cast<int>(height)))
         png_error(png, "no memory");
-    state->rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        state->rows[y] = reinterpret_cast<png_bytep>(Row(static_cast<int>(y)));
-    png_read_image(png, state->rows.data());
+    if (interlaced) {
+        state->rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            state->rows[y] = reinterpret_cast<png_bytep>(Row(static_cast<int>(y)));
+        png_read_image(png, state->rows.data());
+    } else {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            uint32_t* row = Row(static_cast<int>(y));
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+            SwapRedAndBlue(row, width);
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;

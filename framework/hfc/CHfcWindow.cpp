@@ -158,9 +158,11 @@ void CHfcWindow::ResizeImage(int width, int height)
     if (m_mImage.GetWidth() == width && m_mImage.GetHeight() == height)
         return;
     GiveBackAllLayerPictures();
+    m_bImageBlank = false;
     if (width > 0 && height > 0 && m_mImage.Create(width, height)) {
         for (int row = 0; row < height; ++row)
             std::fill(m_mImage.Row(row), m_mImage.Row(row) + width, kWindowBackground);
+        m_bImageBlank = true;
     } else {
         m_mImage.Destroy();
     }
@@ -228,8 +230,11 @@ void CHfcWindow::Update(tagHfcRect* rect)
     ArrangeLayerPictures(area);
     // The image keeps what was painted before: start the area afresh, or
     // translucent layers would blend over themselves and a shrunk layer's
-    // old pixels would stay.
-    ClearToBackground(area);
+    // old pixels would stay. A new window's image is background already
+    // (its first composition, at its showing, is of the whole window).
+    if (!m_bImageBlank)
+        ClearToBackground(area);
+    m_bImageBlank = false;
     OnUpdate(&ctx, &area);
     OnPostUpdate(&ctx, &area);
 }
@@ -442,6 +447,7 @@ void CHfcWindow::FlushUpdateRect()
         return;
     std::vector<tagHfcRect> list;
     list.swap(m_asUpdateList);
+    m_bImageBlank = false;
     if (m_pPlatWindow == nullptr || m_mImage.IsEmpty())
         return;
     PlatWindow* w = m_pPlatWindow;

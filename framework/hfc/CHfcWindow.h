@@ -205,7 +205,7 @@ public:
     bool HadClick() const { return m_bHadClick; }
     int GetDragEffect() const { return m_iDragEffect; }
     // The composed image the platform shows.
-    CHfcBmp* GetImage() { return &m_mImage; }
+    const CHfcBmp* GetImage() const { return &m_mImage; }
     // How many of the window's own event handlers are running now.
     int GetHandlerDepth() const { return m_iHandlerDepth; }
 
@@ -243,6 +243,9 @@ protected:
     PlatTimer* m_pTimer;
     int m_iDragEffect;
     CHfcBmp m_mImage;
+    // The image holds nothing but the window's background: made (or resized)
+    // and not composed into since. Its first composition needs no clearing.
+    bool m_bImageBlank = false;
 
 private:
     void ScheduleDeletion();

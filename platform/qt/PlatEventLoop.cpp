@@ -1,4 +1,5 @@
 #include "platform/qt/PlatEventLoop.h"
+#include "platform/qt/PlatFonts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -290,6 +291,8 @@ void PlatEventLoopShutdown()
     LoopState& s = State();
     if (!OnMainWithLoop())
         return;
+    // The fonts' worker reads the application's font database.
+    PlatWaitForFontsAhead();
     while (!s.timers.empty())
         PlatRemoveTimer(s.timers.back());
     if (QCoreApplication* app = QCoreApplication::instance())

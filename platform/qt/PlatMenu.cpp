@@ -44,6 +44,26 @@ bool CanMakeWidgets()
     return app != nullptr && qobject_cast<QApplication*>(app) != nullptr && QThread::currentThread() == app->thread();
 }
 
+// An item that keeps its command beside it: the menus' states are set
+// command by command, over every item, at each change of page, and the
+// command read as a property (looked up by its name) cost more than the
+// rest of that. The property stays for whoever reads it.
+class CCommandAction : public QAction {
+public:
+    CCommandAction(QObject* parent, uint32_t command) : QAction(parent), m_uCommand(command) {}
+    uint32_t Command() const { return m_uCommand; }
+
+private:
+    const uint32_t m_uCommand;
+};
+
+uint32_t CommandOf(const QAction* action)
+{
+    if (const auto* item = dynamic_cast<const CCommandAction*>(action))
+        return item->Command();
+    return action->property(kCommandProperty).value<quint32>();
+}
+
 // Item texts are literal: '&' is no mnemonic marker.
 QString Literal(const std::string& text)
 {
@@ -127,7 +147,7 @@ bool PlatMenuInsertItem(PlatMenuRef menu, int32_t index, const std::string& text
     const int32_t count = PlatMenuItemCount(menu);
     if (index < 0 || index > count)
         return false;
-    auto* action = new QAction(menu->pMenu);
+    auto* action = new CCommandAction(menu->pMenu, id);
     if ((flags & kPlatMenuItemSeparator) != 0) {
         action->setSeparator(true);
     } else {
@@ -143,7 +163,7 @@ bool PlatMenuInsertItem(PlatMenuRef menu, int32_t index, const std::string& text
         // A choice in a tracked popup is its result, not a command.
         if (s_iTracking > 0 || !s_fnCommand)
             return;
-        PlatSendMenuCommand(action->property(kCommandProperty).value<quint32>());
+        PlatSendMenuCommand(CommandOf(action));
     });
     QAction* before = ItemAt(menu, index);
     menu->pMenu->insertAction(before, action);
@@ -223,7 +243,7 @@ bool PlatMenuGetItemCommand(PlatMenuRef menu, int32_t index, uint32_t* command)
     if (a == nullptr)
         return false;
     if (command != nullptr)
-        *command = a->property(kCommandProperty).value<quint32>();
+        *command = CommandOf(a);
     return true;
 }
 
@@ -427,7 +447,7 @@ bool ForEachCommand(PlatMenuBarRef bar, uint32_t command, F&& fn)
     bool found = false;
     for (PlatMenu* m : bar->apMenus) {
         ForEachAction(m->pMenu, [&](QAction* a) {
-            if (!a->isSeparator() && a->property(kCommandProperty).value<quint32>() == command) {
+            if (!a->isSeparator() && CommandOf(a) == command) {
                 fn(a);
                 found = true;
             }
@@ -466,7 +486,7 @@ bool PlatMenuBarFindCommand(PlatMenuBarRef bar, uint32_t command, PlatMenuRef* m
     bool found = false;
     for (PlatMenu* m : bar->apMenus) {
         ForEachAction(m->pMenu, [&](QAction* a) {
-            if (found || a->isSeparator() || a->property(kCommandProperty).value<quint32>() != command)
+            if (found || a->isSeparator() || CommandOf(a) != command)
                 return;
             PlatMenu* holder = MenuOf(qobject_cast<QMenu*>(a->parent()));
             if (holder == nullptr)

@@ -35,6 +35,7 @@
 namespace {
 class WindowWidget;
 void LayOutMenuBar(PlatWindow* w);
+void MeasureMenuBar(PlatWindow* w);
 void FitFrameOnScreen(PlatWindow* w);
 }  // namespace
 
@@ -52,6 +53,9 @@ struct PlatWindow {
     int32_t imageWidth = 0, imageHeight = 0, imageRowBytes = 0;
     QPointer<QWidget> menuBar;
     int32_t menuBarHeight = 0;
+    // Given before the first showing and not measured yet (its height is 0
+    // until it is).
+    bool menuBarUnmeasured = false;
     bool applyingBounds = false;
     // Shown and not yet on the screen: its frame is to be fitted once it is.
     bool fitFrame = false;
@@ -63,6 +67,7 @@ struct PlatWindow {
     int wheelRemainder = 0;
     // The area of the last paint, for tests.
     QRect lastPaint;
+    int32_t contentPaints = 0;
 };
 
 namespace {
@@ -181,9 +186,14 @@ protected:
                            m_owner->imageRowBytes, QImage::Format_ARGB32);
         const QPoint origin = ContentOrigin();
         const QRect target = event->rect().intersected(QRect(origin, image.size()));
-        m_owner->lastPaint = target.translated(-origin);
-        if (!target.isEmpty())
-            p.drawImage(target, image, target.translated(-origin));
+        const QRect source = target.translated(-origin);
+        // A paint of the menu bar's band alone (the bar changed) draws none
+        // of the content: the content stays painted.
+        if (!target.isEmpty()) {
+            m_owner->lastPaint = source;
+            ++m_owner->contentPaints;
+            p.drawImage(target, image, source);
+        }
     }
 
     void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
@@ -520,6 +530,23 @@ void LayOutMenuBar(PlatWindow* w)
     w->widget->update();
 }
 
+// Measuring a bar's text is what waits for the installed fonts (the first
+// window's bar waits while they load): a window not shown yet measures its
+// bar when it is shown, or when its height is asked for.
+void MeasureMenuBar(PlatWindow* w)
+{
+    if (!w->menuBarUnmeasured)
+        return;
+    w->menuBarUnmeasured = false;
+    QWidget* bar = w->menuBar;
+    if (bar == nullptr)
+        return;
+    w->menuBarHeight = bar->sizeHint().height();
+    bar->setGeometry(0, 0, w->width, w->menuBarHeight);
+    bar->show();
+    LayOutMenuBar(w);
+}
+
 // A dialog parented to a window goes with it when the window's widget is
 // deleted; one still up (a message box of a handler that closed its own
 // window) is handed to no parent instead, so that its loop can still end.
@@ -697,6 +724,7 @@ bool PlatShowWindow(PlatWindow* w)
 {
     if (w == nullptr || w->disposed)
         return false;
+    MeasureMenuBar(w);
     // Minimum and maximum sizes come from the client when it gives them.
     PlatEvent minEv;
     minEv.eventClass = kPlatClassWindow;
@@ -713,6 +741,11 @@ bool PlatShowWindow(PlatWindow* w)
     w->applyingBounds = true;
     w->widget->show();
     w->applyingBounds = false;
+    // Each widget shown posts a repaint of itself for later. A window shown
+    // from inside an event (a new library window is) is exposed, and painted
+    // whole, before they come, and they painted it whole a second time:
+    // they are marked now, and the exposure paints them with the rest.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     if (std::find(s_order.begin(), s_order.end(), w) == s_order.end())
         s_order.push_back(w);
     return true;
@@ -761,6 +794,8 @@ bool PlatCollapseWindow(PlatWindow* w, bool collapse)
     if (w == nullptr || w->disposed)
         return false;
     w->collapsed = collapse;
+    // Either shows a window not shown yet.
+    MeasureMenuBar(w);
     if (collapse)
         w->widget->showMinimized();
     else
@@ -925,11 +960,14 @@ void PlatSetWindowMenuBar(PlatWindow* w, void* menuBar)
     }
     w->menuBar = bar;
     w->menuBarHeight = 0;
+    w->menuBarUnmeasured = false;
     if (bar != nullptr) {
         bar->setParent(w->widget);
-        w->menuBarHeight = bar->sizeHint().height();
-        bar->setGeometry(0, 0, w->width, w->menuBarHeight);
-        bar->show();
+        w->menuBarUnmeasured = true;
+        if (w->widget->isVisible()) {
+            MeasureMenuBar(w);
+            return;
+        }
     }
     LayOutMenuBar(w);
 }
@@ -941,7 +979,11 @@ void* PlatGetWindowMenuBar(PlatWindow* w)
 
 int32_t PlatGetWindowMenuBarHeight(PlatWindow* w)
 {
-    return w != nullptr ? w->menuBarHeight : 0;
+    if (w == nullptr)
+        return 0;
+    if (!w->disposed)
+        MeasureMenuBar(w);
+    return w->menuBarHeight;
 }
 
 std::vector<PlatWindow*> PlatGetWindowsFrontToBack()
@@ -1037,6 +1079,11 @@ bool PlatGetLastPaintedRect(PlatWindow* w, int32_t* x, int32_t* y, int32_t* widt
     *width = w->lastPaint.width();
     *height = w->lastPaint.height();
     return true;
+}
+
+int32_t PlatGetContentPaintCount(PlatWindow* w)
+{
+    return w != nullptr ? w->contentPaints : 0;
 }
 
 uint32_t PlatGetShownPixel(PlatWindow* w, int32_t x, int32_t y)

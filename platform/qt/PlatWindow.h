@@ -142,7 +142,9 @@ void PlatRepaintWindowNow(PlatWindow* window);
 // The menu bar shown at the top of the window: an opaque platform handle made
 // by the menu service (a widget), or null. The window grows by its height and
 // takes ownership of the widget; the one it showed before is deleted (from
-// the loop, as it may be the widget whose menu is being chosen from).
+// the loop, as it may be the widget whose menu is being chosen from). A
+// window not shown yet measures the bar when it is shown (or its height is
+// asked for): that measuring waits for the installed fonts.
 void PlatSetWindowMenuBar(PlatWindow* window, void* menuBar);
 // The widget the window shows now (null when none).
 void* PlatGetWindowMenuBar(PlatWindow* window);
@@ -205,8 +207,15 @@ bool PlatSimulateKeyEquivalent(PlatWindow* window, const char* sequence);
 // click on it would: nothing happens for a disabled item. False when the
 // window shows no such item or it is disabled.
 bool PlatSimulateMenuItem(PlatWindow* window, uint32_t command);
-// The content area the last paint event drew (false before any paint).
+// The height the window's menu bar takes on the screen now, as its widgets
+// have it (0: none shown); unlike PlatGetWindowMenuBarHeight it measures
+// nothing.
+int32_t PlatGetShownMenuBarHeight(PlatWindow* window);
+// The content area the last paint event that drew content drew (false
+// before any; a paint of the menu bar's band alone changes nothing).
 bool PlatGetLastPaintedRect(PlatWindow* window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+// How many paint events drew content so far.
+int32_t PlatGetContentPaintCount(PlatWindow* window);
 // The pixel shown at a content point, read back from what paint drew into
 // Qt's buffer of the window (0 where nothing can be read).
 uint32_t PlatGetShownPixel(PlatWindow* window, int32_t x, int32_t y);

@@ -77,6 +77,15 @@ void PlatSimulateMouse(PlatWindow* w, int32_t type, int32_t button, int32_t x, i
     QCoreApplication::sendEvent(widget, &ev);
 }
 
+int32_t PlatGetShownMenuBarHeight(PlatWindow* w)
+{
+    auto* bar = static_cast<QWidget*>(PlatGetWindowMenuBar(w));
+    QWidget* widget = PlatWindowWidget(w);
+    if (bar == nullptr || widget == nullptr || !bar->isVisible() || bar->parentWidget() != widget)
+        return 0;
+    return bar->height();
+}
+
 void PlatSimulateWheel(PlatWindow* w, int32_t x, int32_t y, int32_t angleDeltaY, uint32_t qtModifiers)
 {
     QWidget* widget = PlatWindowWidget(w);

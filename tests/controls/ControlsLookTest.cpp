@@ -74,7 +74,7 @@ std::unique_ptr<CHfcBmp> MakeFontStrip(uint32_t colour, uint32_t back)
 }
 
 // Written three times as large, so that single pixels can be judged.
-bool WritePng(const std::string& path, CHfcBmp* image)
+bool WritePng(const std::string& path, const CHfcBmp* image)
 {
     constexpr int kScale = 3;
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -188,7 +188,7 @@ TEST_F(ControlsLook, APageOfSteppedControlsShowsTheirValues)
     for (CHfcControl* c : m_apControls)
         c->Update(false, false);
     m_pWindow->FlushUpdateRect();
-    CHfcBmp* shown = m_pWindow->GetImage();
+    const CHfcBmp* shown = m_pWindow->GetImage();
 
     // The maximum knob's pointer is at its lower right, the minimum's at its lower left.
     const auto bright = [&](int x, int y) { return ((shown->GetPixel(x, y) >> 16) & 0xFF) > 0xA0; };

@@ -267,7 +267,7 @@ TEST_F(CcMapPageTest, TheListDrawsOverItsOwnPlaceOfTheBackgroundWithAReadableSel
         w->FlushUpdateRect();
         Deliver();
         Render(w, "cc-map-" + std::to_string(scheme));
-        CHfcBmp* image = w->GetImage();
+        const CHfcBmp* image = w->GetImage();
         CHfcBmp* background = GlobalEditBackground();
         ASSERT_NE(image, nullptr);
         ASSERT_NE(background, nullptr);

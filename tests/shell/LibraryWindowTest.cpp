@@ -34,6 +34,7 @@
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/CResourceManager.h"
+#include "shell/LibraryWindowLayout.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
@@ -143,6 +144,87 @@ TEST_F(LibraryWindowTest, CreationGivesTheWindowItsIdTitleLibraryAndPages)
     EXPECT_LT(second->GetLayerIndex(second->GetGlobalEditLayer()), 0);
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 2);
     EXPECT_EQ(m_pFrame->GetLibraryWindow(1), second);
+}
+
+// A new window's pages are drawn before it is shown and composed once, whole,
+// by its showing; its first tick draws the tabs' strip, and the program
+// list, drawn already, adds nothing to the window.
+TEST_F(LibraryWindowTest, ANewWindowIsComposedOnceAndItsFirstTickLeavesTheListAsItWas)
+{
+    auto* w = new CPaintCounting<CLibraryWindow>;
+    ASSERT_TRUE(w->Create("Untitled", 0, 0, Param(), false));
+    w->CreateNewBankList();
+    EXPECT_TRUE(w->asUpdates.empty());
+    w->Show();
+    ASSERT_EQ(w->asUpdates.size(), 1u);
+    const tagHfcRect whole = w->asUpdates[0];
+    EXPECT_EQ(whole.left, 0);
+    EXPECT_EQ(whole.top, 0);
+    EXPECT_EQ(whole.right, 982);
+    EXPECT_EQ(whole.bottom, 667);
+    w->Activate();
+    Deliver();
+    CHfcBmp shown;
+    ASSERT_TRUE(shown.Create(982, 667));
+    for (int y = 0; y < 667; ++y)
+        for (int x = 0; x < 982; ++x)
+            shown.SetPixel(x, y, w->GetImage()->GetPixel(x, y));
+    w->asUpdates.clear();
+    Tick();
+    Deliver();
+    EXPECT_FALSE(w->asUpdates.empty());
+    for (const tagHfcRect& r : w->asUpdates)
+        EXPECT_LE(r.bottom, kProgramListY) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    int changed = 0;
+    for (int y = kProgramListY; y < 667; ++y)
+        for (int x = 0; x < 982; ++x)
+            changed += w->GetImage()->GetPixel(x, y) != shown.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+    w->Destroy();
+    Deliver();
+}
+
+// Drawn once, a new window is drawn right: after its showing, activation and
+// first tick the screen shows its composed image, and that image is the one
+// a shown window gets when its list is refreshed and it is composed anew.
+TEST_F(LibraryWindowTest, ANewWindowShowsWhatItsPagesDrawnAnewShow)
+{
+    auto* w = new CLibraryWindow;
+    ASSERT_TRUE(w->Create("Untitled", 0, 0, Param(), false));
+    w->CreateNewBankList();
+    w->Show();
+    w->Activate();
+    Deliver();
+    Tick();
+    Deliver();
+    const CHfcBmp* image = w->GetImage();
+    ASSERT_EQ(image->GetWidth(), 982);
+    ASSERT_EQ(image->GetHeight(), 667);
+    std::vector<uint32_t> first;
+    int offScreen = 0;
+    int unpainted = 0;
+    for (int y = 0; y < 667; ++y) {
+        for (int x = 0; x < 982; ++x) {
+            first.push_back(image->GetPixel(x, y));
+            offScreen += PlatGetShownPixel(w->GetPlatWindow(), x, y) != first.back() ? 1 : 0;
+            unpainted += y >= kProgramListY && first.back() == 0xFFFFFFFFu ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(offScreen, 0);
+    // The list covers its part of the window: none of the window's white
+    // background is left there.
+    EXPECT_EQ(unpainted, 0);
+
+    w->GetProgramListLayer()->Refresh();
+    w->Update(nullptr);
+    Deliver();
+    int changed = 0;
+    for (int y = 0; y < 667; ++y)
+        for (int x = 0; x < 982; ++x)
+            changed += image->GetPixel(x, y) != first[static_cast<size_t>(y) * 982 + x] ? 1 : 0;
+    EXPECT_EQ(changed, 0);
+    w->Destroy();
+    Deliver();
 }
 
 // A new library window reads only what its first page draws: the program
@@ -1178,6 +1260,40 @@ TEST_F(LibraryWindowMidiTest, TheCloseBoxWaitsForTheStartupReceive)
     PlatSimulateCloseBox(w->GetPlatWindow());
     Deliver();
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 0);
+}
+
+// The events before a start-up receive are pumped so that the window is
+// drawn before the long receive begins; with MIDI off there is no receive,
+// and the start-up ends before the events after it are handled.
+TEST_F(LibraryWindowMidiTest, WithoutMidiTheStartupEndsBeforeTheEventsAfterIt)
+{
+    struct CProbe : CPslMessageDispatchListener {
+        int iDoneWhenHandled = -1;
+        void OnPslMessageReceived(int32_t, int32_t, int32_t, int32_t, void*) override
+        {
+            iDoneWhenHandled = s_iStartupDone;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool midi;
+        int doneWhenHandled;
+    };
+    const Case cases[] = {{"with MIDI", true, 0}, {"without MIDI", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_sGlobal.pMidiManager = c.midi ? m_pRig->manager.get() : nullptr;
+        s_iStartupDone = 0;
+        CProbe probe;
+        CLibraryWindow* w = OpenNew();
+        w->ReceiveOnStartup();
+        g_sGlobal.pDispatchEngine->SendMessage(&probe, 1, 0, 0, 0, nullptr, true);
+        Deliver();
+        EXPECT_EQ(s_iStartupDone, 1);
+        EXPECT_EQ(probe.iDoneWhenHandled, c.doneWhenHandled);
+        w->CHfcWindow::Destroy();
+        Deliver();
+    }
 }
 
 TEST_F(LibraryWindowMidiTest, WritingAllDataAsksAndPutsTheLibraryOnTheInstrument)

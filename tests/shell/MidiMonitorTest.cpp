@@ -262,7 +262,7 @@ TEST_F(MidiMonitorTest, TheWindowInTheThreeColourSchemes)
         Tick();
         EXPECT_EQ(Shown(w, 1), Hex(change, 26));
         // The text is drawn: the OUT line holds lit pixels of the font.
-        CHfcBmp* image = w->GetImage();
+        const CHfcBmp* image = w->GetImage();
         const uint32_t back = image->GetPixel(22, 137);
         int differing = 0;
         for (int x = 23; x < 23 + 42 * 6; ++x)

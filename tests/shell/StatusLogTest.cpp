@@ -203,7 +203,7 @@ TEST_F(StatusLogTest, TheWindowInTheThreeColourSchemes)
         Tick();
         Tick();
         // The LED is lit: its centre differs from the panel beside it.
-        CHfcBmp* image = w->GetImage();
+        const CHfcBmp* image = w->GetImage();
         EXPECT_NE(image->GetPixel(578, 56), image->GetPixel(560, 40));
         Render(w, std::string("status-log-") + std::to_string(scheme));
         w->CHfcWindow::Destroy();

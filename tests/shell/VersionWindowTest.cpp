@@ -20,7 +20,7 @@ namespace {
 class VersionWindowTest : public ShellWindowEnv {
 protected:
     // The pixels of a text row that differ from the screen behind it.
-    static int LitPixels(CHfcBmp* image, int x, int y, int chars)
+    static int LitPixels(const CHfcBmp* image, int x, int y, int chars)
     {
         const uint32_t back = image->GetPixel(x - 3, y + 4);
         int lit = 0;

@@ -38,7 +38,7 @@ constexpr const char* kSchemeSuffix[3] = {"", "-black", "-white"};
 
 bool WriteWindowImage(CHfcWindow* window, const std::string& path)
 {
-    CHfcBmp* image = window->GetImage();
+    const CHfcBmp* image = window->GetImage();
     if (image == nullptr || image->IsEmpty())
         return false;
     skin::CSkinImage out(image->GetWidth(), image->GetHeight(), skin::Rgb(0));

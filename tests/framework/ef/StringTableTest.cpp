@@ -155,6 +155,26 @@ TEST(StringTableTest, LookUpsAndLocales)
     t.DebugViewAllItems();
 }
 
+// A key's strings may come apart, and the same key again after a change of
+// locale goes into that locale's table.
+TEST(StringTableTest, AKeyGivenAgainLaterAndInTheOtherLocale)
+{
+    CEfStringTable t;
+    ASSERT_TRUE(Load(t, "*A\na1\n*B\nb1\n*A\na2\n"));
+    ASSERT_EQ(2, t.GetNumStrings("A"));
+    EXPECT_STREQ("a1", t.GetString("A", 0));
+    EXPECT_STREQ("a2", t.GetString("A", 1));
+    EXPECT_EQ(1, t.GetNumStrings("B"));
+    t.SetLocale(1);
+    t.AddString("A", "other");
+    EXPECT_EQ(1, t.GetNumStrings("A"));
+    EXPECT_STREQ("other", t.GetString("A", 0));
+    t.SetLocale(0);
+    t.AddString("A", "a3");
+    EXPECT_EQ(3, t.GetNumStrings("A"));
+    EXPECT_STREQ("a3", t.GetString("A", 2));
+}
+
 namespace {
 
 class StringTableFileTest : public ::testing::Test {

@@ -218,6 +218,70 @@ TEST_F(BitmapRegistry, AReadingAheadEndsWithTheRegistry)
     }
 }
 
+// A name given twice is read once, and once every bitmap of the list is
+// taken the worker is gone: it does not wait for the bitmaps' unloading.
+TEST_F(BitmapRegistry, ANameGivenTwiceIsReadOnce)
+{
+    TestRegistry* r = TestRegistry::CreateInstance(false);
+    ASSERT_NE(nullptr, r);
+    r->Prefetch({"Knob", "BG_ProgramList", "Knob", "BG_ProgramList", "Knob"});
+    EXPECT_TRUE(r->IsReadingAhead());
+    ASSERT_NE(nullptr, GetBitmap("Knob"));
+    EXPECT_EQ(6, GetBitmap("Knob")->GetWidth());
+    ASSERT_NE(nullptr, GetBitmap("BG_ProgramList"));
+    EXPECT_EQ(3, GetBitmap("BG_ProgramList")->GetWidth());
+    EXPECT_FALSE(r->IsReadingAhead());
+    EXPECT_EQ(2, r->GetFilesReadAhead());
+}
+
+// A registry of many large bitmaps, all of one picture.
+class ManyBitmapsRegistry : public CEfResourceManager {
+public:
+    static constexpr int kCount = 96;
+    static std::string Name(int i) { return "Large" + std::to_string(i); }
+    ManyBitmapsRegistry() : m_acNames(kCount * 64, '\0')
+    {
+        for (int i = 0; i < kCount; ++i)
+            std::strncpy(&m_acNames[static_cast<size_t>(i) * 64], Name(i).c_str(), 63);
+    }
+    const char* GetBmpNames(int32_t* count, int32_t* stride) override
+    {
+        *count = kCount;
+        *stride = 64;
+        return m_acNames.data();
+    }
+    std::vector<char> m_acNames;
+};
+
+// A quit while the bitmaps are being read ahead waits for the file being
+// read, not for the whole list: reading all of it takes a good part of a
+// second, the registry goes at once.
+TEST_F(BitmapRegistry, ARegistryGoingAwayStopsItsReadingBetweenFiles)
+{
+    const std::string first = m_sDir + "/" + ManyBitmapsRegistry::Name(0) + ".png";
+    ASSERT_TRUE(WritePng(first, 1024, 1024, 10, 20, 30));
+    std::vector<std::string> names;
+    for (int i = 0; i < ManyBitmapsRegistry::kCount; ++i) {
+        names.push_back(ManyBitmapsRegistry::Name(i));
+        if (i > 0) {
+            ASSERT_EQ(0, ::link(first.c_str(), (m_sDir + "/" + names.back() + ".png").c_str()));
+        }
+    }
+    int32_t read = 0;
+    {
+        ManyBitmapsRegistry r;
+        ASSERT_TRUE(r.LoadBmps());
+        r.Prefetch(names);
+        EXPECT_TRUE(r.IsReadingAhead());
+        r.UnloadBmps();
+        EXPECT_FALSE(r.IsReadingAhead());
+        read = r.GetFilesReadAhead();
+    }
+    EXPECT_LT(read, ManyBitmapsRegistry::kCount);
+    for (const std::string& name : names)
+        ::unlink((m_sDir + "/" + name + ".png").c_str());
+}
+
 TEST_F(BitmapRegistry, MissingOrBrokenFilesGiveEmptyBitmapsNotRetried)
 {
     ASSERT_NE(nullptr, TestRegistry::CreateInstance(false));

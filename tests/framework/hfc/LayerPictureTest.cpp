@@ -90,8 +90,8 @@ protected:
     {
         PlatRepaintWindowNow(m_sShared.pWindow->GetPlatWindow());
         PlatRepaintWindowNow(m_sReference.pWindow->GetPlatWindow());
-        CHfcBmp* shared = m_sShared.pWindow->GetImage();
-        CHfcBmp* reference = m_sReference.pWindow->GetImage();
+        const CHfcBmp* shared = m_sShared.pWindow->GetImage();
+        const CHfcBmp* reference = m_sReference.pWindow->GetImage();
         ASSERT_EQ(shared->GetWidth(), reference->GetWidth());
         ASSERT_EQ(shared->GetHeight(), reference->GetHeight());
         int different = 0, differentOnScreen = 0;
@@ -344,3 +344,4 @@ TEST_F(LayerPicture, HiddenLayersRedrawnWhenShownDrawIntoOneScratchOfTheLargestS
     large.Destroy();
     window->Destroy();
 }
+

@@ -16,6 +16,7 @@ struct PngSpec {
     int height = 0;
     int bitDepth = 8;
     int colourType = PNG_COLOR_TYPE_RGB;
+    int interlace = PNG_INTERLACE_NONE;
     std::vector<png_color> palette;
     std::vector<png_byte> trans;
     std::vector<std::vector<png_byte>> rows;  // packed as libpng expects
@@ -40,15 +41,17 @@ std::vector<unsigned char> Encode(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, Append, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType, spec.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!spec.palette.empty())
         png_set_PLTE(png, info, const_cast<png_colorp>(spec.palette.data()), static_cast<int>(spec.palette.size()));
     if (!spec.trans.empty())
         png_set_tRNS(png, info, const_cast<png_bytep>(spec.trans.data()), static_cast<int>(spec.trans.size()), nullptr);
     png_write_info(png, info);
-    for (const auto& row : spec.rows)
-        png_write_row(png, const_cast<png_bytep>(row.data()));
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (const auto& row : spec.rows)
+            png_write_row(png, const_cast<png_bytep>(row.data()));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -75,6 +78,58 @@ TEST(PngDecode, OpaqueRgbGetsFullAlphaInNativeOrder)
     EXPECT_EQ(bytes[2], 10);
     EXPECT_EQ(bytes[3], 255);
     bmp.UnlockPixels();
+}
+
+// Every pixel keeps its own four channels, whatever the layout of the file:
+// with and without alpha, rows stored in order or in the seven passes of an
+// interlaced image.
+TEST(PngDecode, EveryPixelKeepsItsChannelsInEveryLayout)
+{
+    struct Case {
+        const char* name;
+        int colourType;
+        int interlace;
+    };
+    const Case cases[] = {
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE},
+        {"RGBA interlaced", PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7},
+        {"RGB interlaced", PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7},
+    };
+    constexpr int kWidth = 11;
+    constexpr int kHeight = 9;
+    auto red = [](int x, int y) { return static_cast<png_byte>(20 * x + y); };
+    auto green = [](int x, int y) { return static_cast<png_byte>(25 * y + x); };
+    auto blue = [](int x, int y) { return static_cast<png_byte>(250 - 7 * x - 3 * y); };
+    auto alpha = [](int x, int y) { return static_cast<png_byte>(10 + 13 * x + 11 * y); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool hasAlpha = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+        PngSpec spec;
+        spec.width = kWidth;
+        spec.height = kHeight;
+        spec.colourType = c.colourType;
+        spec.interlace = c.interlace;
+        for (int y = 0; y < kHeight; ++y) {
+            std::vector<png_byte> row;
+            for (int x = 0; x < kWidth; ++x) {
+                row.insert(row.end(), {red(x, y), green(x, y), blue(x, y)});
+                if (hasAlpha)
+                    row.push_back(alpha(x, y));
+            }
+            spec.rows.push_back(row);
+        }
+        auto data = Encode(spec);
+        CHfcBmp bmp;
+        ASSERT_TRUE(bmp.LoadPNGFromMemory(data.data(), data.size()));
+        ASSERT_EQ(bmp.GetWidth(), kWidth);
+        ASSERT_EQ(bmp.GetHeight(), kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t a = hasAlpha ? alpha(x, y) : 255u;
+                const uint32_t want = a << 24 | uint32_t{red(x, y)} << 16 | uint32_t{green(x, y)} << 8 | blue(x, y);
+                ASSERT_EQ(bmp.GetPixel(x, y), want) << x << "," << y;
+            }
+    }
 }
 
 TEST(PngDecode, PaletteWithTransparencyKeepsTransparentEntries)
