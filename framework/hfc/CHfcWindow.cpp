@@ -327,6 +327,8 @@ void CHfcWindow::GiveBackLayerPicture(CHfcWindowLayer* layer, bool keep)
     CHfcBmp* bmp = buffer != nullptr ? buffer->GetBmp() : nullptr;
     if (bmp == nullptr || !bmp->IsBorrowed())
         return;
+    // Its rows hold its picture, not background, until composed again.
+    m_bImageBlank = false;
     if (!keep) {
         bmp->Destroy();
         return;
@@ -357,6 +359,7 @@ void CHfcWindow::ArrangeLayerPictures(const tagHfcRect& area)
              layer->GetBackBuffer()->GetBmp()->Pixels() != m_mImage.Row(layer->GetRect().top))) {
             layer->NotePictureHolder(nullptr);
             m_bArrangeLayers = true;
+            m_bImageBlank = false;
         }
     const bool arrange = m_bArrangeLayers;
     m_bArrangeLayers = false;

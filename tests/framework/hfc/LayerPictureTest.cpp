@@ -345,3 +345,31 @@ TEST_F(LayerPicture, HiddenLayersRedrawnWhenShownDrawIntoOneScratchOfTheLargestS
     window->Destroy();
 }
 
+// A window not composed yet skips clearing its image, which is background
+// still; a layer that drew into the image's rows and left them before that
+// first composition must not stay behind there.
+TEST_F(LayerPicture, ALayerThatLeftTheImageBeforeTheFirstCompositionLeavesNothing)
+{
+    for (const bool redrawnWhenShown : {false, true}) {
+        SCOPED_TRACE(redrawnWhenShown ? "redrawn when shown" : "keeping its picture");
+        auto* window = new TestWindow;
+        ASSERT_TRUE(window->Create("First", 10, 10, kWidth, kHeight, 1, nullptr, nullptr, nullptr));
+        PatternLayer band(0x708090);
+        band.SetRedrawnWhenShown(redrawnWhenShown);
+        ASSERT_TRUE(band.Create(0, 0, kWidth, 20, window));
+        // Drawn into its picture, which may be the image's rows, and
+        // hidden before anything was composed.
+        band.Show(false);
+        band.Paint();
+        band.Hide(false);
+        window->Show();
+        PlatRepaintWindowNow(window->GetPlatWindow());
+        int left = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                left += window->GetImage()->GetPixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_EQ(left, 0);
+        band.Destroy();
+        window->Destroy();
+    }
+}
