@@ -110,8 +110,9 @@ void CEfResourceManager::Prefetch(const std::vector<std::string>& names)
             continue;
         // A name given twice is read once: a second entry would never be
         // taken, and the worker would live until the bitmaps are unloaded.
-        const bool listed = std::any_of(entries.begin(), entries.end(),
-                                        [index](const std::unique_ptr<CPrefetch::Entry>& e) { return e->iIndex == index; });
+        const bool listed =
+            std::any_of(entries.begin(), entries.end(),
+                        [index](const std::unique_ptr<CPrefetch::Entry>& e) { return e->iIndex == index; });
         if (listed)
             continue;
         std::string path = CHfcBmp::FindPNG(name.c_str());

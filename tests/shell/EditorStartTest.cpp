@@ -51,7 +51,6 @@ public:
             ::unsetenv("XDG_CONFIG_HOME");
         return value;
     }
-
 };
 
 struct StartCase {

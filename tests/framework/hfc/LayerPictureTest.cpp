@@ -83,6 +83,14 @@ struct tagScene {
     }
 };
 
+struct Step {
+    const char* name;
+    std::function<void(tagScene&)> run;
+    // Where the top band's picture is then.
+    bool topInImage;
+    bool bottomInImage;
+};
+
 class LayerPicture : public WindowEnv {
 protected:
     // The two windows look the same, in their images and on the screen.
@@ -105,16 +113,28 @@ protected:
         EXPECT_EQ(differentOnScreen, 0);
     }
 
+    // Each step in both windows: they look the same after it, and the
+    // shared window's bands keep their pictures in its image as the step
+    // says (the reference window's never do).
+    template <size_t N>
+    void RunSteps(const Step (&steps)[N])
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.run(m_sShared);
+            step.run(m_sReference);
+            ExpectSamePictures();
+            EXPECT_EQ(m_sShared.top.GetPictureHolder() == m_sShared.pWindow, step.topInImage);
+            EXPECT_EQ(m_sShared.bottom.GetPictureHolder() == m_sShared.pWindow, step.bottomInImage);
+            EXPECT_EQ(m_sReference.top.GetPictureHolder(), nullptr);
+            EXPECT_EQ(m_sReference.bottom.GetPictureHolder(), nullptr);
+        }
+        m_sShared.Close();
+        m_sReference.Close();
+    }
+
     tagScene m_sShared;
     tagScene m_sReference;
-};
-
-struct Step {
-    const char* name;
-    std::function<void(tagScene&)> run;
-    // Where the top band's picture is then.
-    bool topInImage;
-    bool bottomInImage;
 };
 
 }  // namespace
@@ -179,18 +199,7 @@ TEST_F(LayerPicture, EveryChangeOfTheLayersLooksAsWithPicturesOfTheirOwn)
         {"the window made wider", [](tagScene& s) { PlatSimulateUserResize(s.pWindow->GetPlatWindow(), 60, 50); },
          false, false},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.run(m_sShared);
-        step.run(m_sReference);
-        ExpectSamePictures();
-        EXPECT_EQ(m_sShared.top.GetPictureHolder() == m_sShared.pWindow, step.topInImage);
-        EXPECT_EQ(m_sShared.bottom.GetPictureHolder() == m_sShared.pWindow, step.bottomInImage);
-        EXPECT_EQ(m_sReference.top.GetPictureHolder(), nullptr);
-        EXPECT_EQ(m_sReference.bottom.GetPictureHolder(), nullptr);
-    }
-    m_sShared.Close();
-    m_sReference.Close();
+    RunSteps(steps);
 }
 
 TEST_F(LayerPicture, ALayerRedrawnWhenShownLooksTheSameAndKeepsNoPictureWhileHidden)
@@ -278,16 +287,7 @@ TEST_F(LayerPicture, ALayerRedrawnWhenShownLooksTheSameAndKeepsNoPictureWhileHid
          },
          false, false},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.run(m_sShared);
-        step.run(m_sReference);
-        ExpectSamePictures();
-        EXPECT_EQ(m_sShared.top.GetPictureHolder() == m_sShared.pWindow, step.topInImage);
-        EXPECT_EQ(m_sShared.bottom.GetPictureHolder() == m_sShared.pWindow, step.bottomInImage);
-    }
-    m_sShared.Close();
-    m_sReference.Close();
+    RunSteps(steps);
 }
 
 TEST_F(LayerPicture, HiddenLayersRedrawnWhenShownDrawIntoOneScratchOfTheLargestSize)

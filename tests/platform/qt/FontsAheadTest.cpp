@@ -10,13 +10,12 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
+#include "tests/platform/qt/QuietWindow.h"
 
 namespace {
 
-class CQuietClient : public PlatWindowClient {
-public:
-    int32_t OnPlatWindowEvent(PlatEvent&) override { return kPlatEventNotHandled; }
-};
+using plattest::CQuietClient;
+using plattest::MakeOneMenuBar;
 
 TEST(FontsAhead, StartOnceFromTheMainThreadAndTheFirstTextWaitsForThem)
 {
@@ -30,10 +29,8 @@ TEST(FontsAhead, StartOnceFromTheMainThreadAndTheFirstTextWaitsForThem)
     CQuietClient client;
     PlatWindow* window = PlatCreateWindow(&client, 0, 0, 400, 300, 0x1);
     ASSERT_NE(window, nullptr);
-    PlatMenuBarRef bar = PlatCreateMenuBar("Fonts");
-    PlatMenuRef file = PlatCreateMenu("File");
-    ASSERT_TRUE(PlatMenuInsertItem(file, 0, "Open", 0x6F70656E, 0));
-    ASSERT_TRUE(PlatMenuBarAppendMenu(bar, file));
+    PlatMenuBarRef bar = MakeOneMenuBar("Fonts");
+    ASSERT_NE(bar, nullptr);
     PlatSetWindowMenuBar(window, PlatCreateMenuBarWidget(bar));
     EXPECT_GT(PlatGetWindowMenuBarHeight(window), 0);
 

@@ -11,31 +11,53 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
+#include "tests/platform/qt/QuietWindow.h"
 
 namespace {
 
-class CQuietClient : public PlatWindowClient {
-public:
-    int32_t OnPlatWindowEvent(PlatEvent&) override { return kPlatEventNotHandled; }
+using plattest::CQuietClient;
+using plattest::MakeOneMenuBar;
+
+constexpr int32_t kWidth = 120;
+constexpr int32_t kHeight = 80;
+
+// A window with a menu bar and an image of one colour, not shown yet;
+// disposed of with the object.
+struct CPaintedWindow {
+    CQuietClient client;
+    PlatWindow* window = nullptr;
+    PlatMenuBarRef bar = nullptr;
+    std::vector<uint32_t> image = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0xFF336699u);
+
+    bool Make()
+    {
+        if (!PlatEventLoopInitialise(0, nullptr, "tl2test"))
+            return false;
+        window = PlatCreateWindow(&client, 0, 0, kWidth, kHeight, 0x1);
+        bar = MakeOneMenuBar("Paint");
+        if (window == nullptr || bar == nullptr)
+            return false;
+        PlatSetWindowMenuBar(window, PlatCreateMenuBarWidget(bar));
+        PlatSetWindowImage(window, image.data(), kWidth, kHeight, kWidth * 4);
+        return true;
+    }
+    ~CPaintedWindow()
+    {
+        if (window != nullptr)
+            PlatDisposeWindow(window);
+        if (bar != nullptr)
+            PlatDisposeMenuBar(bar);
+        PlatProcessPendingEvents();
+    }
 };
 
 TEST(LastPaint, APaintOfTheMenuBarAloneKeepsTheContentPainted)
 {
-    ASSERT_TRUE(PlatEventLoopInitialise(0, nullptr, "tl2test"));
-    constexpr int32_t kWidth = 120;
-    constexpr int32_t kHeight = 80;
-    CQuietClient client;
-    PlatWindow* window = PlatCreateWindow(&client, 0, 0, kWidth, kHeight, 0x1);
-    ASSERT_NE(window, nullptr);
-    PlatMenuBarRef bar = PlatCreateMenuBar("Paint");
-    PlatMenuRef file = PlatCreateMenu("File");
-    ASSERT_TRUE(PlatMenuInsertItem(file, 0, "Open", 0x6F70656E, 0));
-    ASSERT_TRUE(PlatMenuBarAppendMenu(bar, file));
-    PlatSetWindowMenuBar(window, PlatCreateMenuBarWidget(bar));
+    CPaintedWindow painted;
+    ASSERT_TRUE(painted.Make());
+    PlatWindow* window = painted.window;
     const int32_t band = PlatGetWindowMenuBarHeight(window);
     ASSERT_GT(band, 0);
-    std::vector<uint32_t> image(static_cast<size_t>(kWidth) * kHeight, 0xFF336699u);
-    PlatSetWindowImage(window, image.data(), kWidth, kHeight, kWidth * 4);
     int32_t x = 0, y = 0, w = 0, h = 0;
     EXPECT_FALSE(PlatGetLastPaintedRect(window, &x, &y, &w, &h));
     PlatShowWindow(window);
@@ -60,10 +82,6 @@ TEST(LastPaint, APaintOfTheMenuBarAloneKeepsTheContentPainted)
     EXPECT_EQ(y, 20);
     EXPECT_EQ(w, 30);
     EXPECT_EQ(h, 40);
-
-    PlatDisposeWindow(window);
-    PlatDisposeMenuBar(bar);
-    PlatProcessPendingEvents();
 }
 
 // Each widget shown posts a repaint of itself. A window shown from inside
@@ -71,19 +89,9 @@ TEST(LastPaint, APaintOfTheMenuBarAloneKeepsTheContentPainted)
 // exposure's paint is the only one.
 TEST(LastPaint, AWindowShownFromInsideAnEventIsPaintedOnce)
 {
-    ASSERT_TRUE(PlatEventLoopInitialise(0, nullptr, "tl2test"));
-    constexpr int32_t kWidth = 120;
-    constexpr int32_t kHeight = 80;
-    CQuietClient client;
-    PlatWindow* window = PlatCreateWindow(&client, 0, 0, kWidth, kHeight, 0x1);
-    ASSERT_NE(window, nullptr);
-    PlatMenuBarRef bar = PlatCreateMenuBar("Paint");
-    PlatMenuRef file = PlatCreateMenu("File");
-    ASSERT_TRUE(PlatMenuInsertItem(file, 0, "Open", 0x6F70656E, 0));
-    ASSERT_TRUE(PlatMenuBarAppendMenu(bar, file));
-    PlatSetWindowMenuBar(window, PlatCreateMenuBarWidget(bar));
-    std::vector<uint32_t> image(static_cast<size_t>(kWidth) * kHeight, 0xFF336699u);
-    PlatSetWindowImage(window, image.data(), kWidth, kHeight, kWidth * 4);
+    CPaintedWindow painted;
+    ASSERT_TRUE(painted.Make());
+    PlatWindow* window = painted.window;
     bool shown = false;
     ASSERT_TRUE(PlatPostToMainThread([window, &shown] { shown = PlatShowWindow(window); }));
     int32_t x = 0, y = 0, w = 0, h = 0;
@@ -99,10 +107,6 @@ TEST(LastPaint, AWindowShownFromInsideAnEventIsPaintedOnce)
     }
     EXPECT_EQ(PlatGetContentPaintCount(window), 1);
     EXPECT_EQ(PlatGetShownPixel(window, 5, 5), 0xFF336699u);
-
-    PlatDisposeWindow(window);
-    PlatDisposeMenuBar(bar);
-    PlatProcessPendingEvents();
 }
 
 }  // namespace

@@ -10,13 +10,12 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"
 #include "platform/qt/PlatWindow.h"
+#include "tests/platform/qt/QuietWindow.h"
 
 namespace {
 
-class CQuietClient : public PlatWindowClient {
-public:
-    int32_t OnPlatWindowEvent(PlatEvent&) override { return kPlatEventNotHandled; }
-};
+using plattest::CQuietClient;
+using plattest::MakeOneMenuBar;
 
 TEST(WindowMenuBar, TheBarTakesItsBandHoweverItWasGiven)
 {
@@ -42,10 +41,8 @@ TEST(WindowMenuBar, TheBarTakesItsBandHoweverItWasGiven)
         ASSERT_NE(window, nullptr);
         std::vector<uint32_t> image(static_cast<size_t>(kWidth) * kHeight, 0xFF204060u);
         PlatSetWindowImage(window, image.data(), kWidth, kHeight, kWidth * 4);
-        PlatMenuBarRef bar = PlatCreateMenuBar("Band");
-        PlatMenuRef file = PlatCreateMenu("File");
-        ASSERT_TRUE(PlatMenuInsertItem(file, 0, "Open", 0x6F70656E, 0));
-        ASSERT_TRUE(PlatMenuBarAppendMenu(bar, file));
+        PlatMenuBarRef bar = MakeOneMenuBar("Band");
+        ASSERT_NE(bar, nullptr);
         if (c.givenShown) {
             PlatShowWindow(window);
             PlatProcessPendingEvents();
