@@ -29,7 +29,6 @@ struct PlatMenuBar {
 
 namespace {
 
-const char* const kCommandProperty = "tl2Command";
 const char* const kRefProperty = "tl2Ref";
 const char* const kTextProperty = "tl2Text";
 const char* const kOwnerProperty = "tl2Menu";
@@ -45,9 +44,9 @@ bool CanMakeWidgets()
 }
 
 // An item that keeps its command beside it: the menus' states are set
-// command by command, over every item, at each change of page, and the
+// command by command, over every item, at each change of page, and a
 // command read as a property (looked up by its name) cost more than the
-// rest of that. The property stays for whoever reads it.
+// rest of that.
 class CCommandAction : public QAction {
 public:
     CCommandAction(QObject* parent, uint32_t command) : QAction(parent), m_uCommand(command) {}
@@ -57,12 +56,15 @@ private:
     const uint32_t m_uCommand;
 };
 
-uint32_t CommandOf(const QAction* action)
+}  // namespace
+
+uint32_t PlatMenuActionCommand(const QAction* action)
 {
-    if (const auto* item = dynamic_cast<const CCommandAction*>(action))
-        return item->Command();
-    return action->property(kCommandProperty).value<quint32>();
+    const auto* item = dynamic_cast<const CCommandAction*>(action);
+    return item != nullptr ? item->Command() : 0;
 }
+
+namespace {
 
 // Item texts are literal: '&' is no mnemonic marker.
 QString Literal(const std::string& text)
@@ -156,14 +158,13 @@ bool PlatMenuInsertItem(PlatMenuRef menu, int32_t index, const std::string& text
         if (!shortcut.empty())
             action->setShortcut(QKeySequence(PlatQString(shortcut)));
     }
-    action->setProperty(kCommandProperty, QVariant::fromValue(static_cast<quint32>(id)));
     action->setProperty(kRefProperty, QVariant::fromValue(static_cast<qint64>(id)));
     action->setEnabled((flags & kPlatMenuItemDisabled) == 0);
     QObject::connect(action, &QAction::triggered, [action]() {
         // A choice in a tracked popup is its result, not a command.
         if (s_iTracking > 0 || !s_fnCommand)
             return;
-        PlatSendMenuCommand(CommandOf(action));
+        PlatSendMenuCommand(PlatMenuActionCommand(action));
     });
     QAction* before = ItemAt(menu, index);
     menu->pMenu->insertAction(before, action);
@@ -243,7 +244,7 @@ bool PlatMenuGetItemCommand(PlatMenuRef menu, int32_t index, uint32_t* command)
     if (a == nullptr)
         return false;
     if (command != nullptr)
-        *command = CommandOf(a);
+        *command = PlatMenuActionCommand(a);
     return true;
 }
 
@@ -447,7 +448,7 @@ bool ForEachCommand(PlatMenuBarRef bar, uint32_t command, F&& fn)
     bool found = false;
     for (PlatMenu* m : bar->apMenus) {
         ForEachAction(m->pMenu, [&](QAction* a) {
-            if (!a->isSeparator() && CommandOf(a) == command) {
+            if (!a->isSeparator() && PlatMenuActionCommand(a) == command) {
                 fn(a);
                 found = true;
             }
@@ -486,7 +487,7 @@ bool PlatMenuBarFindCommand(PlatMenuBarRef bar, uint32_t command, PlatMenuRef* m
     bool found = false;
     for (PlatMenu* m : bar->apMenus) {
         ForEachAction(m->pMenu, [&](QAction* a) {
-            if (found || a->isSeparator() || CommandOf(a) != command)
+            if (found || a->isSeparator() || PlatMenuActionCommand(a) != command)
                 return;
             PlatMenu* holder = MenuOf(qobject_cast<QMenu*>(a->parent()));
             if (holder == nullptr)

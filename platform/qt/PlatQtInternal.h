@@ -8,6 +8,7 @@
 
 #include <QtCore/qnamespace.h>
 
+class QAction;
 class QMimeData;
 class QObject;
 class QWidget;
@@ -29,6 +30,9 @@ QWidget* PlatDragTargetWidget(PlatWindow* window);
 // Drop actions: our kPlatDrop* bits and Qt's, both ways.
 Qt::DropActions PlatDropActionsToQt(uint32_t actions);
 uint32_t PlatDropActionsFromQt(Qt::DropActions actions);
+// The command of a menu item made by PlatMenuInsertItem (0 for any other
+// action).
+uint32_t PlatMenuActionCommand(const QAction* action);
 // A QApplication (not only a core application) exists.
 bool PlatHaveWidgetApplication();
 

@@ -212,7 +212,7 @@ bool PlatSimulateMenuItem(PlatWindow* w, uint32_t command)
                 pending.push_back(a);
             continue;
         }
-        if (action->isSeparator() || action->property("tl2Command").value<quint32>() != command)
+        if (action->isSeparator() || PlatMenuActionCommand(action) != command)
             continue;
         if (!action->isEnabled())
             return false;
