@@ -9,13 +9,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+#include "platform/core/PlatProcess.h"
 
 namespace {
 
@@ -151,12 +152,6 @@ bool IsOpenTemp(const struct stat& st)
     return false;
 }
 
-bool IsLiveProcess(pid_t pid)
-{
-    // EPERM: it lives, as another user's.
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -177,7 +172,7 @@ void RemoveIfStale(int folder, const char* name)
     if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
         st.st_nlink != 1 || IsOpenTemp(st))
         return;
-    if (pid != ::getpid() && IsLiveProcess(pid))
+    if (pid != ::getpid() && PlatProcessIsAlive(pid))
         return;
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

@@ -2,7 +2,6 @@
 #include "platform/core/PlatInstanceFolder.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/core/PlatProcess.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ pid_t PlatInstanceLockHolder(const std::string& folder)
     if (i == 0 || i >= n || bytes[i] != '\n' || pid <= 0)
         return 0;
     // A number left by an editor that ended names nobody now.
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+    if (!PlatProcessIsAlive(static_cast<int>(pid)))
         return 0;
     return static_cast<pid_t>(pid);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/PlatProcess.h"
 
+#include <cerrno>
 #include <csignal>
 
 void PlatStartProcess()
@@ -8,4 +9,10 @@ void PlatStartProcess()
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     (void)::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+bool PlatProcessIsAlive(int pid)
+{
+    // EPERM: it lives, as another user's.
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }

@@ -9,3 +9,7 @@
 // failure and removes its temporary file, where the signal's default action
 // would kill the process in the middle of the save.
 void PlatStartProcess();
+
+// Whether a process of that id lives now, ours or another user's (a zombie
+// counts as living). Any thread; async-signal-safe.
+bool PlatProcessIsAlive(int pid);
