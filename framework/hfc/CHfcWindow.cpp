@@ -288,15 +288,23 @@ bool CHfcWindow::MayHoldLayerPicture(const CHfcWindowLayer* layer) const
     return true;
 }
 
-void CHfcWindow::TakeLayerPicture(CHfcWindowLayer* layer)
+bool CHfcWindow::LendImageRows(CHfcWindowLayer* layer, bool keepPicture)
 {
     CHfcBmp* bmp = layer->GetBackBuffer()->GetBmp();
     const int width = bmp->GetWidth();
     const int height = bmp->GetHeight();
     uint32_t* part = m_mImage.Row(layer->GetRect().top);
-    std::memcpy(part, bmp->Pixels(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    if (bmp->Borrow(part, width, height))
-        layer->NotePictureHolder(this);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    // What an undrawn layer composes to is the background.
+    static_assert(kWindowBackground == 0xFFFFFFFFu, "the fill below sets bytes");
+    if (keepPicture)
+        std::memcpy(part, bmp->Pixels(), bytes);
+    else
+        std::memset(part, 0xFF, bytes);
+    if (!bmp->Borrow(part, width, height))
+        return false;
+    layer->NotePictureHolder(this);
+    return true;
 }
 
 bool CHfcWindow::TakeUndrawnLayerPicture(CHfcWindowLayer* layer)
@@ -304,17 +312,7 @@ bool CHfcWindow::TakeUndrawnLayerPicture(CHfcWindowLayer* layer)
     if (layer == nullptr || layer->GetPictureHolder() != nullptr || GetLayerIndex(layer) < 0 ||
         !MayHoldLayerPicture(layer))
         return false;
-    CHfcBmp* bmp = layer->GetBackBuffer()->GetBmp();
-    const int width = bmp->GetWidth();
-    const int height = bmp->GetHeight();
-    uint32_t* part = m_mImage.Row(layer->GetRect().top);
-    // What an undrawn layer composes to.
-    static_assert(kWindowBackground == 0xFFFFFFFFu, "the fill below sets bytes");
-    std::memset(part, 0xFF, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    if (!bmp->Borrow(part, width, height))
-        return false;
-    layer->NotePictureHolder(this);
-    return true;
+    return LendImageRows(layer, false);
 }
 
 void CHfcWindow::GiveBackLayerPicture(CHfcWindowLayer* layer, bool keep)
@@ -387,7 +385,7 @@ void CHfcWindow::ArrangeLayerPictures(const tagHfcRect& area)
     for (CHfcWindowLayer* layer : marked)
         if (GetLayerIndex(layer) >= 0 && layer->GetPictureHolder() == nullptr && MayHoldLayerPicture(layer) &&
             IsOpaquePicture(layer->GetBackBuffer()->GetBmp()))
-            TakeLayerPicture(layer);
+            (void)LendImageRows(layer, true);
 }
 
 void CHfcWindow::ComposeAll()
@@ -602,13 +600,13 @@ void CHfcWindow::RemoveAllLayers(bool redraw)
     while (!m_apLayers.empty()) {
         CHfcWindowLayer* layer = m_apLayers.back();
         GiveBackLayerPicture(layer, true);
-        m_apMarkedWhole.clear();
         layer->OnRemoveFromParent(this);
         layer->NoteListedIn(nullptr);
         const int index = GetLayerIndex(layer);
         if (index >= 0)
             m_apLayers.erase(m_apLayers.begin() + index);
     }
+    m_apMarkedWhole.clear();
     if (redraw)
         Update(nullptr);
 }

@@ -227,7 +227,9 @@ protected:
     // Notes the layers lying wholly inside the rectangle marked or painted.
     void NoteWholeLayers(const tagHfcRect& rect);
     bool MayHoldLayerPicture(const CHfcWindowLayer* layer) const;
-    void TakeLayerPicture(CHfcWindowLayer* layer);
+    // The image's rows under the layer become its back buffer, holding its
+    // picture (keepPicture) or the background; false when they could not.
+    bool LendImageRows(CHfcWindowLayer* layer, bool keepPicture);
     void GiveBackAllLayerPictures();
 
     CHfcAppBase* m_pApp;

@@ -23,10 +23,7 @@ bool Contains(const tagHfcRect& r, int x, int y)
 // As large as the largest of them; made with the first one and kept (its
 // pages cost memory only where a hidden layer drew). Main thread only.
 struct tagScratch {
-    struct Free {
-        void operator()(uint32_t* pixels) const { std::free(pixels); }
-    };
-    std::unique_ptr<uint32_t[], Free> pStore;
+    std::unique_ptr<uint32_t[], HfcFreePixels> pStore;
     size_t uCapacity = 0;
     std::vector<CHfcBmp*> apUsers;
 };
@@ -49,7 +46,7 @@ bool EnterScratch(CHfcBmp* bmp, int width, int height)
     }
     const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (need > scratch.uCapacity) {
-        std::unique_ptr<uint32_t[], tagScratch::Free> larger(static_cast<uint32_t*>(std::calloc(need, 4)));
+        std::unique_ptr<uint32_t[], HfcFreePixels> larger(static_cast<uint32_t*>(std::calloc(need, 4)));
         if (larger == nullptr) {
             bmp->Destroy();
             return false;
