@@ -346,7 +346,7 @@ bool CAppMain::Initialize()
         tagHfcXmlElement nib;
         if (!HfcReadInterfaceDocument(kHfcMenuResourceNib, &nib, &unreadable))
             throw unreadable.c_str();
-        LoadMenuBar(&nib);
+        LoadMenuBar(nib);
         unreadable = MenuBarFault(nib);
         if (!unreadable.empty())
             throw unreadable.c_str();
@@ -395,16 +395,13 @@ bool CAppMain::Initialize()
     return false;
 }
 
-void CAppMain::LoadMenuBar(const tagHfcXmlElement* nib)
+void CAppMain::LoadMenuBar(const tagHfcXmlElement& nib)
 {
+    // The file read and checked once serves both bars.
     for (int32_t i = 0; i < kNumMenuBars; ++i) {
         auto* bar = new CHfcMenuBar;
         g_sGlobal.apMenuBar[i] = bar;
-        // The file read and checked once serves both bars.
-        if (nib != nullptr)
-            bar->LoadFromDocument(*nib, m_pMenuBarName[i]);
-        else
-            bar->LoadFromNib(kHfcMenuResourceNib, m_pMenuBarName[i]);
+        bar->LoadFromDocument(nib, m_pMenuBarName[i]);
     }
 }
 
@@ -415,11 +412,8 @@ std::string CAppMain::MenuBarFault(const tagHfcXmlElement& nib)
         return damaged + "its root element is not <Interface>).";
     for (int32_t i = 0; i < kNumMenuBars; ++i) {
         const char* name = m_pMenuBarName[i];
-        const auto element =
-            std::find_if(nib.aChildren.begin(), nib.aChildren.end(), [name](const tagHfcXmlElement& e) {
-                return e.sTag == "MenuBar" && e.GetAttribute("Name") == name;
-            });
-        if (element == nib.aChildren.end())
+        const tagHfcXmlElement* element = CHfcMenuBar::FindInDocument(nib, name);
+        if (element == nullptr)
             return damaged + "it has no menu bar \"" + name + "\").";
         const bool menus = std::any_of(element->aChildren.begin(), element->aChildren.end(),
                                        [](const tagHfcXmlElement& e) { return e.sTag == "Menu"; });

@@ -101,10 +101,10 @@ public:
     // colour scheme of the settings (read, never written by such a start).
     void PrepareEarlyAlert() override;
 
-    // Both menu bars from the interface file "main", taken from its document
-    // when the caller has read it already; one that cannot be loaded is left
-    // without a menu handle (Initialize then ends the start).
-    void LoadMenuBar(const tagHfcXmlElement* nib = nullptr);
+    // Both menu bars from the document of the interface file "main", as
+    // read; one that cannot be loaded is left without a menu handle
+    // (Initialize then ends the start).
+    void LoadMenuBar(const tagHfcXmlElement& nib);
     void UnloadMenuBar();
     // Why the loaded menu bars leave the editor unusable, naming the
     // interface file (nib, as read) and what is wrong with it; empty when

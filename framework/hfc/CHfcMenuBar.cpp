@@ -76,17 +76,21 @@ bool CHfcMenuBar::LoadFromText(const std::string& document, const char* menuBarN
     return HfcParseXml(document, kHfcXmlResourceLimits, &root, nullptr) && LoadFromDocument(root, menuBarName);
 }
 
+const tagHfcXmlElement* CHfcMenuBar::FindInDocument(const tagHfcXmlElement& root, const char* menuBarName)
+{
+    if (menuBarName == nullptr)
+        return nullptr;
+    for (const tagHfcXmlElement& child : root.aChildren)
+        if (child.sTag == "MenuBar" && child.GetAttribute("Name") == menuBarName)
+            return &child;
+    return nullptr;
+}
+
 bool CHfcMenuBar::LoadFromDocument(const tagHfcXmlElement& root, const char* menuBarName)
 {
     if (m_hMenuBar != nullptr || menuBarName == nullptr)
         return false;
-    const tagHfcXmlElement* barElement = nullptr;
-    for (const tagHfcXmlElement& child : root.aChildren) {
-        if (child.sTag == "MenuBar" && child.GetAttribute("Name") == menuBarName) {
-            barElement = &child;
-            break;
-        }
-    }
+    const tagHfcXmlElement* barElement = FindInDocument(root, menuBarName);
     if (barElement == nullptr)
         return false;
 

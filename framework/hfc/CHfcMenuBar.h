@@ -51,6 +51,8 @@ public:
     bool LoadFromText(const std::string& document, const char* menuBarName);
     // The same from a document already read (HfcXml.h).
     bool LoadFromDocument(const tagHfcXmlElement& root, const char* menuBarName);
+    // The document's element of the menu bar of that name (null: none).
+    static const tagHfcXmlElement* FindInDocument(const tagHfcXmlElement& root, const char* menuBarName);
 
 private:
     PlatMenuBar* m_hMenuBar = nullptr;
