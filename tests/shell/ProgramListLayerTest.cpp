@@ -326,11 +326,10 @@ TEST_F(ProgramListLayerTest, TheInformationTextsFollowTheirParameters)
     }
 }
 
-// The display above the list, the full view's column and the report name a
-// category alike, each name whole.
+// The display above the list, the columns of both views and the report
+// name a category alike, each name whole.
 TEST_F(ProgramListLayerTest, EveryCategoryShowsWholeUnderTheNameTheReportGivesIt)
 {
-    m_pList->ChangeViewMode(0, false);
     for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
         const std::string name = CProgram::GetCategoryName(c);
         SCOPED_TRACE(name);
@@ -338,7 +337,10 @@ TEST_F(ProgramListLayerTest, EveryCategoryShowsWholeUnderTheNameTheReportGivesIt
         m_pList->SelectCell(41, 0);
         EXPECT_EQ(Shown(m_pList->GetCategoryDisplay()), name);
         EXPECT_LE(name.size(), static_cast<size_t>(kProgramListDisplayChars));
-        EXPECT_EQ(Info(41, 1), name);
+        for (int mode : {0, 1}) {
+            m_pList->ChangeViewMode(mode, false);
+            EXPECT_EQ(Info(41, 1), name) << "view mode " << mode;
+        }
     }
 }
 
