@@ -43,6 +43,7 @@
 #include "shell/LibraryPageFactory.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/EmulatedInstrument.h"
+#include "tests/support/MenuTexts.h"
 
 using apptest::AppTest;
 using apptest::CTestApp;
@@ -237,6 +238,78 @@ TEST_F(AppTest, EveryCommandReachesTheWindowInFrontFromItsItemAndItsKeyAsItsKind
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(app.Run(), 0);
+}
+
+// Whichever of the editor's windows comes to the front, no menu shows a
+// text twice: the items renamed for it keep names apart from the items
+// beside them.
+TEST_F(AppTest, NoMenuShowsATextTwiceWhicheverWindowIsInFront)
+{
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        ASSERT_NE(library->GetProgramListLayer(), nullptr);
+        library->GetProgramListLayer()->OpenEditWindow(0);
+        CBaseWindow* editor = library->GetProgramListLayer()->GetEditWindow(0);
+        ASSERT_NE(editor, nullptr);
+        PlatProcessPendingEvents();
+        auto page = [library](int which) {
+            return [library, which]() -> CBaseWindow* {
+                library->Activate();
+                library->ChangeCurrentPage(which, false);
+                return library;
+            };
+        };
+        // A tool window, from its menu item.
+        auto tool = [library](const char* id, auto window) {
+            return [library, id, window]() -> CBaseWindow* {
+                EXPECT_TRUE(PlatSimulateMenuItem(library->GetPlatWindow(), HfcMakeCommandId(id)));
+                PlatProcessPendingEvents();
+                return window();
+            };
+        };
+        struct Front {
+            const char* what;
+            std::function<CBaseWindow*()> bring;
+            const char* receiveAll;  // what 'MdRA' then says
+        };
+        const Front fronts[] = {
+            {"the program list", page(CBaseWindow::kPageProgramList), "Receive All Programs"},
+            {"the global page", page(CBaseWindow::kPageGlobal), "Receive Global Data"},
+            {"an editing window",
+             [editor]() -> CBaseWindow* {
+                 editor->Activate();
+                 return editor;
+             },
+             "Receive All Items"},
+            {"the MIDI monitor", tool("OpMM", [] { return g_sGlobal.pMidiMonitorWindow; }), "Receive All Items"},
+            {"the status log", tool("OpLW", [] { return g_sGlobal.pStatusLogWindow; }), "Receive All Items"},
+            {"the version window", tool("Abou", [] { return g_sGlobal.pVersionInfoWindow; }), "Receive All Items"},
+        };
+        PlatMenuBarRef bar = g_sGlobal.apMenuBar[1]->GetMenuHandle();
+        for (const Front& f : fronts) {
+            SCOPED_TRACE(f.what);
+            CBaseWindow* window = f.bring();
+            ASSERT_NE(window, nullptr);
+            PlatProcessPendingEvents();
+            EXPECT_EQ(a.GetActiveWindow(), window);
+            EXPECT_EQ(menutest::RepeatedMenuTexts(bar), std::vector<std::string>{});
+            PlatMenuRef menu = nullptr;
+            int32_t index = -1;
+            std::string text;
+            ASSERT_TRUE(PlatMenuBarFindCommand(bar, PlatFourCC("MdRA"), &menu, &index));
+            PlatMenuGetItemText(menu, index, &text);
+            EXPECT_EQ(text, f.receiveAll);
+        }
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    SetLibraryPageFactory(nullptr);
 }
 
 TEST_F(AppTest, TheApplicationsOwnCommandsOpenTheirWindowsFromItemAndKey)
