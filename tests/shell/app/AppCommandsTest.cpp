@@ -140,6 +140,27 @@ void CloseAllBut(CBaseWindow* keep)
     PlatProcessPendingEvents();
 }
 
+// The editor's own pages for the library windows: the global page's frame
+// with its buttons, the program's editing window.
+void UseEditorPages()
+{
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
+}
+
+// The editing window of the library's first program, opened from its list;
+// null when it did not open.
+CBaseWindow* OpenFirstEditor(CLibraryWindow* library)
+{
+    CProgramListLayer* list = library->GetProgramListLayer();
+    if (list == nullptr)
+        return nullptr;
+    list->OpenEditWindow(0);
+    PlatProcessPendingEvents();
+    return list->GetEditWindow(0);
+}
+
 // Records every window message.
 class CMessageRecorder : public CWindowManagerListener {
 public:
@@ -245,19 +266,14 @@ TEST_F(AppTest, EveryCommandReachesTheWindowInFrontFromItsItemAndItsKeyAsItsKind
 // beside them.
 TEST_F(AppTest, NoMenuShowsATextTwiceWhicheverWindowIsInFront)
 {
-    static tagLibraryPageFactory s_sPages{};
-    FillEditorPageFactory(&s_sPages);
-    SetLibraryPageFactory(&s_sPages);
+    UseEditorPages();
     CTestApp app;
     app.fnScenario = [](CTestApp& a) {
         ASSERT_TRUE(a.WaitForStartup());
         CLibraryWindow* library = a.Library(0);
         ASSERT_NE(library, nullptr);
-        ASSERT_NE(library->GetProgramListLayer(), nullptr);
-        library->GetProgramListLayer()->OpenEditWindow(0);
-        CBaseWindow* editor = library->GetProgramListLayer()->GetEditWindow(0);
+        CBaseWindow* editor = OpenFirstEditor(library);
         ASSERT_NE(editor, nullptr);
-        PlatProcessPendingEvents();
         auto page = [library](int which) {
             return [library, which]() -> CBaseWindow* {
                 library->Activate();
@@ -519,11 +535,7 @@ TEST_F(AppTest, PreviousAndNextAnswerTheirItemsAndTheirKeysInAnEditingWindow)
 // take the one answer queued for the error box and leave the box unanswered.
 TEST_F(AppTest, WithoutPortsEveryCommandForTheInstrumentSaysSoBeforeAnyQuestion)
 {
-    // The editor's own pages: the global page's frame with its buttons, the
-    // program's editing window.
-    static tagLibraryPageFactory s_sPages{};
-    FillEditorPageFactory(&s_sPages);
-    SetLibraryPageFactory(&s_sPages);
+    UseEditorPages();
     CTestApp app;
     app.fnScenario = [](CTestApp& a) {
         ASSERT_TRUE(a.WaitForStartup());
@@ -532,10 +544,8 @@ TEST_F(AppTest, WithoutPortsEveryCommandForTheInstrumentSaysSoBeforeAnyQuestion)
         ASSERT_NE(library, nullptr);
         CProgramListLayer* list = library->GetProgramListLayer();
         ASSERT_NE(list, nullptr);
-        list->OpenEditWindow(0);
-        CBaseWindow* editor = list->GetEditWindow(0);
+        CBaseWindow* editor = OpenFirstEditor(library);
         ASSERT_NE(editor, nullptr);
-        PlatProcessPendingEvents();
 
         // Where the command is given: the library on either page, or the
         // program's editing window, in front.
