@@ -606,7 +606,10 @@ void CProgramListLayer::GetInfoText(int index, int item, char* buffer, int size)
     }
     text[sizeof(text) - 1] = '\0';
     const int mode = ViewModeOf(m_iViewMode);
-    const int limit = kProgramInfoChars[mode] < size - 1 ? kProgramInfoChars[mode] : size - 1;
+    int chars = kProgramInfoChars[mode];
+    if (item == 1 && chars > 0)  // a category: its name whole
+        chars = std::max(chars, kProgramInfoCategoryChars);
+    const int limit = chars < size - 1 ? chars : size - 1;
     std::snprintf(buffer, static_cast<size_t>(size), "%.*s", limit, text);
 }
 

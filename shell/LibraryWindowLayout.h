@@ -57,9 +57,12 @@ constexpr int32_t kProgramCellsPerPage[3] = {40, 200, 400};
 // Information columns of view modes 0, 1 and 2, and the characters a
 // column's text keeps. View mode 0 keeps 17: its columns are 104 pixels
 // apart, room for 17 characters of 6 before the next separator, so that
-// "Scale: 3 Oct(Rev)" is read whole.
+// "Scale: 3 Oct(Rev)" is read whole. View mode 1 keeps 12, but 13 of a
+// category: its column has 82 pixels to the cell's frame, room for 13, so
+// that "Strings / Pad" is read whole.
 constexpr int32_t kProgramInfoColumns[3] = {8, 1, 0};
 constexpr int32_t kProgramInfoChars[3] = {17, 12, 0};
+constexpr int32_t kProgramInfoCategoryChars = 13;
 // Inside a cell: the number box, the number, the name, the first column's
 // separator and text, and the pitch of the columns.
 constexpr int32_t kProgramNumberBoxWidth = 20;

@@ -8,6 +8,7 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatMenu.h"
 #include "shell/AppGlobal.h"
+#include "tests/support/MenuTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,44 @@ TEST_F(CCustomMenuTest, RenamesFollowTheStatus)
     EXPECT_EQ(Text("MdTA"), "Write Global Data");
     EXPECT_EQ(Text("MdRC"), "Receive Current Program");
     m_mMenu.SetMenuStatus(2);
-    EXPECT_EQ(Text("MdRA"), "Receive All Data");
+    EXPECT_EQ(Text("MdRA"), "Receive All Items");
+    EXPECT_EQ(Text("MdTA"), "Write All Items");
     EXPECT_EQ(Text("MdTC"), "Transmit Current Program");
     EXPECT_EQ(Text("PrPg"), "Previous Program");
     EXPECT_EQ(Text("NxPg"), "Next Program");
     m_mMenu.SetMenuStatus(13);
     EXPECT_EQ(Text("NxPg"), "Next Item");
+}
+
+// The items renamed for a window without whole-library items of its own
+// keep names apart from the whole library's "Receive All Data" and "Write
+// All Data" beside them.
+TEST_F(CCustomMenuTest, NoMenuShowsATextTwiceInAnyStatus)
+{
+    struct State {
+        int status;
+        const char* what;
+    };
+    const State states[] = {
+        {1, "a library on its programs"},
+        {2, "an editing window"},
+        {12, "a library on its global page"},
+        {13, "a tool window"},
+        {15, "no window yet"},
+        {3, "a kind no window has"},
+        {4, "a kind no window has"},
+        {11, "a kind no window has"},
+        {14, "a kind no window has"},
+        {0, "below the statuses"},
+        {16, "above the statuses"},
+    };
+    for (const State& s : states) {
+        SCOPED_TRACE(std::to_string(s.status) + " " + s.what);
+        m_mMenu.SetMenuStatus(s.status);
+        EXPECT_EQ(menutest::RepeatedMenuTexts(m_mBar.GetMenuHandle()), std::vector<std::string>{});
+        EXPECT_EQ(Text("MRAD"), "Receive All Data");
+        EXPECT_EQ(Text("MWAD"), "Write All Data");
+    }
 }
 
 TEST_F(CCustomMenuTest, ItemsAreFoundByCommandOnly)

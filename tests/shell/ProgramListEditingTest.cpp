@@ -412,6 +412,38 @@ TEST_F(ProgramListEditingTest, TheInformationDialogRenamesTheProgramAndRefusesMu
     EXPECT_TRUE(PlatScriptPrompts().empty());
 }
 
+// The dialog offers the categories under the names the list and the
+// report give them; the one chosen is what the list then shows.
+TEST_F(ProgramListEditingTest, TheInformationDialogNamesTheCategoriesAsTheReportDoes)
+{
+    const tagVxCommonParamId categoryNumber{0, 53, 0};
+    VxGetProgramAccessor()->SetParameter(Program(12), categoryNumber, 12);
+    Select({12});
+    std::vector<std::string> offered;
+    int32_t shown = 0;
+    PlatScriptReset();
+    PlatScriptPushDialog(static_cast<int32_t>(CModalDialog::kCommandOk), [&](void* context) {
+        auto* dialog = static_cast<PlatDialog*>(context);
+        const int32_t item = CProgramInfoDialog::kItemCategory;
+        for (int32_t i = 0; i < PlatGetDialogItemMaximum(dialog, CModalDialog::kSignature, item); ++i)
+            offered.push_back(PlatGetDialogPopupEntry(dialog, CModalDialog::kSignature, item, i));
+        shown = PlatGetDialogItemValue(dialog, CModalDialog::kSignature, item);
+        // Popup values count from 1: category 13.
+        PlatSetDialogItemValue(dialog, CModalDialog::kSignature, item, 14);
+    });
+    Key('i');
+    Deliver();
+    std::vector<std::string> names;
+    for (int c = 0; c <= CProgram::kMaxCategory; ++c)
+        names.emplace_back(CProgram::GetCategoryName(c));
+    EXPECT_EQ(offered, names);
+    EXPECT_EQ(shown, 13) << "the program's own, Split";
+    EXPECT_EQ(VxGetProgramAccessor()->GetParameter(Program(12), categoryNumber), 13);
+    char category[64] = {};
+    m_pList->GetCategoryDisplay()->GetText(category, sizeof(category));
+    EXPECT_STREQ(category, "Simple Wave");
+}
+
 TEST_F(ProgramListEditingTest, TheRightClickMenuOffersNineItemsOverAProgramAndCarriesOutTheChoice)
 {
     Select({2, 3});

@@ -302,7 +302,7 @@ TEST_F(ProgramListLayerTest, TheInformationTextsFollowTheirParameters)
     };
     const Case cases[] = {
         {"voice mode", 0, 0, {0, 35, 0}, 2, "Split"},
-        {"category", 0, 1, {0, 53, 0}, 3, "Pad"},
+        {"category", 0, 1, {0, 53, 0}, 3, "Strings / Pad"},
         {"arpeggiator on", 0, 2, {7, 1, 0}, 1, "ARP ON"},
         {"arpeggiator off", 0, 2, {7, 1, 0}, 0, ""},
         {"scale type", 0, 3, {0, 45, 0}, 3, "Harmonic Minor"},
@@ -326,6 +326,24 @@ TEST_F(ProgramListLayerTest, TheInformationTextsFollowTheirParameters)
     }
 }
 
+// The display above the list, the columns of both views and the report
+// name a category alike, each name whole.
+TEST_F(ProgramListLayerTest, EveryCategoryShowsWholeUnderTheNameTheReportGivesIt)
+{
+    for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
+        const std::string name = CProgram::GetCategoryName(c);
+        SCOPED_TRACE(name);
+        SetParam(41, {0, 53, 0}, c);
+        m_pList->SelectCell(41, 0);
+        EXPECT_EQ(Shown(m_pList->GetCategoryDisplay()), name);
+        EXPECT_LE(name.size(), static_cast<size_t>(kProgramListDisplayChars));
+        for (int mode : {0, 1}) {
+            m_pList->ChangeViewMode(mode, false);
+            EXPECT_EQ(Info(41, 1), name) << "view mode " << mode;
+        }
+    }
+}
+
 TEST_F(ProgramListLayerTest, TheNameDisplayShowsTheFirstSelectedProgramOrDashes)
 {
     Program(41)->SetProgramName("Glassy");
@@ -333,7 +351,7 @@ TEST_F(ProgramListLayerTest, TheNameDisplayShowsTheFirstSelectedProgramOrDashes)
     m_pList->SelectCell(41, 0);
     m_pList->SelectCell(120, 1);
     EXPECT_EQ(Shown(m_pList->GetNameDisplay()), "042:Glassy");
-    EXPECT_EQ(Shown(m_pList->GetCategoryDisplay()), "Bell");
+    EXPECT_EQ(Shown(m_pList->GetCategoryDisplay()), "Bell / Decay");
     m_pList->SelectCell(41, 2);
     EXPECT_EQ(Shown(m_pList->GetNameDisplay()), "121:" + std::string(Program(120)->GetProgramName()));
     m_pList->SelectCell(120, 2);

@@ -82,8 +82,8 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
         error = "the comment must be 1 to 64 printable ASCII characters";
         return false;
     }
-    if (sound.iFiled < 0 || sound.iFiled > CProgram::kMaxCategory) {
-        error = "librarian category " + std::to_string(sound.iFiled) + " is not one of 0.." +
+    if (sound.iCategory < 0 || sound.iCategory > CProgram::kMaxCategory) {
+        error = "category " + std::to_string(sound.iCategory) + " is not one of 0.." +
                 std::to_string(CProgram::kMaxCategory);
         return false;
     }
@@ -91,7 +91,7 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
     program.SetProgramName(sound.pszName);
     program.SetProgrammerName(kProgrammerName);
     program.SetComment(sound.pszComment);
-    program.SetCategory(sound.iFiled);
+    program.SetCategory(sound.iCategory);
     // Both effects are chosen even when off: the initial program's blocks
     // are not a type's own values.
     const PresetEdits both = Join({Fx1(kFxOff), Fx2(kFxOff)});
@@ -107,10 +107,10 @@ bool CPresetBuilder::Build(const tagPresetSound& sound, CProgram& program, std::
     if (!SetAndCheck(program, category, sound.iCategory, error))
         return false;
     ClipLoadedValues(program);
-    // The texts and the librarian category are stored as given, or the
+    // The texts and the program's own category are stored as given, or the
     // table is wrong.
-    if (std::strcmp(program.GetComment(), sound.pszComment) != 0 || program.GetCategory() != sound.iFiled) {
-        error = "the comment or the librarian category did not land as written";
+    if (std::strcmp(program.GetComment(), sound.pszComment) != 0 || program.GetCategory() != sound.iCategory) {
+        error = "the comment or the category did not land as written";
         return false;
     }
     return true;

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tools/presets/PresetEdit.h"
@@ -21,40 +20,11 @@ class CProgram;
 class CVxProgramAccessor;
 struct tagVxCommonParamId;
 
-// The librarian's categories, as the text report names them: the
-// program's own category field, apart from its "Category" parameter.
-enum : int32_t {
-    kLibSynthHard = 0,
-    kLibSynthSoft,
-    kLibSynthBrass,
-    kLibStringsPad,
-    kLibMotion,
-    kLibBass,
-    kLibLead,
-    kLibKeyboard,
-    kLibBellDecay,
-    kLibHitDrum,
-    kLibSE,
-    kLibArpSeq,
-    kLibSplit,
-    kLibSimpleWave,
-    kLibVocoder,
-    kLibUser,
-};
-
 struct tagPresetSound {
     const char* pszName;     // at most eight printable characters
-    int32_t iCategory;       // "Category" value (0-15)
+    int32_t iCategory;       // kCat...: the "Category" value and the program's own
     const char* pszComment;  // how to play it, one line (64 characters)
     PresetEdits edits;       // the recipe's edits first, then the sound's own
-    int32_t iFiled;          // librarian category (kLib...)
-
-    // The sound filed under another librarian category than its kind's.
-    tagPresetSound Filed(int32_t category) &&
-    {
-        iFiled = category;
-        return std::move(*this);
-    }
 };
 
 class CPresetBuilder {
@@ -62,9 +32,9 @@ public:
     // The accessor is the process's one; it must outlive the builder.
     explicit CPresetBuilder(CVxProgramAccessor& accessor);
 
-    // program := a cleared program with the sound's edits, name, category,
-    // librarian category and comment. False with the reason in error; the program is then
-    // partly built.
+    // program := a cleared program with the sound's edits, name, category
+    // (in the record and as the program's own) and comment. False with the
+    // reason in error; the program is then partly built.
     bool Build(const tagPresetSound& sound, CProgram& program, std::string& error);
     // A new library of two banks (programs, initial global data) holding
     // the sounds as programs 1 to 200. There must be exactly 200 with

@@ -328,24 +328,25 @@ enum : int32_t {
 };
 // Long ribbon scales ("LongRibbonScaleType" value names), the ones used.
 enum : int32_t { kScaleChromatic = 0, kScaleMajor = 1, kScaleMajorPentatonic = 5, kScaleMinorPentatonic = 6 };
-// Categories ("Category" value names).
+// Categories ("Category" value names, which the report gives the
+// program's own category too).
 enum : int32_t {
-    kPoly = 0,
-    kBass,
-    kLead,
-    kPad,
-    kStrings,
-    kBrass,
-    kKeys,
-    kOrgan,
-    kBell,
-    kArpeggio,
-    kMotion,
-    kHit,
-    kDrums,
-    kVocoder,
-    kUser,
-    kOther,
+    kCatSynthHard = 0,
+    kCatSynthSoft,
+    kCatSynthBrass,
+    kCatStringsPad,
+    kCatMotion,
+    kCatBass,
+    kCatLead,
+    kCatKeyboard,
+    kCatBellDecay,
+    kCatHitDrum,
+    kCatSE,
+    kCatArpSeq,
+    kCatSplit,
+    kCatSimpleWave,
+    kCatVocoder,
+    kCatUser,
 };
 
 // One row set to a value (timbre rows on both timbres).

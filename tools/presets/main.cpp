@@ -5,7 +5,7 @@
 //
 //   tl2presets FILE        build the 200 programs and save them to FILE
 //   tl2presets --list      one line per program: number, name, category,
-//                          librarian category, comment
+//                          comment
 //   tl2presets --dump N    program N (1-200): every parameter that differs
 //                          from the initial program
 #include <cstdio>
@@ -59,14 +59,15 @@ int Save(CBankList& library, const std::string& path)
     return 0;
 }
 
+// The record's category and the program's own are one number (the builder
+// sees to it), named once.
 void List(CVxProgramAccessor& accessor, CBankList& library)
 {
     const tagVxCommonParamId category{Row::Category.group, Row::Category.index, 0};
     for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         CProgram& program = *library.GetProgramList()->GetProgram(i);
-        std::printf("%03d  %-8s  %-8s  %-13s  %s\n", i + 1, program.GetProgramName(),
-                    ValueText(accessor, program, category).c_str(), CProgram::GetCategoryName(program.GetCategory()),
-                    program.GetComment());
+        std::printf("%03d  %-8s  %-13s  %s\n", i + 1, program.GetProgramName(),
+                    ValueText(accessor, program, category).c_str(), program.GetComment());
     }
 }
 

@@ -154,6 +154,25 @@ TEST_F(ReportTest, NumbersNamesAndFieldRules)
         EXPECT_EQ(Split(again[static_cast<size_t>(101 + c)], '\t')[2], categories[c]);
 }
 
+// The list and the INFO dialog name a category by the "Category" value
+// names; a program filed under the same number is reported by that name.
+TEST_F(ReportTest, ACategoryIsReportedByTheNameTheListShows)
+{
+    const tagVxCommonParamId categoryNumber{0, 53, 0};
+    for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
+        CProgram* p = m_pPrograms->GetProgram(40 + c);
+        VxGetProgramAccessor()->SetParameter(p, categoryNumber, c);
+        p->SetCategory(c);
+    }
+    const std::vector<std::string> lines = Split(Report(), '\n');
+    for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
+        SCOPED_TRACE(c);
+        CProgram* p = m_pPrograms->GetProgram(40 + c);
+        ASSERT_EQ(VxGetProgramAccessor()->GetParameter(p, categoryNumber), c);
+        EXPECT_EQ(Split(lines[static_cast<size_t>(41 + c)], '\t')[2], ValueText(p, categoryNumber));
+    }
+}
+
 TEST_F(ReportTest, WrittenToAFileThroughTheBank)
 {
     char tmpl[] = "/tmp/tl2-report-XXXXXX";

@@ -2,14 +2,16 @@
 // window's preset command opens from the resource folder "PRESET" loads,
 // holds 200 distinct, named, categorised programs whose every parameter
 // lies in its range, saves back to the same bytes, and its sounds are what
-// their categories promise: filed by the librarian (and so in the text
-// report) where their kind belongs, each with its own line on how to play
-// it, the ribbon sounds with their ribbon set.
+// their categories promise: each program carries one category, in its
+// record and as its own (so the list and the report agree), each with its
+// own line on how to play it, the ribbon sounds with their ribbon set; the
+// preset tool lists them so.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -31,33 +33,36 @@
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/CHfcResourceFile.h"
 #include "tests/support/ByteBuilder.h"
+#include "tests/support/TestProcess.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Categories ("Category" value names) and the rows the checks read.
+// Categories ("Category" value names, the report's too) and the rows the
+// checks read.
 enum {
-    kPoly = 0,
+    kSynthHard = 0,
+    kSynthSoft,
+    kSynthBrass,
+    kStringsPad,
+    kMotion,
     kBass,
     kLead,
-    kPad,
-    kStrings,
-    kBrass,
-    kKeys,
-    kOrgan,
-    kBell,
-    kArpeggio,
-    kMotion,
-    kHit,
-    kDrums,
+    kKeyboard,
+    kBellDecay,
+    kHitDrum,
+    kSE,
+    kArpSeq,
+    kSplit,
+    kSimpleWave,
     kVocoder,
     kUser,
-    kOther,
     kNumCategories = 16
 };
 const tagVxCommonParamId kCategory{0, 53, 0};
 const tagVxCommonParamId kArpSwitch{7, 1, 0};
+const tagVxCommonParamId kVoiceMode{0, 35, 0};
 const tagVxCommonParamId kVocoderSwitch{5, 0, 0};
 const tagVxCommonParamId kVocoderTimbre1{5, 11, 0};
 const tagVxCommonParamId kVocoderLevel{5, 13, 0};
@@ -255,39 +260,49 @@ TEST_F(FactoryPresetTest, EveryParameterLiesInItsRange)
     }
 }
 
-TEST_F(FactoryPresetTest, CategoriesAreValidAndSpread)
+TEST_F(FactoryPresetTest, EveryProgramCarriesOneCategoryAndTheyAreSpread)
 {
     std::map<int32_t, int32_t> count;
     for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+        SCOPED_TRACE(std::to_string(i + 1) + " " + Program(i).GetProgramName());
         const int32_t category = Get(Program(i), kCategory);
-        EXPECT_EQ(category, Program(i).GetDataPtr()[351]) << i + 1;
-        ASSERT_GE(category, 0) << i + 1;
-        ASSERT_LT(category, kNumCategories) << i + 1;
+        EXPECT_EQ(category, Program(i).GetDataPtr()[351]);
+        ASSERT_GE(category, 0);
+        ASSERT_LT(category, kNumCategories);
+        // The list shows the record's, the report the program's own.
+        EXPECT_EQ(Program(i).GetCategory(), category);
         ++count[category];
     }
-    // Every category but "User" and "Other" has several sounds, the ones
-    // played most have many.
+    // The categories played most hold many sounds, the others a few; "User"
+    // holds a template to start from.
     struct Case {
         int32_t category;
         int32_t atLeast;
     };
     const Case cases[] = {
-        {kPoly, 10}, {kBass, 15}, {kLead, 15},     {kPad, 15},   {kStrings, 6}, {kBrass, 6}, {kKeys, 10},
-        {kOrgan, 4}, {kBell, 6},  {kArpeggio, 10}, {kMotion, 6}, {kHit, 6},     {kDrums, 4}, {kVocoder, 6},
+        {kSynthHard, 5}, {kSynthSoft, 5}, {kSynthBrass, 6}, {kStringsPad, 15}, {kMotion, 6},
+        {kBass, 15},     {kLead, 15},     {kKeyboard, 10},  {kBellDecay, 6},   {kHitDrum, 6},
+        {kSE, 4},        {kArpSeq, 10},   {kSplit, 3},      {kSimpleWave, 2},  {kVocoder, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.category);
+        SCOPED_TRACE(CProgram::GetCategoryName(c.category));
         EXPECT_GE(count[c.category], c.atLeast);
     }
 }
 
-TEST_F(FactoryPresetTest, ArpeggioAndVocoderProgramsUseThem)
+// What a category promises of the sound, and the splits under "Split" but
+// for a kit of two drums, which stays with the drums.
+TEST_F(FactoryPresetTest, SoundsAreWhatTheirCategoriesSay)
 {
     for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
         CProgram& program = Program(i);
         SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
         const int32_t category = Get(program, kCategory);
-        if (category == kArpeggio) {
+        const bool split = Get(program, kVoiceMode) == 2;
+        if (category != kHitDrum) {
+            EXPECT_EQ(split, category == kSplit);
+        }
+        if (category == kArpSeq) {
             EXPECT_EQ(Get(program, kArpSwitch), 1);
             EXPECT_GT(Get(program, tagVxCommonParamId{8, 5, 0}), 0) << "gate time";
         }
@@ -299,6 +314,15 @@ TEST_F(FactoryPresetTest, ArpeggioAndVocoderProgramsUseThem)
             for (uint32_t band = 0; band < 16; ++band)
                 sounding += Get(program, tagVxCommonParamId{kBand1Level.group, kBand1Level.index + band, 0}) > 0;
             EXPECT_EQ(sounding, 16) << "bands with a level";
+        }
+        if (category == kSimpleWave) {
+            // One timbre, oscillator 1 alone on a basic wave, undriven.
+            EXPECT_EQ(Get(program, kVoiceMode), 0);
+            EXPECT_LE(Get(program, tagVxCommonParamId{2, 19, 0}), 3) << "saw, pulse, triangle or sine";
+            EXPECT_EQ(Get(program, tagVxCommonParamId{2, 21, 0}), 0) << "no modulation";
+            EXPECT_EQ(Get(program, tagVxCommonParamId{2, 31, 0}), 0) << "oscillator 2 silent";
+            EXPECT_EQ(Get(program, tagVxCommonParamId{2, 32, 0}), 0) << "no noise";
+            EXPECT_EQ(Get(program, tagVxCommonParamId{2, 51, 0}), 0) << "no drive";
         }
     }
 }
@@ -400,75 +424,32 @@ TEST_F(FactoryPresetTest, SoundsAreWhatTheirNamesSay)
     }
 }
 
-// The librarian's category (what the text report files a program under) of
-// each kind of sound; the "Category" parameter says the kind.
-TEST_F(FactoryPresetTest, EverySoundIsFiledUnderItsKindsLibrarianCategory)
-{
-    struct Case {
-        int32_t kind;
-        std::set<std::string> filed;  // the librarian categories it may take
-    };
-    const Case cases[] = {
-        {kPoly, {"Synth Hard", "Synth Soft"}},
-        {kBass, {"Bass", "Split"}},
-        {kLead, {"Lead"}},
-        {kPad, {"Strings / Pad"}},
-        {kStrings, {"Strings / Pad"}},
-        {kBrass, {"Synth Brass"}},
-        {kKeys, {"Keyboard", "Split"}},
-        {kOrgan, {"Keyboard"}},
-        {kBell, {"Bell / Decay"}},
-        {kArpeggio, {"Arp / Seq", "Split"}},
-        {kMotion, {"Motion"}},
-        {kHit, {"Hit / Drum", "S.E"}},
-        {kDrums, {"Hit / Drum"}},
-        {kVocoder, {"Vocoder"}},
-        {kUser, {"User", "Simple Wave"}},
-        {kOther, {"S.E", "Lead"}},
-    };
-    std::map<std::string, int32_t> count;
-    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
-        CProgram& program = Program(i);
-        SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
-        const int32_t filed = program.GetCategory();
-        ASSERT_GE(filed, 0);
-        ASSERT_LE(filed, CProgram::kMaxCategory);
-        const std::string name = CProgram::GetCategoryName(filed);
-        ++count[name];
-        const int32_t kind = Get(program, kCategory);
-        ASSERT_LT(kind, static_cast<int32_t>(std::size(cases)));
-        ASSERT_EQ(cases[kind].kind, kind);
-        EXPECT_EQ(cases[kind].filed.count(name), 1u) << "filed under " << name;
-        // A split of two kinds of sound is filed as a split; drums stay drums.
-        const bool split = Get(program, tagVxCommonParamId{0, 35, 0}) == 2;
-        if (kind != kDrums) {
-            EXPECT_EQ(split, name == "Split");
-        }
-    }
-    // What a player looks for in the report is there.
-    for (const char* name : {"Synth Hard", "Synth Soft", "Synth Brass", "Strings / Pad", "Motion", "Bass", "Lead",
-                             "Keyboard", "Bell / Decay", "Hit / Drum", "S.E", "Arp / Seq", "Split", "Vocoder"})
-        EXPECT_GE(count[name], 3) << name;
-}
-
-// Single sounds whose filing a list of kinds cannot show.
-TEST_F(FactoryPresetTest, TheSoundsBetweenTwoKindsAreFiledByHand)
+// Sounds whose category a list of recipes cannot show: a soft poly, a
+// split, an effect among the hits, a lone plain wave, a plucked key.
+TEST_F(FactoryPresetTest, TheSoundsBetweenTwoKindsTakeTheCategoryThatFitsThem)
 {
     struct Case {
         const char* program;
-        const char* filed;
+        const char* category;
     };
     const Case cases[] = {
-        {"Polyglow", "Synth Soft"}, {"Brite Ax", "Synth Hard"},  {"BassPad", "Split"},       {"EP+Bass", "Split"},
-        {"Arp+Pad", "Split"},       {"KickSnar", "Hit / Drum"},  {"Orch Hit", "Hit / Drum"}, {"Laser", "S.E"},
-        {"Thunder", "S.E"},         {"BasicSaw", "Simple Wave"}, {"BasicLyr", "User"},       {"AudioFlt", "S.E"},
-        {"ScaleRib", "Lead"},
+        {"Polyglow", "Synth Soft"},  {"Brite Ax", "Synth Hard"},
+        {"BassPad", "Split"},        {"EP+Bass", "Split"},
+        {"Arp+Pad", "Split"},        {"KickSnar", "Hit / Drum"},
+        {"Orch Hit", "Hit / Drum"},  {"Laser", "S.E"},
+        {"Thunder", "S.E"},          {"BasicSaw", "Simple Wave"},
+        {"Whistler", "Simple Wave"}, {"BasicLyr", "User"},
+        {"AudioFlt", "S.E"},         {"ScaleRib", "Lead"},
+        {"Kalimba", "Bell / Decay"}, {"Harp", "Bell / Decay"},
+        {"Seq Bass", "Arp / Seq"},   {"VocArp", "Vocoder"},
+        {"Musette", "Keyboard"},     {"Choirs", "Strings / Pad"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         const int32_t index = Find(c.program);
         ASSERT_GE(index, 0) << "no such program";
-        EXPECT_STREQ(CProgram::GetCategoryName(Program(index).GetCategory()), c.filed);
+        EXPECT_STREQ(CProgram::GetCategoryName(Get(Program(index), kCategory)), c.category);
+        EXPECT_STREQ(CProgram::GetCategoryName(Program(index).GetCategory()), c.category);
     }
 }
 
@@ -491,12 +472,51 @@ TEST_F(FactoryPresetTest, TheReportFilesEverySoundUnderItsCategoryWithItsComment
         ASSERT_EQ(line.size(), 10u);
         EXPECT_EQ(line[1], program.GetProgramName());
         EXPECT_EQ(line[2], CProgram::GetCategoryName(program.GetCategory()));
+        char shown[256] = {};
+        m_pAccessor->GetParameterValueString(&program, kCategory, shown, static_cast<int32_t>(sizeof(shown)));
+        EXPECT_EQ(line[2], shown) << "the name the list shows";
         EXPECT_EQ(line[5], program.GetComment());
         categories.insert(line[2]);
     }
-    // Not every sound under one name, as a library of cleared categories
-    // would be.
-    EXPECT_GE(categories.size(), 14u);
+    // Every category has its sounds, not every sound under one name as in
+    // a library of cleared categories.
+    EXPECT_EQ(categories.size(), 16u);
+}
+
+// The preset tool's listing names each program's category as the list
+// and the report do.
+TEST_F(FactoryPresetTest, TheToolListsEveryProgramUnderItsCategory)
+{
+    const std::string tool = TestBinPath("tl2presets");
+    ASSERT_FALSE(tool.empty()) << "tl2presets not found in TL2_BIN_DIR";
+    CTestProcess lister;
+    ASSERT_TRUE(lister.Start(tool, {"--list"})) << lister.GetError();
+    std::vector<std::string> lines;
+    // The listing's lines begin with the number; a debug build's JUCE
+    // prints its banner among them.
+    for (std::string line; lister.ReadLine(line, 30000);) {
+        if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) != 0)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lister.WaitForExit(30000), 0) << lister.GetOutput();
+    ASSERT_EQ(lines.size(), 200u) << lister.GetOutput();
+    // Number, name, category and comment in columns: "001  Polyglow  Synth Soft     Warm..."
+    auto field = [](const std::string& line, size_t from, size_t width) {
+        std::string text = line.substr(from, width);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    for (int32_t i = 0; i < CProgramList::kNumPrograms; ++i) {
+        CProgram& program = Program(i);
+        SCOPED_TRACE(std::to_string(i + 1) + " " + program.GetProgramName());
+        const std::string& line = lines[static_cast<size_t>(i)];
+        ASSERT_GT(line.size(), 30u) << line;
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i + 1);
+        EXPECT_EQ(line.substr(0, 3), number);
+        EXPECT_EQ(field(line, 5, 8), program.GetProgramName());
+        EXPECT_EQ(field(line, 15, 13), CProgram::GetCategoryName(program.GetCategory()));
+        EXPECT_EQ(line.substr(30), program.GetComment());
+    }
 }
 
 TEST_F(FactoryPresetTest, EveryCommentIsItsOwnLineOfPlainTextThatFitsItsField)

@@ -43,6 +43,7 @@
 #include "shell/LibraryPageFactory.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/EmulatedInstrument.h"
+#include "tests/support/MenuTexts.h"
 
 using apptest::AppTest;
 using apptest::CTestApp;
@@ -137,6 +138,27 @@ void CloseAllBut(CBaseWindow* keep)
             w->CHfcWindow::Destroy();
     }
     PlatProcessPendingEvents();
+}
+
+// The editor's own pages for the library windows: the global page's frame
+// with its buttons, the program's editing window.
+void UseEditorPages()
+{
+    static tagLibraryPageFactory s_sPages{};
+    FillEditorPageFactory(&s_sPages);
+    SetLibraryPageFactory(&s_sPages);
+}
+
+// The editing window of the library's first program, opened from its list;
+// null when it did not open.
+CBaseWindow* OpenFirstEditor(CLibraryWindow* library)
+{
+    CProgramListLayer* list = library->GetProgramListLayer();
+    if (list == nullptr)
+        return nullptr;
+    list->OpenEditWindow(0);
+    PlatProcessPendingEvents();
+    return list->GetEditWindow(0);
 }
 
 // Records every window message.
@@ -237,6 +259,73 @@ TEST_F(AppTest, EveryCommandReachesTheWindowInFrontFromItsItemAndItsKeyAsItsKind
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(app.Run(), 0);
+}
+
+// Whichever of the editor's windows comes to the front, no menu shows a
+// text twice: the items renamed for it keep names apart from the items
+// beside them.
+TEST_F(AppTest, NoMenuShowsATextTwiceWhicheverWindowIsInFront)
+{
+    UseEditorPages();
+    CTestApp app;
+    app.fnScenario = [](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        CBaseWindow* editor = OpenFirstEditor(library);
+        ASSERT_NE(editor, nullptr);
+        auto page = [library](int which) {
+            return [library, which]() -> CBaseWindow* {
+                library->Activate();
+                library->ChangeCurrentPage(which, false);
+                return library;
+            };
+        };
+        // A tool window, from its menu item.
+        auto tool = [library](const char* id, auto window) {
+            return [library, id, window]() -> CBaseWindow* {
+                EXPECT_TRUE(PlatSimulateMenuItem(library->GetPlatWindow(), HfcMakeCommandId(id)));
+                PlatProcessPendingEvents();
+                return window();
+            };
+        };
+        struct Front {
+            const char* what;
+            std::function<CBaseWindow*()> bring;
+            const char* receiveAll;  // what 'MdRA' then says
+        };
+        const Front fronts[] = {
+            {"the program list", page(CBaseWindow::kPageProgramList), "Receive All Programs"},
+            {"the global page", page(CBaseWindow::kPageGlobal), "Receive Global Data"},
+            {"an editing window",
+             [editor]() -> CBaseWindow* {
+                 editor->Activate();
+                 return editor;
+             },
+             "Receive All Items"},
+            {"the MIDI monitor", tool("OpMM", [] { return g_sGlobal.pMidiMonitorWindow; }), "Receive All Items"},
+            {"the status log", tool("OpLW", [] { return g_sGlobal.pStatusLogWindow; }), "Receive All Items"},
+            {"the version window", tool("Abou", [] { return g_sGlobal.pVersionInfoWindow; }), "Receive All Items"},
+        };
+        PlatMenuBarRef bar = g_sGlobal.apMenuBar[1]->GetMenuHandle();
+        for (const Front& f : fronts) {
+            SCOPED_TRACE(f.what);
+            CBaseWindow* window = f.bring();
+            ASSERT_NE(window, nullptr);
+            PlatProcessPendingEvents();
+            EXPECT_EQ(a.GetActiveWindow(), window);
+            EXPECT_EQ(menutest::RepeatedMenuTexts(bar), std::vector<std::string>{});
+            PlatMenuRef menu = nullptr;
+            int32_t index = -1;
+            std::string text;
+            ASSERT_TRUE(PlatMenuBarFindCommand(bar, PlatFourCC("MdRA"), &menu, &index));
+            PlatMenuGetItemText(menu, index, &text);
+            EXPECT_EQ(text, f.receiveAll);
+        }
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    SetLibraryPageFactory(nullptr);
 }
 
 TEST_F(AppTest, TheApplicationsOwnCommandsOpenTheirWindowsFromItemAndKey)
@@ -446,11 +535,7 @@ TEST_F(AppTest, PreviousAndNextAnswerTheirItemsAndTheirKeysInAnEditingWindow)
 // take the one answer queued for the error box and leave the box unanswered.
 TEST_F(AppTest, WithoutPortsEveryCommandForTheInstrumentSaysSoBeforeAnyQuestion)
 {
-    // The editor's own pages: the global page's frame with its buttons, the
-    // program's editing window.
-    static tagLibraryPageFactory s_sPages{};
-    FillEditorPageFactory(&s_sPages);
-    SetLibraryPageFactory(&s_sPages);
+    UseEditorPages();
     CTestApp app;
     app.fnScenario = [](CTestApp& a) {
         ASSERT_TRUE(a.WaitForStartup());
@@ -459,10 +544,8 @@ TEST_F(AppTest, WithoutPortsEveryCommandForTheInstrumentSaysSoBeforeAnyQuestion)
         ASSERT_NE(library, nullptr);
         CProgramListLayer* list = library->GetProgramListLayer();
         ASSERT_NE(list, nullptr);
-        list->OpenEditWindow(0);
-        CBaseWindow* editor = list->GetEditWindow(0);
+        CBaseWindow* editor = OpenFirstEditor(library);
         ASSERT_NE(editor, nullptr);
-        PlatProcessPendingEvents();
 
         // Where the command is given: the library on either page, or the
         // program's editing window, in front.
