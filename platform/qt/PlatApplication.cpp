@@ -57,6 +57,11 @@ void OnSignal(int signal)
     int state = s_state.load();
     for (;;) {
         if (state != kIdle && state != kEnding) {
+            // A hang-up again is the same hang-up, not a user insisting: a
+            // closed terminal sends one from its shell and one from the
+            // kernel as the shell ends.
+            if (signal == SIGHUP)
+                break;
             // The last one has not been handled yet, or the quit it asked
             // for is still asking: this one ends the process as the
             // signal's default does, writing nothing. It is delivered once
