@@ -198,8 +198,9 @@ bool PlatInstallTerminationSignals()
         s_installed[i] = false;
         if (::sigaction(kSignals[i], nullptr, &s_oldActions[i]) != 0)
             continue;
-        // Started with nohup: the hang-up was meant to pass it by.
-        if (kSignals[i] == SIGHUP && s_oldActions[i].sa_handler == SIG_IGN)
+        // Started with nohup (the hang-up), or as a script's background
+        // job (the interrupt): the signal was meant to pass it by.
+        if ((kSignals[i] == SIGHUP || kSignals[i] == SIGINT) && s_oldActions[i].sa_handler == SIG_IGN)
             continue;
         s_installed[i] = ::sigaction(kSignals[i], &sa, nullptr) == 0;
     }

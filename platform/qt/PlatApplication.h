@@ -41,9 +41,9 @@ int32_t PlatRequestQuit();
 // up), ends the process at once, as the signal's default does, writing
 // nothing (no settings, no library). A SIGHUP then is let be: a closed
 // terminal hangs up its foreground job twice (its shell, then the
-// kernel). SIGHUP stays ignored when the program was started with it
-// ignored (nohup). Call after PlatEventLoopInitialise; installing again
-// starts afresh.
+// kernel). SIGHUP and SIGINT stay ignored when the program was started
+// with them ignored (nohup; a script's background job). Call after
+// PlatEventLoopInitialise; installing again starts afresh.
 bool PlatInstallTerminationSignals();
 void PlatRemoveTerminationSignals();
 // The event loop has ended and the program ends in order (its settings

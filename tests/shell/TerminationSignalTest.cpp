@@ -216,23 +216,51 @@ TEST(TerminationSignal, OneIsAQuitRequestThatAnIdleProgramAnswers)
     }
 }
 
-// Started with the hang-up ignored (nohup), the program leaves it so; it
-// catches the three otherwise.
-TEST(TerminationSignal, TheHangUpStaysIgnoredWhenTheProgramWasStartedSo)
+// A signal ignored at the start stays ignored: the hang-up under nohup,
+// the interrupt in a script's background job (the shell ignores it there).
+// The others are caught, and a SIGTERM quits.
+TEST(TerminationSignal, ASignalIgnoredAtTheStartStaysIgnored)
 {
     const std::string tool = TestBinPath("tl2quitsignal");
     ASSERT_FALSE(tool.empty());
-    for (bool ignored : {false, true}) {
-        SCOPED_TRACE(ignored ? "nohup" : "default");
+    const std::string sh = FindInPath("sh");
+    ASSERT_FALSE(sh.empty());
+    struct Case {
+        const char* how;
+        int ignored;  // 0: none
+    };
+    const Case cases[] = {{"as it is", 0}, {"under nohup", SIGHUP}, {"a script's background job", SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
         CTestProcess p;
-        ASSERT_TRUE(StartWithHangUp(p, tool, {}, {}, ignored)) << p.GetError();
-        ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
-        EXPECT_TRUE(InMask(p.GetPid(), "SigCgt:", SIGTERM));
-        EXPECT_TRUE(InMask(p.GetPid(), "SigCgt:", SIGINT));
-        EXPECT_EQ(InMask(p.GetPid(), "SigCgt:", SIGHUP), !ignored);
-        EXPECT_EQ(InMask(p.GetPid(), "SigIgn:", SIGHUP), ignored);
-        ::kill(p.GetPid(), SIGTERM);
+        pid_t pid = -1;
+        if (c.ignored == SIGINT) {
+            ASSERT_TRUE(p.Start(sh, {"-c", "\"$0\" & echo \"pid $!\"; wait $!", tool})) << p.GetError();
+            std::string line;
+            while (pid < 0 && p.ReadLine(line, kWaitMs)) {
+                if (line.rfind("pid ", 0) == 0)
+                    pid = pid_t(std::stol(line.substr(4)));
+            }
+            ASSERT_GT(pid, 0) << p.GetOutput();
+        } else {
+            ASSERT_TRUE(StartWithHangUp(p, tool, {}, {}, c.ignored == SIGHUP)) << p.GetError();
+            pid = p.GetPid();
+        }
+        if (p.GetOutput().find("running\n") == std::string::npos) {
+            ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
+        }
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(Name(sig));
+            EXPECT_EQ(InMask(pid, "SigCgt:", sig), sig != c.ignored);
+            EXPECT_EQ(InMask(pid, "SigIgn:", sig), sig == c.ignored);
+        }
+        if (c.ignored != 0)
+            ::kill(pid, c.ignored);
+        ::kill(pid, SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        const std::string& out = p.GetOutput();
+        EXPECT_NE(out.find("quit requested\nended\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("quit requested"), out.rfind("quit requested")) << "one quit request: " << out;
     }
 }
 
