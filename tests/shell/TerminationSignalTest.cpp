@@ -62,6 +62,7 @@ std::string Name(int sig)
     case SIGTERM: return "SIGTERM";
     case SIGINT: return "SIGINT";
     case SIGHUP: return "SIGHUP";
+    case SIGPIPE: return "SIGPIPE";
     default: return std::to_string(sig);
     }
 }
@@ -451,7 +452,8 @@ TEST(TerminationSignal, ClosingTheTerminalOfAForegroundProgramLeavesItsQuestionU
 
 // The terminal of an idle editor in its foreground is closed: the editor
 // quits in order, says so and writes its settings, with its output in a
-// file or on the terminal that is gone.
+// file, on the terminal that is gone, or through a tee that the closing
+// ends first.
 TEST(TerminationSignal, ClosingTheTerminalOfAnIdleEditorQuitsItInOrder)
 {
     const std::string editor = TestBinPath("tl2editor");
@@ -467,6 +469,7 @@ TEST(TerminationSignal, ClosingTheTerminalOfAnIdleEditorQuitsItInOrder)
         {{"its output in a file, a pause before fg", 1, 1000, false}, " > OUT 2>&1", true},
         {{"its output in a file, the shell slow to end", 1, 0, true}, " > OUT 2>&1", true},
         {{"its output on the terminal", 1, 0, false}, "", false},
+        {{"its output through tee", 1, 0, false}, " 2>&1 | tee OUT", false},
     };
     for (const Case& c : cases) {
         for (int i = 1; i <= c.closing.times; ++i) {
