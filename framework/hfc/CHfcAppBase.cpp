@@ -66,8 +66,13 @@ int CHfcAppBase::Run()
     // Before anything can save: a save over the file-size limit then fails
     // with an error instead of ending the process.
     PlatStartProcess();
+    // A start with nothing to show on ends at once, saying why.
+    PlatSetNoScreenHandler([this](const std::string& why) {
+        std::fprintf(stderr, "%s%s%s\n", m_sProgramName.c_str(), m_sProgramName.empty() ? "" : ": ", why.c_str());
+    });
     if (!PlatEventLoopInitialise())
         std::_Exit(1);
+    PlatSetNoScreenHandler(nullptr);
     if (!m_sProgramName.empty()) {
         const int handed = ClaimInstance();
         if (handed >= 0)

@@ -9,6 +9,7 @@ void PlatStartProcess()
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     (void)::sigaction(SIGXFSZ, &ignore, nullptr);
+    (void)::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool PlatProcessIsAlive(int pid)

@@ -7,7 +7,9 @@
 // Ignores SIGXFSZ, so that a write past the file-size limit (ulimit -f)
 // fails with EFBIG like a full disk: the save in progress then reports its
 // failure and removes its temporary file, where the signal's default action
-// would kill the process in the middle of the save.
+// would kill the process in the middle of the save. Ignores SIGPIPE, so
+// that a line on an output whose reader has gone (a pager quit, a tee
+// ended with its terminal) is lost alone, not the program with it.
 void PlatStartProcess();
 
 // Whether a process of that id lives now, ours or another user's (a zombie

@@ -57,6 +57,11 @@ void OnSignal(int signal)
     int state = s_state.load();
     for (;;) {
         if (state != kIdle && state != kEnding) {
+            // A hang-up again is the same hang-up, not a user insisting: a
+            // closed terminal sends one from its shell and one from the
+            // kernel as the shell ends.
+            if (signal == SIGHUP)
+                break;
             // The last one has not been handled yet, or the quit it asked
             // for is still asking: this one ends the process as the
             // signal's default does, writing nothing. It is delivered once
@@ -193,8 +198,9 @@ bool PlatInstallTerminationSignals()
         s_installed[i] = false;
         if (::sigaction(kSignals[i], nullptr, &s_oldActions[i]) != 0)
             continue;
-        // Started with nohup: the hang-up was meant to pass it by.
-        if (kSignals[i] == SIGHUP && s_oldActions[i].sa_handler == SIG_IGN)
+        // Started with nohup (the hang-up), or as a script's background
+        // job (the interrupt): the signal was meant to pass it by.
+        if ((kSignals[i] == SIGHUP || kSignals[i] == SIGINT) && s_oldActions[i].sa_handler == SIG_IGN)
             continue;
         s_installed[i] = ::sigaction(kSignals[i], &sa, nullptr) == 0;
     }

@@ -35,17 +35,19 @@ int32_t PlatRequestQuit();
 // closed) become quit requests on the main thread, through a self-pipe
 // watched by the loop. Once the main thread has handled one (the program
 // quit, refused the quit, or the user cancelled it) it is done with: the
-// next one is a quit request of its own. A signal that arrives while the
-// previous one still waits for the main thread (a busy program), or while
-// the quit it asked for is under way (its questions up), ends the process
-// at once, as the signal's default does, writing nothing (no settings, no
-// library). SIGHUP stays ignored when the program was started with it
-// ignored (nohup). Call after PlatEventLoopInitialise; installing again
-// starts afresh.
+// next one is a quit request of its own. A SIGTERM or SIGINT that arrives
+// while the previous one still waits for the main thread (a busy
+// program), or while the quit it asked for is under way (its questions
+// up), ends the process at once, as the signal's default does, writing
+// nothing (no settings, no library). A SIGHUP then is let be: a closed
+// terminal hangs up its foreground job twice (its shell, then the
+// kernel). SIGHUP and SIGINT stay ignored when the program was started
+// with them ignored (nohup; a script's background job). Call after
+// PlatEventLoopInitialise; installing again starts afresh.
 bool PlatInstallTerminationSignals();
 void PlatRemoveTerminationSignals();
 // The event loop has ended and the program ends in order (its settings
 // being written): a signal now asks for nothing more and the first is let
-// be; the one after it ends the process at once (an end that is stuck).
-// Main thread.
+// be; a SIGTERM or SIGINT after it ends the process at once (an end that
+// is stuck). Main thread.
 void PlatTerminationSignalsEnding();

@@ -11,10 +11,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/qt/PlatQtInternal.h"
@@ -238,7 +242,128 @@ bool OnMainWithLoop()
     return State().initialised && PlatIsMainThread();
 }
 
+// ---- A start with no screen to show on
+
+constexpr char kSetADisplay[] = "set DISPLAY (X11) or WAYLAND_DISPLAY";
+constexpr char kOrNoScreen[] = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
+
+std::function<void(const std::string&)>& NoScreenHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+// What Qt says while it makes the application object, held: where it
+// finds no screen it ends the process with advice that does not apply
+// (reinstalling), after saying what it tried.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+std::mutex s_heldLock;
+std::vector<HeldMessage> s_held;
+
+bool Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether anything names a screen for Qt to open: its platform, an X11
+// display, a Wayland socket (a Wayland session looks for its default one).
+// Only what the environment and the command line say: a display named
+// but not there is found out by Qt, and costs a start with one nothing.
+bool ScreenNamed(int argc, char** argv)
+{
+    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
+        return true;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (session != nullptr && std::strcmp(session, "wayland") == 0)
+        return true;
+    for (int i = 1; i < argc && argv != nullptr && argv[i] != nullptr; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0)
+            return true;
+    }
+    return false;
+}
+
+// A value from outside, as a line of ours may show it.
+std::string Shown(const QString& text)
+{
+    std::string shown = text.left(120).toStdString();
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+            c = '?';
+    }
+    return shown;
+}
+
+std::string WhyNoScreen(const std::vector<HeldMessage>& said)
+{
+    bool unreached = false;
+    std::string what;
+    for (const HeldMessage& m : said) {
+        if (m.category == "qt.qpa.xcb" && m.text.startsWith(QLatin1String("could not connect to display")))
+            unreached = true;
+        if (m.type != QtDebugMsg && m.type != QtInfoMsg)
+            what += (what.empty() ? "" : "; ") + Shown(m.text);
+    }
+    if (unreached && Named("DISPLAY"))
+        return "nobody answers at the display \"" + Shown(QString::fromLocal8Bit(std::getenv("DISPLAY"))) +
+               "\" (DISPLAY) to show the editor on: " + kSetADisplay + " to one that runs" + kOrNoScreen;
+    if (unreached)
+        return std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen;
+    return "the window system could not be started" + (what.empty() ? std::string() : " (" + what + ")") + ": " +
+           kSetADisplay + kOrNoScreen;
+}
+
+[[noreturn]] void EndWithNoScreen(const std::string& why)
+{
+    if (NoScreenHandler())
+        NoScreenHandler()(why);
+    else
+        std::fprintf(stderr, "%s\n", why.c_str());
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    std::lock_guard<std::mutex> lock(s_heldLock);
+    // Qt would abort once this returned.
+    if (type == QtFatalMsg)
+        EndWithNoScreen(WhyNoScreen(s_held));
+    s_held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+QApplication* MakeApplication(int& argc, char** argv)
+{
+    if (!ScreenNamed(argc, argv))
+        EndWithNoScreen(std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen);
+    const QtMessageHandler passOn = qInstallMessageHandler(HoldStartMessage);
+    auto* app = new QApplication(argc, argv);
+    qInstallMessageHandler(passOn);
+    std::vector<HeldMessage> said;
+    {
+        std::lock_guard<std::mutex> lock(s_heldLock);
+        said.swap(s_held);
+    }
+    // Said as it would have been, only later.
+    for (const HeldMessage& m : said) {
+        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(), m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+    return app;
+}
+
 }  // namespace
+
+void PlatSetNoScreenHandler(std::function<void(const std::string& why)> proc)
+{
+    NoScreenHandler() = std::move(proc);
+}
 
 bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
 {
@@ -260,7 +385,7 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
             s.argv.push_back(a.data());
         s.argv.push_back(nullptr);
         s.argc = static_cast<int>(s.argStore.size());
-        s.ownedApp = new QApplication(s.argc, s.argv.data());
+        s.ownedApp = MakeApplication(s.argc, s.argv.data());
         app = s.ownedApp;
     }
     if (appName)

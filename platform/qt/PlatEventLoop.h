@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // Creates the application object (a widgets application) when none exists,
 // turns quit-on-last-window-closed off, installs the input filter that drives
@@ -17,7 +18,18 @@
 // argc/argv may be 0/null (the loop then sees just a program name).
 // appName, when given, becomes the application name. False when it could not
 // be set up (called off the thread that owns an existing application).
+// A start with no screen to make the application object for ends here,
+// with status 1, saying why (see PlatSetNoScreenHandler).
 bool PlatEventLoopInitialise(int argc = 0, char** argv = nullptr, const char* appName = nullptr);
+
+// How a start with no screen says why: no display named at all (none of
+// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM), nobody answering at the
+// display named, or a window system that does not start. proc gets the
+// reason, in our words; the process then ends with status 1 (Qt itself
+// would abort with advice that does not apply). Without proc the reason
+// alone goes to the standard error. Main thread, before
+// PlatEventLoopInitialise.
+void PlatSetNoScreenHandler(std::function<void(const std::string& why)> proc);
 
 // True once PlatEventLoopInitialise has succeeded (and until shut-down).
 bool PlatEventLoopIsInitialised();

@@ -2,16 +2,20 @@
 // whole process group ends, what the program started included, whether the
 // program ended by itself, was stopped, or the test died without its
 // destructors; and a program that has ended is seen to end though what it
-// left running holds its output open.
+// left running holds its output open. So for the jobs of a terminal of the
+// test's own.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/Terminal.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -46,6 +50,25 @@ bool GoneWithin(pid_t pid, int32_t ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// A job that the hang-up passes by, as one under nohup.
+constexpr char kDeaf[] = "sh -c \"trap '' HUP; exec sleep 600\"";
+
+// Waits until the job ignores the hang-up (its shell has run the trap).
+bool DeafWithin(pid_t pid, int32_t ms)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigIgn:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & (1u << (SIGHUP - 1))) != 0)
+                return true;
+        }
+        if (Clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // The number after `prefix` on the next line that starts with it; 0 when
@@ -107,5 +130,62 @@ TEST(TestProcess, WhatATestThatDiesLeftRunningEnds)
     ASSERT_EQ(::kill(test.GetPid(), SIGKILL), 0);
     EXPECT_TRUE(GoneWithin(program, kWaitMs)) << "the program was left running";
     EXPECT_TRUE(GoneWithin(child, kWaitMs)) << "the program's child was left running";
+    EXPECT_EQ(test.WaitForExit(kWaitMs), -1);
+}
+
+// A terminal of the test's own: closing it hangs up its foreground job, the
+// test sees how a job that outlives its shell ends, and what the terminal
+// leaves running ends with it, also when the test dies without its
+// destructors.
+TEST(Terminal, ClosingItHangsUpItsForegroundJobAndWhatOutlivesItEndsWithIt)
+{
+    struct Case {
+        const char* line;
+        bool hungUp;  // false: it outlives the terminal's closing
+    };
+    const Case cases[] = {{"sleep 600", true}, {kDeaf, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CScratchFolder folder("tl2term");
+        ASSERT_FALSE(folder.Path().empty());
+        pid_t job = -1;
+        {
+            CTerminal terminal;
+            ASSERT_TRUE(terminal.Start(folder.Path(), {})) << terminal.GetError();
+            job = terminal.StartJob(c.line, kWaitMs);
+            ASSERT_GT(job, 0) << terminal.GetError();
+            ASSERT_TRUE(terminal.BringToForeground(job, kWaitMs)) << terminal.GetOutput();
+            if (!c.hungUp) {
+                ASSERT_TRUE(DeafWithin(job, kWaitMs));
+            }
+            ASSERT_TRUE(terminal.Close(kWaitMs));
+            int status = 0;
+            if (c.hungUp) {
+                ASSERT_TRUE(terminal.WaitForJob(job, kWaitMs, &status));
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+                continue;
+            }
+            EXPECT_FALSE(terminal.WaitForJob(job, 0, &status));
+            EXPECT_FALSE(Gone(job));
+        }
+        EXPECT_TRUE(GoneWithin(job, kWaitMs)) << "left running";
+    }
+}
+
+// The test here is tl2starter with a terminal, killed with a job in it
+// that the hang-up passes by.
+TEST(Terminal, WhatATestThatDiesLeftRunningInItsTerminalEnds)
+{
+    const std::string starter = TestBinPath("tl2starter");
+    ASSERT_FALSE(starter.empty()) << "tl2starter is not built beside the tests";
+    CScratchFolder folder("tl2term");
+    ASSERT_FALSE(folder.Path().empty());
+    CTestProcess test;
+    ASSERT_TRUE(test.Start(starter, {"--terminal", folder.Path(), kDeaf})) << test.GetError();
+    const pid_t job = IdAfter(test, "started ");
+    ASSERT_GT(job, 0) << test.GetOutput();
+    ASSERT_TRUE(DeafWithin(job, kWaitMs));
+    ASSERT_EQ(::kill(test.GetPid(), SIGKILL), 0);
+    EXPECT_TRUE(GoneWithin(job, kWaitMs)) << "the terminal's job was left running";
     EXPECT_EQ(test.WaitForExit(kWaitMs), -1);
 }

@@ -8,8 +8,13 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -217,6 +222,81 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
         // Well within the box's own time: it is not waited for.
         EXPECT_EQ(p.WaitForExit(kHfcUnattendedBoxMs * 2 / 3), 1) << p.GetOutput();
         EXPECT_EQ(p.GetOutput().find("started"), std::string::npos) << p.GetOutput();
+        EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+    }
+}
+
+// A display number that nobody serves here: no socket for it, neither in
+// the abstract namespace nor as a file.
+std::string UnservedDisplay()
+{
+    for (int n = 4000; n < 5000; ++n) {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (std::filesystem::exists(path))
+            continue;
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, path.data(), path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool answered = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                                   socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!answered)
+            return ":" + std::to_string(n);
+    }
+    return {};
+}
+
+// A start from a text console, or over ssh without X forwarding: no display
+// named, or nobody at the one named. It says so in the editor's words and
+// ends with status 1, neither with Qt's advice to reinstall nor with an
+// abort, having written nothing; "--version" needs no screen.
+TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const std::string unserved = UnservedDisplay();
+    ASSERT_FALSE(unserved.empty());
+    const std::string orOffscreen = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
+    struct Case {
+        std::string display;  // empty: none
+        std::vector<std::string> args;
+        int32_t status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"",
+         {},
+         1,
+         "Tolvane 2 Sound Editor: there is no display to show the editor on: set DISPLAY (X11) or WAYLAND_DISPLAY" +
+             orOffscreen},
+        {unserved,
+         {},
+         1,
+         "Tolvane 2 Sound Editor: nobody answers at the display \"" + unserved +
+             "\" (DISPLAY) to show the editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" + orOffscreen},
+        {"", {"--version"}, 0, "Tolvane 2 Sound Editor "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display + (c.args.empty() ? "" : " " + c.args.front()));
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        CTestProcess p;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            p.Unset(name);
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}};
+        if (!c.display.empty())
+            env.emplace_back("DISPLAY", c.display);
+        ASSERT_TRUE(p.Start(editor, c.args, env)) << p.GetError();
+        EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
+        const std::string& out = p.GetOutput();
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        for (const char* qt : {"Reinstalling", "qt.qpa", "could not connect", "platform plugin"})
+            EXPECT_EQ(out.find(qt), std::string::npos) << out;
+        EXPECT_EQ(out.find("started"), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
     }
 }

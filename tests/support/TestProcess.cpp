@@ -39,12 +39,15 @@ int32_t RemainingMs(Clock::time_point until)
 // The guard of a program's group: a forked copy of the test that waits for
 // the end of the lifeline (nobody but the test holds its writing end, so
 // that comes when the test goes, however it goes) and then ends the group
-// as Stop does. Forked from a process that may have other threads, one of
-// them perhaps inside the allocator: it calls the kernel directly, nothing
-// that could wait for a lock.
+// as Stop does, and every group the test told it of on the lifeline since
+// (each a process id's bytes). Forked from a process that may have other
+// threads, one of them perhaps inside the allocator: it calls the kernel
+// directly, nothing that could wait for a lock.
 [[noreturn]] void RunGuard(int lifeline, pid_t group)
 {
-    const long members = -long(group);
+    constexpr int kMaxGroups = 16;
+    pid_t groups[kMaxGroups] = {group};
+    int count = 1;
     // The signals meant for the test (Ctrl+C at its terminal) are not its.
     const uint64_t all = ~uint64_t(0);
     syscall(SYS_rt_sigprocmask, long(SIG_BLOCK), &all, nullptr, long(sizeof all));
@@ -58,26 +61,78 @@ int32_t RemainingMs(Clock::time_point until)
         for (long fd = 1; fd < 65536; ++fd)
             syscall(SYS_close, fd);
     }
-    char byte = 0;
+    // The test writes a whole id at once: a pipe never splits that.
+    pid_t told = 0;
     for (;;) {
-        const long n = syscall(SYS_read, 0L, &byte, 1L);
-        if (n == 0 || (n < 0 && errno != EINTR))
+        const long n = syscall(SYS_read, 0L, &told, long(sizeof told));
+        if (n == long(sizeof told) && told > 0 && count < kMaxGroups)
+            groups[count++] = told;
+        else if (n == 0 || (n < 0 && errno != EINTR))
             break;
     }
-    syscall(SYS_kill, members, long(SIGTERM));
-    syscall(SYS_kill, members, long(SIGCONT));
+    for (int i = 0; i < count; ++i) {
+        syscall(SYS_kill, -long(groups[i]), long(SIGTERM));
+        syscall(SYS_kill, -long(groups[i]), long(SIGCONT));
+    }
     const timespec step{0, 50 * 1000 * 1000};
     for (int32_t waited = 0; waited < kGuardGraceMs; waited += 50) {
-        if (syscall(SYS_kill, members, 0L) != 0)
+        bool left = false;
+        for (int i = 0; i < count; ++i)
+            left = left || syscall(SYS_kill, -long(groups[i]), 0L) == 0;
+        if (!left)
             syscall(SYS_exit_group, 0L);
         syscall(SYS_nanosleep, &step, nullptr);
     }
-    syscall(SYS_kill, members, long(SIGKILL));
+    for (int i = 0; i < count; ++i)
+        syscall(SYS_kill, -long(groups[i]), long(SIGKILL));
     syscall(SYS_exit_group, 0L);
     __builtin_unreachable();
 }
 
 }  // namespace
+
+CGroupGuard::~CGroupGuard()
+{
+    Dismiss();
+}
+
+bool CGroupGuard::Start(pid_t group)
+{
+    Dismiss();
+    int lifeline[2];
+    if (pipe2(lifeline, O_CLOEXEC) != 0)
+        return false;
+    const pid_t guard = fork();
+    if (guard == 0)
+        RunGuard(lifeline[0], group);
+    close(lifeline[0]);
+    if (guard < 0) {
+        close(lifeline[1]);
+        return false;
+    }
+    m_guard = guard;
+    m_lifeline = lifeline[1];
+    return true;
+}
+
+void CGroupGuard::Add(pid_t group)
+{
+    if (m_lifeline >= 0 && group > 0)
+        (void)!write(m_lifeline, &group, sizeof group);
+}
+
+void CGroupGuard::Dismiss()
+{
+    if (m_guard > 0) {
+        kill(m_guard, SIGKILL);
+        waitpid(m_guard, nullptr, 0);
+        m_guard = -1;
+    }
+    if (m_lifeline >= 0) {
+        close(m_lifeline);
+        m_lifeline = -1;
+    }
+}
 
 CTestProcess::~CTestProcess()
 {
@@ -125,19 +180,12 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         m_error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    int lifeline[2];
-    if (pipe2(lifeline, O_CLOEXEC) != 0) {
-        m_error = std::string("pipe: ") + std::strerror(errno);
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         m_error = std::string("fork: ") + std::strerror(errno);
-        for (int fd : {fds[0], fds[1], lifeline[0], lifeline[1]})
-            close(fd);
+        close(fds[0]);
+        close(fds[1]);
         return false;
     }
     if (pid == 0) {
@@ -166,16 +214,8 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
     m_pid = pid;
     m_reaped = false;
     m_iExitCode = -1;
-    const pid_t guard = fork();
-    if (guard == 0)
-        RunGuard(lifeline[0], pid);
-    close(lifeline[0]);
-    if (guard > 0) {
-        m_guard = guard;
-        m_lifeline = lifeline[1];
-    } else {
-        close(lifeline[1]);
-    }
+    m_iTermSignal = 0;
+    m_mGuard.Start(pid);
     return true;
 }
 
@@ -214,7 +254,7 @@ bool CTestProcess::HasEnded()
     if (waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
         // Reaped by someone else: its group's id may be another's by now.
         m_reaped = true;
-        EndGuard();
+        m_mGuard.Dismiss();
         return true;
     }
     return info.si_pid == m_pid;
@@ -227,24 +267,13 @@ void CTestProcess::Finish()
     // Until it is reaped the program keeps its id, so the group's id is
     // still its own: what it left running is ended by it.
     kill(-m_pid, SIGKILL);
-    EndGuard();
+    m_mGuard.Dismiss();
     int status = 0;
-    if (waitpid(m_pid, &status, 0) == m_pid)
+    if (waitpid(m_pid, &status, 0) == m_pid) {
         m_iExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_iTermSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
     m_reaped = true;
-}
-
-void CTestProcess::EndGuard()
-{
-    if (m_guard > 0) {
-        kill(m_guard, SIGKILL);
-        waitpid(m_guard, nullptr, 0);
-        m_guard = -1;
-    }
-    if (m_lifeline >= 0) {
-        close(m_lifeline);
-        m_lifeline = -1;
-    }
 }
 
 bool CTestProcess::ReadLine(std::string& line, int32_t timeoutMs)
@@ -339,7 +368,7 @@ void CTestProcess::Stop(int32_t graceMs)
         }
     }
     Finish();
-    EndGuard();
+    m_mGuard.Dismiss();
     if (m_fd >= 0) {
         // Keep what is left for failure messages.
         Drain();

@@ -13,6 +13,28 @@
 #include <utility>
 #include <vector>
 
+// A guard of the test's own: should the test die without its destructors,
+// it ends the process group it was started for, and every group added to
+// it since (a terminal's shell and its jobs), as CTestProcess::Stop does.
+// Dismissed, or gone with the object, it ends nothing.
+class CGroupGuard {
+public:
+    CGroupGuard() = default;
+    ~CGroupGuard();
+    CGroupGuard(const CGroupGuard&) = delete;
+    CGroupGuard& operator=(const CGroupGuard&) = delete;
+
+    bool Start(pid_t group);
+    void Add(pid_t group);
+    void Dismiss();
+
+private:
+    pid_t m_guard = -1;
+    // The guard acts when this pipe's other end sees the test go; what is
+    // written into it are the groups added.
+    int m_lifeline = -1;
+};
+
 class CTestProcess {
 public:
     CTestProcess() = default;
@@ -38,6 +60,9 @@ public:
     // had to be stopped at the limit. What the program left running is
     // ended then, and does not hold the wait up by holding the output open.
     int32_t WaitForExit(int32_t timeoutMs);
+    // The signal that ended the program, once it has ended; 0 when it
+    // exited by itself.
+    int GetTermSignal() const { return m_iTermSignal; }
 
     // The next line of output, without its newline; false on time-out or
     // when the output ended (the program has ended and its lines are read).
@@ -64,15 +89,13 @@ private:
     // The program has ended: ends the rest of its group and the guard, and
     // reaps it.
     void Finish();
-    void EndGuard();
 
     pid_t m_pid = -1;
-    pid_t m_guard = -1;
-    // The guard ends the group when this pipe's other end sees the test go.
-    int m_lifeline = -1;
+    CGroupGuard m_mGuard;
     int m_fd = -1;
     bool m_reaped = false;
     int32_t m_iExitCode = -1;
+    int m_iTermSignal = 0;
     std::string m_buffer;
     std::string m_output;
     std::string m_error;
