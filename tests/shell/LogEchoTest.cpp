@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,15 +176,11 @@ TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
         const std::string settings = m_mConfig / "VELNAR Tolvane 2 Sound Editor.json";
         std::filesystem::remove(settings);
         CPipeReader pipe;
-        int terminal = -1;  // the test's end of the terminal, closed
+        int terminal = -1;
         int given = pipe.Writer();
         if (c.output == EOutput::kTerminalClosed) {
-            terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+            given = terminal = OpenClosedTerminal();
             ASSERT_GE(terminal, 0);
-            ASSERT_EQ(::grantpt(terminal), 0);
-            ASSERT_EQ(::unlockpt(terminal), 0);
-            given = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
-            ASSERT_GE(given, 0);
         } else if (c.output == EOutput::kNobodyReads) {
             pipe.Fill();
         }
@@ -196,10 +190,8 @@ TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
         pipe.CloseWriter();
         if (c.output == EOutput::kReaderGone)
             pipe.CloseReader();
-        if (terminal >= 0) {
-            ::close(given);
+        if (terminal >= 0)
             ::close(terminal);
-        }
         // Started: a later start, once it holds the lock, hands over to it.
         for (int waited = 0; PlatInstanceLockHolder(m_mMeeting.Path()) != editor.GetPid(); waited += 10) {
             ASSERT_LT(waited, kWaitMs) << editor.GetOutput();

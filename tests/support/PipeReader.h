@@ -1,11 +1,12 @@
 // A pipe for a test to hand out as an output: a thread of the test's own
 // reads it (from Start on) into a text, until every writer has closed it.
 // Fill leaves it full, so that a write waits for a reader; CloseReader
-// leaves it without one.
+// leaves it without one. And a terminal that was closed, as an output.
 #pragma once
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -98,3 +99,17 @@ private:
     std::thread m_mThread;
     std::string m_sText;
 };
+
+// The one end of a terminal whose other end is closed, as a window's
+// terminal is when the window goes: writes to it give EIO. -1 when none
+// can be made.
+inline int OpenClosedTerminal()
+{
+    const int other = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (other < 0)
+        return -1;
+    const int end =
+        ::grantpt(other) == 0 && ::unlockpt(other) == 0 ? ::open(::ptsname(other), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    ::close(other);
+    return end;
+}

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -90,13 +88,8 @@ TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)
             pipe.CloseReader();
             fd = pipe.Writer();
         } else if (c.output == EOutput::kTerminalClosed) {
-            const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-            ASSERT_GE(terminal, 0);
-            ASSERT_EQ(::grantpt(terminal), 0);
-            ASSERT_EQ(::unlockpt(terminal), 0);
-            fd = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            fd = OpenClosedTerminal();
             ASSERT_GE(fd, 0);
-            ::close(terminal);
         }
         PlatLineOutput output(fd, Note);
         if (c.output == EOutput::kTerminalClosed)
