@@ -379,6 +379,7 @@ bool CAppMain::Initialize()
             m_pLogEcho = new CLogEcho;
         g_sGlobal.pLogManager = new CLogManager;
         g_sGlobal.pLogManager->SetLineListener(m_pLogEcho);
+        m_pLogEcho->Listen(g_sGlobal.pWindowManager);
         std::string status = g_sGlobal.pMidi->GetStatusText();
         if (!midiCreated)
             status += " (the MIDI client could not be created)";
@@ -822,6 +823,8 @@ void CAppMain::ExitInstance()
     }
 
     // The services (the log's echo stays for the last line).
+    if (m_pLogEcho != nullptr)
+        m_pLogEcho->Listen(nullptr);
     DestroyService(g_sGlobal.pWindowManager);
     delete g_sGlobal.pLogManager;
     g_sGlobal.pLogManager = nullptr;

@@ -5,11 +5,28 @@
 #include <string>
 
 CLogEcho::CLogEcho(int fd)
-    : m_mOutput(fd, [](size_t count) {
-          return "(" + std::to_string(count) +
-                 " lines of the status log left out here: the standard output was not being read)";
-      })
+    : m_mOutput(
+          fd,
+          [](size_t count) {
+              return "(" + std::to_string(count) +
+                     " lines of the status log left out here: the standard output was not being read)";
+          },
+          PlatLineOutput::kMaxWaitingBytes, true)
 {
+}
+
+CLogEcho::~CLogEcho()
+{
+    Listen(nullptr);
+}
+
+void CLogEcho::Listen(CWindowManager* registry)
+{
+    if (m_pRegistry != nullptr)
+        m_pRegistry->DeleteWindow(this);
+    m_pRegistry = registry;
+    if (m_pRegistry != nullptr)
+        m_pRegistry->AddWindow(nullptr, this, tagWindowId{});
 }
 
 void CLogEcho::OnLogLineAdded(const char* line, size_t size)
@@ -17,10 +34,17 @@ void CLogEcho::OnLogLineAdded(const char* line, size_t size)
     m_mOutput.Put(line, size);
 }
 
+void CLogEcho::OnMessageReceived(CWindowManager*, tagWindowMessage message, CWindowManagerListener*)
+{
+    if (message.id == kWmLogLineAdded)
+        m_mOutput.Release();
+}
+
 void CLogEcho::Print(const char* text)
 {
     if (text != nullptr)
         m_mOutput.Put(text, std::strlen(text));
+    m_mOutput.Release();
 }
 
 bool CLogEcho::Finish()

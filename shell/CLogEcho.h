@@ -6,29 +6,41 @@
 // a test that starts the program read the whole log, where the status log
 // window shows its nine newest lines.
 //
+// A line goes out once the main thread has done with what it tells of: it
+// waits for window message 15, which the log sends for each line (or for
+// the program's own next line, or Finish). So a process that reads a
+// refused quit and signals again meets an editor that has taken the first
+// signal.
+//
 // Neither the MIDI thread nor the main thread ever waits for the reader
 // (PlatLineOutput writes): a reader that takes nothing for long has lines
 // left out past a bound, and a line says how many; an output that is
 // closed or hung up ends the echo, never the editor.
 //
 // Threads: the log hands its lines over on any thread (under its lock);
-// Print and Finish from any thread.
+// Listen, the window messages, Print and Finish on the main thread.
 #include <cstddef>
 
 #include "framework/services/CLogManager.h"
+#include "framework/services/CWindowManager.h"
 #include "platform/core/PlatLineOutput.h"
 
-class CLogEcho final : public CLogLineListener {
+class CLogEcho final : public CLogLineListener, public CWindowManagerListener {
 public:
     // fd: where the lines go (the standard output in the program).
     explicit CLogEcho(int fd = PlatLineOutput::kStandardOutput);
-    // Finishes first (see Finish).
-    ~CLogEcho() = default;
+    // Leaves the registry, then finishes (see Finish).
+    ~CLogEcho();
     CLogEcho(const CLogEcho&) = delete;
     CLogEcho& operator=(const CLogEcho&) = delete;
 
+    // Hears window message 15 from the registry (null: from none, before
+    // the registry goes).
+    void Listen(CWindowManager* registry);
+
     void OnLogLineAdded(const char* line, size_t size) override;
-    // A line of the program's own, not in the log.
+    void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
+    // A line of the program's own, not in the log, after the log's lines.
     void Print(const char* text);
     // Waits until every line is written, or the reader has taken nothing
     // for two seconds; true when every line was written.
@@ -36,4 +48,5 @@ public:
 
 private:
     PlatLineOutput m_mOutput;
+    CWindowManager* m_pRegistry = nullptr;
 };

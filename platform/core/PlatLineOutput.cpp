@@ -27,6 +27,8 @@ struct PlatLineOutput::tagState {
     LeftOutNote fNote;
     size_t uMaxWaiting = 0;
     std::string sWaiting;
+    size_t uReleased = 0;  // the bytes of sWaiting the writer may take
+    bool bHeld = false;
     size_t uLeftOut = 0;
     uint64_t uWritten = 0;  // bytes gone out, for the end's wait
     bool bWriting = false;
@@ -44,6 +46,17 @@ struct PlatLineOutput::tagState {
         sWaiting.append(note);
         sWaiting.push_back('\n');
         uLeftOut = 0;
+        if (!bHeld)
+            ReleaseAll();
+    }
+
+    // The writer may take all that waits (mutex held).
+    void ReleaseAll()
+    {
+        const bool wake = uReleased == 0 && !sWaiting.empty();
+        uReleased = sWaiting.size();
+        if (wake)
+            cvChanged.notify_all();
     }
 
     // Everything in out, or false once the output fails (mutex not held).
@@ -74,11 +87,13 @@ struct PlatLineOutput::tagState {
     }
 };
 
-PlatLineOutput::PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting) : m_pState(std::make_shared<tagState>())
+PlatLineOutput::PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting, bool held)
+    : m_pState(std::make_shared<tagState>())
 {
     tagState& s = *m_pState;
     s.fNote = std::move(note);
     s.uMaxWaiting = maxWaiting;
+    s.bHeld = held;
     s.iFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
     if (s.iFd < 0) {
         s.bFailed = true;
@@ -126,10 +141,16 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
     std::string out;
     std::unique_lock<std::mutex> lock(s.mMutex);
     for (;;) {
-        s.cvChanged.wait(lock, [&s] { return s.bStop || !s.sWaiting.empty(); });
-        if (s.sWaiting.empty())
+        s.cvChanged.wait(lock, [&s] { return s.bStop || s.uReleased > 0; });
+        if (s.uReleased == 0)
             break;
-        out.swap(s.sWaiting);
+        if (s.uReleased == s.sWaiting.size()) {
+            out.swap(s.sWaiting);
+        } else {
+            out.assign(s.sWaiting, 0, s.uReleased);
+            s.sWaiting.erase(0, s.uReleased);
+        }
+        s.uReleased = 0;
         s.bWriting = true;
         lock.unlock();
         const bool ok = s.WriteAll(out);
@@ -141,6 +162,7 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
         if (!ok) {
             s.bFailed = true;
             std::string().swap(s.sWaiting);
+            s.uReleased = 0;
             s.uLeftOut = 0;
         } else {
             s.PutNote();
@@ -164,13 +186,18 @@ bool PlatLineOutput::Put(const char* text, size_t size)
         ++s.uLeftOut;
         return false;
     }
-    const bool wake = s.sWaiting.empty();
     if (size > 0)
         s.sWaiting.append(text, size);
     s.sWaiting.push_back('\n');
-    if (wake)
-        s.cvChanged.notify_all();
+    if (!s.bHeld)
+        s.ReleaseAll();
     return true;
+}
+
+void PlatLineOutput::Release()
+{
+    std::lock_guard<std::mutex> lock(m_pState->mMutex);
+    m_pState->ReleaseAll();
 }
 
 bool PlatLineOutput::Finish(int32_t idleMs)
@@ -184,6 +211,7 @@ bool PlatLineOutput::Finish(int32_t idleMs)
         if (s.bFailed)
             return false;
         s.PutNote();
+        s.ReleaseAll();
         if (!s.bWriting && s.sWaiting.empty())
             return s.uLeftOut == 0;
         if (s.cvChanged.wait_until(lock, until) == std::cv_status::timeout && s.uWritten == seen)

@@ -11,6 +11,10 @@
 // given up: nothing more is written or kept, and the process lives on (the
 // writer holds SIGPIPE back on its own thread).
 //
+// Held, the lines put wait (within the same bound) until the owner
+// releases them: they go out once its caller has done with what they tell
+// of, never before.
+//
 // Threads: Put, Finish and HasFailed from any thread. Nothing here throws.
 
 #include <cstddef>
@@ -34,8 +38,9 @@ public:
     // then ends, and what the reader did not take is lost.
     static constexpr int32_t kFinishIdleMs = 2000;
 
-    // fd is duplicated: the caller may close its own at any time.
-    PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting = kMaxWaitingBytes);
+    // fd is duplicated: the caller may close its own at any time. held:
+    // lines wait for Release.
+    PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting = kMaxWaitingBytes, bool held = false);
     // Finish(kFinishIdleMs); a writer still held up by its reader is left
     // to the end of the process.
     ~PlatLineOutput();
@@ -45,8 +50,11 @@ public:
     // The text and a newline; false when it was left out (no room, or the
     // output has failed).
     bool Put(const char* text, size_t size);
-    // Waits until everything put is written, the output has failed, or
-    // nothing has gone out for idleMs; true when all of it was written.
+    // The lines put so far may go out (held only).
+    void Release();
+    // Releases everything put and waits until it is written, the output
+    // has failed, or nothing has gone out for idleMs; true when all of it
+    // was written.
     bool Finish(int32_t idleMs);
     bool HasFailed() const;
 

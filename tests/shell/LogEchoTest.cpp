@@ -1,6 +1,7 @@
 // The status log on the standard output: every line once, in the order the
 // log stored it, whatever thread wrote it and however many came at once,
-// the lines the log held before the echo first; a start with 64 libraries
+// the lines the log held before the echo first, each once the main thread
+// has done with what it tells of (window message 15); a start with 64 libraries
 // prints its 64 "File opened" lines with its own start and stop lines in
 // their places; and a full pipe nobody reads, one whose reader has gone or
 // a terminal that was closed neither hold up nor end the editor: it
@@ -19,8 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/services/CLogManager.h"
+#include "framework/services/CWindowManager.h"
 #include "platform/core/PlatInstanceFolder.h"
+#include "shell/AppGlobal.h"
+#include "tests/framework/dispatch/FakeEventLoopPort.h"
 #include "tests/support/PipeReader.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
@@ -86,6 +91,37 @@ TEST(LogEcho, EveryLineOnceInTheLogsOrderFromAnyThreadAndAnyBurst)
         ASSERT_TRUE(log.GetLog(held, sizeof held, n));
         EXPECT_EQ(held, lines[lines.size() - 1 - static_cast<size_t>(n)]) << n;
     }
+}
+
+TEST(LogEcho, ALineGoesOutOnceTheMainThreadHasDoneWithWhatItTellsOf)
+{
+    FakeEventLoopPort port;
+    CPslMessageDispatchEngine engine{&port};
+    CWindowManager registry{&engine};
+    ASSERT_TRUE(registry.Create());
+    CLogManager log;
+    InstallAppGlobalServiceHooks();
+    g_sGlobal.pWindowManager = &registry;
+    CPipeReader out;
+    out.Start();
+    {
+        CLogEcho echo(out.Writer());
+        echo.Listen(&registry);
+        log.SetLineListener(&echo);
+        log.AddLog("Quit request ignored: a dialog is open");
+        // Still inside the call that refused: the line waits.
+        ASSERT_EQ(::write(out.Writer(), "refusing\n", 9), 9);
+        engine.OnFlushQueue();
+        EXPECT_TRUE(out.WaitFor("Quit request ignored", kWaitMs)) << "message 15 lets it go";
+        EXPECT_TRUE(echo.Finish());
+        log.SetLineListener(nullptr);
+    }
+    g_sGlobal.pWindowManager = nullptr;
+    RemoveAppGlobalServiceHooks();
+    const std::vector<std::string> lines = CPipeReader::Lines(out.Take());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "refusing");
+    EXPECT_EQ(Text(lines[1]), "Quit request ignored: a dialog is open");
 }
 
 // The editor as a process, with a folder of libraries of its own.

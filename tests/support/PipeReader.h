@@ -9,6 +9,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,12 +67,23 @@ public:
         m_mThread = std::thread([this] {
             char buffer[4096];
             for (ssize_t n; (n = ::read(m_aiFd[0], buffer, sizeof buffer)) != 0;) {
-                if (n > 0)
+                if (n > 0) {
+                    std::lock_guard<std::mutex> lock(m_mMutex);
                     m_sText.append(buffer, static_cast<size_t>(n));
-                else if (errno != EINTR)
+                    m_cvRead.notify_all();
+                } else if (errno != EINTR) {
                     break;
+                }
             }
         });
+    }
+    // Waits until what was read holds text (after Start); false at the
+    // time-out.
+    bool WaitFor(const std::string& text, int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mMutex);
+        return m_cvRead.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return m_sText.find(text) != std::string::npos; });
     }
     // Everything written, once every writer has closed (this one here).
     std::string Take()
@@ -97,6 +111,8 @@ public:
 private:
     int m_aiFd[2] = {-1, -1};
     std::thread m_mThread;
+    std::mutex m_mMutex;
+    std::condition_variable m_cvRead;
     std::string m_sText;
 };
 

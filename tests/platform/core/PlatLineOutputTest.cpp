@@ -1,9 +1,9 @@
 // Lines written by a thread of their own: a reader that takes nothing
 // holds up no caller, lines past the bound are left out and a note says how
-// many, in their place; an output that fails (its reader gone, a terminal
-// closed, no descriptor) is given up and the process lives on; the end
-// waits for a reader that takes the lines and gives up on one that takes
-// nothing.
+// many, in their place; held lines wait for their release; an output that
+// fails (its reader gone, a terminal closed, no descriptor) is given up and
+// the process lives on; the end waits for a reader that takes the lines and
+// gives up on one that takes nothing.
 #include "platform/core/PlatLineOutput.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +66,25 @@ TEST(PlatLineOutput, PastTheBoundLinesAreLeftOutAndANoteSaysHowManyWhereTheyWere
     EXPECT_EQ(written, put);
     EXPECT_EQ(next, kLines);
     EXPECT_GE(notes, 1);
+}
+
+TEST(PlatLineOutput, HeldLinesGoOutOnceReleasedAndAtTheEnd)
+{
+    CPipeReader pipe;
+    pipe.Start();
+    {
+        PlatLineOutput output(pipe.Writer(), Note, PlatLineOutput::kMaxWaitingBytes, true);
+        ASSERT_TRUE(output.Put("held 1", 6));
+        ASSERT_TRUE(output.Put("held 2", 6));
+        // Written straight to the pipe while they are held: before them.
+        ASSERT_EQ(::write(pipe.Writer(), "before\n", 7), 7);
+        output.Release();
+        ASSERT_TRUE(output.Put("held 3", 6));
+        EXPECT_TRUE(output.Finish(kWaitMs));
+        ASSERT_TRUE(output.Put("at the end", 10));
+    }
+    EXPECT_EQ(CPipeReader::Lines(pipe.Take()),
+              (std::vector<std::string>{"before", "held 1", "held 2", "held 3", "at the end"}));
 }
 
 TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)
