@@ -102,8 +102,13 @@ constexpr uint32_t Cmd(const char (&s)[5])
     return PlatFourCC(s);
 }
 
-void PrintLine(const char* text)
+// Through the echo, in its place among the log's lines.
+void PrintLine(CLogEcho* echo, const char* text)
 {
+    if (echo != nullptr) {
+        echo->Print(text);
+        return;
+    }
     std::printf("%s\n", text);
     std::fflush(stdout);
 }
@@ -234,11 +239,17 @@ bool CAppMain::InitInstance()
         std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
         std::fflush(stderr);
         StartFailureBox(*this, "Failed to application initialize.");
-        // The process ends (with status 1) without ExitInstance.
+        // The process ends (with status 1) without ExitInstance: the log's
+        // lines are out before.
+        if (m_pLogEcho != nullptr)
+            m_pLogEcho->Finish();
         return false;
     }
-    if (!base)
+    if (!base) {
+        if (m_pLogEcho != nullptr)
+            m_pLogEcho->Finish();
         return false;
+    }
 
     // The screens as the window system has them (not yet asked before the
     // first window opens).
@@ -363,8 +374,12 @@ bool CAppMain::Initialize()
         g_sGlobal.pFileManager = new CFileManager;
         g_sGlobal.pWindowManager = new CWindowManager(g_sGlobal.pDispatchEngine);
         g_sGlobal.pWindowManager->Create();
+        // Every line on the standard output too, from the first one on.
+        if (m_pLogEcho == nullptr)
+            m_pLogEcho = new CLogEcho;
         g_sGlobal.pLogManager = new CLogManager;
-        m_pLogEcho = new CLogEcho(g_sGlobal.pLogManager, g_sGlobal.pWindowManager, stdout);
+        g_sGlobal.pLogManager->SetLineListener(m_pLogEcho);
+        m_pLogEcho->Listen(g_sGlobal.pWindowManager);
         std::string status = g_sGlobal.pMidi->GetStatusText();
         if (!midiCreated)
             status += " (the MIDI client could not be created)";
@@ -452,7 +467,7 @@ void CAppMain::SetStartupDone()
     m_bStartupDone = true;
     if (!m_bStartupPrinted) {
         m_bStartupPrinted = true;
-        PrintLine("Tolvane 2 Sound Editor started");
+        PrintLine(m_pLogEcho, "Tolvane 2 Sound Editor started");
     }
 }
 
@@ -807,11 +822,9 @@ void CAppMain::ExitInstance()
         g_sGlobal.pFrameWindow = nullptr;
     }
 
-    // The services, the log echo before the registry it listens to.
+    // The services (the log's echo stays for the last line).
     if (m_pLogEcho != nullptr)
-        m_pLogEcho->Flush();
-    delete m_pLogEcho;
-    m_pLogEcho = nullptr;
+        m_pLogEcho->Listen(nullptr);
     DestroyService(g_sGlobal.pWindowManager);
     delete g_sGlobal.pLogManager;
     g_sGlobal.pLogManager = nullptr;
@@ -862,7 +875,10 @@ void CAppMain::ExitInstance()
     CHfcApp::ExitInstance();
     PlatSetQuitHandler(nullptr);
     RemoveAppGlobalServiceHooks();
-    PrintLine("Tolvane 2 Sound Editor stopped");
+    PrintLine(m_pLogEcho, "Tolvane 2 Sound Editor stopped");
+    // Written before the process ends, unless nobody reads them.
+    delete m_pLogEcho;
+    m_pLogEcho = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,40 +1,53 @@
 // The status log on the standard output.
 #include "shell/CLogEcho.h"
 
-#include "framework/services/CLogManager.h"
+#include <cstring>
+#include <string>
 
-CLogEcho::CLogEcho(CLogManager* log, CWindowManager* registry, std::FILE* out)
-    : m_pLog(log), m_pRegistry(registry), m_pOut(out)
+CLogEcho::CLogEcho(int fd)
+    : m_mOutput(
+          fd,
+          [](size_t count) {
+              return "(" + std::to_string(count) +
+                     " lines of the status log left out here: the standard output was not being read)";
+          },
+          PlatLineOutput::kMaxWaitingBytes, true)
 {
-    if (m_pLog != nullptr)
-        m_iPrinted = m_pLog->GetWriteIndex();
-    if (m_pRegistry != nullptr)
-        m_pRegistry->AddWindow(nullptr, this, tagWindowId{});
 }
 
 CLogEcho::~CLogEcho()
 {
-    if (m_pRegistry != nullptr)
-        m_pRegistry->DeleteWindow(this);
+    Listen(nullptr);
 }
 
-void CLogEcho::Flush()
+void CLogEcho::Listen(CWindowManager* registry)
 {
-    if (m_pLog == nullptr || m_pOut == nullptr)
-        return;
-    const int32_t written = m_pLog->GetWriteIndex();
-    const int32_t count = (written - m_iPrinted + CLogManager::kLineCount) % CLogManager::kLineCount;
-    for (int32_t n = count - 1; n >= 0; --n) {
-        char line[CLogManager::kLineSize];
-        if (m_pLog->GetLog(line, static_cast<int32_t>(sizeof line), n))
-            std::fprintf(m_pOut, "%s\n", line);
-    }
-    m_iPrinted = written;
-    std::fflush(m_pOut);
+    if (m_pRegistry != nullptr)
+        m_pRegistry->DeleteWindow(this);
+    m_pRegistry = registry;
+    if (m_pRegistry != nullptr)
+        m_pRegistry->AddWindow(nullptr, this, tagWindowId{});
+}
+
+void CLogEcho::OnLogLineAdded(const char* line, size_t size)
+{
+    m_mOutput.Put(line, size);
 }
 
 void CLogEcho::OnMessageReceived(CWindowManager*, tagWindowMessage message, CWindowManagerListener*)
 {
     if (message.id == kWmLogLineAdded)
-        Flush();
+        m_mOutput.Release();
+}
+
+void CLogEcho::Print(const char* text)
+{
+    if (text != nullptr)
+        m_mOutput.Put(text, std::strlen(text));
+    m_mOutput.Release();
+}
+
+bool CLogEcho::Finish()
+{
+    return m_mOutput.Finish(PlatLineOutput::kFinishIdleMs);
 }

@@ -1,38 +1,52 @@
 #pragma once
-// Writes every new status-log line to the standard output as well, so that
-// a musician who starts the editor from a terminal (and a test that starts
-// the program) reads what the status log window shows. It hears window
-// message 15, which the log sends for each line, and prints every line
-// written since the last one it printed, oldest first; lines that came
-// faster than the messages are not lost, only lines pushed out of the log's
-// 50 before the message arrived.
+// Writes every status-log line to the standard output as well, once each
+// and in the order the log stored them, whatever thread wrote them, with
+// the program's own lines ("started", "stopped") in their places among
+// them: a musician who starts the editor from a terminal, the journal, and
+// a test that starts the program read the whole log, where the status log
+// window shows its nine newest lines.
 //
-// Registered with the window registry from Create to its destruction.
+// A line goes out once the main thread has done with what it tells of: it
+// waits for window message 15, which the log sends for each line (or for
+// the program's own next line, or Finish). So a process that reads a
+// refused quit and signals again meets an editor that has taken the first
+// signal.
 //
-// Threads: main thread (the registry delivers there); the log itself may be
-// written from any thread.
-#include <cstdint>
-#include <cstdio>
+// Neither the MIDI thread nor the main thread ever waits for the reader
+// (PlatLineOutput writes): a reader that takes nothing for long has lines
+// left out past a bound, and a line says how many; an output that is
+// closed or hung up ends the echo, never the editor.
+//
+// Threads: the log hands its lines over on any thread (under its lock);
+// Listen, the window messages, Print and Finish on the main thread.
+#include <cstddef>
 
+#include "framework/services/CLogManager.h"
 #include "framework/services/CWindowManager.h"
+#include "platform/core/PlatLineOutput.h"
 
-class CLogManager;
-
-class CLogEcho final : public CWindowManagerListener {
+class CLogEcho final : public CLogLineListener, public CWindowManagerListener {
 public:
-    // out: where the lines go (stdout in the program).
-    CLogEcho(CLogManager* log, CWindowManager* registry, std::FILE* out);
+    // fd: where the lines go (the standard output in the program).
+    explicit CLogEcho(int fd = PlatLineOutput::kStandardOutput);
+    // Leaves the registry, then finishes (see Finish).
     ~CLogEcho();
     CLogEcho(const CLogEcho&) = delete;
     CLogEcho& operator=(const CLogEcho&) = delete;
 
-    // Prints what is new in the log now (also called on message 15).
-    void Flush();
+    // Hears window message 15 from the registry (null: from none, before
+    // the registry goes).
+    void Listen(CWindowManager* registry);
+
+    void OnLogLineAdded(const char* line, size_t size) override;
     void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
+    // A line of the program's own, not in the log, after the log's lines.
+    void Print(const char* text);
+    // Waits until every line is written, or the reader has taken nothing
+    // for two seconds; true when every line was written.
+    bool Finish();
 
 private:
-    CLogManager* m_pLog;
-    CWindowManager* m_pRegistry;
-    std::FILE* m_pOut;
-    int32_t m_iPrinted = 0;  // the log's write index after the last line printed
+    PlatLineOutput m_mOutput;
+    CWindowManager* m_pRegistry = nullptr;
 };

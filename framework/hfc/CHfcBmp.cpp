@@ -5,6 +5,7 @@
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcResourceFile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,13 @@
 namespace {
 // Larger images than this are refused rather than risking a huge allocation.
 constexpr int kMaxDimension = 16384;
+
+void* CallocPixels(size_t count, size_t size)
+{
+    return std::calloc(count, size);
+}
+
+std::atomic<HfcPixelAllocator> s_pAllocator{&CallocPixels};
 
 struct PngSource {
     const unsigned char* data;
@@ -52,6 +60,21 @@ void SwapRedAndBlue(uint32_t* row, size_t count)
 }
 }  // namespace
 
+HfcPixelAllocator HfcSetPixelAllocator(HfcPixelAllocator allocator)
+{
+    return s_pAllocator.exchange(allocator != nullptr ? allocator : &CallocPixels);
+}
+
+uint32_t* HfcAllocatePixels(size_t count)
+{
+    return static_cast<uint32_t*>(s_pAllocator.load()(count, 4));
+}
+
+bool CHfcBmp::IsValidSize(int width, int height)
+{
+    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension;
+}
+
 CHfcBmp::CHfcBmp() : m_iWidth(0), m_iHeight(0), m_iLockCount(0), m_bPreMultiplied(false) {}
 
 CHfcBmp::~CHfcBmp()
@@ -62,10 +85,9 @@ CHfcBmp::~CHfcBmp()
 bool CHfcBmp::Create(int width, int height)
 {
     Destroy();
-    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+    if (!IsValidSize(width, height))
         return false;
-    m_pPixels = Store(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4)),
-                      FreePixels{});
+    m_pPixels = Store(HfcAllocatePixels(static_cast<size_t>(width) * static_cast<size_t>(height)), FreePixels{});
     if (m_pPixels == nullptr)
         return false;
     m_iWidth = width;
@@ -115,7 +137,7 @@ std::string CHfcBmp::FindPNG(const char* name)
 bool CHfcBmp::Borrow(uint32_t* pixels, int width, int height)
 {
     Destroy();
-    if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+    if (pixels == nullptr || !IsValidSize(width, height))
         return false;
     m_pPixels = Store(pixels, FreePixels{false});
     m_iWidth = width;
@@ -282,8 +304,11 @@ void CHfcBmp::UnlockPixels()
 
 bool CHfcBmp::Resize(int width, int height)
 {
-    Destroy();
-    return Create(width, height);
+    CHfcBmp resized;
+    if (!resized.Create(width, height))
+        return false;
+    Swap(resized);
+    return true;
 }
 
 uint32_t CHfcBmp::GetPixel(int x, int y) const

@@ -18,6 +18,15 @@ struct HfcFreePixels {
     }
 };
 
+// Where every bitmap store comes from: calloc(count, size), unless a test
+// puts an allocator that fails in its place, to see what runs out of memory
+// leaves behind. Returns the one it replaced; null puts calloc back. Set it
+// while no other thread makes bitmaps.
+using HfcPixelAllocator = void* (*)(size_t count, size_t size);
+HfcPixelAllocator HfcSetPixelAllocator(HfcPixelAllocator allocator);
+// count zeroed pixels, or null.
+uint32_t* HfcAllocatePixels(size_t count);
+
 class CHfcBmp {
 public:
     CHfcBmp();
@@ -67,7 +76,11 @@ public:
     }
     uint32_t* Pixels() { return m_pPixels.get(); }
 
+    // A new picture of that size (all zero); one that cannot be made leaves
+    // the bitmap as it was.
     bool Resize(int width, int height);
+    // Whether a bitmap can be width x height (1 to 16384 each way).
+    static bool IsValidSize(int width, int height);
     uint32_t GetPixel(int x, int y) const;
     void SetPixel(int x, int y, uint32_t pixel);
 

@@ -35,31 +35,34 @@ tagScratch& Scratch()
     return *scratch;
 }
 
-// The bitmap draws into the scratch at its size; false (the bitmap empty)
-// when there is no room for it.
-bool EnterScratch(CHfcBmp* bmp, int width, int height)
+// The scratch holds width x height pixels, grown when it must be; false
+// (the scratch as it was) for a bad size or when there is no room.
+bool ReserveScratch(int width, int height)
 {
     tagScratch& scratch = Scratch();
-    if (width <= 0 || height <= 0) {
-        bmp->Destroy();
+    if (!CHfcBmp::IsValidSize(width, height))
         return false;
-    }
     const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (need > scratch.uCapacity) {
-        std::unique_ptr<uint32_t[], HfcFreePixels> larger(static_cast<uint32_t*>(std::calloc(need, 4)));
-        if (larger == nullptr) {
-            bmp->Destroy();
-            return false;
-        }
-        for (CHfcBmp* user : scratch.apUsers)
-            if (user->IsBorrowed() && user->Pixels() == scratch.pStore.get())
-                user->Borrow(larger.get(), user->GetWidth(), user->GetHeight());
-        scratch.pStore = std::move(larger);
-        scratch.uCapacity = need;
-    }
-    if (!bmp->Borrow(scratch.pStore.get(), width, height))
+    if (need <= scratch.uCapacity)
+        return true;
+    std::unique_ptr<uint32_t[], HfcFreePixels> larger(HfcAllocatePixels(need));
+    if (larger == nullptr)
         return false;
-    scratch.apUsers.push_back(bmp);
+    for (CHfcBmp* user : scratch.apUsers)
+        if (user->IsBorrowed() && user->Pixels() == scratch.pStore.get())
+            user->Borrow(larger.get(), user->GetWidth(), user->GetHeight());
+    scratch.pStore = std::move(larger);
+    scratch.uCapacity = need;
+    return true;
+}
+
+// The bitmap draws into the scratch at that size; false (the bitmap as it
+// was) when there is no room for it.
+bool EnterScratch(CHfcBmp* bmp, int width, int height)
+{
+    if (!ReserveScratch(width, height) || !bmp->Borrow(Scratch().pStore.get(), width, height))
+        return false;
+    Scratch().apUsers.push_back(bmp);
     return true;
 }
 
@@ -122,6 +125,12 @@ void CHfcWindowLayer::PutPictureOutOfSight()
     CHfcBmp* bmp = m_pBackBuffer->GetBmp();
     const int width = bmp->GetWidth();
     const int height = bmp->GetHeight();
+    // Without room in the scratch it keeps a picture of its own.
+    if (!ReserveScratch(width, height)) {
+        if (m_pPictureHolder != nullptr)
+            m_pPictureHolder->GiveBackLayerPicture(this, true);
+        return;
+    }
     ForgetPicture();
     m_bInScratch = EnterScratch(bmp, width, height);
 }
@@ -134,26 +143,33 @@ void CHfcWindowLayer::BringPictureIntoSight()
     const int width = bmp->GetWidth();
     const int height = bmp->GetHeight();
     // Drawn whole from now on: straight into the window's image where the
-    // layer may keep its picture there, else into a new store.
+    // layer may keep its picture there, else into a new store, made before
+    // it leaves the scratch (without room it draws in the scratch still).
+    CHfcBmp store;
     const bool inImage = m_pListedIn != nullptr && m_pListedIn->TakeUndrawnLayerPicture(this);
+    if (!inImage && !store.Create(width, height))
+        return;
     LeaveScratch(bmp);
     m_bInScratch = false;
     if (!inImage)
-        bmp->Create(width, height);
+        bmp->Swap(store);
 }
 
 bool CHfcWindowLayer::Create(int x, int y, int width, int height, CHfcWindow* window)
 {
     CHfcUiLock lock;
+    // The buffer first: one that cannot be made leaves the layer as it was
+    // (a size of nothing makes an empty one).
+    auto buffer = std::make_unique<CHfcOffscreenContext>(0, 0);
+    CHfcBmp* bmp = buffer->GetBmp();
+    // Hidden at first, redrawn when shown: no store of its own is made.
+    const bool inScratch = m_bRedrawnWhenShown && !m_bVisible && EnterScratch(bmp, width, height);
+    if (!inScratch && width > 0 && height > 0 && !bmp->Create(width, height))
+        return false;
     ForgetPicture();
     delete m_pBackBuffer;
-    if (m_bRedrawnWhenShown && !m_bVisible) {
-        // Hidden at first: no store of its own is made.
-        m_pBackBuffer = new CHfcOffscreenContext(0, 0);
-        m_bInScratch = EnterScratch(m_pBackBuffer->GetBmp(), width, height);
-    } else {
-        m_pBackBuffer = new CHfcOffscreenContext(width, height);
-    }
+    m_pBackBuffer = buffer.release();
+    m_bInScratch = inScratch;
     m_sRect = tagHfcRect{x, y, x + width, y + height};
     m_pParent = window;
     m_bCreated = true;
@@ -200,18 +216,20 @@ bool CHfcWindowLayer::Resize(int width, int height, bool redraw)
         return false;
     const int oldW = GetWidth(), oldH = GetHeight();
     OnSizeChanging(&width, &height);
-    // A size that cannot be made leaves the picture as it was.
-    if (m_pPictureHolder != nullptr)
-        m_pPictureHolder->GiveBackLayerPicture(this, true);
-    NoteChanged();
-    bool sized = false;
-    if (m_bInScratch && width > 0 && height > 0) {
-        ForgetPicture();
-        sized = m_bInScratch = EnterScratch(m_pBackBuffer->GetBmp(), width, height);
-    }
-    // Without room in the scratch, a store of its own.
-    if (!sized && !m_pBackBuffer->Resize(width, height))
+    // The new picture is made before the old one goes: a size that cannot
+    // be made leaves the rectangle and the picture as they were.
+    const bool toScratch = m_bInScratch && ReserveScratch(width, height);
+    CHfcBmp store;
+    if (!toScratch && !store.Create(width, height))
         return false;
+    // The old picture is not kept: the new one is drawn anew.
+    ForgetPicture();
+    NoteChanged();
+    CHfcBmp* bmp = m_pBackBuffer->GetBmp();
+    if (toScratch)
+        m_bInScratch = EnterScratch(bmp, width, height);
+    else
+        bmp->Swap(store);
     m_sRect.right = m_sRect.left + width;
     m_sRect.bottom = m_sRect.top + height;
     OnSizeChanged(width, height);

@@ -116,12 +116,12 @@ public:
     // the part of the image under the layer), or null; kept by the window.
     CHfcWindow* GetPictureHolder() const { return m_pPictureHolder; }
     void NotePictureHolder(CHfcWindow* window) { m_pPictureHolder = window; }
-    // The layer is drawn whole each time it is shown (its owner has it
-    // drawn right after Show, before anything is composed): hidden, its
-    // picture is not kept, and its back buffer is a scratch picture shared
-    // by all such hidden layers; shown, it draws straight into its
-    // window's image where it may, from the first drawing on. Set before
-    // Create.
+    // The owner of a layer set so draws it whole right after every Show,
+    // before anything is composed: nothing else draws what it shows then.
+    // Hidden, its picture is not kept, and its back buffer is a scratch
+    // picture shared by all such hidden layers; shown, it draws straight
+    // into its window's image where it may, from the first drawing on. Set
+    // before Create.
     void SetRedrawnWhenShown(bool redrawn) { m_bRedrawnWhenShown = redrawn; }
     bool IsRedrawnWhenShown() const { return m_bRedrawnWhenShown; }
 

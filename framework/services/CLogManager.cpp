@@ -72,6 +72,8 @@ void CLogManager::AddLog(const char* text)
     std::memcpy(line.szText + stampLength, text, CutLength(text, room));
     line.bUsed = 1;
     m_iWriteIndex = (m_iWriteIndex + 1) % kLineCount;
+    if (m_pLineListener != nullptr)
+        m_pLineListener->OnLogLineAdded(line.szText, std::strlen(line.szText));
     m_pLock->Signal();
 
     if (CWindowManager* windows = ServiceWindowManager()) {
@@ -79,6 +81,18 @@ void CLogManager::AddLog(const char* text)
         message.id = kWmLogLineAdded;
         windows->SendMessageToAllWindow(message, this);
     }
+}
+
+void CLogManager::SetLineListener(CLogLineListener* listener)
+{
+    m_pLock->Wait();
+    m_pLineListener = listener;
+    for (int32_t n = kLineCount - 1; listener != nullptr && n >= 0; --n) {
+        const tagLogLine& line = m_asLine[((m_iWriteIndex - 1 - n) % kLineCount + kLineCount) % kLineCount];
+        if (line.bUsed != 0)
+            listener->OnLogLineAdded(line.szText, std::strlen(line.szText));
+    }
+    m_pLock->Signal();
 }
 
 bool CLogManager::CopyLine(int32_t slot, char* buffer, int32_t size)

@@ -4,11 +4,24 @@
 // message 15; the status log window reads the lines later on the main
 // thread. Lines may be written from any thread.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/services/CWindowManager.h"
 
 class CHfcSemaphore;
+
+// Hears every line the log stores, stamped, at once: on the thread that
+// wrote it and under the log's lock, so that lines arrive one at a time and
+// in the order the log holds them. It must only take the line and return:
+// never wait for another thread, never write to the log.
+class CLogLineListener {
+public:
+    virtual void OnLogLineAdded(const char* line, size_t size) = 0;
+
+protected:
+    ~CLogLineListener() = default;
+};
 
 class CLogManager final : public CWindowManagerListener {
 public:
@@ -34,6 +47,11 @@ public:
 
     int32_t GetWriteIndex() const { return m_iWriteIndex; }
 
+    // From now on every line stored goes to the listener too (null: to
+    // none); it hears the lines the log holds already first, oldest first.
+    // The listener outlives the log or is taken away before it goes.
+    void SetLineListener(CLogLineListener* listener);
+
 private:
     struct tagLogLine {
         uint8_t bUsed;
@@ -45,6 +63,7 @@ private:
     tagLogLine m_asLine[kLineCount];
     int32_t m_iWriteIndex = 0;
     CHfcSemaphore* m_pLock = nullptr;
+    CLogLineListener* m_pLineListener = nullptr;
 };
 
 // Formats a line (bounded, at most 1023 characters) into the application's

@@ -54,6 +54,9 @@ public:
     // The folder the program starts in (before Start; default: this
     // process's).
     void SetWorkingFolder(const std::string& folder) { m_sWorkingFolder = folder; }
+    // The program's standard output goes to fd, not to the pipe read here
+    // (before Start; its standard error is still read).
+    void SetStandardOutput(int fd) { m_iStandardOutput = fd; }
 
     // Reads the output and waits, up to timeoutMs in all, for the program
     // to end by itself; its exit status, or -1 when it ended by a signal or
@@ -101,6 +104,7 @@ private:
     std::string m_error;
     std::vector<std::string> m_asUnset;
     std::string m_sWorkingFolder;
+    int m_iStandardOutput = -1;
 };
 
 // The path of a program built beside the tests (env TL2_BIN_DIR, else the

@@ -2,6 +2,8 @@
 // and move repaint areas, destruction, and the layer's control routing.
 #include "tests/framework/hfc/WindowTestSupport.h"
 
+#include <functional>
+
 using namespace hfctest;
 
 namespace {
@@ -157,6 +159,128 @@ TEST_F(LayerComposition, ResizeRepaintsTheLargerExtentAndMoveTheUnion)
 
     layer.Move(20, 0, false);
     EXPECT_TRUE(SameRect(m_pWindow->GetPendingUpdateRect(), tagHfcRect{4, 0, 28, 10}));
+}
+
+// While it lives no pixels can be had: memory has run out.
+class CNoPixelMemory {
+public:
+    CNoPixelMemory() : m_pOld(HfcSetPixelAllocator([](size_t, size_t) -> void* { return nullptr; })) {}
+    ~CNoPixelMemory() { HfcSetPixelAllocator(m_pOld); }
+    CNoPixelMemory(const CNoPixelMemory&) = delete;
+    CNoPixelMemory& operator=(const CNoPixelMemory&) = delete;
+
+private:
+    HfcPixelAllocator m_pOld;
+};
+
+TEST_F(LayerComposition, ABufferThatCannotBeMadeLeavesTheRectangleAndTheBufferAsTheyWere)
+{
+    // Larger than any layer of these tests: the scratch of hidden layers
+    // would have to grow for it.
+    constexpr int kLargeWidth = 1200, kLargeHeight = 1000;
+    struct Case {
+        const char* what;
+        bool redrawnWhenShown;
+        tagHfcRect place;
+        std::function<void(TestLayer&)> prepare;
+        std::function<bool(TestLayer&)> act;  // runs out of memory
+        bool result;
+        bool keepsPicture;
+    };
+    const Case cases[] = {
+        {"a resize of a picture of its own",
+         false,
+         {4, 4, 24, 14},
+         [](TestLayer& l) { l.Show(false); },
+         [](TestLayer& l) { return l.Resize(30, 20, true); },
+         false,
+         true},
+        {"a resize of a picture in the window's image",
+         false,
+         {0, 0, 40, 30},
+         [this](TestLayer& l) {
+             m_pWindow->Show();
+             l.Show(false);
+             l.CopyToWindow(false);
+             m_pWindow->FlushUpdateRect();
+             PlatRepaintWindowNow(m_pWindow->GetPlatWindow());
+             ASSERT_EQ(l.GetPictureHolder(), m_pWindow);
+         },
+         [](TestLayer& l) { return l.Resize(40, 20, true); },
+         false,
+         true},
+        {"a resize of a hidden layer redrawn when shown, past the scratch",
+         true,
+         {4, 4, 24, 14},
+         [](TestLayer&) {},
+         [](TestLayer& l) { return l.Resize(kLargeWidth, kLargeHeight, false); },
+         false,
+         false},
+        {"a hidden layer redrawn when shown, shown",
+         true,
+         {4, 4, 24, 14},
+         [](TestLayer&) {},
+         [](TestLayer& l) { return l.Show(false); },
+         true,
+         false},
+        {"a layer redrawn when shown, past the scratch, hidden",
+         true,
+         {4, 4, 24, 14},
+         [](TestLayer& l) {
+             l.Show(false);
+             ASSERT_TRUE(l.Resize(kLargeWidth, kLargeHeight, false));
+             l.GetBackBuffer()->SetBrushColor(kBlue);
+             l.GetBackBuffer()->FillRect(0, 0, l.GetWidth(), l.GetHeight());
+         },
+         [](TestLayer& l) { return l.Hide(false); },
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLayer layer("layer", kRed);
+        layer.SetRedrawnWhenShown(c.redrawnWhenShown);
+        ASSERT_TRUE(layer.Create(c.place.left, c.place.top, c.place.right - c.place.left, c.place.bottom - c.place.top,
+                                 m_pWindow));
+        c.prepare(layer);
+        const tagHfcRect rect = layer.GetRect();
+        const int width = layer.GetWidth(), height = layer.GetHeight();
+        const uint32_t pixel = layer.GetBackBuffer()->GetBmp()->GetPixel(1, 1);
+        bool result = false;
+        {
+            CNoPixelMemory none;
+            result = c.act(layer);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(SameRect(layer.GetRect(), rect));
+        EXPECT_EQ(layer.GetWidth(), width);
+        EXPECT_EQ(layer.GetHeight(), height);
+        if (c.keepsPicture) {
+            EXPECT_EQ(layer.GetBackBuffer()->GetBmp()->GetPixel(1, 1), pixel);
+        }
+        // With memory again, as it would have been.
+        EXPECT_TRUE(layer.Resize(16, 8, false));
+        EXPECT_EQ(layer.GetWidth(), 16);
+        EXPECT_TRUE(SameRect(layer.GetRect(), tagHfcRect{rect.left, rect.top, rect.left + 16, rect.top + 8}));
+        layer.Destroy();
+    }
+
+    // A layer not made yet stays so; a back buffer's own resize keeps it.
+    TestLayer layer("layer", kRed);
+    CHfcOffscreenContext buffer(10, 8);
+    {
+        CNoPixelMemory none;
+        EXPECT_FALSE(layer.Create(4, 4, 20, 10, m_pWindow));
+        EXPECT_FALSE(buffer.Resize(20, 16));
+    }
+    EXPECT_FALSE(layer.IsCreated());
+    EXPECT_EQ(layer.GetBackBuffer(), nullptr);
+    EXPECT_TRUE(SameRect(layer.GetRect(), tagHfcRect{0, 0, 0, 0}));
+    EXPECT_EQ(m_pWindow->GetLayerIndex(&layer), -1);
+    EXPECT_EQ(buffer.GetWidth(), 10);
+    EXPECT_EQ(buffer.GetHeight(), 8);
+    EXPECT_TRUE(layer.Create(4, 4, 20, 10, m_pWindow));
+    EXPECT_EQ(layer.GetWidth(), 20);
 }
 
 TEST_F(LayerComposition, DestroyCanBeRefusedAndOtherwiseClearsTheLayer)

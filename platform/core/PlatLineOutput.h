@@ -1,0 +1,67 @@
+#pragma once
+// Lines for the standard output (or another descriptor), written by a
+// thread of this object's own: whoever hands a line over never waits for
+// the reader, however slow, stopped or gone it is. The lines go out whole,
+// once each, in the order they were handed over.
+//
+// What waits for the reader is bounded: past the bound, while the reader
+// takes nothing, lines are left out and counted, and once there is room
+// again a note made by the owner says how many were left out there. An
+// output that fails (a pipe whose reader has gone, a terminal hung up) is
+// given up: nothing more is written or kept, and the process lives on (the
+// writer holds SIGPIPE back on its own thread).
+//
+// Held, the lines put wait (within the same bound) until the owner
+// releases them: they go out once its caller has done with what they tell
+// of, never before.
+//
+// Threads: Put, Finish and HasFailed from any thread. Nothing here throws.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class PlatLineOutput {
+public:
+    // The note standing for count lines left out (without its newline).
+    using LeftOutNote = std::function<std::string(size_t count)>;
+
+    static constexpr int kStandardOutput = 1;
+    // Bytes that may wait for a reader that takes nothing (and as many
+    // again on their way out): a burst of thousands of lines fits many
+    // times over, a pipe nobody reads costs no more.
+    static constexpr size_t kMaxWaitingBytes = size_t{4} << 20;
+    // How long the end waits for a reader that takes nothing: the program
+    // then ends, and what the reader did not take is lost.
+    static constexpr int32_t kFinishIdleMs = 2000;
+
+    // fd is duplicated: the caller may close its own at any time. held:
+    // lines wait for Release.
+    PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting = kMaxWaitingBytes, bool held = false);
+    // Finish(kFinishIdleMs); a writer still held up by its reader is left
+    // to the end of the process.
+    ~PlatLineOutput();
+    PlatLineOutput(const PlatLineOutput&) = delete;
+    PlatLineOutput& operator=(const PlatLineOutput&) = delete;
+
+    // The text and a newline; false when it was left out (no room, or the
+    // output has failed).
+    bool Put(const char* text, size_t size);
+    // The lines put so far may go out (held only).
+    void Release();
+    // Releases everything put and waits until it is written, the output
+    // has failed, or nothing has gone out for idleMs; true when all of it
+    // was written.
+    bool Finish(int32_t idleMs);
+    bool HasFailed() const;
+
+private:
+    struct tagState;
+    static void Run(std::shared_ptr<tagState> state);
+
+    std::shared_ptr<tagState> m_pState;
+    std::thread m_mWriter;
+};

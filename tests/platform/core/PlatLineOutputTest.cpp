@@ -1,0 +1,149 @@
+// Lines written by a thread of their own: a reader that takes nothing
+// holds up no caller, lines past the bound are left out and a note says how
+// many, in their place; held lines wait for their release; an output that
+// fails (its reader gone, a terminal closed, no descriptor) is given up and
+// the process lives on; the end waits for a reader that takes the lines and
+// gives up on one that takes nothing.
+#include "platform/core/PlatLineOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/PipeReader.h"
+
+namespace {
+
+constexpr int32_t kWaitMs = 30000;
+
+std::string Note(size_t count)
+{
+    return "left out " + std::to_string(count);
+}
+
+TEST(PlatLineOutput, PastTheBoundLinesAreLeftOutAndANoteSaysHowManyWhereTheyWere)
+{
+    CPipeReader pipe;
+    pipe.Fill();
+    constexpr int kLines = 2000;
+    int put = 0;
+    {
+        PlatLineOutput output(pipe.Writer(), Note, 1024);
+        pipe.CloseWriter();
+        // Nobody reads: none of these waits.
+        for (int i = 0; i < kLines; ++i) {
+            const std::string line = "line " + std::to_string(i);
+            put += output.Put(line.data(), line.size()) ? 1 : 0;
+        }
+        EXPECT_LT(put, kLines);
+        pipe.Start();
+        EXPECT_TRUE(output.Finish(kWaitMs)) << "the note is out too";
+        EXPECT_TRUE(output.Put("after", 5));
+    }
+    // Every line put, in order; where lines were left out a note counts
+    // them, so that the count goes on after it.
+    const std::vector<std::string> lines = CPipeReader::Lines(pipe.Take());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "after");
+    int next = 0;
+    int written = 0;
+    int notes = 0;
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (lines[k] == "line " + std::to_string(next)) {
+            ++next;
+            ++written;
+            continue;
+        }
+        ASSERT_EQ(lines[k].compare(0, 9, "left out "), 0) << lines[k];
+        ASSERT_NE(k, 0u);
+        ASSERT_NE(lines[k - 1].compare(0, 9, "left out "), 0) << "one note for lines left out together";
+        next += std::stoi(lines[k].substr(9));
+        ++notes;
+    }
+    EXPECT_EQ(written, put);
+    EXPECT_EQ(next, kLines);
+    EXPECT_GE(notes, 1);
+}
+
+TEST(PlatLineOutput, HeldLinesGoOutOnceReleasedAndAtTheEnd)
+{
+    CPipeReader pipe;
+    pipe.Start();
+    {
+        PlatLineOutput output(pipe.Writer(), Note, PlatLineOutput::kMaxWaitingBytes, true);
+        ASSERT_TRUE(output.Put("held 1", 6));
+        ASSERT_TRUE(output.Put("held 2", 6));
+        // Written straight to the pipe while they are held: before them.
+        ASSERT_EQ(::write(pipe.Writer(), "before\n", 7), 7);
+        output.Release();
+        ASSERT_TRUE(output.Put("held 3", 6));
+        EXPECT_TRUE(output.Finish(kWaitMs));
+        ASSERT_TRUE(output.Put("at the end", 10));
+    }
+    EXPECT_EQ(CPipeReader::Lines(pipe.Take()),
+              (std::vector<std::string>{"before", "held 1", "held 2", "held 3", "at the end"}));
+}
+
+TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)
+{
+    enum class EOutput { kReaderGone, kTerminalClosed, kNone };
+    struct Case {
+        const char* what;
+        EOutput output;
+    };
+    const Case cases[] = {
+        {"a pipe whose reader has gone (EPIPE, and SIGPIPE held back)", EOutput::kReaderGone},
+        {"a terminal that was closed (EIO)", EOutput::kTerminalClosed},
+        {"no descriptor", EOutput::kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPipeReader pipe;
+        int fd = -1;
+        if (c.output == EOutput::kReaderGone) {
+            pipe.CloseReader();
+            fd = pipe.Writer();
+        } else if (c.output == EOutput::kTerminalClosed) {
+            fd = OpenClosedTerminal();
+            ASSERT_GE(fd, 0);
+        }
+        PlatLineOutput output(fd, Note);
+        if (c.output == EOutput::kTerminalClosed)
+            ::close(fd);
+        output.Put("a line", 6);
+        EXPECT_FALSE(output.Finish(kWaitMs));
+        EXPECT_TRUE(output.HasFailed());
+        EXPECT_FALSE(output.Put("another", 7)) << "nothing is kept once it failed";
+    }
+}
+
+TEST(PlatLineOutput, TheEndWaitsForAReaderThatTakesTheLinesNotForOneThatTakesNothing)
+{
+    CPipeReader pipe;
+    pipe.Fill();
+    PlatLineOutput output(pipe.Writer(), Note);
+    pipe.CloseWriter();
+    ASSERT_TRUE(output.Put("waiting", 7));
+    EXPECT_FALSE(output.Finish(50)) << "nothing went out";
+    EXPECT_FALSE(output.HasFailed());
+    pipe.Start();
+    EXPECT_TRUE(output.Finish(kWaitMs));
+}
+
+TEST(PlatLineOutput, AnOutputHeldUpAtItsEndDoesNotHoldUpTheEnd)
+{
+    CPipeReader pipe;
+    pipe.Fill();
+    {
+        PlatLineOutput output(pipe.Writer(), Note);
+        pipe.CloseWriter();
+        ASSERT_TRUE(output.Put("never read", 10));
+    }
+    // The writer left behind gives up once the reader goes.
+    pipe.CloseReader();
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The status log on the standard output: every line once, in the order the
+// log stored it, whatever thread wrote it and however many came at once,
+// the lines the log held before the echo first, each once the main thread
+// has done with what it tells of (window message 15); a start with 64 libraries
+// prints its 64 "File opened" lines with its own start and stop lines in
+// their places; and a full pipe nobody reads, one whose reader has gone or
+// a terminal that was closed neither hold up nor end the editor: it
+// starts, and ends in order on SIGTERM.
+#include "shell/CLogEcho.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/dispatch/CPslMessageDispatchEngine.h"
+#include "framework/services/CLogManager.h"
+#include "framework/services/CWindowManager.h"
+#include "platform/core/PlatInstanceFolder.h"
+#include "shell/AppGlobal.h"
+#include "tests/framework/dispatch/FakeEventLoopPort.h"
+#include "tests/support/PipeReader.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestLibrary.h"
+#include "tests/support/TestProcess.h"
+
+namespace {
+
+constexpr int32_t kWaitMs = 30000;
+constexpr char kStarted[] = "Tolvane 2 Sound Editor started";
+constexpr char kStopped[] = "Tolvane 2 Sound Editor stopped";
+
+// A log line without its time stamp ("hh:mm:ss  ").
+std::string Text(const std::string& line)
+{
+    return line.size() >= 10 && line[2] == ':' && line[5] == ':' ? line.substr(10) : "(no stamp) " + line;
+}
+
+TEST(LogEcho, EveryLineOnceInTheLogsOrderFromAnyThreadAndAnyBurst)
+{
+    CPipeReader out;
+    ASSERT_GE(out.Writer(), 0);
+    out.Start();
+    CLogManager log;
+    log.AddLog("before the echo 1");
+    log.AddLog("before the echo 2");
+    constexpr int kBurst = 3000;
+    {
+        CLogEcho echo(out.Writer());
+        out.CloseWriter();
+        log.SetLineListener(&echo);
+        echo.Print("Own line");
+        // The MIDI thread and the main thread write at once.
+        std::thread midi([&log] {
+            for (int i = 0; i < kBurst; ++i)
+                log.AddLog(("midi " + std::to_string(i)).c_str());
+        });
+        for (int i = 0; i < kBurst; ++i)
+            log.AddLog(("main " + std::to_string(i)).c_str());
+        midi.join();
+        echo.Print("Own last line");
+        log.SetLineListener(nullptr);
+        log.AddLog("after the echo");
+        EXPECT_TRUE(echo.Finish());
+    }
+    const std::vector<std::string> lines = CPipeReader::Lines(out.Take());
+    ASSERT_EQ(lines.size(), 2u + 1 + 2 * kBurst + 1);
+    EXPECT_EQ(Text(lines[0]), "before the echo 1");
+    EXPECT_EQ(Text(lines[1]), "before the echo 2");
+    EXPECT_EQ(lines[2], "Own line");
+    EXPECT_EQ(lines.back(), "Own last line");
+    int next[2] = {0, 0};
+    for (size_t i = 3; i + 1 < lines.size(); ++i) {
+        const std::string text = Text(lines[i]);
+        const int writer = text.compare(0, 5, "midi ") == 0 ? 0 : 1;
+        ASSERT_EQ(text, (writer == 0 ? "midi " : "main ") + std::to_string(next[writer])) << "line " << i;
+        ++next[writer];
+    }
+    // In the order the log holds them: its fifty are the last fifty echoed.
+    char held[CLogManager::kLineSize];
+    ASSERT_TRUE(log.GetLog(held, sizeof held, 0));
+    EXPECT_EQ(Text(held), "after the echo");
+    for (int n = 1; n < CLogManager::kLineCount; ++n) {
+        ASSERT_TRUE(log.GetLog(held, sizeof held, n));
+        EXPECT_EQ(held, lines[lines.size() - 1 - static_cast<size_t>(n)]) << n;
+    }
+}
+
+TEST(LogEcho, ALineGoesOutOnceTheMainThreadHasDoneWithWhatItTellsOf)
+{
+    FakeEventLoopPort port;
+    CPslMessageDispatchEngine engine{&port};
+    CWindowManager registry{&engine};
+    ASSERT_TRUE(registry.Create());
+    CLogManager log;
+    InstallAppGlobalServiceHooks();
+    g_sGlobal.pWindowManager = &registry;
+    CPipeReader out;
+    out.Start();
+    {
+        CLogEcho echo(out.Writer());
+        echo.Listen(&registry);
+        log.SetLineListener(&echo);
+        log.AddLog("Quit request ignored: a dialog is open");
+        // Still inside the call that refused: the line waits.
+        ASSERT_EQ(::write(out.Writer(), "refusing\n", 9), 9);
+        engine.OnFlushQueue();
+        EXPECT_TRUE(out.WaitFor("Quit request ignored", kWaitMs)) << "message 15 lets it go";
+        EXPECT_TRUE(echo.Finish());
+        log.SetLineListener(nullptr);
+    }
+    g_sGlobal.pWindowManager = nullptr;
+    RemoveAppGlobalServiceHooks();
+    const std::vector<std::string> lines = CPipeReader::Lines(out.Take());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "refusing");
+    EXPECT_EQ(Text(lines[1]), "Quit request ignored: a dialog is open");
+}
+
+// The editor as a process, with a folder of libraries of its own.
+class LogEchoProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sEditor = TestBinPath("tl2editor");
+        if (m_sEditor.empty())
+            GTEST_SKIP() << "tl2editor is not built beside the tests";
+        ASSERT_FALSE(m_mConfig.Path().empty());
+        ASSERT_FALSE(m_mMeeting.Path().empty());
+        ASSERT_FALSE(m_mLibraries.Path().empty());
+    }
+    bool Start(CTestProcess& p, const std::vector<std::string>& args)
+    {
+        return p.Start(m_sEditor, args,
+                       {{"TL2_MIDI_BACKEND", "none"},
+                        {"QT_QPA_PLATFORM", "offscreen"},
+                        {"XDG_CONFIG_HOME", m_mConfig.Path()},
+                        {kPlatInstanceFolderVariable, m_mMeeting.Path()}});
+    }
+    // count libraries named "Library NN.tolvane2_all", in their order.
+    std::vector<std::string> MakeLibraries(int count)
+    {
+        std::vector<std::string> paths;
+        for (int i = 1; i <= count; ++i) {
+            const std::string name = "Library " + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".tolvane2_all";
+            EXPECT_TRUE(SaveTestLibrary(m_mLibraries / name)) << name;
+            paths.push_back(m_mLibraries / name);
+        }
+        return paths;
+    }
+
+    std::string m_sEditor;
+    CScratchFolder m_mConfig{"tl2echo"};
+    CScratchFolder m_mMeeting{"tl2echo"};
+    CScratchFolder m_mLibraries{"tl2echo"};
+};
+
+TEST_F(LogEchoProcess, AStartWithSixtyFourLibrariesPrintsEveryLineOnceInOrder)
+{
+    const std::vector<std::string> files = MakeLibraries(64);
+    CTestProcess p;
+    ASSERT_TRUE(Start(p, files)) << p.GetError();
+    ASSERT_TRUE(p.WaitForLine(kStarted, kWaitMs)) << p.GetOutput();
+    ::kill(p.GetPid(), SIGTERM);
+    ASSERT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+
+    const std::vector<std::string> lines = CPipeReader::Lines(p.GetOutput());
+    std::vector<size_t> opened;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("File opened") != std::string::npos)
+            opened.push_back(i);
+    ASSERT_EQ(opened.size(), files.size()) << p.GetOutput();
+    for (size_t k = 0; k < opened.size(); ++k)
+        EXPECT_EQ(Text(lines[opened[k]]), "File opened \"" + std::filesystem::path(files[k]).filename().string() + "\"")
+            << k;
+    // The editor's own lines where they came: the start is done once the
+    // first library is open, the stop after everything.
+    const auto at = [&lines](const std::string& text) {
+        return static_cast<size_t>(std::find(lines.begin(), lines.end(), text) - lines.begin());
+    };
+    const auto midi = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.find("No MIDI system") != std::string::npos; });
+    ASSERT_NE(midi, lines.end()) << p.GetOutput();
+    EXPECT_LT(static_cast<size_t>(midi - lines.begin()), opened.front());
+    EXPECT_LT(opened.front(), at(kStarted));
+    EXPECT_LT(at(kStarted), opened[1]);
+    EXPECT_LT(opened.back(), at(kStopped));
+    EXPECT_LT(at(kStopped), lines.size()) << p.GetOutput();
+}
+
+TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
+{
+    enum class EOutput { kNobodyReads, kReaderGone, kTerminalClosed };
+    struct Case {
+        const char* what;
+        EOutput output;
+    };
+    const Case cases[] = {
+        {"a full pipe nobody reads", EOutput::kNobodyReads},
+        {"a pipe whose reader has gone", EOutput::kReaderGone},
+        {"a terminal that was closed", EOutput::kTerminalClosed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string settings = m_mConfig / "VELNAR Tolvane 2 Sound Editor.json";
+        std::filesystem::remove(settings);
+        CPipeReader pipe;
+        int terminal = -1;
+        int given = pipe.Writer();
+        if (c.output == EOutput::kTerminalClosed) {
+            given = terminal = OpenClosedTerminal();
+            ASSERT_GE(terminal, 0);
+        } else if (c.output == EOutput::kNobodyReads) {
+            pipe.Fill();
+        }
+        CTestProcess editor;
+        editor.SetStandardOutput(given);
+        ASSERT_TRUE(Start(editor, {})) << editor.GetError();
+        pipe.CloseWriter();
+        if (c.output == EOutput::kReaderGone)
+            pipe.CloseReader();
+        if (terminal >= 0)
+            ::close(terminal);
+        // Started: a later start, once it holds the lock, hands over to it.
+        for (int waited = 0; PlatInstanceLockHolder(m_mMeeting.Path()) != editor.GetPid(); waited += 10) {
+            ASSERT_LT(waited, kWaitMs) << editor.GetOutput();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        CTestProcess later;
+        ASSERT_TRUE(Start(later, {})) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput() << editor.GetOutput();
+        ::kill(editor.GetPid(), SIGTERM);
+        EXPECT_EQ(editor.WaitForExit(kWaitMs), 0) << editor.GetOutput();
+        EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings written at the end";
+    }
+}
+
+}  // namespace
