@@ -22,9 +22,13 @@
 
 namespace {
 
-// How long a start waits for a running program that is starting (not yet
-// listening) or ending (no longer listening, its settings still to write).
+// How long a start waits for a running program that is ending (no longer
+// listening, its settings still to write), or listening and not answering.
 constexpr int32_t kInstanceWaitMs = 10000;
+// How long it waits for one that is still starting (not yet listening): a
+// first start after a boot, on a loaded machine, takes its time; one still
+// not done after this is taken to be stuck.
+constexpr int32_t kInstanceStartingWaitMs = 60000;
 // Handed-over files waiting while the program is busy (a dialog open, the
 // start-up receive running), from however many starts: what comes beyond
 // this is turned away, and its start says so. A flood of starts costs no
@@ -251,7 +255,16 @@ int CHfcAppBase::ClaimInstance()
 {
     std::string note;
     const char* name = m_sProgramName.c_str();
-    switch (PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note)) {
+    PlatInstanceStartingWait starting;
+    starting.iMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
+    // Said at once: a start that waits a minute says what it waits for.
+    starting.fnStillStarting = [name](const std::string& what) {
+        std::fprintf(stderr, "%s: %s; this start waits for it\n", name, what.c_str());
+        std::fflush(stderr);
+    };
+    const PlatInstanceRole role =
+        PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note, starting);
+    switch (role) {
     case PlatInstanceRole::kRunning:
         // Later starts wait until this one has started: one that fails
         // must have taken no files.
@@ -274,13 +287,21 @@ int CHfcAppBase::ClaimInstance()
         std::fprintf(stderr, "%s: %s\n", name, note.c_str());
         std::fflush(stderr);
         return -1;
-    case PlatInstanceRole::kNoAnswer: break;
+    case PlatInstanceRole::kNoAnswer:
+    case PlatInstanceRole::kStillStarting: break;
     }
     std::fprintf(stderr, "%s: %s\n", name, note.c_str());
     std::fflush(stderr);
     PlatAlertSpec alert;
-    alert.sTitle = m_sProgramName + " is already running, but does not answer.";
-    alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+    if (role == PlatInstanceRole::kStillStarting) {
+        alert.sTitle = m_sProgramName + " is still starting.";
+        alert.sMessage = "Wait until its window is open, then try again (or end its process, then start it "
+                         "again).\n\n(" +
+                         note + ")";
+    } else {
+        alert.sTitle = m_sProgramName + " is already running, but does not answer.";
+        alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+    }
     alert.asButton[0] = "OK";
     alert.eIcon = PlatAlertIcon::Stop;
     alert.iTimeoutMs = kHfcUnattendedBoxMs;

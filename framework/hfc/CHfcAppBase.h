@@ -72,9 +72,11 @@ public:
     // files of its command line and Run returns at once, before
     // InitInstance (no MIDI port, no settings, no window): 0 when the
     // running program kept every file, else 1 (too busy to take them all,
-    // or not answering), saying so. The running program takes them only
-    // once InitInstance has succeeded (later starts wait meanwhile), and
-    // hears them through OnHandedOverFiles.
+    // not answering, or still starting
+    // after a minute), saying so. The running program takes them only
+    // once InitInstance has succeeded (later starts wait meanwhile, saying
+    // that it is still starting), and hears them through
+    // OnHandedOverFiles.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come

@@ -31,6 +31,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatEventLoop.h"
 
 namespace {
@@ -72,7 +73,9 @@ InstanceState& State()
 
 // ---- The later start's side
 
-enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotUser, kNoAnswer };
+// kNotListening: a socket is there, bound but not listening (its editor
+// is still starting, or was killed); kNoServer: none, or none to reach.
+enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotListening, kNotUser, kNoAnswer };
 
 class CDescriptor {
 public:
@@ -122,7 +125,7 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
     const timeval connectTime{kConnectMs / 1000, (kConnectMs % 1000) * 1000};
     (void)::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectTime, sizeof connectTime);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Sent::kNoServer;
+        return errno == ECONNREFUSED ? Sent::kNotListening : Sent::kNoServer;
     // Our own folder, but a file there could still be anyone's socket.
     if (!PlatSocketPeerIsUser(fd, ::geteuid(), peer))
         return Sent::kNotUser;
@@ -226,6 +229,11 @@ std::string Files(size_t count)
 std::string Running(pid_t peer)
 {
     return "the editor already running (process " + std::to_string(peer) + ")";
+}
+
+std::string Starting(pid_t holder)
+{
+    return "the editor (process " + std::to_string(holder) + ")";
 }
 
 // The note of a start whose files (count of them, skipped left out) met an
@@ -524,7 +532,13 @@ bool Bind(const std::string& path, std::string* why)
 
 }  // namespace
 
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note)
+int32_t PlatInstanceStartingWaitMs(int32_t asked)
+{
+    return PlatShortenedMs("TL2_START_WAIT_MS", asked);
+}
+
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+                                   const PlatInstanceStartingWait& starting)
 {
     InstanceState& s = State();
     std::string folder, why;
@@ -556,7 +570,11 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     const auto answered = [](Sent sent) {
         return sent == Sent::kTaken || sent == Sent::kPartly || sent == Sent::kBusy;
     };
-    const auto until = Clock::now() + std::chrono::milliseconds(waitMs);
+    const auto wait = std::chrono::milliseconds(waitMs);
+    auto until = Clock::now() + wait;
+    // Since when the editor that holds the lock has been seen starting.
+    bool seenStarting = false;
+    Clock::time_point startingSince;
     for (;;) {
         const int lock = PlatInstanceTryLock(folder, &why);
         if (lock == -2) {
@@ -603,6 +621,27 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         if (sent == Sent::kNotUser) {
             *note = "the socket at " + path + " belongs to another user";
             return PlatInstanceRole::kNoAnswer;
+        }
+        // Bound, not listening, and its process runs: the editor is still
+        // starting. However slow its start, it has time; once it listens,
+        // the whole wait to answer.
+        const pid_t starter = sent == Sent::kNotListening && starting.iMs > 0 ? PlatInstanceLockHolder(folder) : 0;
+        if (starter > 0) {
+            const auto now = Clock::now();
+            if (!seenStarting) {
+                seenStarting = true;
+                startingSince = now;
+                if (starting.fnStillStarting)
+                    starting.fnStillStarting(Starting(starter) + " is still starting");
+            }
+            if (now - startingSince >= std::chrono::milliseconds(starting.iMs)) {
+                *note = Starting(starter) + " was still starting after " + std::to_string((starting.iMs + 999) / 1000) +
+                        " s" + TakenSoFar(count, kept);
+                return PlatInstanceRole::kStillStarting;
+            }
+            until = std::max(until, now + wait);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+            continue;
         }
         if (Clock::now() >= until) {
             // Its queue of connections may be full: then the lock file names
@@ -651,13 +690,16 @@ void PlatInstanceStopListening()
     InstanceState& s = State();
     if (s.listener < 0)
         return;
+    // Gone before it stops listening: a start meanwhile finds no socket (an
+    // editor ending), never one that refuses (an editor starting).
+    if (!s.path.empty())
+        (void)::unlink(s.path.c_str());
+    s.path.clear();
     // The connections go with the listener's notifier, their parent.
     delete s.listening;
     s.listening = nullptr;
     ::close(s.listener);
     s.listener = -1;
-    (void)::unlink(s.path.c_str());
-    s.path.clear();
 }
 
 void PlatInstanceEnd()

@@ -5,7 +5,8 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open; both sides count the files turned away alike.
+// nothing to open; both sides count the files turned away alike. A start
+// waits for an editor still starting, saying so.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -91,6 +92,11 @@ protected:
             << second.GetOutput();
         EXPECT_EQ(second.GetOutput().find(kStarted), std::string::npos) << "a second editor ran";
     }
+
+    // An editor started and stopped while it starts, its lock held and its
+    // socket bound, before it listens (null: it listened every time before
+    // it could be stopped).
+    std::unique_ptr<CTestProcess> StartStoppedWhileStarting(const std::string& meeting);
 
     std::string m_sEditor;
     CFolder m_mConfig;
@@ -639,6 +645,89 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
             EXPECT_EQ(first.GetOutput().find(opened), std::string::npos) << first.GetOutput();
     }
     EXPECT_EQ(first.GetOutput().find("File opened \"Given up"), std::string::npos) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+}
+
+namespace {
+
+// Stops an editor that is starting once it holds the lock and its socket is
+// bound, before it listens. False when it was listening by then (or never
+// got so far): the caller starts another.
+bool StopWhileStarting(CTestProcess& editor, const std::string& socketPath)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!std::filesystem::exists(socketPath)) {
+        if (!editor.IsRunning() || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (::kill(editor.GetPid(), SIGSTOP) != 0)
+        return false;
+    // A socket that refuses is bound and not listening.
+    return CSocketPeer(socketPath).Get() < 0;
+}
+
+}  // namespace
+
+std::unique_ptr<CTestProcess> EditorInstanceTest::StartStoppedWhileStarting(const std::string& meeting)
+{
+    const std::string socketPath = PlatInstanceSocketPath(meeting);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto editor = std::make_unique<CTestProcess>();
+        std::error_code ignored;
+        std::filesystem::remove(socketPath, ignored);
+        if (!Start(*editor, {}, meeting))
+            return nullptr;
+        if (StopWhileStarting(*editor, socketPath))
+            return editor;
+    }
+    return nullptr;
+}
+
+// A start that finds the editor still starting (the lock held, its socket
+// bound, not listening) says so once, and waits for it longer than for an
+// editor that does not answer: once it listens, the files are handed over.
+// One that is still starting when the wait ends says so, and for how long.
+TEST_F(EditorInstanceTest, AStartWaitsForAnEditorStillStartingAndSaysSo)
+{
+    CFolder libraries;
+    ASSERT_TRUE(SaveTestLibrary(libraries / "Waiting.tolvane2_all"));
+    const std::unique_ptr<CTestProcess> stopped = StartStoppedWhileStarting(m_mMeeting.Path());
+    ASSERT_NE(stopped, nullptr) << "the editor was listening before it could be stopped";
+    CTestProcess& first = *stopped;
+    const std::string starting = "the editor (process " + std::to_string(first.GetPid()) + ")";
+
+    {
+        CTestProcess gaveUp;
+        ASSERT_TRUE(Start(gaveUp, {libraries / "Waiting.tolvane2_all"}, "",
+                          {{"TL2_START_WAIT_MS", "1000"}, {"TL2_ALERT_TIMEOUT_MS", "300"}}))
+            << gaveUp.GetError();
+        EXPECT_EQ(gaveUp.WaitForExit(kWaitMs), 1) << gaveUp.GetOutput();
+        EXPECT_NE(gaveUp.GetOutput().find(starting + " is still starting; this start waits for it"), std::string::npos)
+            << gaveUp.GetOutput();
+        EXPECT_NE(gaveUp.GetOutput().find(starting + " was still starting after 1 s"), std::string::npos)
+            << gaveUp.GetOutput();
+        EXPECT_EQ(gaveUp.GetOutput().find("does not answer"), std::string::npos) << gaveUp.GetOutput();
+    }
+
+    CTestProcess later;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start(later, {libraries / "Waiting.tolvane2_all"})) << later.GetError();
+    ASSERT_TRUE(later.WaitForLine(starting + " is still starting", kWaitMs)) << later.GetOutput();
+    // Past the ten seconds an editor that does not answer gets, it waits on.
+    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(11) && later.IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(later.IsRunning()) << later.GetOutput();
+    ASSERT_EQ(::kill(first.GetPid(), SIGCONT), 0);
+    EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+    EXPECT_NE(later.GetOutput().find("handed 1 file to the editor already running (process " +
+                                     std::to_string(first.GetPid()) + ")"),
+              std::string::npos)
+        << later.GetOutput();
+    const std::string& said = later.GetOutput();
+    EXPECT_EQ(said.find("is still starting"), said.rfind("is still starting")) << "said more than once: " << said;
+    EXPECT_TRUE(Printed(first, "File opened \"Waiting.tolvane2_all\"")) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
 }
