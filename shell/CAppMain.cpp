@@ -273,8 +273,6 @@ bool CAppMain::InitInstance()
 void CAppMain::InstallStartupHandlers()
 {
     PlatSetQuitHandler([this] { return OnMacApplicationQuit(this); });
-    if (!GetInstanceNote().empty())
-        LogPrintf("One editor per user: %s", GetInstanceNote().c_str());
     // Started with files: they take the place of the empty library, as a
     // document opened from the desktop does.
     m_asPendingDocuments = GetStartupFiles();

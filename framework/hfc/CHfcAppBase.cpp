@@ -11,6 +11,7 @@
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcMessageBox.h"
+#include "framework/services/CLogManager.h"
 #include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "platform/core/PlatProcess.h"
@@ -35,6 +36,29 @@ constexpr int32_t kInstanceStartingWaitMs = 60000;
 // more than this, and a file manager's selection of a few hundred fits.
 constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
+
+// A note longer than a line of the status log goes on in the lines after
+// it, broken at a blank: the log cuts what does not fit, the reason last.
+void LogNote(const std::string& text)
+{
+    constexpr size_t kRoom = CLogManager::kLineSize - 1 - (sizeof "hh:mm:ss  " - 1);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + kRoom);
+        if (end < text.size()) {
+            const size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > at)
+                end = blank;
+            else
+                while (end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                    --end;
+        }
+        LogPrintf("%s", text.substr(at, end - at).c_str());
+        at = end;
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+    }
+}
 
 }  // namespace
 
@@ -317,13 +341,19 @@ bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
 
 void CHfcAppBase::ListenForHandOvers()
 {
+    if (m_sProgramName.empty())
+        return;
     // A process on its own (the note says why) has nothing to listen at.
     std::string why;
-    if (m_sProgramName.empty() || !m_sInstanceNote.empty() || PlatInstanceListen(&why))
-        return;
-    m_sInstanceNote = why;
-    std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
-    std::fflush(stderr);
+    if (m_sInstanceNote.empty() && !PlatInstanceListen(&why)) {
+        m_sInstanceNote = why;
+        std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
+        std::fflush(stderr);
+    }
+    // The log exists from here on: whoever reads it sees why later starts
+    // run programs of their own.
+    if (!m_sInstanceNote.empty())
+        LogNote("One editor per user: " + m_sInstanceNote);
 }
 
 size_t CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)

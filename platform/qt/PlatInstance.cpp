@@ -60,6 +60,9 @@ struct InstanceState {
     // The listener's notifier; the connections are its children.
     QSocketNotifier* listening = nullptr;
     int lock = -1;
+    // The socket file as bound: what later starts must still find there.
+    dev_t socketDevice = 0;
+    ino_t socketInode = 0;
     int connections = 0;
     PlatInstanceReceiver receiver;
     uint64_t handOvers = 0;
@@ -525,9 +528,28 @@ bool Bind(const std::string& path, std::string* why)
         return false;
     }
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        s.socketDevice = st.st_dev;
+        s.socketInode = st.st_ino;
+    }
     s.listener = fd;
     s.path = path;
     return true;
+}
+
+// Why later starts would not reach the socket bound at the claim (empty:
+// they would): a file cleaner, or another program, may have removed or
+// replaced it while the editor started.
+std::string SocketGone()
+{
+    const InstanceState& s = State();
+    struct stat st;
+    if (::lstat(s.path.c_str(), &st) != 0)
+        return "the socket at " + s.path + " was removed while the editor started";
+    if (!S_ISSOCK(st.st_mode) || st.st_dev != s.socketDevice || st.st_ino != s.socketInode)
+        return "the socket at " + s.path + " was replaced while the editor started";
+    return std::string();
 }
 
 }  // namespace
@@ -672,6 +694,14 @@ bool PlatInstanceListen(std::string* why)
     }
     if (::listen(s.listener, kMaxConnections) != 0) {
         *why = "later starts open editors of their own: cannot listen at " + s.path + ": " + std::strerror(errno);
+        PlatInstanceEnd();
+        return false;
+    }
+    const std::string gone = SocketGone();
+    if (!gone.empty()) {
+        *why = "later starts open editors of their own: " + gone;
+        // What is there now is not ours to remove.
+        s.path.clear();
         PlatInstanceEnd();
         return false;
     }

@@ -79,8 +79,10 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
 
 // A process that PlatInstanceStart made the running editor has finished
 // starting: later starts' messages are taken from now on. False (and *why)
-// when it cannot listen: it then lets go of the lock, and later starts run
-// editors of their own. True, doing nothing, when it listens already.
+// when it cannot listen, or its socket is no longer where later starts
+// look (removed, or another in its place, while it started): it then lets
+// go of the lock, and later starts run editors of their own. True, doing
+// nothing, when it listens already.
 bool PlatInstanceListen(std::string* why);
 
 // Where the items of each message that passes go (main thread, from the

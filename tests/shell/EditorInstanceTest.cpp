@@ -6,7 +6,8 @@
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
 // nothing to open; both sides count the files turned away alike. A start
-// waits for an editor still starting, saying so.
+// waits for an editor still starting, saying so; an editor that cannot
+// listen says why in its status log.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -651,6 +653,26 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
 
 namespace {
 
+// The status log's lines as the editor echoes them (the time, two blanks,
+// the text), their texts joined by blanks: a line too long for the log goes
+// on in the next.
+std::string LogText(const std::string& output)
+{
+    std::string text;
+    size_t at = 0;
+    while (at < output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        const bool stamped = line.size() > 10 && line[2] == ':' && line[5] == ':' && line.compare(8, 2, "  ") == 0;
+        if (stamped)
+            text += (text.empty() ? "" : " ") + line.substr(10);
+    }
+    return text;
+}
+
 // Stops an editor that is starting once it holds the lock and its socket is
 // bound, before it listens. False when it was listening by then (or never
 // got so far): the caller starts another.
@@ -730,4 +752,66 @@ TEST_F(EditorInstanceTest, AStartWaitsForAnEditorStillStartingAndSaysSo)
     EXPECT_TRUE(Printed(first, "File opened \"Waiting.tolvane2_all\"")) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+}
+
+// An editor that cannot take later starts' files says why in the status log
+// too, whole, and lets later starts run editors of their own: a socket that
+// cannot be made, or one removed or replaced while the editor started (a
+// file cleaner), so that later starts would find nobody there.
+TEST_F(EditorInstanceTest, AnEditorThatCannotListenSaysWhyInTheStatusLog)
+{
+    struct Case {
+        const char* what;
+        bool stopWhileStarting;
+        // What becomes of the socket's place, before the start or while it
+        // is stopped.
+        std::function<void(const std::string& socketPath)> spoil;
+        std::string why;  // after "later starts open editors of their own: "
+    };
+    const Case cases[] = {
+        {"its place is a folder", false,
+         [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
+         "cannot listen at {socket}: Address already in use"},
+        {"removed while it started", true, [](const std::string& path) { std::filesystem::remove(path); },
+         "the socket at {socket} was removed while the editor started"},
+        {"replaced while it started", true,
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "the socket at {socket} was replaced while the editor started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder meeting;
+        const std::string socketPath = PlatInstanceSocketPath(meeting.Path());
+        std::string why = "later starts open editors of their own: " + c.why;
+        why.replace(why.find("{socket}"), 8, socketPath);
+        std::unique_ptr<CTestProcess> editor;
+        if (c.stopWhileStarting) {
+            editor = StartStoppedWhileStarting(meeting.Path());
+            ASSERT_NE(editor, nullptr) << "the editor was listening before it could be stopped";
+            c.spoil(socketPath);
+            ASSERT_EQ(::kill(editor->GetPid(), SIGCONT), 0);
+        } else {
+            c.spoil(socketPath);
+            editor = std::make_unique<CTestProcess>();
+            ASSERT_TRUE(Start(*editor, {}, meeting.Path())) << editor->GetError();
+        }
+        CTestProcess& first = *editor;
+        ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
+        EXPECT_NE(first.GetOutput().find("Tolvane 2 Sound Editor: " + why), std::string::npos) << first.GetOutput();
+        EXPECT_NE(LogText(first.GetOutput()).find("One editor per user: " + why), std::string::npos)
+            << first.GetOutput();
+        CTestProcess next;
+        ASSERT_TRUE(Start(next, {}, meeting.Path())) << next.GetError();
+        EXPECT_TRUE(Printed(next, kStarted)) << next.GetOutput();
+        next.Stop();
+        first.Stop();
+    }
 }
