@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcModalBusy.h"
@@ -339,6 +340,21 @@ bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
     return true;
 }
 
+size_t CHfcAppBase::GetDocumentRoom() const
+{
+    return SIZE_MAX;
+}
+
+std::vector<std::string> CHfcAppBase::GetDocumentPlaces(const std::vector<std::string>& files) const
+{
+    return files;
+}
+
+std::string CHfcAppBase::GetDocumentLimitNote(size_t) const
+{
+    return "as many documents are open as the program keeps open at once";
+}
+
 void CHfcAppBase::ListenForHandOvers()
 {
     if (m_sProgramName.empty())
@@ -356,31 +372,77 @@ void CHfcAppBase::ListenForHandOvers()
         LogNote("One editor per user: " + m_sInstanceNote);
 }
 
-size_t CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
+std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const
+{
+    std::vector<std::string> files = m_asHandedOverFiles;
+    for (const HeldHandOver& held : m_aHeldHandOvers)
+        files.insert(files.end(), held.files.begin(), held.files.end());
+    return files;
+}
+
+size_t CHfcAppBase::CountHandedOverPlaces() const
+{
+    std::unordered_set<std::string> places;
+    for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
+        if (!place.empty())
+            places.insert(std::move(place));
+    return places.size();
+}
+
+PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
 {
     // Settled here, before the later start is answered: what is kept opens
     // later, from the loop, once the start has read its answer; what is
-    // not, its start reports. What is held for other starts takes room too.
+    // not, its start reports. What is held for other starts takes room too,
+    // in the files waiting and in the documents they will open.
     size_t room = kMaxWaitingFiles - std::min(kMaxWaitingFiles, m_asHandedOverFiles.size());
     for (const HeldHandOver& held : m_aHeldHandOvers)
         room -= std::min(room, held.files.size());
+    std::unordered_set<std::string> places;
+    for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
+        if (!place.empty())
+            places.insert(std::move(place));
+    const size_t documents = GetDocumentRoom();
+    // Each item as the file it names (empty: none, nothing to keep), and
+    // the place that file's document would take.
+    const std::vector<std::string>& items = message.items;
+    std::vector<std::string> files(items.size()), named;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::vector<std::string> file = PlatHandedOverFiles({items[i]});
+        if (!file.empty()) {
+            files[i] = std::move(file.front());
+            named.push_back(files[i]);
+        }
+    }
+    const std::vector<std::string> placeOfNamed = GetDocumentPlaces(named);
     HeldHandOver held;
     held.handOver = handOver;
-    const std::vector<std::string>& items = message.items;
-    size_t kept = 0;
-    for (; kept < items.size(); ++kept) {
-        std::vector<std::string> file = PlatHandedOverFiles({items[kept]});
-        if (file.empty())
+    PlatHandOverKept kept;
+    size_t next = 0;
+    for (; kept.kept < items.size(); ++kept.kept) {
+        if (files[kept.kept].empty())
             continue;  // names no file: nothing to keep
         if (held.files.size() >= room)
             break;
-        held.files.push_back(std::move(file.front()));
+        const std::string place = next < placeOfNamed.size() ? placeOfNamed[next] : files[kept.kept];
+        if (!place.empty() && places.count(place) == 0) {
+            if (places.size() >= documents) {
+                kept.full = true;
+                break;
+            }
+            places.insert(place);
+        }
+        ++next;
+        held.files.push_back(files[kept.kept]);
     }
-    held.waiting = kept > 0 || items.empty();
+    held.waiting = kept.kept > 0 || items.empty();
     // The start stops at the first message not taken whole: what it did
     // not hand over yet is turned away with the rest of this one.
-    if (kept < items.size())
-        held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept);
+    if (kept.kept < items.size()) {
+        held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept.kept);
+        if (kept.full)
+            held.sLimit = GetDocumentLimitNote(places.size());
+    }
     if (message.version != kPlatHandOverFirstVersion)
         held.inAll = message.inAll;
     m_aHeldHandOvers.push_back(std::move(held));
@@ -406,9 +468,11 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
                                  : held.inAll == 0 ? std::to_string(held.turnedAway) + " of a start's files were"
                                                    : std::to_string(held.turnedAway) + " of a start's " +
                                                          std::to_string(held.inAll) + " files were";
-        std::fprintf(stderr, "%s: %s turned away: %zu are waiting to open\n", m_sProgramName.c_str(), what.c_str(),
-                     m_asHandedOverFiles.size());
+        const std::string why =
+            !held.sLimit.empty() ? held.sLimit : std::to_string(m_asHandedOverFiles.size()) + " are waiting to open";
+        std::fprintf(stderr, "%s: %s turned away: %s\n", m_sProgramName.c_str(), what.c_str(), why.c_str());
         std::fflush(stderr);
+        LogNote(what + " turned away: " + why);
     }
     if (held.waiting)
         m_bHandOverWaiting = true;

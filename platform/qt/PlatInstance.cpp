@@ -52,6 +52,9 @@ constexpr int kRetryMs = 50;
 // How often an answer to a peer that has ended its side is looked at, until
 // the peer has read it (such a peer gives no event when it reads).
 constexpr int kAnswerCheckMs = 20;
+// The reason of a busy answer comes in its write: the most a start waits
+// for one that is not there (an editor that sends none ends its side).
+constexpr int kReasonMs = 200;
 
 struct InstanceState {
     // Bound from the claim on, listening only once the start is done.
@@ -111,11 +114,11 @@ bool WaitFor(int fd, short events, Clock::time_point until)
     }
 }
 
-// One message over a connection of its own; *kept: how many of its items
-// the answer says were kept.
-Sent SendOne(const std::string& path, const std::string& message, size_t items, int answerMs, pid_t* peer, size_t* kept)
+// One message over a connection of its own; *got: what the answer says.
+Sent SendOne(const std::string& path, const std::string& message, size_t items, int answerMs, pid_t* peer,
+             PlatHandOverAnswer* got)
 {
-    *kept = 0;
+    *got = PlatHandOverAnswer();
     const CDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int fd = socket.Get();
     if (fd < 0)
@@ -155,21 +158,36 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
     // or hung holds the connection open and opens nothing.
     std::string answer;
     const auto answerUntil = Clock::now() + std::chrono::milliseconds(answerMs);
+    // A busy answer may have its reason after it, in the same write: once
+    // it is whole, the reason is looked for a moment (an editor that sends
+    // none ends its side at once).
+    bool whole = false;
+    PlatHandOverAnswer decoded;
+    const auto result = [&] {
+        *got = decoded;
+        return !decoded.busy ? Sent::kTaken : decoded.kept > 0 ? Sent::kPartly : Sent::kBusy;
+    };
     for (;;) {
-        PlatHandOverAnswer decoded;
         switch (PlatHandOverDecodeAnswer(answer.data(), answer.size(), items, &decoded)) {
         case PlatHandOverParse::kComplete:
-            *kept = decoded.kept;
-            return !decoded.busy ? Sent::kTaken : decoded.kept > 0 ? Sent::kPartly : Sent::kBusy;
+            if (!decoded.busy || decoded.full || whole)
+                return result();
+            whole = true;
+            break;
         case PlatHandOverParse::kMalformed: return Sent::kRefused;
         case PlatHandOverParse::kNeedMore: break;
         }
-        if (!WaitFor(fd, POLLIN, stalled ? Clock::now() : answerUntil))
-            return Sent::kNoAnswer;
+        const auto until = whole     ? Clock::now() + std::chrono::milliseconds(kReasonMs)
+                           : stalled ? Clock::now()
+                                     : answerUntil;
+        if (!WaitFor(fd, POLLIN, until))
+            return whole ? result() : Sent::kNoAnswer;
         char bytes[8];
         const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
         if (n > 0)
             answer.append(bytes, static_cast<size_t>(n));
+        else if (whole && (n == 0 || (errno != EINTR && errno != EAGAIN)))
+            return result();
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
             // Closed without an answer: the message was none it takes.
             return answer.empty() ? Sent::kClosed : Sent::kRefused;
@@ -203,13 +221,17 @@ struct Messages {
 
 // What the messages from *next on became, sent one after the other until
 // one is not taken whole; *next is then the first not answered as taken,
-// *kept counts the items kept over all of them.
-Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer)
+// *kept counts the items kept over all of them, *full says why the last
+// answered kept fewer.
+Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer,
+             bool* full)
 {
     while (*next < messages.all.size()) {
-        size_t taken = 0;
+        PlatHandOverAnswer answer;
         const Message& message = messages.all[*next];
-        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &taken);
+        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &answer);
+        const size_t taken = answer.kept;
+        *full = answer.full;
         // An editor of the first version closes, without an answer, on a
         // message of a later one: it takes the first version.
         if (sent == Sent::kClosed && *next == 0 && messages.version != kPlatHandOverFirstVersion) {
@@ -240,9 +262,12 @@ std::string Starting(pid_t holder)
 }
 
 // The note of a start whose files (count of them, skipped left out) met an
-// editor that answered; its role in *role.
-std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, PlatInstanceRole* role)
+// editor that answered (full: it kept fewer because it has the most
+// libraries open); its role in *role.
+std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, bool full,
+                         PlatInstanceRole* role)
 {
+    const std::string most = "has as many libraries open as it keeps open at once";
     std::string note;
     *role = PlatInstanceRole::kNotAllTaken;
     if (sent == Sent::kTaken) {
@@ -253,13 +278,13 @@ std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, p
     } else if (count == 0) {
         note = Running(peer) + " is busy and did not come forward";
     } else if (kept == 0) {
-        note = Running(peer) + " is busy: " +
+        note = Running(peer) + (full ? " " + most + ": " : " is busy: ") +
                (count == 1 ? std::string("the file was not taken") : "none of the " + Files(count) + " were taken");
     } else {
         const size_t left = count - kept;
         note = "handed " + std::to_string(kept) + " of " + Files(count) + " to " + Running(peer) + "; " +
-               std::to_string(left) + (left == 1 ? " was" : " were") +
-               " not taken: it is busy, with too many waiting to open";
+               std::to_string(left) + (left == 1 ? " was" : " were") + " not taken: it " +
+               (full ? most : "is busy, with too many waiting to open");
     }
     if (skipped > 0)
         note += "; " + std::to_string(skipped) + " too long to hand over";
@@ -395,8 +420,9 @@ private:
             return;
         }
         m_iHandOver = ++s.handOvers;
-        const size_t kept = s.receiver.fnOffer(m_iHandOver, message);
-        if (!Answer(m_iFd, PlatHandOverEncodeAnswer(kept, message.items.size()))) {
+        const PlatHandOverKept kept = s.receiver.fnOffer(m_iHandOver, message);
+        // One write, the reason with it: a start reads them together.
+        if (!Answer(m_iFd, PlatHandOverEncodeAnswer(kept.kept, message.items.size(), kept.full))) {
             Settle(false);
             return;
         }
@@ -588,6 +614,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     const size_t count = distinct.size() - skipped;
     size_t next = 0, kept = 0;
     pid_t peer = 0;
+    bool full = false;
     PlatInstanceRole role = PlatInstanceRole::kNoAnswer;
     const auto answered = [](Sent sent) {
         return sent == Sent::kTaken || sent == Sent::kPartly || sent == Sent::kBusy;
@@ -608,10 +635,10 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             // of ours that lost its lock file; what does not was left by an
             // editor that was killed.
             if (next == 0) {
-                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer);
+                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer, &full);
                 if (answered(sent)) {
                     PlatInstanceUnlock(lock);
-                    *note = AnsweredNote(sent, count, kept, skipped, peer, &role);
+                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
                     return role;
                 }
             }
@@ -627,9 +654,9 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         const Sent sent =
-            SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer);
+            SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer, &full);
         if (answered(sent)) {
-            *note = AnsweredNote(sent, count, kept, skipped, peer, &role);
+            *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
             return role;
         }
         if (sent == Sent::kRefused) {

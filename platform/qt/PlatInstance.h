@@ -41,8 +41,9 @@ enum class PlatInstanceRole : int32_t {
     kRunning,        // this process is the running editor: it holds the lock,
                      // and listens once PlatInstanceListen is called
     kHandedOver,     // the running editor took every item: this start ends
-    kNotAllTaken,    // the running editor answered, but is busy and took
-                     // only some of the items, or none (or some could not
+    kNotAllTaken,    // the running editor answered, but is busy (or has
+                     // as many libraries open as it keeps) and took only
+                     // some of the items, or none (or some could not
                      // travel): the note says how many were not taken
     kAlone,          // no private folder or socket to use: this process runs
                      // on its own, as if no other existed (the note says why)
@@ -88,13 +89,19 @@ bool PlatInstanceListen(std::string* why);
 // Where the items of each message that passes go (main thread, from the
 // socket's events; neither opens a window nor runs a loop). fnOffer keeps
 // the first items of the message as far as it has room, until the hand-over
-// is settled, and returns how many it keeps; the rest are the later start's
-// to report. fnSettle then says, once for every offer, whether the later
-// start read the answer (what was kept is to open) or gave up first (what
-// was kept is to be forgotten). Offers still open when listening stops are
-// never settled. Empty functions: nothing is kept.
+// is settled, and returns how many it keeps, and why not more; the rest are
+// the later start's to report. fnSettle then says, once for every offer,
+// whether the later start read the answer (what was kept is to open) or
+// gave up first (what was kept is to be forgotten). Offers still open when
+// listening stops are never settled. Empty functions: nothing is kept.
+struct PlatHandOverKept {
+    size_t kept = 0;
+    // The rest were turned away because the editor has as many libraries
+    // open as it keeps (else: it is busy, with too many waiting).
+    bool full = false;
+};
 struct PlatInstanceReceiver {
-    std::function<size_t(uint64_t handOver, const PlatHandOverMessage& message)> fnOffer;
+    std::function<PlatHandOverKept(uint64_t handOver, const PlatHandOverMessage& message)> fnOffer;
     std::function<void(uint64_t handOver, bool answered)> fnSettle;
 };
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);

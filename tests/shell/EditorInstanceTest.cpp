@@ -7,7 +7,8 @@
 // fails takes no files, and a start that gave up on a stopped editor leaves
 // nothing to open; both sides count the files turned away alike. A start
 // waits for an editor still starting, saying so; an editor that cannot
-// listen says why in its status log.
+// listen says why in its status log. One editor opens at most 100
+// libraries: a start's files beyond them are counted, not read.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -44,6 +45,16 @@ constexpr char kStarted[] = "Tolvane 2 Sound Editor started";
 class CFolder : public CScratchFolder {
 public:
     CFolder() : CScratchFolder("tl2inst") {}
+};
+
+// A later start's files, its exit status and what it says; what the editor
+// says of them (empty: nothing to say).
+struct CToldCase {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+    std::string editorSays;  // the same count, on the editor's side
 };
 
 class EditorInstanceTest : public ::testing::Test {
@@ -93,6 +104,22 @@ protected:
             std::string::npos)
             << second.GetOutput();
         EXPECT_EQ(second.GetOutput().find(kStarted), std::string::npos) << "a second editor ran";
+    }
+
+    // A later start with the case's files, which ends as the case says; the
+    // editor that answered it says the same count on its standard error and
+    // in its status log (whose echo is the time, two blanks and the line).
+    void ExpectTold(CTestProcess& editor, const CToldCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        CTestProcess later;
+        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        if (c.editorSays.empty())
+            return;
+        EXPECT_TRUE(Printed(editor, "Tolvane 2 Sound Editor: " + c.editorSays)) << editor.GetOutput();
+        EXPECT_TRUE(Printed(editor, "  " + c.editorSays)) << editor.GetOutput();
     }
 
     // An editor started and stopped while it starts, its lock held and its
@@ -435,7 +462,10 @@ TEST_F(EditorInstanceTest, AStartMeetingEveryConnectionHeldIsToldTheEditorIsBusy
 TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesItKept)
 {
     // The first start's file is not there: its box stays up (nobody here
-    // answers it), and every file handed over meanwhile waits.
+    // answers it), and every file handed over meanwhile waits. Room is
+    // counted twice: 256 files waiting, and a library window for each file
+    // among the 100 open at once; each start hears the count of the bound
+    // it met, and the editor says the same.
     CFolder libraries;
     CTestProcess first;
     ASSERT_TRUE(Start(first, {libraries / "Gone.tolvane2_all"})) << first.GetError();
@@ -446,38 +476,37 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
             args.push_back(libraries / (stem + std::to_string(i) + ".tolvane2_all"));
         return args;
     };
-    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
-    struct Case {
-        const char* what;
-        std::vector<std::string> args;
-        int status;
-        std::string says;
-        std::string editorSays;  // the same count, on the editor's side
+    // One file under many names takes one library window's place, and a
+    // place in the waiting files for each name.
+    ASSERT_TRUE(SaveTestLibrary(libraries / "a0.tolvane2_all"));
+    const auto otherNames = [&](const std::string& stem, int count) {
+        std::vector<std::string> args = names(stem, count);
+        for (const std::string& link : args)
+            std::filesystem::create_symlink(libraries / "a0.tolvane2_all", link);
+        return args;
     };
-    const Case cases[] = {
-        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running, ""},
-        {"more than there is room for", names("b", 100), 1,
-         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy",
-         "44 of a start's 100 files were turned away: 256 are waiting to open"},
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+    const std::string most = "has as many libraries open as it keeps open at once";
+    const std::string places = "0 libraries are open and 100 about to open, the most at once";
+    const CToldCase cases[] = {
+        {"files in several messages, all kept", names("a", 70), 0, "handed 70 files to " + running, ""},
+        {"more than there are library windows for", names("b", 50), 1,
+         "handed 30 of 50 files to " + running + "; 20 were not taken: it " + most,
+         "20 of a start's 50 files were turned away: " + places},
         {"a start of 3000 files, none of which fit", names("e", 3000), 1,
-         running + " is busy: none of the 3000 files were taken",
-         "3000 of a start's 3000 files were turned away: 256 are waiting to open"},
-        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken",
+         running + " " + most + ": none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: " + places},
+        {"names of a file waiting already: no window, but they wait", otherNames("f", 200), 1,
+         "handed 156 of 200 files to " + running + "; 44 were not taken: it is busy, with too many waiting to open",
+         "44 of a start's 200 files were turned away: 256 are waiting to open"},
+        {"no room left", otherNames("c", 1), 1, running + " is busy: the file was not taken",
          "a start's file was turned away: 256 are waiting to open"},
         {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
          running + " is busy: the file was not taken", ""},
         {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CTestProcess later;
-        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
-        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
-        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
-        if (!c.editorSays.empty()) {
-            EXPECT_TRUE(Printed(first, c.editorSays)) << first.GetOutput();
-        }
-    }
+    for (const CToldCase& c : cases)
+        ExpectTold(first, c);
     EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
     first.Stop();
 }
@@ -705,6 +734,59 @@ std::unique_ptr<CTestProcess> EditorInstanceTest::StartStoppedWhileStarting(cons
             return editor;
     }
     return nullptr;
+}
+
+// One start with thousands of files opens as many libraries as one editor
+// keeps open at once, and says how many of its files it did not open, on
+// the standard error and in the status log; those files are not read.
+// Later starts past the bound are told how many of theirs were not taken,
+// in the same numbers as the editor says; a file open already comes
+// forward.
+TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCountsTheRest)
+{
+    CFolder libraries;
+    std::vector<std::string> args;
+    // One library more than fits, then names of files that are not there.
+    for (int i = 0; i < 101; ++i) {
+        args.push_back(libraries / ("L" + std::to_string(i) + ".tolvane2_all"));
+        ASSERT_TRUE(SaveTestLibrary(args.back()));
+    }
+    for (int i = 0; args.size() < 3000; ++i)
+        args.push_back(libraries / ("gone " + std::to_string(i) + ".tolvane2_all"));
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, args)) << first.GetError();
+    const std::string most = "100 libraries are open, the most at once";
+    const std::string says = "2900 of the 3000 files named were not opened: " + most;
+    ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says)) << first.GetOutput();
+    ASSERT_TRUE(Printed(first, "  " + says)) << first.GetOutput();
+    EXPECT_NE(first.GetOutput().find("File opened \"L99.tolvane2_all\""), std::string::npos) << first.GetOutput();
+    EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << "a file beyond the bound was read";
+
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+    const std::string full = "has as many libraries open as it keeps open at once";
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(libraries / ("later " + std::to_string(i) + ".tolvane2_all"));
+    const CToldCase cases[] = {
+        {"a library not open, and names of files not there",
+         {args[100], args[101], args[102]},
+         1,
+         running + " " + full + ": none of the 3 files were taken",
+         "3 of a start's 3 files were turned away: " + most},
+        {"a library open already comes forward", {args[7]}, 0, "handed 1 file to " + running, ""},
+        {"an open one first, then others",
+         {args[8], args[100]},
+         1,
+         "handed 1 of 2 files to " + running + "; 1 was not taken: it " + full,
+         "1 of a start's 2 files were turned away: " + most},
+        {"thousands of files", many, 1, running + " " + full + ": none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: " + most},
+    };
+    for (const CToldCase& c : cases)
+        ExpectTold(first, c);
+    EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
 }
 
 // A start that finds the editor still starting (the lock held, its socket
