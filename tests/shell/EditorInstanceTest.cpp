@@ -83,9 +83,9 @@ protected:
     }
 
     // Waits for a line the first editor printed at any time.
-    static bool Printed(CTestProcess& p, const std::string& line)
+    static bool Printed(CTestProcess& p, const std::string& line, int32_t waitMs = kWaitMs)
     {
-        return p.GetOutput().find(line) != std::string::npos || p.WaitForLine(line, kWaitMs);
+        return p.GetOutput().find(line) != std::string::npos || p.WaitForLine(line, waitMs);
     }
 
     // A second start that hands over and ends with status 0 by itself,
@@ -757,7 +757,8 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
     ASSERT_TRUE(Start(first, args)) << first.GetError();
     const std::string most = "100 libraries are open, the most at once";
     const std::string says = "2900 of the 3000 files named were not opened: " + most;
-    ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says)) << first.GetOutput();
+    // A hundred windows: the sanitizer build on a busy machine takes its time.
+    ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says, 4 * kWaitMs)) << first.GetOutput();
     ASSERT_TRUE(Printed(first, "  " + says)) << first.GetOutput();
     EXPECT_NE(first.GetOutput().find("File opened \"L99.tolvane2_all\""), std::string::npos) << first.GetOutput();
     EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << "a file beyond the bound was read";
@@ -786,7 +787,7 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
         ExpectTold(first, c);
     EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
-    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+    EXPECT_EQ(first.WaitForExit(4 * kWaitMs), 0) << first.GetOutput();
 }
 
 // A start that finds the editor still starting (the lock held, its socket
