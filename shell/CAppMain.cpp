@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <juce_events/juce_events.h>
@@ -211,6 +212,11 @@ std::vector<std::string> CAppMain::GetStartupFiles()
     return GetCommandLineFiles();
 }
 
+size_t CAppMain::GetMaxOpenLibraries() const
+{
+    return kMaxOpenLibraries;
+}
+
 // ---------------------------------------------------------------------------
 // Start-up
 
@@ -284,8 +290,6 @@ bool CAppMain::InitInstance()
 void CAppMain::InstallStartupHandlers()
 {
     PlatSetQuitHandler([this] { return OnMacApplicationQuit(this); });
-    if (!GetInstanceNote().empty())
-        LogPrintf("One editor per user: %s", GetInstanceNote().c_str());
     // Started with files: they take the place of the empty library, as a
     // document opened from the desktop does.
     m_asPendingDocuments = GetStartupFiles();
@@ -592,25 +596,10 @@ int32_t CAppMain::OnMacAppleEvent(const std::vector<std::string>& files)
     if (launching && g_sGlobal.pMidiManager != nullptr)
         g_sGlobal.pMidiManager->MidiDeviceOpen();
 
-    if (files.empty()) {
+    if (files.empty())
         HfcDebugPrintf("AppleEventHandler : %s", "Failed to AECountItems().");
-    } else {
-        // A file that cannot be opened or is not ours is skipped; the
-        // others still open. Each file once, however often and under
-        // whatever names it was named; one that a library window holds
-        // already brings that window forward, and no window is built.
-        std::unordered_set<std::string> seen;
-        for (const std::string& path : files) {
-            if (!seen.insert(CFileManager::GetFileIdentity(path)).second)
-                continue;
-            if (CLibraryWindow* open = CLibraryWindow::FindWindowOfFile(g_sGlobal.pFrameWindow, path)) {
-                open->Show();
-                open->Activate();
-                continue;
-            }
-            OpenDocument(path);
-        }
-    }
+    else
+        OpenDocuments(files, launching);
     // A start with nothing that opened still gets its empty library: with no
     // window there would be no menu bar to reach anything from.
     CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
@@ -618,6 +607,116 @@ int32_t CAppMain::OnMacAppleEvent(const std::vector<std::string>& files)
         OnCommandFileNew(false);
     SetStartupDone();
     return 0;
+}
+
+void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launching)
+{
+    // A file that cannot be opened or is not ours is skipped; the others
+    // still open. Each file once, however often and under whatever names it
+    // was named; one that a library window holds already brings that window
+    // forward, and no window is built.
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    const std::unordered_map<std::string, int32_t> open = CLibraryWindow::MapOpenFiles(frame);
+    std::unordered_set<std::string> seen;
+    size_t named = 0, left = 0;
+    bool room = true;
+    for (const std::string& path : files) {
+        const std::string identity = CFileManager::GetFileIdentity(path);
+        if (!seen.insert(identity).second)
+            continue;
+        ++named;
+        const auto found = open.find(identity);
+        if (CLibraryWindow* window =
+                found != open.end() ? CLibraryWindow::FindLibrary(frame, found->second) : nullptr) {
+            window->Show();
+            window->Activate();
+            continue;
+        }
+        // Once there is no room, none comes while this runs: the files
+        // after it are counted, not read. A file that fails to open takes
+        // no place.
+        room = room && GetLibraryRoom() > 0;
+        if (!room) {
+            ++left;
+            continue;
+        }
+        OpenDocument(path);
+    }
+    if (left == 0)
+        return;
+    const char* which = launching ? "named" : "handed over";
+    char what[96];
+    if (named == 1)
+        std::snprintf(what, sizeof what, "the file %s was not opened", which);
+    else
+        std::snprintf(what, sizeof what, "%zu of the %zu files %s %s not opened", left, named, which,
+                      left == 1 ? "was" : "were");
+    const std::string line = std::string(what) + ": " + GetDocumentLimitNote(CountHandedOverPlaces());
+    LogPrintf("%s", line.c_str());
+    if (launching) {
+        std::fprintf(stderr, "%s: %s\n", kFrameTitle, line.c_str());
+        std::fflush(stderr);
+    }
+}
+
+size_t CAppMain::GetDocumentRoom() const
+{
+    const CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    // The first library window has its place before the start has begun.
+    const size_t held =
+        (frame != nullptr ? static_cast<size_t>(frame->GetLibraryWindowCount()) : 0) + (m_bStartupBegun ? 0 : 1);
+    const size_t most = GetMaxOpenLibraries();
+    return most > held ? most - held : 0;
+}
+
+std::vector<std::string> CAppMain::GetDocumentPlaces(const std::vector<std::string>& files) const
+{
+    std::vector<std::string> places;
+    if (files.empty())
+        return places;
+    const std::unordered_map<std::string, int32_t> open = CLibraryWindow::MapOpenFiles(g_sGlobal.pFrameWindow);
+    places.reserve(files.size());
+    for (const std::string& file : files) {
+        std::string identity = CFileManager::GetFileIdentity(file);
+        places.push_back(open.count(identity) != 0 ? std::string() : std::move(identity));
+    }
+    return places;
+}
+
+std::string CAppMain::GetDocumentLimitNote(size_t places) const
+{
+    const CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    const int open = frame != nullptr ? frame->GetLibraryWindowCount() : 0;
+    const size_t about = places + (m_bStartupBegun ? 0 : 1);
+    std::string note = std::to_string(open) + (open == 1 ? " library is open" : " libraries are open");
+    if (about > 0)
+        note += " and " + std::to_string(about) + " about to open";
+    return note + ", the most at once";
+}
+
+size_t CAppMain::GetLibraryRoom() const
+{
+    const size_t room = GetDocumentRoom();
+    const size_t places = room > 0 ? CountHandedOverPlaces() : 0;
+    return room > places ? room - places : 0;
+}
+
+bool CAppMain::CheckLibraryRoom()
+{
+    if (GetLibraryRoom() > 0)
+        return true;
+    const size_t places = CountHandedOverPlaces();
+    const int open = g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
+    const auto localized = [](const char* key) {
+        return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
+    };
+    const juce::String title = localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
+                                   .replace("{open}", juce::String(open))
+                                   .replace("{waiting}", juce::String(static_cast<int64_t>(places)));
+    LogPrintf("No library opened: %s", GetDocumentLimitNote(places).c_str());
+    CAlert alert;
+    alert.ShowMessageBox(title, localized("LibraryLimitMessage"), true);
+    return false;
 }
 
 bool CAppMain::OnHandedOverFiles(const std::vector<std::string>& files)
@@ -946,6 +1045,11 @@ int32_t CAppMain::OnMacCommand(uint32_t command)
     if (afterStartup && !m_bStartupDone)
         return 0;
 
+    // Every command that opens a library window, before its dialog.
+    const bool opensLibrary = preset || command == Cmd("new ") || command == Cmd("open") || command == Cmd("Ip39") ||
+                              command == Cmd("IpQN") || command == Cmd("IpQP");
+    if (opensLibrary && !CheckLibraryRoom())
+        return 0;
     if (preset) {
         OnCommandFileOpenPreset(static_cast<int>(command - Cmd("NP01")));
         return 0;

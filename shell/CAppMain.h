@@ -17,7 +17,9 @@
 //           window of its own, as does a program or global file, in a new
 //           library; a file that cannot be opened shows why; a file named
 //           again, or one a library window holds already, opens nothing
-//           more (that window comes forward);
+//           more (that window comes forward); files beyond the most
+//           libraries open at once are counted, not read, and the status
+//           log says how many (and the standard error, for the start's);
 //   'quit'  the Quit command, the last window closing, SIGTERM or SIGHUP:
 //           every library is asked whether to save (Cancel keeps
 //           everything open), then the loop ends and ExitInstance runs.
@@ -72,6 +74,11 @@ public:
         kDmOpenApplication = 0x6F617070,  // 'oapp'
         kDmOpenDocuments = 0x6F646F63,    // 'odoc'
     };
+    // The most library windows open at once, however they were opened:
+    // each holds about 5.5 MiB and a window of the display's, and a start
+    // or a hand-over of thousands of files would otherwise fill the memory
+    // until the system ends the editor with every unsaved library.
+    static constexpr size_t kMaxOpenLibraries = 100;
     // The first bytes of the native files the command line may name.
     static constexpr char kLibraryFileMagic[] = "48200AlD";
     static constexpr char kProgramFileMagic[] = "48200PgD";
@@ -186,6 +193,17 @@ public:
     // complete, no dialog open, no capture, no transaction); until then
     // they wait. Then the window in front comes forward.
     bool OnHandedOverFiles(const std::vector<std::string>& files) override;
+    // The bound on library windows, for the files handed over: the places
+    // free (one kept for the first window while the start has not begun),
+    // each file by its identity, none for one a window holds already.
+    size_t GetDocumentRoom() const override;
+    std::vector<std::string> GetDocumentPlaces(const std::vector<std::string>& files) const override;
+    // "100 libraries are open, the most at once", or with those about to
+    // open (places held by files handed over).
+    std::string GetDocumentLimitNote(size_t places) const override;
+    // The library windows that may still open now: the bound, less those
+    // open and those the files handed over will open.
+    size_t GetLibraryRoom() const;
 
     // Dispatch message 28 opens the first library window; the start-up
     // events arrive the same way.
@@ -230,6 +248,11 @@ protected:
     virtual CMidiManager* NewMidiManager(CHfcMidi* port, CAppMidiHost* host);
     // The files the program was started with (the command line's).
     virtual std::vector<std::string> GetStartupFiles();
+    // kMaxOpenLibraries (tests take fewer).
+    virtual size_t GetMaxOpenLibraries() const;
+    // True when another library window may open; else the box that says
+    // how many are open (the command does nothing more) and its log line.
+    bool CheckLibraryRoom();
     // A new library window created "Untitled" at (0, 0), not yet filled;
     // null (nothing left over) when it could not be created.
     CLibraryWindow* NewLibraryWindow();
@@ -239,6 +262,10 @@ protected:
 private:
     // 'odoc' for one file; true when a window was opened for it.
     bool OpenDocument(const std::string& path);
+    // 'odoc' for files, each once: opened while there is room, brought
+    // forward when open already, counted when not (launching: the start's
+    // own, said on the standard error too).
+    void OpenDocuments(const std::vector<std::string>& files, bool launching);
     // A program or global file into a new library.
     bool OpenFileIntoNewLibrary(const std::string& path, bool program);
     void InstallStartupHandlers();

@@ -427,6 +427,31 @@ CLibraryWindow* CLibraryWindow::FindWindowOfFile(CMdiFrameWindow* frame, const s
     return nullptr;
 }
 
+std::unordered_map<std::string, int32_t> CLibraryWindow::MapOpenFiles(CMdiFrameWindow* frame)
+{
+    std::unordered_map<std::string, int32_t> files;
+    for (int i = 0; frame != nullptr && i < frame->GetLibraryWindowCount(); ++i) {
+        auto* window = dynamic_cast<CLibraryWindow*>(frame->GetLibraryWindow(i));
+        if (window == nullptr || window->m_pBankList == nullptr)
+            continue;
+        const CBankList& library = *window->m_pBankList;
+        if (library.GetRawFileName().isEmpty() || library.GetFileReference().empty())
+            continue;
+        files.emplace(CFileManager::GetFileIdentity(library.GetFileReference()), window->GetLibraryId());
+    }
+    return files;
+}
+
+CLibraryWindow* CLibraryWindow::FindLibrary(CMdiFrameWindow* frame, int32_t libraryId)
+{
+    for (int i = 0; frame != nullptr && i < frame->GetLibraryWindowCount(); ++i) {
+        auto* window = dynamic_cast<CLibraryWindow*>(frame->GetLibraryWindow(i));
+        if (window != nullptr && window->GetLibraryId() == libraryId)
+            return window;
+    }
+    return nullptr;
+}
+
 void CLibraryWindow::TakeFile(const CFileManager& files)
 {
     m_pBankList->SetFileReference(files.GetFileReference());

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/dispatch/CPslMessageDispatchListener.h"
@@ -173,6 +174,12 @@ public:
     // one file under two names), except the one given; null when none.
     static CLibraryWindow* FindWindowOfFile(CMdiFrameWindow* frame, const std::string& path,
                                             const CLibraryWindow* except = nullptr);
+    // The files the frame's library windows hold, by their identities
+    // (CFileManager::GetFileIdentity), each to its window's library id: many
+    // names are looked up at the cost of one look at each window.
+    static std::unordered_map<std::string, int32_t> MapOpenFiles(CMdiFrameWindow* frame);
+    // The frame's library window of that library id, or null.
+    static CLibraryWindow* FindLibrary(CMdiFrameWindow* frame, int32_t libraryId);
 
     // The bitmaps a new window draws first, in the colour scheme: its
     // program list's, then its tabs', in the order they are taken.

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcMouse.h"
 #include "framework/hfc/CHfcWindow.h"
 #include "framework/hfc/HfcMessageBox.h"
+#include "framework/services/CLogManager.h"
 #include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "platform/core/PlatProcess.h"
@@ -22,15 +24,42 @@
 
 namespace {
 
-// How long a start waits for a running program that is starting (not yet
-// listening) or ending (no longer listening, its settings still to write).
+// How long a start waits for a running program that is ending (no longer
+// listening, its settings still to write), or listening and not answering.
 constexpr int32_t kInstanceWaitMs = 10000;
+// How long it waits for one that is still starting (not yet listening): a
+// first start after a boot, on a loaded machine, takes its time; one still
+// not done after this is taken to be stuck.
+constexpr int32_t kInstanceStartingWaitMs = 60000;
 // Handed-over files waiting while the program is busy (a dialog open, the
 // start-up receive running), from however many starts: what comes beyond
 // this is turned away, and its start says so. A flood of starts costs no
 // more than this, and a file manager's selection of a few hundred fits.
 constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
+
+// A note longer than a line of the status log goes on in the lines after
+// it, broken at a blank: the log cuts what does not fit, the reason last.
+void LogNote(const std::string& text)
+{
+    constexpr size_t kRoom = CLogManager::kLineSize - 1 - (sizeof "hh:mm:ss  " - 1);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + kRoom);
+        if (end < text.size()) {
+            const size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > at)
+                end = blank;
+            else
+                while (end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                    --end;
+        }
+        LogPrintf("%s", text.substr(at, end - at).c_str());
+        at = end;
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+    }
+}
 
 }  // namespace
 
@@ -256,7 +285,16 @@ int CHfcAppBase::ClaimInstance()
 {
     std::string note;
     const char* name = m_sProgramName.c_str();
-    switch (PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note)) {
+    PlatInstanceStartingWait starting;
+    starting.iMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
+    // Said at once: a start that waits a minute says what it waits for.
+    starting.fnStillStarting = [name](const std::string& what) {
+        std::fprintf(stderr, "%s: %s; this start waits for it\n", name, what.c_str());
+        std::fflush(stderr);
+    };
+    const PlatInstanceRole role =
+        PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note, starting);
+    switch (role) {
     case PlatInstanceRole::kRunning:
         // Later starts wait until this one has started: one that fails
         // must have taken no files.
@@ -279,13 +317,21 @@ int CHfcAppBase::ClaimInstance()
         std::fprintf(stderr, "%s: %s\n", name, note.c_str());
         std::fflush(stderr);
         return -1;
-    case PlatInstanceRole::kNoAnswer: break;
+    case PlatInstanceRole::kNoAnswer:
+    case PlatInstanceRole::kStillStarting: break;
     }
     std::fprintf(stderr, "%s: %s\n", name, note.c_str());
     std::fflush(stderr);
     PlatAlertSpec alert;
-    alert.sTitle = m_sProgramName + " is already running, but does not answer.";
-    alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+    if (role == PlatInstanceRole::kStillStarting) {
+        alert.sTitle = m_sProgramName + " is still starting.";
+        alert.sMessage = "Wait until its window is open, then try again (or end its process, then start it "
+                         "again).\n\n(" +
+                         note + ")";
+    } else {
+        alert.sTitle = m_sProgramName + " is already running, but does not answer.";
+        alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+    }
     alert.asButton[0] = "OK";
     alert.eIcon = PlatAlertIcon::Stop;
     alert.iTimeoutMs = kHfcUnattendedBoxMs;
@@ -299,42 +345,109 @@ bool CHfcAppBase::OnHandedOverFiles(const std::vector<std::string>&)
     return true;
 }
 
-void CHfcAppBase::ListenForHandOvers()
+size_t CHfcAppBase::GetDocumentRoom() const
 {
-    // A process on its own (the note says why) has nothing to listen at.
-    std::string why;
-    if (m_sProgramName.empty() || !m_sInstanceNote.empty() || PlatInstanceListen(&why))
-        return;
-    m_sInstanceNote = why;
-    std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
-    std::fflush(stderr);
+    return SIZE_MAX;
 }
 
-size_t CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
+std::vector<std::string> CHfcAppBase::GetDocumentPlaces(const std::vector<std::string>& files) const
+{
+    return files;
+}
+
+std::string CHfcAppBase::GetDocumentLimitNote(size_t) const
+{
+    return "as many documents are open as the program keeps open at once";
+}
+
+void CHfcAppBase::ListenForHandOvers()
+{
+    if (m_sProgramName.empty())
+        return;
+    // A process on its own (the note says why) has nothing to listen at.
+    std::string why;
+    if (m_sInstanceNote.empty() && !PlatInstanceListen(&why)) {
+        m_sInstanceNote = why;
+        std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
+        std::fflush(stderr);
+    }
+    // The log exists from here on: whoever reads it sees why later starts
+    // run programs of their own.
+    if (!m_sInstanceNote.empty())
+        LogNote("One editor per user: " + m_sInstanceNote);
+}
+
+std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const
+{
+    std::vector<std::string> files = m_asHandedOverFiles;
+    for (const HeldHandOver& held : m_aHeldHandOvers)
+        files.insert(files.end(), held.files.begin(), held.files.end());
+    return files;
+}
+
+size_t CHfcAppBase::CountHandedOverPlaces() const
+{
+    std::unordered_set<std::string> places;
+    for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
+        if (!place.empty())
+            places.insert(std::move(place));
+    return places.size();
+}
+
+PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
 {
     // Settled here, before the later start is answered: what is kept opens
     // later, from the loop, once the start has read its answer; what is
-    // not, its start reports. What is held for other starts takes room too.
+    // not, its start reports. What is held for other starts takes room too,
+    // in the files waiting and in the documents they will open.
     size_t room = kMaxWaitingFiles - std::min(kMaxWaitingFiles, m_asHandedOverFiles.size());
     for (const HeldHandOver& held : m_aHeldHandOvers)
         room -= std::min(room, held.files.size());
+    std::unordered_set<std::string> places;
+    for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
+        if (!place.empty())
+            places.insert(std::move(place));
+    const size_t documents = GetDocumentRoom();
+    // Each item as the file it names (empty: none, nothing to keep), and
+    // the place that file's document would take.
+    const std::vector<std::string>& items = message.items;
+    std::vector<std::string> files(items.size()), named;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::vector<std::string> file = PlatHandedOverFiles({items[i]});
+        if (!file.empty()) {
+            files[i] = std::move(file.front());
+            named.push_back(files[i]);
+        }
+    }
+    const std::vector<std::string> placeOfNamed = GetDocumentPlaces(named);
     HeldHandOver held;
     held.handOver = handOver;
-    const std::vector<std::string>& items = message.items;
-    size_t kept = 0;
-    for (; kept < items.size(); ++kept) {
-        std::vector<std::string> file = PlatHandedOverFiles({items[kept]});
-        if (file.empty())
+    PlatHandOverKept kept;
+    size_t next = 0;
+    for (; kept.kept < items.size(); ++kept.kept) {
+        if (files[kept.kept].empty())
             continue;  // names no file: nothing to keep
         if (held.files.size() >= room)
             break;
-        held.files.push_back(std::move(file.front()));
+        const std::string place = next < placeOfNamed.size() ? placeOfNamed[next] : files[kept.kept];
+        if (!place.empty() && places.count(place) == 0) {
+            if (places.size() >= documents) {
+                kept.full = true;
+                break;
+            }
+            places.insert(place);
+        }
+        ++next;
+        held.files.push_back(files[kept.kept]);
     }
-    held.waiting = kept > 0 || items.empty();
+    held.waiting = kept.kept > 0 || items.empty();
     // The start stops at the first message not taken whole: what it did
     // not hand over yet is turned away with the rest of this one.
-    if (kept < items.size())
-        held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept);
+    if (kept.kept < items.size()) {
+        held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept.kept);
+        if (kept.full)
+            held.sLimit = GetDocumentLimitNote(places.size());
+    }
     if (message.version != kPlatHandOverFirstVersion)
         held.inAll = message.inAll;
     m_aHeldHandOvers.push_back(std::move(held));
@@ -360,9 +473,11 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
                                  : held.inAll == 0 ? std::to_string(held.turnedAway) + " of a start's files were"
                                                    : std::to_string(held.turnedAway) + " of a start's " +
                                                          std::to_string(held.inAll) + " files were";
-        std::fprintf(stderr, "%s: %s turned away: %zu are waiting to open\n", m_sProgramName.c_str(), what.c_str(),
-                     m_asHandedOverFiles.size());
+        const std::string why =
+            !held.sLimit.empty() ? held.sLimit : std::to_string(m_asHandedOverFiles.size()) + " are waiting to open";
+        std::fprintf(stderr, "%s: %s turned away: %s\n", m_sProgramName.c_str(), what.c_str(), why.c_str());
         std::fflush(stderr);
+        LogNote(what + " turned away: " + why);
     }
     if (held.waiting)
         m_bHandOverWaiting = true;

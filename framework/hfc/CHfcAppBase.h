@@ -11,6 +11,7 @@
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
+struct PlatHandOverKept;
 struct PlatHandOverMessage;
 struct PlatTimer;
 class CHfcWindow;
@@ -72,9 +73,11 @@ public:
     // files of its command line and Run returns at once, before
     // InitInstance (no MIDI port, no settings, no window): 0 when the
     // running program kept every file, else 1 (too busy to take them all,
-    // or not answering), saying so. The running program takes them only
-    // once InitInstance has succeeded (later starts wait meanwhile), and
-    // hears them through OnHandedOverFiles.
+    // as many documents open as it keeps, not answering, or still starting
+    // after a minute), saying so. The running program takes them only
+    // once InitInstance has succeeded (later starts wait meanwhile, saying
+    // that it is still starting), and hears them through
+    // OnHandedOverFiles.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come
@@ -82,6 +85,21 @@ public:
     // or drag; false: not now, the same files are offered again a moment
     // later, with any handed over meanwhile after them.
     virtual bool OnHandedOverFiles(const std::vector<std::string>& files);
+    // The bound on the documents handed-over files open: how many more may
+    // open now (the files kept and not yet opened are not counted here: the
+    // framework takes them off). No bound here.
+    virtual size_t GetDocumentRoom() const;
+    // For each file, the place its document would take: one string for all
+    // the names of one file, empty for a file that takes none (its document
+    // is open already: it only comes forward). Called with the files kept
+    // and waiting, and with a later start's, before they are kept. Each
+    // file its own place here.
+    virtual std::vector<std::string> GetDocumentPlaces(const std::vector<std::string>& files) const;
+    // Why no more documents open, for the lines that say so (places: those
+    // held by the files kept and not yet opened).
+    virtual std::string GetDocumentLimitNote(size_t places) const;
+    // The places the files kept and not yet opened hold, each file once.
+    size_t CountHandedOverPlaces() const;
     // Why later starts cannot hand over to this one; empty when they can.
     const std::string& GetInstanceNote() const { return m_sInstanceNote; }
     // The start cannot go on: InitInstance is about to say why (in boxes
@@ -115,9 +133,12 @@ private:
     int ClaimInstance();
     // Later starts' files are taken from now on (the start is done).
     void ListenForHandOvers();
-    // A later start's message: its items kept as far as there is room, held
-    // until its start has read the answer; how many were.
-    size_t ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message);
+    // A later start's message: its items kept as far as there is room (in
+    // the waiting files, and for their documents), held until its start
+    // has read the answer; how many were, and why not more.
+    PlatHandOverKept ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message);
+    // The files kept and not yet opened, from every start.
+    std::vector<std::string> HandedOverFilesKept() const;
     // The start read the answer: what was held waits to open; or it gave up.
     void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
@@ -130,6 +151,8 @@ private:
         bool waiting = false;   // once settled: to open, or to come forward
         size_t turnedAway = 0;  // of the start's files, in all
         size_t inAll = 0;       // the start's files (0: not known)
+        // Why they were (empty: too many waiting).
+        std::string sLimit;
     };
 
     std::string m_sProgramName;

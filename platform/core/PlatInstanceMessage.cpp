@@ -11,6 +11,7 @@ constexpr char kMagic[4] = {'T', 'L', '2', 'H'};
 constexpr char kAllKept = 'K';
 constexpr char kPartlyKept = 'P';
 constexpr char kBusy = 'B';
+constexpr char kFull = 'L';
 constexpr size_t kWord = 4;
 
 // The words of a message are little-endian, as every word of ours.
@@ -197,14 +198,17 @@ PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<
     return parse;
 }
 
-std::string PlatHandOverEncodeAnswer(size_t kept, size_t items)
+std::string PlatHandOverEncodeAnswer(size_t kept, size_t items, bool full)
 {
     if (kept >= items)
         return std::string(1, kAllKept);
-    if (kept == 0)
-        return std::string(1, kBusy);
-    std::string out(1, kPartlyKept);
-    PutWord(&out, static_cast<uint32_t>(kept));
+    std::string out(1, kBusy);
+    if (kept > 0) {
+        out[0] = kPartlyKept;
+        PutWord(&out, static_cast<uint32_t>(kept));
+    }
+    if (full)
+        out.push_back(kFull);
     return out;
 }
 
@@ -218,6 +222,7 @@ PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t
     if (size == 0 || data == nullptr)
         return PlatHandOverParse::kNeedMore;
     PlatHandOverAnswer found;
+    size_t length = 1;
     switch (data[0]) {
     case kAllKept: found.kept = items; break;
     case kBusy: found.busy = true; break;
@@ -228,9 +233,11 @@ PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t
         found.busy = true;
         if (found.kept == 0 || found.kept >= items)
             return PlatHandOverParse::kMalformed;
+        length += kWord;
         break;
     default: return PlatHandOverParse::kMalformed;
     }
+    found.full = found.busy && size > length && data[length] == kFull;
     if (answer != nullptr)
         *answer = found;
     return PlatHandOverParse::kComplete;

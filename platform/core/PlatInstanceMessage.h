@@ -31,6 +31,10 @@
 //                the message's count), the others turned away: too many
 //                are waiting
 //   'B'          busy: nothing kept (too many files or starts waiting)
+// An 'L' right after 'P' kept or 'B', in the same write, gives the other
+// reason: the editor has as many libraries open as it keeps open at once
+// (a start that knows no 'L' reads the answer as before; an editor that
+// sends none was busy).
 //
 // Threads: any. Nothing here throws.
 
@@ -88,14 +92,18 @@ PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<
 struct PlatHandOverAnswer {
     size_t kept = 0;    // the first items it keeps, to open
     bool busy = false;  // it turned the others (or a come-forward) away
+    bool full = false;  // the others because it has the most libraries open
 };
 
 // The answer to a message of `items` items of which the first `kept` are
-// kept (all of them: 'K').
-std::string PlatHandOverEncodeAnswer(size_t kept, size_t items);
+// kept (all of them: 'K'); full: the others were turned away because the
+// editor has as many libraries open as it keeps.
+std::string PlatHandOverEncodeAnswer(size_t kept, size_t items, bool full = false);
 // The answer to a connection turned away before its message was read.
 std::string PlatHandOverBusyAnswer();
 // Looks at the answer received so far to a message of `items` items; on
-// kComplete *answer is set (bytes after it are not looked at). An answer
-// that keeps more than was sent, or none the partial way, is malformed.
+// kComplete *answer is set (bytes after it and its 'L' are not looked at).
+// An answer that keeps more than was sent, or none the partial way, is
+// malformed. A busy answer is complete without its 'L': the caller looks
+// once more for one that came in the same write.
 PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t items, PlatHandOverAnswer* answer);

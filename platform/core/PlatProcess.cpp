@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 void PlatStartProcess()
 {
@@ -16,4 +18,14 @@ bool PlatProcessIsAlive(int pid)
 {
     // EPERM: it lives, as another user's.
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+int32_t PlatShortenedMs(const char* variable, int32_t asked)
+{
+    const char* cut = variable != nullptr ? std::getenv(variable) : nullptr;
+    if (asked <= 0 || cut == nullptr || *cut == '\0' || std::strlen(cut) > 9 ||
+        std::strspn(cut, "0123456789") != std::strlen(cut))
+        return asked;
+    const int32_t ms = static_cast<int32_t>(std::atol(cut));
+    return ms >= 1 && ms < asked ? ms : asked;
 }

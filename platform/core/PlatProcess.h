@@ -1,8 +1,11 @@
 #pragma once
-// What every program of ours does first, before any file is written.
+// What every program of ours does first, before any file is written, and
+// what it asks of processes and of its environment.
 //
 // Threads: call it once, on the main thread, before other threads start
 // (signal dispositions are process-wide). Nothing here throws.
+
+#include <cstdint>
 
 // Ignores SIGXFSZ, so that a write past the file-size limit (ulimit -f)
 // fails with EFBIG like a full disk: the save in progress then reports its
@@ -15,3 +18,8 @@ void PlatStartProcess();
 // Whether a process of that id lives now, ours or another user's (a zombie
 // counts as living). Any thread; async-signal-safe.
 bool PlatProcessIsAlive(int pid);
+
+// The time asked for a wait, or the tests' shorter one from the environment
+// variable named (whole milliseconds from 1 up; anything else is ignored, and
+// it never makes a wait longer, nor one of 0 or less a wait at all).
+int32_t PlatShortenedMs(const char* variable, int32_t asked);

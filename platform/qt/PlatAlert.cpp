@@ -1,5 +1,6 @@
 #include "platform/qt/PlatAlert.h"
 
+#include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
@@ -147,12 +148,7 @@ int32_t Pressed(QMessageBox* box, QPushButton* const buttons[3], int32_t count)
 
 int32_t PlatAlertTimeoutMs(int32_t asked)
 {
-    const char* cut = std::getenv("TL2_ALERT_TIMEOUT_MS");
-    if (asked <= 0 || cut == nullptr || *cut == '\0' || std::strlen(cut) > 9 ||
-        std::strspn(cut, "0123456789") != std::strlen(cut))
-        return asked;
-    const int32_t ms = static_cast<int32_t>(std::atol(cut));
-    return ms >= 1 && ms < asked ? ms : asked;
+    return PlatShortenedMs("TL2_ALERT_TIMEOUT_MS", asked);
 }
 
 int32_t PlatRunAlert(const PlatAlertSpec& spec)

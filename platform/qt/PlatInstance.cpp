@@ -31,6 +31,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatEventLoop.h"
 
 namespace {
@@ -51,6 +52,9 @@ constexpr int kRetryMs = 50;
 // How often an answer to a peer that has ended its side is looked at, until
 // the peer has read it (such a peer gives no event when it reads).
 constexpr int kAnswerCheckMs = 20;
+// The reason of a busy answer comes in its write: the most a start waits
+// for one that is not there (an editor that sends none ends its side).
+constexpr int kReasonMs = 200;
 
 struct InstanceState {
     // Bound from the claim on, listening only once the start is done.
@@ -59,6 +63,9 @@ struct InstanceState {
     // The listener's notifier; the connections are its children.
     QSocketNotifier* listening = nullptr;
     int lock = -1;
+    // The socket file as bound: what later starts must still find there.
+    dev_t socketDevice = 0;
+    ino_t socketInode = 0;
     int connections = 0;
     PlatInstanceReceiver receiver;
     uint64_t handOvers = 0;
@@ -72,7 +79,9 @@ InstanceState& State()
 
 // ---- The later start's side
 
-enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotUser, kNoAnswer };
+// kNotListening: a socket is there, bound but not listening (its editor
+// is still starting, or was killed); kNoServer: none, or none to reach.
+enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotListening, kNotUser, kNoAnswer };
 
 class CDescriptor {
 public:
@@ -105,11 +114,11 @@ bool WaitFor(int fd, short events, Clock::time_point until)
     }
 }
 
-// One message over a connection of its own; *kept: how many of its items
-// the answer says were kept.
-Sent SendOne(const std::string& path, const std::string& message, size_t items, int answerMs, pid_t* peer, size_t* kept)
+// One message over a connection of its own; *got: what the answer says.
+Sent SendOne(const std::string& path, const std::string& message, size_t items, int answerMs, pid_t* peer,
+             PlatHandOverAnswer* got)
 {
-    *kept = 0;
+    *got = PlatHandOverAnswer();
     const CDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int fd = socket.Get();
     if (fd < 0)
@@ -122,7 +131,7 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
     const timeval connectTime{kConnectMs / 1000, (kConnectMs % 1000) * 1000};
     (void)::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectTime, sizeof connectTime);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Sent::kNoServer;
+        return errno == ECONNREFUSED ? Sent::kNotListening : Sent::kNoServer;
     // Our own folder, but a file there could still be anyone's socket.
     if (!PlatSocketPeerIsUser(fd, ::geteuid(), peer))
         return Sent::kNotUser;
@@ -149,21 +158,36 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
     // or hung holds the connection open and opens nothing.
     std::string answer;
     const auto answerUntil = Clock::now() + std::chrono::milliseconds(answerMs);
+    // A busy answer may have its reason after it, in the same write: once
+    // it is whole, the reason is looked for a moment (an editor that sends
+    // none ends its side at once).
+    bool whole = false;
+    PlatHandOverAnswer decoded;
+    const auto result = [&] {
+        *got = decoded;
+        return !decoded.busy ? Sent::kTaken : decoded.kept > 0 ? Sent::kPartly : Sent::kBusy;
+    };
     for (;;) {
-        PlatHandOverAnswer decoded;
         switch (PlatHandOverDecodeAnswer(answer.data(), answer.size(), items, &decoded)) {
         case PlatHandOverParse::kComplete:
-            *kept = decoded.kept;
-            return !decoded.busy ? Sent::kTaken : decoded.kept > 0 ? Sent::kPartly : Sent::kBusy;
+            if (!decoded.busy || decoded.full || whole)
+                return result();
+            whole = true;
+            break;
         case PlatHandOverParse::kMalformed: return Sent::kRefused;
         case PlatHandOverParse::kNeedMore: break;
         }
-        if (!WaitFor(fd, POLLIN, stalled ? Clock::now() : answerUntil))
-            return Sent::kNoAnswer;
+        const auto until = whole     ? Clock::now() + std::chrono::milliseconds(kReasonMs)
+                           : stalled ? Clock::now()
+                                     : answerUntil;
+        if (!WaitFor(fd, POLLIN, until))
+            return whole ? result() : Sent::kNoAnswer;
         char bytes[8];
         const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
         if (n > 0)
             answer.append(bytes, static_cast<size_t>(n));
+        else if (whole && (n == 0 || (errno != EINTR && errno != EAGAIN)))
+            return result();
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
             // Closed without an answer: the message was none it takes.
             return answer.empty() ? Sent::kClosed : Sent::kRefused;
@@ -197,13 +221,17 @@ struct Messages {
 
 // What the messages from *next on became, sent one after the other until
 // one is not taken whole; *next is then the first not answered as taken,
-// *kept counts the items kept over all of them.
-Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer)
+// *kept counts the items kept over all of them, *full says why the last
+// answered kept fewer.
+Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer,
+             bool* full)
 {
     while (*next < messages.all.size()) {
-        size_t taken = 0;
+        PlatHandOverAnswer answer;
         const Message& message = messages.all[*next];
-        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &taken);
+        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &answer);
+        const size_t taken = answer.kept;
+        *full = answer.full;
         // An editor of the first version closes, without an answer, on a
         // message of a later one: it takes the first version.
         if (sent == Sent::kClosed && *next == 0 && messages.version != kPlatHandOverFirstVersion) {
@@ -228,10 +256,18 @@ std::string Running(pid_t peer)
     return "the editor already running (process " + std::to_string(peer) + ")";
 }
 
-// The note of a start whose files (count of them, skipped left out) met an
-// editor that answered; its role in *role.
-std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, PlatInstanceRole* role)
+std::string Starting(pid_t holder)
 {
+    return "the editor (process " + std::to_string(holder) + ")";
+}
+
+// The note of a start whose files (count of them, skipped left out) met an
+// editor that answered (full: it kept fewer because it has the most
+// libraries open); its role in *role.
+std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, bool full,
+                         PlatInstanceRole* role)
+{
+    const std::string most = "has as many libraries open as it keeps open at once";
     std::string note;
     *role = PlatInstanceRole::kNotAllTaken;
     if (sent == Sent::kTaken) {
@@ -242,13 +278,13 @@ std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, p
     } else if (count == 0) {
         note = Running(peer) + " is busy and did not come forward";
     } else if (kept == 0) {
-        note = Running(peer) + " is busy: " +
+        note = Running(peer) + (full ? " " + most + ": " : " is busy: ") +
                (count == 1 ? std::string("the file was not taken") : "none of the " + Files(count) + " were taken");
     } else {
         const size_t left = count - kept;
         note = "handed " + std::to_string(kept) + " of " + Files(count) + " to " + Running(peer) + "; " +
-               std::to_string(left) + (left == 1 ? " was" : " were") +
-               " not taken: it is busy, with too many waiting to open";
+               std::to_string(left) + (left == 1 ? " was" : " were") + " not taken: it " +
+               (full ? most : "is busy, with too many waiting to open");
     }
     if (skipped > 0)
         note += "; " + std::to_string(skipped) + " too long to hand over";
@@ -384,8 +420,9 @@ private:
             return;
         }
         m_iHandOver = ++s.handOvers;
-        const size_t kept = s.receiver.fnOffer(m_iHandOver, message);
-        if (!Answer(m_iFd, PlatHandOverEncodeAnswer(kept, message.items.size()))) {
+        const PlatHandOverKept kept = s.receiver.fnOffer(m_iHandOver, message);
+        // One write, the reason with it: a start reads them together.
+        if (!Answer(m_iFd, PlatHandOverEncodeAnswer(kept.kept, message.items.size(), kept.full))) {
             Settle(false);
             return;
         }
@@ -517,14 +554,39 @@ bool Bind(const std::string& path, std::string* why)
         return false;
     }
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        s.socketDevice = st.st_dev;
+        s.socketInode = st.st_ino;
+    }
     s.listener = fd;
     s.path = path;
     return true;
 }
 
+// Why later starts would not reach the socket bound at the claim (empty:
+// they would): a file cleaner, or another program, may have removed or
+// replaced it while the editor started.
+std::string SocketGone()
+{
+    const InstanceState& s = State();
+    struct stat st;
+    if (::lstat(s.path.c_str(), &st) != 0)
+        return "the socket at " + s.path + " was removed while the editor started";
+    if (!S_ISSOCK(st.st_mode) || st.st_dev != s.socketDevice || st.st_ino != s.socketInode)
+        return "the socket at " + s.path + " was replaced while the editor started";
+    return std::string();
+}
+
 }  // namespace
 
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note)
+int32_t PlatInstanceStartingWaitMs(int32_t asked)
+{
+    return PlatShortenedMs("TL2_START_WAIT_MS", asked);
+}
+
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+                                   const PlatInstanceStartingWait& starting)
 {
     InstanceState& s = State();
     std::string folder, why;
@@ -552,11 +614,16 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     const size_t count = distinct.size() - skipped;
     size_t next = 0, kept = 0;
     pid_t peer = 0;
+    bool full = false;
     PlatInstanceRole role = PlatInstanceRole::kNoAnswer;
     const auto answered = [](Sent sent) {
         return sent == Sent::kTaken || sent == Sent::kPartly || sent == Sent::kBusy;
     };
-    const auto until = Clock::now() + std::chrono::milliseconds(waitMs);
+    const auto wait = std::chrono::milliseconds(waitMs);
+    auto until = Clock::now() + wait;
+    // Since when the editor that holds the lock has been seen starting.
+    bool seenStarting = false;
+    Clock::time_point startingSince;
     for (;;) {
         const int lock = PlatInstanceTryLock(folder, &why);
         if (lock == -2) {
@@ -568,10 +635,10 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             // of ours that lost its lock file; what does not was left by an
             // editor that was killed.
             if (next == 0) {
-                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer);
+                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer, &full);
                 if (answered(sent)) {
                     PlatInstanceUnlock(lock);
-                    *note = AnsweredNote(sent, count, kept, skipped, peer, &role);
+                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
                     return role;
                 }
             }
@@ -587,9 +654,9 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         const Sent sent =
-            SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer);
+            SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer, &full);
         if (answered(sent)) {
-            *note = AnsweredNote(sent, count, kept, skipped, peer, &role);
+            *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
             return role;
         }
         if (sent == Sent::kRefused) {
@@ -603,6 +670,27 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         if (sent == Sent::kNotUser) {
             *note = "the socket at " + path + " belongs to another user";
             return PlatInstanceRole::kNoAnswer;
+        }
+        // Bound, not listening, and its process runs: the editor is still
+        // starting. However slow its start, it has time; once it listens,
+        // the whole wait to answer.
+        const pid_t starter = sent == Sent::kNotListening && starting.iMs > 0 ? PlatInstanceLockHolder(folder) : 0;
+        if (starter > 0) {
+            const auto now = Clock::now();
+            if (!seenStarting) {
+                seenStarting = true;
+                startingSince = now;
+                if (starting.fnStillStarting)
+                    starting.fnStillStarting(Starting(starter) + " is still starting");
+            }
+            if (now - startingSince >= std::chrono::milliseconds(starting.iMs)) {
+                *note = Starting(starter) + " was still starting after " + std::to_string((starting.iMs + 999) / 1000) +
+                        " s" + TakenSoFar(count, kept);
+                return PlatInstanceRole::kStillStarting;
+            }
+            until = std::max(until, now + wait);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+            continue;
         }
         if (Clock::now() >= until) {
             // Its queue of connections may be full: then the lock file names
@@ -636,6 +724,14 @@ bool PlatInstanceListen(std::string* why)
         PlatInstanceEnd();
         return false;
     }
+    const std::string gone = SocketGone();
+    if (!gone.empty()) {
+        *why = "later starts open editors of their own: " + gone;
+        // What is there now is not ours to remove.
+        s.path.clear();
+        PlatInstanceEnd();
+        return false;
+    }
     s.listening = new QSocketNotifier(s.listener, QSocketNotifier::Read);
     QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
     return true;
@@ -651,13 +747,16 @@ void PlatInstanceStopListening()
     InstanceState& s = State();
     if (s.listener < 0)
         return;
+    // Gone before it stops listening: a start meanwhile finds no socket (an
+    // editor ending), never one that refuses (an editor starting).
+    if (!s.path.empty())
+        (void)::unlink(s.path.c_str());
+    s.path.clear();
     // The connections go with the listener's notifier, their parent.
     delete s.listening;
     s.listening = nullptr;
     ::close(s.listener);
     s.listener = -1;
-    (void)::unlink(s.path.c_str());
-    s.path.clear();
 }
 
 void PlatInstanceEnd()

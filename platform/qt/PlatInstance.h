@@ -8,7 +8,10 @@
 // left (its connection fails), then puts its own in place. So two starts at
 // the same moment end with one running, and a killed editor stops no later
 // start. A start that has the lock but is still starting takes no files:
-// one that then fails would open none of them. Later starts wait for it.
+// one that then fails would open none of them. Later starts wait for it,
+// as long as it is still starting: its socket is bound, not yet listening
+// (a connection is refused), and the lock names a process that runs. An
+// editor that is ending has removed its socket first.
 //
 // The running editor takes nothing on trust: only the same user may
 // connect (the socket lies in a 0700 folder, and the peer's uid is checked),
@@ -35,42 +38,70 @@
 #include "platform/core/PlatInstanceMessage.h"
 
 enum class PlatInstanceRole : int32_t {
-    kRunning,      // this process is the running editor: it holds the lock,
-                   // and listens once PlatInstanceListen is called
-    kHandedOver,   // the running editor took every item: this start ends
-    kNotAllTaken,  // the running editor answered, but is busy and took
-                   // only some of the items, or none (or some could not
-                   // travel): the note says how many were not taken
-    kAlone,        // no private folder or socket to use: this process runs
-                   // on its own, as if no other existed (the note says why)
-    kNoAnswer,     // another process holds the lock, but took nothing
-                   // within the wait (the note says what happened)
+    kRunning,        // this process is the running editor: it holds the lock,
+                     // and listens once PlatInstanceListen is called
+    kHandedOver,     // the running editor took every item: this start ends
+    kNotAllTaken,    // the running editor answered, but is busy (or has
+                     // as many libraries open as it keeps) and took only
+                     // some of the items, or none (or some could not
+                     // travel): the note says how many were not taken
+    kAlone,          // no private folder or socket to use: this process runs
+                     // on its own, as if no other existed (the note says why)
+    kNoAnswer,       // another process holds the lock, but took nothing
+                     // within the wait (the note says what happened)
+    kStillStarting,  // the editor that holds the lock was still starting
+                     // when the wait for it ended: it took nothing
 };
+
+// A later start's wait for an editor that is still starting.
+struct PlatInstanceStartingWait {
+    // For how long in all; 0: it is waited for as for any other.
+    int32_t iMs = 0;
+    // Told once, when the start first finds the editor still starting (the
+    // note names its process).
+    std::function<void(const std::string& note)> fnStillStarting;
+};
+
+// The wait asked for an editor still starting, or the tests' shorter one
+// (TL2_START_WAIT_MS, whole milliseconds from 1 up; anything else is
+// ignored, and it never makes the wait longer).
+int32_t PlatInstanceStartingWaitMs(int32_t asked);
 
 // Decides, for the files of this start (items as
 // PlatGetCommandLineHandOverItems gives them; none: the running editor is
 // only to come forward). A start that finds the lock held keeps trying,
 // the socket and the lock, for up to waitMs: the editor that holds it may
-// be starting (not yet listening) or ending (no longer listening, the lock
-// not yet let go). *note: what happened, for a line of output.
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note);
+// be ending (no longer listening, the lock not yet let go), or listening
+// but slow to answer. One that is still starting gets up to starting.iMs,
+// and waitMs from when it listens. *note: what happened, for a line of
+// output.
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+                                   const PlatInstanceStartingWait& starting = {});
 
 // A process that PlatInstanceStart made the running editor has finished
 // starting: later starts' messages are taken from now on. False (and *why)
-// when it cannot listen: it then lets go of the lock, and later starts run
-// editors of their own. True, doing nothing, when it listens already.
+// when it cannot listen, or its socket is no longer where later starts
+// look (removed, or another in its place, while it started): it then lets
+// go of the lock, and later starts run editors of their own. True, doing
+// nothing, when it listens already.
 bool PlatInstanceListen(std::string* why);
 
 // Where the items of each message that passes go (main thread, from the
 // socket's events; neither opens a window nor runs a loop). fnOffer keeps
 // the first items of the message as far as it has room, until the hand-over
-// is settled, and returns how many it keeps; the rest are the later start's
-// to report. fnSettle then says, once for every offer, whether the later
-// start read the answer (what was kept is to open) or gave up first (what
-// was kept is to be forgotten). Offers still open when listening stops are
-// never settled. Empty functions: nothing is kept.
+// is settled, and returns how many it keeps, and why not more; the rest are
+// the later start's to report. fnSettle then says, once for every offer,
+// whether the later start read the answer (what was kept is to open) or
+// gave up first (what was kept is to be forgotten). Offers still open when
+// listening stops are never settled. Empty functions: nothing is kept.
+struct PlatHandOverKept {
+    size_t kept = 0;
+    // The rest were turned away because the editor has as many libraries
+    // open as it keeps (else: it is busy, with too many waiting).
+    bool full = false;
+};
 struct PlatInstanceReceiver {
-    std::function<size_t(uint64_t handOver, const PlatHandOverMessage& message)> fnOffer;
+    std::function<PlatHandOverKept(uint64_t handOver, const PlatHandOverMessage& message)> fnOffer;
     std::function<void(uint64_t handOver, bool answered)> fnSettle;
 };
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);

@@ -5,7 +5,10 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open; both sides count the files turned away alike.
+// nothing to open; both sides count the files turned away alike. A start
+// waits for an editor still starting, saying so; an editor that cannot
+// listen says why in its status log. One editor opens at most 100
+// libraries: a start's files beyond them are counted, not read.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +45,16 @@ constexpr char kStarted[] = "Tolvane 2 Sound Editor started";
 class CFolder : public CScratchFolder {
 public:
     CFolder() : CScratchFolder("tl2inst") {}
+};
+
+// A later start's files, its exit status and what it says; what the editor
+// says of them (empty: nothing to say).
+struct CToldCase {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+    std::string editorSays;  // the same count, on the editor's side
 };
 
 class EditorInstanceTest : public ::testing::Test {
@@ -69,9 +83,9 @@ protected:
     }
 
     // Waits for a line the first editor printed at any time.
-    static bool Printed(CTestProcess& p, const std::string& line)
+    static bool Printed(CTestProcess& p, const std::string& line, int32_t waitMs = kWaitMs)
     {
-        return p.GetOutput().find(line) != std::string::npos || p.WaitForLine(line, kWaitMs);
+        return p.GetOutput().find(line) != std::string::npos || p.WaitForLine(line, waitMs);
     }
 
     // A second start that hands over and ends with status 0 by itself,
@@ -91,6 +105,27 @@ protected:
             << second.GetOutput();
         EXPECT_EQ(second.GetOutput().find(kStarted), std::string::npos) << "a second editor ran";
     }
+
+    // A later start with the case's files, which ends as the case says; the
+    // editor that answered it says the same count on its standard error and
+    // in its status log (whose echo is the time, two blanks and the line).
+    void ExpectTold(CTestProcess& editor, const CToldCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        CTestProcess later;
+        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        if (c.editorSays.empty())
+            return;
+        EXPECT_TRUE(Printed(editor, "Tolvane 2 Sound Editor: " + c.editorSays)) << editor.GetOutput();
+        EXPECT_TRUE(Printed(editor, "  " + c.editorSays)) << editor.GetOutput();
+    }
+
+    // An editor started and stopped while it starts, its lock held and its
+    // socket bound, before it listens (null: it listened every time before
+    // it could be stopped).
+    std::unique_ptr<CTestProcess> StartStoppedWhileStarting(const std::string& meeting);
 
     std::string m_sEditor;
     CFolder m_mConfig;
@@ -427,7 +462,10 @@ TEST_F(EditorInstanceTest, AStartMeetingEveryConnectionHeldIsToldTheEditorIsBusy
 TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesItKept)
 {
     // The first start's file is not there: its box stays up (nobody here
-    // answers it), and every file handed over meanwhile waits.
+    // answers it), and every file handed over meanwhile waits. Room is
+    // counted twice: 256 files waiting, and a library window for each file
+    // among the 100 open at once; each start hears the count of the bound
+    // it met, and the editor says the same.
     CFolder libraries;
     CTestProcess first;
     ASSERT_TRUE(Start(first, {libraries / "Gone.tolvane2_all"})) << first.GetError();
@@ -438,38 +476,37 @@ TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesI
             args.push_back(libraries / (stem + std::to_string(i) + ".tolvane2_all"));
         return args;
     };
-    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
-    struct Case {
-        const char* what;
-        std::vector<std::string> args;
-        int status;
-        std::string says;
-        std::string editorSays;  // the same count, on the editor's side
+    // One file under many names takes one library window's place, and a
+    // place in the waiting files for each name.
+    ASSERT_TRUE(SaveTestLibrary(libraries / "a0.tolvane2_all"));
+    const auto otherNames = [&](const std::string& stem, int count) {
+        std::vector<std::string> args = names(stem, count);
+        for (const std::string& link : args)
+            std::filesystem::create_symlink(libraries / "a0.tolvane2_all", link);
+        return args;
     };
-    const Case cases[] = {
-        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running, ""},
-        {"more than there is room for", names("b", 100), 1,
-         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy",
-         "44 of a start's 100 files were turned away: 256 are waiting to open"},
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+    const std::string most = "has as many libraries open as it keeps open at once";
+    const std::string places = "0 libraries are open and 100 about to open, the most at once";
+    const CToldCase cases[] = {
+        {"files in several messages, all kept", names("a", 70), 0, "handed 70 files to " + running, ""},
+        {"more than there are library windows for", names("b", 50), 1,
+         "handed 30 of 50 files to " + running + "; 20 were not taken: it " + most,
+         "20 of a start's 50 files were turned away: " + places},
         {"a start of 3000 files, none of which fit", names("e", 3000), 1,
-         running + " is busy: none of the 3000 files were taken",
-         "3000 of a start's 3000 files were turned away: 256 are waiting to open"},
-        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken",
+         running + " " + most + ": none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: " + places},
+        {"names of a file waiting already: no window, but they wait", otherNames("f", 200), 1,
+         "handed 156 of 200 files to " + running + "; 44 were not taken: it is busy, with too many waiting to open",
+         "44 of a start's 200 files were turned away: 256 are waiting to open"},
+        {"no room left", otherNames("c", 1), 1, running + " is busy: the file was not taken",
          "a start's file was turned away: 256 are waiting to open"},
         {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
          running + " is busy: the file was not taken", ""},
         {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CTestProcess later;
-        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
-        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
-        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
-        if (!c.editorSays.empty()) {
-            EXPECT_TRUE(Printed(first, c.editorSays)) << first.GetOutput();
-        }
-    }
+    for (const CToldCase& c : cases)
+        ExpectTold(first, c);
     EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
     first.Stop();
 }
@@ -641,4 +678,223 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
     EXPECT_EQ(first.GetOutput().find("File opened \"Given up"), std::string::npos) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+}
+
+namespace {
+
+// The status log's lines as the editor echoes them (the time, two blanks,
+// the text), their texts joined by blanks: a line too long for the log goes
+// on in the next.
+std::string LogText(const std::string& output)
+{
+    std::string text;
+    size_t at = 0;
+    while (at < output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        const bool stamped = line.size() > 10 && line[2] == ':' && line[5] == ':' && line.compare(8, 2, "  ") == 0;
+        if (stamped)
+            text += (text.empty() ? "" : " ") + line.substr(10);
+    }
+    return text;
+}
+
+// Stops an editor that is starting once it holds the lock and its socket is
+// bound, before it listens. False when it was listening by then (or never
+// got so far): the caller starts another.
+bool StopWhileStarting(CTestProcess& editor, const std::string& socketPath)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!std::filesystem::exists(socketPath)) {
+        if (!editor.IsRunning() || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (::kill(editor.GetPid(), SIGSTOP) != 0)
+        return false;
+    // A socket that refuses is bound and not listening.
+    return CSocketPeer(socketPath).Get() < 0;
+}
+
+}  // namespace
+
+std::unique_ptr<CTestProcess> EditorInstanceTest::StartStoppedWhileStarting(const std::string& meeting)
+{
+    const std::string socketPath = PlatInstanceSocketPath(meeting);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto editor = std::make_unique<CTestProcess>();
+        std::error_code ignored;
+        std::filesystem::remove(socketPath, ignored);
+        if (!Start(*editor, {}, meeting))
+            return nullptr;
+        if (StopWhileStarting(*editor, socketPath))
+            return editor;
+    }
+    return nullptr;
+}
+
+// One start with thousands of files opens as many libraries as one editor
+// keeps open at once, and says how many of its files it did not open, on
+// the standard error and in the status log; those files are not read.
+// Later starts past the bound are told how many of theirs were not taken,
+// in the same numbers as the editor says; a file open already comes
+// forward.
+TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCountsTheRest)
+{
+    CFolder libraries;
+    std::vector<std::string> args;
+    // One library more than fits, then names of files that are not there.
+    for (int i = 0; i < 101; ++i) {
+        args.push_back(libraries / ("L" + std::to_string(i) + ".tolvane2_all"));
+        ASSERT_TRUE(SaveTestLibrary(args.back()));
+    }
+    for (int i = 0; args.size() < 3000; ++i)
+        args.push_back(libraries / ("gone " + std::to_string(i) + ".tolvane2_all"));
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, args)) << first.GetError();
+    const std::string most = "100 libraries are open, the most at once";
+    const std::string says = "2900 of the 3000 files named were not opened: " + most;
+    // A hundred windows: the sanitizer build on a busy machine takes its time.
+    ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says, 4 * kWaitMs)) << first.GetOutput();
+    ASSERT_TRUE(Printed(first, "  " + says)) << first.GetOutput();
+    EXPECT_NE(first.GetOutput().find("File opened \"L99.tolvane2_all\""), std::string::npos) << first.GetOutput();
+    EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << "a file beyond the bound was read";
+
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+    const std::string full = "has as many libraries open as it keeps open at once";
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(libraries / ("later " + std::to_string(i) + ".tolvane2_all"));
+    const CToldCase cases[] = {
+        {"a library not open, and names of files not there",
+         {args[100], args[101], args[102]},
+         1,
+         running + " " + full + ": none of the 3 files were taken",
+         "3 of a start's 3 files were turned away: " + most},
+        {"a library open already comes forward", {args[7]}, 0, "handed 1 file to " + running, ""},
+        {"an open one first, then others",
+         {args[8], args[100]},
+         1,
+         "handed 1 of 2 files to " + running + "; 1 was not taken: it " + full,
+         "1 of a start's 2 files were turned away: " + most},
+        {"thousands of files", many, 1, running + " " + full + ": none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: " + most},
+    };
+    for (const CToldCase& c : cases)
+        ExpectTold(first, c);
+    EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(4 * kWaitMs), 0) << first.GetOutput();
+}
+
+// A start that finds the editor still starting (the lock held, its socket
+// bound, not listening) says so once, and waits for it longer than for an
+// editor that does not answer: once it listens, the files are handed over.
+// One that is still starting when the wait ends says so, and for how long.
+TEST_F(EditorInstanceTest, AStartWaitsForAnEditorStillStartingAndSaysSo)
+{
+    CFolder libraries;
+    ASSERT_TRUE(SaveTestLibrary(libraries / "Waiting.tolvane2_all"));
+    const std::unique_ptr<CTestProcess> stopped = StartStoppedWhileStarting(m_mMeeting.Path());
+    ASSERT_NE(stopped, nullptr) << "the editor was listening before it could be stopped";
+    CTestProcess& first = *stopped;
+    const std::string starting = "the editor (process " + std::to_string(first.GetPid()) + ")";
+
+    {
+        CTestProcess gaveUp;
+        ASSERT_TRUE(Start(gaveUp, {libraries / "Waiting.tolvane2_all"}, "",
+                          {{"TL2_START_WAIT_MS", "1000"}, {"TL2_ALERT_TIMEOUT_MS", "300"}}))
+            << gaveUp.GetError();
+        EXPECT_EQ(gaveUp.WaitForExit(kWaitMs), 1) << gaveUp.GetOutput();
+        EXPECT_NE(gaveUp.GetOutput().find(starting + " is still starting; this start waits for it"), std::string::npos)
+            << gaveUp.GetOutput();
+        EXPECT_NE(gaveUp.GetOutput().find(starting + " was still starting after 1 s"), std::string::npos)
+            << gaveUp.GetOutput();
+        EXPECT_EQ(gaveUp.GetOutput().find("does not answer"), std::string::npos) << gaveUp.GetOutput();
+    }
+
+    CTestProcess later;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start(later, {libraries / "Waiting.tolvane2_all"})) << later.GetError();
+    ASSERT_TRUE(later.WaitForLine(starting + " is still starting", kWaitMs)) << later.GetOutput();
+    // Past the ten seconds an editor that does not answer gets, it waits on.
+    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(11) && later.IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(later.IsRunning()) << later.GetOutput();
+    ASSERT_EQ(::kill(first.GetPid(), SIGCONT), 0);
+    EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+    EXPECT_NE(later.GetOutput().find("handed 1 file to the editor already running (process " +
+                                     std::to_string(first.GetPid()) + ")"),
+              std::string::npos)
+        << later.GetOutput();
+    const std::string& said = later.GetOutput();
+    EXPECT_EQ(said.find("is still starting"), said.rfind("is still starting")) << "said more than once: " << said;
+    EXPECT_TRUE(Printed(first, "File opened \"Waiting.tolvane2_all\"")) << first.GetOutput();
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+}
+
+// An editor that cannot take later starts' files says why in the status log
+// too, whole, and lets later starts run editors of their own: a socket that
+// cannot be made, or one removed or replaced while the editor started (a
+// file cleaner), so that later starts would find nobody there.
+TEST_F(EditorInstanceTest, AnEditorThatCannotListenSaysWhyInTheStatusLog)
+{
+    struct Case {
+        const char* what;
+        bool stopWhileStarting;
+        // What becomes of the socket's place, before the start or while it
+        // is stopped.
+        std::function<void(const std::string& socketPath)> spoil;
+        std::string why;  // after "later starts open editors of their own: "
+    };
+    const Case cases[] = {
+        {"its place is a folder", false,
+         [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
+         "cannot listen at {socket}: Address already in use"},
+        {"removed while it started", true, [](const std::string& path) { std::filesystem::remove(path); },
+         "the socket at {socket} was removed while the editor started"},
+        {"replaced while it started", true,
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "the socket at {socket} was replaced while the editor started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder meeting;
+        const std::string socketPath = PlatInstanceSocketPath(meeting.Path());
+        std::string why = "later starts open editors of their own: " + c.why;
+        why.replace(why.find("{socket}"), 8, socketPath);
+        std::unique_ptr<CTestProcess> editor;
+        if (c.stopWhileStarting) {
+            editor = StartStoppedWhileStarting(meeting.Path());
+            ASSERT_NE(editor, nullptr) << "the editor was listening before it could be stopped";
+            c.spoil(socketPath);
+            ASSERT_EQ(::kill(editor->GetPid(), SIGCONT), 0);
+        } else {
+            c.spoil(socketPath);
+            editor = std::make_unique<CTestProcess>();
+            ASSERT_TRUE(Start(*editor, {}, meeting.Path())) << editor->GetError();
+        }
+        CTestProcess& first = *editor;
+        ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
+        EXPECT_NE(first.GetOutput().find("Tolvane 2 Sound Editor: " + why), std::string::npos) << first.GetOutput();
+        EXPECT_NE(LogText(first.GetOutput()).find("One editor per user: " + why), std::string::npos)
+            << first.GetOutput();
+        CTestProcess next;
+        ASSERT_TRUE(Start(next, {}, meeting.Path())) << next.GetError();
+        EXPECT_TRUE(Printed(next, kStarted)) << next.GetOutput();
+        next.Stop();
+        first.Stop();
+    }
 }

@@ -52,6 +52,8 @@ public:
     std::function<CMidiManager*(CHfcMidi*, CAppMidiHost*)> fnNewMidiManager;
     std::function<CHfcPreferences*()> fnNewPreferences;
     std::vector<std::string> asStartupFiles;
+    // The most library windows open at once (0: the editor's own).
+    size_t iMaxOpenLibraries = 0;
     // Runs once the loop runs, before the start-up event is handled: the
     // scenario is the outermost handler, so that the start (and its nested
     // loops: the device search, the start-up receive) runs inside its waits
@@ -104,6 +106,10 @@ protected:
         return fnNewPreferences ? fnNewPreferences() : CAppMain::CreatePreferences();
     }
     std::vector<std::string> GetStartupFiles() override { return asStartupFiles; }
+    size_t GetMaxOpenLibraries() const override
+    {
+        return iMaxOpenLibraries != 0 ? iMaxOpenLibraries : CAppMain::GetMaxOpenLibraries();
+    }
 
 private:
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);

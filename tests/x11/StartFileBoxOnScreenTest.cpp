@@ -5,7 +5,8 @@
 // that editor and ends with status 0; a start whose running editor does
 // not answer says so in a box in the editor's colours and ends with status
 // 1, also when nobody answers the box (it closes itself), on the screen and
-// offscreen. A start that failed says why in its box; while that is up a
+// offscreen; so does one whose running editor is still starting when its
+// wait ends. A start that failed says why in its box; while that is up a
 // later start runs the editor itself, and one SIGTERM ends the failed
 // start. With TL2_RENDER_DIR set the screens are written there as PNGs,
 // to be looked at. Skipped only where Xvfb is missing or cannot start, or
@@ -20,6 +21,11 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "tests/support/FileBytes.h"
@@ -201,6 +207,37 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+    PlatInstanceUnlock(lock);
+}
+
+// This test holds the lock and binds the socket without listening, and
+// runs: to a new start it is an editor still starting. Once the start's
+// wait ends (cut short here) it says so in its box, and ends with status 1.
+TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox)
+{
+    std::string why;
+    const int lock = PlatInstanceTryLock(m_sFolder, &why);
+    ASSERT_GE(lock, 0) << why;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, PlatInstanceSocketPath(m_sFolder).c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+    env.emplace_back("TL2_START_WAIT_MS", "1500");
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    const std::string starting = "the editor (process " + std::to_string(::getpid()) + ")";
+    ASSERT_TRUE(program.WaitForLine(starting + " is still starting", kWaitMs)) << program.GetOutput();
+    ASSERT_TRUE(program.WaitForLine(starting + " was still starting after 2 s", kWaitMs)) << program.GetOutput();
+    AnswerTheBox("StartStillStartingBox", program);
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("does not answer"), std::string::npos) << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
+    ::close(socket);
     PlatInstanceUnlock(lock);
 }
 

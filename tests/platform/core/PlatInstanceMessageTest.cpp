@@ -254,6 +254,7 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
         PlatHandOverParse parse;
         size_t kept;
         bool busy;
+        bool full = false;  // the rest not kept: the most libraries are open
     };
     const Case cases[] = {
         {"all kept", PlatHandOverEncodeAnswer(3, 3), 3, PlatHandOverParse::kComplete, 3, false},
@@ -261,6 +262,13 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
         {"the first kept", PlatHandOverEncodeAnswer(56, 64), 64, PlatHandOverParse::kComplete, 56, true},
         {"none kept", PlatHandOverEncodeAnswer(0, 64), 64, PlatHandOverParse::kComplete, 0, true},
         {"a connection turned away", PlatHandOverBusyAnswer(), 0, PlatHandOverParse::kComplete, 0, true},
+        {"the first kept, the most open", PlatHandOverEncodeAnswer(30, 64, true), 64, PlatHandOverParse::kComplete, 30,
+         true, true},
+        {"none kept, the most open", PlatHandOverEncodeAnswer(0, 64, true), 64, PlatHandOverParse::kComplete, 0, true,
+         true},
+        {"all kept: no reason to give", PlatHandOverEncodeAnswer(3, 3, true), 3, PlatHandOverParse::kComplete, 3,
+         false},
+        {"a reason of no kind", "B?", 5, PlatHandOverParse::kComplete, 0, true},
         // An editor of the first version answers 'K' to what it decoded.
         {"the first version's answer", "K", 5, PlatHandOverParse::kComplete, 5, false},
         {"nothing yet", "", 5, PlatHandOverParse::kNeedMore, 0, false},
@@ -281,7 +289,12 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
         }
         EXPECT_EQ(answer.kept, c.kept);
         EXPECT_EQ(answer.busy, c.busy);
+        EXPECT_EQ(answer.full, c.full);
     }
+    // A start that knows no reason reads the answer before it as before.
+    const std::string full = PlatHandOverEncodeAnswer(30, 64, true);
+    EXPECT_EQ(full.substr(0, full.size() - 1), PlatHandOverEncodeAnswer(30, 64));
+    EXPECT_EQ(PlatHandOverEncodeAnswer(0, 64, true), PlatHandOverBusyAnswer() + "L");
     // A start of the first version reads one byte and takes 'K' only:
     // it still hears "all kept" as taken, and anything less as refused.
     EXPECT_EQ(PlatHandOverEncodeAnswer(3, 3), "K");

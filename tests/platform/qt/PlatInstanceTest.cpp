@@ -111,7 +111,7 @@ TEST_F(PlatInstanceTest, WhatWasKeptCountsOnceThePeerHasReadTheAnswer)
     const PlatInstanceReceiver receiver = {[&](uint64_t handOver, const PlatHandOverMessage& message) {
                                                offered.push_back(message.items.at(0));
                                                itemOf[handOver] = message.items.at(0);
-                                               return message.items.size();
+                                               return PlatHandOverKept{message.items.size(), false};
                                            },
                                            [&](uint64_t handOver, bool answered) {
                                                EXPECT_EQ(settled.count(itemOf[handOver]), 0u) << "settled twice";

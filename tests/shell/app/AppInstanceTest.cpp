@@ -4,7 +4,8 @@
 // files handed over while a dialog is open wait for it, and a start without
 // files brings the window in front forward, restored when minimised. A file
 // named again, on the command line or by later starts, under any of its
-// names, builds no window of its own.
+// names, builds no window of its own. Files kept take their places among
+// the most libraries open at once until they open.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 
 using apptest::AppTest;
 using apptest::CTestApp;
+using apptest::LogHas;
 using apptest::PumpUntil;
 
 namespace {
@@ -38,8 +40,9 @@ std::string TitleOf(CHfcWindow* window)
 }
 
 // A later start of the editor with these arguments; this process's loop
-// runs meanwhile, as the running editor answers from it. Its exit status.
-int HandOverFrom(const std::vector<std::string>& args)
+// runs meanwhile, as the running editor answers from it. Its exit status
+// (and what it said).
+int HandOverFrom(const std::vector<std::string>& args, std::string* said = nullptr)
 {
     const std::string editor = TestBinPath("tl2editor");
     CTestProcess start;
@@ -55,6 +58,8 @@ int HandOverFrom(const std::vector<std::string>& args)
         kWaitMs);
     const int status = start.WaitForExit(kWaitMs);
     EXPECT_NE(start.GetOutput().find("the editor already running"), std::string::npos) << start.GetOutput();
+    if (said != nullptr)
+        *said = start.GetOutput();
     return status;
 }
 
@@ -198,6 +203,67 @@ TEST_F(AppInstanceTest, AFileNamedAgainOrAlreadyOpenBuildsNoWindow)
             EXPECT_EQ(WindowsBuilt(), built);
             EXPECT_EQ(LibraryCount(), 2);
         }
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+}
+
+// A file handed over takes the place of the library window it will open
+// from the moment it is kept, among the most open at once: under a dialog
+// a start is told which of its files were kept and why not the others, the
+// box of a command says they are about to open, and they open once the
+// dialog closes. A file open already only comes forward; a window closed
+// frees its place.
+TEST_F(AppInstanceTest, HandedFilesTakeTheirPlacesAmongTheMostLibrariesFromWhenTheyAreKept)
+{
+    std::vector<std::string> banks;
+    for (int i = 0; i < 5; ++i) {
+        banks.push_back(PathOf("Bank " + std::to_string(i) + ".tolvane2_all"));
+        ASSERT_TRUE(SaveTestLibrary(banks.back()));
+    }
+    m_mApp.iMaxOpenLibraries = 4;
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CHfcAppBase::SendCommand(PlatFourCC("new "));
+        ASSERT_EQ(LibraryCount(), 2);
+        const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+        const std::string most = "has as many libraries open as it keeps open at once";
+        std::string said;
+        {
+            CDialogFlag dialog;
+            EXPECT_EQ(HandOverFrom({banks[0], banks[1], banks[2], banks[3]}, &said), 1);
+            EXPECT_NE(said.find("handed 2 of 4 files to " + running + "; 2 were not taken: it " + most),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(HandOverFrom({banks[4]}, &said), 1);
+            EXPECT_NE(said.find(running + " " + most + ": the file was not taken"), std::string::npos) << said;
+            EXPECT_TRUE(PumpUntil([] {
+                return LogHas("2 of a start's 4 files were turned away: 2 libraries are open and 2 about to open, "
+                              "the most at once");
+            }));
+            PlatProcessPendingEvents();
+            EXPECT_EQ(LibraryCount(), 2) << "opened under the dialog";
+        }
+        // Not yet opened (the loop has not run since): their places are
+        // taken all the same.
+        PlatScriptPushAlert(1);
+        const size_t prompts = PlatScriptPrompts().size();
+        EXPECT_EQ(a.OnMacCommand(PlatFourCC("new ")), 0);
+        ASSERT_EQ(PlatScriptPrompts().size(), prompts + 1);
+        EXPECT_EQ(PlatScriptPrompts().back().sTitle,
+                  "2 libraries are open and 2 are about to open, the most one editor keeps open at once.");
+        EXPECT_TRUE(PumpUntil([] { return LibraryCount() == 4; }));
+        EXPECT_EQ(TitleOf(a.Library(2)), "Bank 0.tolvane2_all - Program");
+        EXPECT_EQ(TitleOf(a.Library(3)), "Bank 1.tolvane2_all - Program");
+
+        a.Library(0)->Activate();
+        EXPECT_EQ(HandOverFrom({banks[1]}, &said), 0) << said;
+        EXPECT_TRUE(PumpUntil([&] { return a.GetActiveWindow() == a.Library(3); })) << "not brought forward";
+        a.Library(2)->CHfcWindow::Destroy();
+        PlatProcessPendingEvents();
+        EXPECT_EQ(HandOverFrom({banks[4]}, &said), 0) << said;
+        EXPECT_TRUE(PumpUntil([&] { return TitleOf(a.Library(3)) == "Bank 4.tolvane2_all - Program"; }));
+        EXPECT_EQ(LibraryCount(), 4);
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(m_mApp.Run(), 0);

@@ -1,0 +1,137 @@
+// The most library windows one editor keeps open at once (a bound the test
+// makes small): every menu command that would open another says so in a
+// box and in the status log and does nothing more, until a window closes;
+// the files of a start open while there is room, a file that fails takes
+// no place, and those beyond are counted, not read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/model/CBankList.h"
+#include "data/model/CProgramList.h"
+#include "framework/hfc/CHfcFile.h"
+#include "framework/hfc/HfcInterfaceFile.h"
+#include "shell/CFileManager.h"
+#include "tests/support/AppTestSupport.h"
+#include "tests/support/TestLibrary.h"
+
+using apptest::AppTest;
+using apptest::CTestApp;
+using apptest::LogHas;
+using apptest::PumpUntil;
+
+namespace {
+
+int LibraryCount()
+{
+    return g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
+}
+
+std::string TitleOf(CHfcWindow* window)
+{
+    char title[256] = {};
+    if (window != nullptr)
+        window->GetTitle(title, sizeof title);
+    return title;
+}
+
+}  // namespace
+
+TEST_F(AppTest, AtTheMostLibrariesOpenEveryCommandThatOpensOneSaysSoAndOpensNothing)
+{
+    const char* const commands[] = {"new ", "open", "NP01", "Ip39", "IpQN", "IpQP"};
+    CTestApp app;
+    app.iMaxOpenLibraries = 3;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        for (int i = 0; i < 2; ++i)
+            CHfcAppBase::SendCommand(PlatFourCC("new "));
+        ASSERT_EQ(LibraryCount(), 3);
+        for (const char* id : commands) {
+            SCOPED_TRACE(id);
+            // Only the box: an open or import dialog would find no answer.
+            PlatScriptPushAlert(1);
+            const size_t prompts = PlatScriptPrompts().size();
+            EXPECT_EQ(CHfcAppBase::SendCommand(HfcMakeCommandId(id)), 0);
+            PlatProcessPendingEvents();
+            EXPECT_EQ(LibraryCount(), 3);
+            const std::vector<PlatScriptPrompt> shown = PlatScriptPrompts();
+            ASSERT_EQ(shown.size(), prompts + 1);
+            EXPECT_EQ(shown.back().sTitle, "3 libraries are open, the most one editor keeps open at once.");
+            EXPECT_EQ(shown.back().sMessage, "Close one of their windows to open another library.");
+            EXPECT_EQ(apptest::NewestLogLines(1).at(0), "No library opened: 3 libraries are open, the most at once");
+        }
+        // A window closed frees its place.
+        a.Library(2)->CHfcWindow::Destroy();
+        PlatProcessPendingEvents();
+        ASSERT_EQ(LibraryCount(), 2);
+        const size_t prompts = PlatScriptPrompts().size();
+        EXPECT_EQ(CHfcAppBase::SendCommand(PlatFourCC("NP01")), 0);
+        EXPECT_EQ(LibraryCount(), 3);
+        EXPECT_EQ(PlatScriptPrompts().size(), prompts);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+}
+
+TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
+{
+    const std::string a = PathOf("A.tolvane2_all");
+    const std::string b = PathOf("B.tolvane2_all");
+    const std::string d = PathOf("D.tolvane2_all");
+    for (const std::string& path : {a, b, d})
+        ASSERT_TRUE(SaveTestLibrary(path));
+    const std::string notOurs = PathOf("notes.txt");
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(notOurs.c_str(), CHfcFile::kModeWrite));
+        file.Write("not a library at all", 20);
+        file.Close();
+    }
+    // A program file opens in a library of its own: it takes a place too.
+    CBankList source;
+    source.AddBank(1);
+    source.GetProgramList()->Clear();
+    {
+        CFileManager files;
+        CCustomFile out;
+        ASSERT_TRUE(out.MacCreateOpen(m_sFolder.c_str(), "C.tolvane2_prog", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(files.SaveProgram(&out, source.GetProgramList()->GetProgram(0)));
+    }
+    // The two that fail show their boxes and take no place; the library
+    // named again opens once; the third library window is the last. What
+    // is not there beyond it is not looked at: no box says it is gone.
+    CTestApp app;
+    app.iMaxOpenLibraries = 3;
+    app.asStartupFiles = {notOurs,
+                          a,
+                          PathOf("sub/../A.tolvane2_all"),
+                          PathOf("gone.tolvane2_all"),
+                          b,
+                          PathOf("C.tolvane2_prog"),
+                          PathOf("gone too.tolvane2_all"),
+                          d};
+    ASSERT_TRUE(std::filesystem::create_directory(PathOf("sub")));
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    std::vector<std::string> titles;
+    app.fnScenario = [&](CTestApp& started) {
+        ASSERT_TRUE(started.WaitForStartup());
+        for (int i = 0; i < LibraryCount(); ++i)
+            titles.push_back(TitleOf(started.Library(i)));
+        EXPECT_TRUE(LogHas("2 of the 7 files named were not opened: 3 libraries are open, the most at once"));
+        EXPECT_TRUE(LogHas("File opened \"C.tolvane2_prog\""));
+        EXPECT_FALSE(LogHas("gone too")) << "a file beyond the bound was read";
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"A.tolvane2_all - Program", "B.tolvane2_all - Program", "Untitled - Program"}));
+    const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_NE(prompts[0].sMessage.find("notes.txt"), std::string::npos) << prompts[0].sMessage;
+    EXPECT_NE(prompts[1].sMessage.find("gone.tolvane2_all"), std::string::npos) << prompts[1].sMessage;
+}
