@@ -5,7 +5,8 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open; both sides count the files turned away alike.
+// nothing to open. (An editor kept busy by a box, where both sides count
+// the files turned away alike, needs a screen: tests/x11.)
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -422,56 +423,6 @@ TEST_F(EditorInstanceTest, AStartMeetingEveryConnectionHeldIsToldTheEditorIsBusy
     EXPECT_TRUE(Printed(first, "File opened \"Later.tolvane2_all\"")) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
-}
-
-TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesItKept)
-{
-    // The first start's file is not there: its box stays up (nobody here
-    // answers it), and every file handed over meanwhile waits.
-    CFolder libraries;
-    CTestProcess first;
-    ASSERT_TRUE(Start(first, {libraries / "Gone.tolvane2_all"})) << first.GetError();
-    ASSERT_TRUE(Printed(first, "Can not open file \"Gone.tolvane2_all\".")) << first.GetOutput();
-    const auto names = [&libraries](const std::string& stem, int count) {
-        std::vector<std::string> args;
-        for (int i = 0; i < count; ++i)
-            args.push_back(libraries / (stem + std::to_string(i) + ".tolvane2_all"));
-        return args;
-    };
-    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
-    struct Case {
-        const char* what;
-        std::vector<std::string> args;
-        int status;
-        std::string says;
-        std::string editorSays;  // the same count, on the editor's side
-    };
-    const Case cases[] = {
-        {"files in several messages, all kept", names("a", 200), 0, "handed 200 files to " + running, ""},
-        {"more than there is room for", names("b", 100), 1,
-         "handed 56 of 100 files to " + running + "; 44 were not taken: it is busy",
-         "44 of a start's 100 files were turned away: 256 are waiting to open"},
-        {"a start of 3000 files, none of which fit", names("e", 3000), 1,
-         running + " is busy: none of the 3000 files were taken",
-         "3000 of a start's 3000 files were turned away: 256 are waiting to open"},
-        {"no room left", names("c", 1), 1, running + " is busy: the file was not taken",
-         "a start's file was turned away: 256 are waiting to open"},
-        {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
-         running + " is busy: the file was not taken", ""},
-        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CTestProcess later;
-        ASSERT_TRUE(Start(later, c.args)) << later.GetError();
-        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
-        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
-        if (!c.editorSays.empty()) {
-            EXPECT_TRUE(Printed(first, c.editorSays)) << first.GetOutput();
-        }
-    }
-    EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
-    first.Stop();
 }
 
 // The editor a start meets may be of the first version, which answers 'K'

@@ -124,7 +124,8 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> lines;
-        // The file's error box is up: the editor waits for the person.
+        // The file's error box: nobody can see it here, so it answers
+        // itself, says so, and the start goes on.
         bool box;
     };
     const Case cases[] = {
@@ -156,12 +157,8 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
                 EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
             }
         }
-        if (c.box) {
-            // Nobody here answers it (tests/x11 does): the editor is still
-            // there, waiting, and is stopped.
-            EXPECT_TRUE(p.IsRunning()) << p.GetOutput();
-            p.Stop();
-            continue;
+        if (c.box && p.GetOutput().find("Nobody can see the box \"Open Library\"") == std::string::npos) {
+            EXPECT_TRUE(p.WaitForLine("Nobody can see the box \"Open Library\"", kWaitMs)) << p.GetOutput();
         }
         if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
             EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();

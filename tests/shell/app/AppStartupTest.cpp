@@ -24,11 +24,13 @@
 #include "data/midi/CMidiManager.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/ef/CEfSemaphore.h"
 #include "framework/hfc/CHfcClipboard.h"
 #include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcFileOutputStream.h"
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcModalBusy.h"
@@ -656,6 +658,76 @@ TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
     ASSERT_EQ(prompts.size(), 6u);
     EXPECT_NE((prompts[0].sTitle + prompts[0].sMessage).find("Untitled"), std::string::npos)
         << prompts[0].sTitle << " / " << prompts[0].sMessage;
+    EXPECT_TRUE(PreferencesFileExists());
+}
+
+namespace {
+
+// The first program's name in the library file at path; empty when it
+// cannot be read.
+std::string FirstProgramNameIn(const std::string& path)
+{
+    CBankList library;
+    CHfcFile file;
+    if (!file.Open(path.c_str(), CHfcFile::kModeRead))
+        return std::string();
+    bool read = false;
+    try {
+        read = library.LoadFromFile(&file);
+    } catch (...) {
+    }
+    file.Close();
+    return read ? library.GetProgramList()->GetProgram(0)->GetProgramName() : std::string();
+}
+
+}  // namespace
+
+// Where nobody can see the questions (no screen, no script), a signal's quit
+// loses nothing: the save question answers Yes; a library never saved gets
+// a save dialog that chooses nothing, so the quit stops there with it open
+// and modified. Once only libraries with a file are modified, they are
+// saved and the editor ends.
+TEST_F(AppTest, WhereNobodyCanSeeTheQuestionsAQuitSavesWhatHasAFileAndKeepsWhatHasNone)
+{
+    const std::string path = PathOf("Live Set.tolvane2_all");
+    ASSERT_TRUE(SaveTestLibrary(path, "FIRST"));
+    CTestApp app;
+    app.asStartupFiles = {path};
+    std::string said;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* kept = a.Library(0);
+        ASSERT_NE(kept, nullptr);
+        a.OnCommandFileNew(false);
+        CLibraryWindow* untitled = a.Library(1);
+        ASSERT_NE(untitled, nullptr);
+        kept->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("EDITED");
+        kept->SetModified(true);
+        untitled->SetModified(true);
+        PlatScriptSetEnabled(false);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(PlatRequestQuit(), 0);
+        PlatProcessPendingEvents();
+        ASSERT_EQ(a.Library(1), untitled);
+        EXPECT_TRUE(untitled->GetModified());
+        EXPECT_TRUE(untitled->IsShown());
+        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+
+        // Nothing unsaved without a file: the next request saves and ends.
+        untitled->SetModified(false);
+        kept->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("SAVED");
+        kept->SetModified(true);
+        EXPECT_EQ(PlatRequestQuit(), 0);
+        said = ::testing::internal::GetCapturedStderr();
+        PlatScriptSetEnabled(true);
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(FirstProgramNameIn(path), "SAVED");
+    EXPECT_NE(said.find("Nobody can see the box \"Save changes?\" (no screen): answered \"Yes\"."), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Nobody can see the save dialog \"Save Library\" (no screen): answered Cancel."),
+              std::string::npos)
+        << said;
     EXPECT_TRUE(PreferencesFileExists());
 }
 
