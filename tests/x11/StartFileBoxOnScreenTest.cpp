@@ -153,7 +153,8 @@ TEST_F(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStar
     program.Unset("WAYLAND_DISPLAY");
     ASSERT_TRUE(program.Start(m_sEditor, {folder + "/Gone.tolvane2_all", folder + "/Good.tolvane2_all"}, Environment()))
         << program.GetError();
-    ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\".", kWaitMs)) << program.GetOutput();
+    ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\": it does not exist.", kWaitMs))
+        << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos)
         << "the start went on under the box";
     AnswerTheBox("StartFileBox", program);
