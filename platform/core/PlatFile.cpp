@@ -190,18 +190,24 @@ pid_t TempFileProcess(const char* name)
     return static_cast<pid_t>(pid);
 }
 
+void (*s_pfnSaveHook)(const std::string&, bool) = nullptr;
+
 // The temporary files that saves of this process have open now, by device
-// and inode: a sweep keeps them whatever their names say.
+// and inode: a sweep keeps them whatever their names say. The lock guards
+// the list, and a save holds it from the making of its file to its lock
+// and listing, and from its unlisting until the name is gone (renamed or
+// removed): a sweep asks the list under it, so it never finds the file of
+// a live save unlisted and unlocked.
 std::mutex s_mOpenTemps;
 std::vector<std::pair<dev_t, ino_t>> s_aOpenTemps;
 
+// With s_mOpenTemps held.
 void NoteOpenTemp(int fd, bool open)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return;
     const std::pair<dev_t, ino_t> id(st.st_dev, st.st_ino);
-    const std::lock_guard<std::mutex> lock(s_mOpenTemps);
     for (auto it = s_aOpenTemps.begin(); it != s_aOpenTemps.end(); ++it) {
         if (*it == id) {
             if (!open)
@@ -274,6 +280,11 @@ void RemoveStaleTemps(const std::string& folder)
 }
 
 }  // namespace
+
+void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing))
+{
+    s_pfnSaveHook = hook;
+}
 
 PlatFile::~PlatFile()
 {
@@ -384,19 +395,25 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
     static std::atomic<uint32_t> s_iCounter{0};
     std::string temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        // Short, so that a target name of any allowed length still fits.
-        temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR)
-            return Fail(temp, errno, true);
+    {
+        // Made, locked and listed as one: see s_mOpenTemps.
+        const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            // Short, so that a target name of any allowed length still fits.
+            temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
+            fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST && errno != EINTR)
+                return Fail(temp, errno, true);
+        }
+        if (fd < 0)
+            return Fail(PlatFileProblem::kOther, EEXIST);
+        if (s_pfnSaveHook != nullptr)
+            s_pfnSaveHook(temp, false);
+        // Held until the file is closed: a sweep from a process that
+        // cannot see this one keeps the file while the lock is held.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        NoteOpenTemp(fd, true);
     }
-    if (fd < 0)
-        return Fail(PlatFileProblem::kOther, EEXIST);
-    // Held until the file is closed: a sweep from a process that cannot
-    // see this one keeps the file while the lock is held.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
-    NoteOpenTemp(fd, true);
     if (exists)
         (void)::fchmod(fd, st.st_mode & 07777);
     Reset();
@@ -436,18 +453,24 @@ bool PlatFile::Close()
         bool ok = !m_bWriteFailed;
         if (ok && ::fsync(m_iFd) != 0)
             ok = Fail(target, errno, true);
-        NoteOpenTemp(m_iFd, false);
-        if (::close(m_iFd) != 0 && ok)
-            ok = Fail(target, errno, true);
-        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-            // Gone: the new content, taken away under the save; not the
-            // target, which may well be there.
-            const int error = errno;
-            ok = error == ENOENT ? Fail(PlatFileProblem::kOther, error) : Fail(target, error, true);
+        {
+            // Unlisted and unlocked only as its name goes: see s_mOpenTemps.
+            const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+            NoteOpenTemp(m_iFd, false);
+            if (::close(m_iFd) != 0 && ok)
+                ok = Fail(target, errno, true);
+            if (s_pfnSaveHook != nullptr)
+                s_pfnSaveHook(temp, true);
+            if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+                // Gone: the new content, taken away under the save; not the
+                // target, which may well be there.
+                const int error = errno;
+                ok = error == ENOENT ? Fail(PlatFileProblem::kOther, error) : Fail(target, error, true);
+            }
+            if (!ok)
+                ::unlink(temp.c_str());
         }
-        if (!ok)
-            ::unlink(temp.c_str());
-        else
+        if (ok)
             SyncFolder(PlatFolderOf(target));
         Reset();
         return ok;
@@ -468,11 +491,17 @@ void PlatFile::Abandon()
 {
     if (!m_bOpen)
         return;
-    if (!m_sTempPath.empty())
+    if (m_sTempPath.empty()) {
+        ::close(m_iFd);
+        Reset();
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(s_mOpenTemps);
         NoteOpenTemp(m_iFd, false);
-    ::close(m_iFd);
-    if (!m_sTempPath.empty())
+        ::close(m_iFd);
         ::unlink(m_sTempPath.c_str());
+    }
     Reset();
 }
 

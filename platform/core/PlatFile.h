@@ -123,6 +123,14 @@ private:
     bool Fail(PlatFileProblem problem, int error, const std::string& folder = std::string());
 };
 
+// For tests: runs in every save right after its temporary file is made,
+// before the save has locked and listed it (closing false), and again at
+// its Close once it is unlisted and unlocked, before it is put in place
+// (closing true);
+// a sweep waits meanwhile. Given the file's path; null for none. Set while
+// no save runs.
+void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing));
+
 // Path helpers.
 // The file a save to path writes (OpenReplace): path itself when it is no
 // link, else the end of its chain of links, which need not exist yet (a

@@ -5,6 +5,7 @@
 // each failure says of the file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
@@ -477,6 +478,92 @@ private:
 // too, for the files it does not hold: an earlier process had that id) and
 // that no live save holds locked. Links are neither followed nor removed;
 // other folders, subfolders and every other name stay as they were.
+namespace {
+
+// A second save into the folder, on a thread of its own, made while the
+// first is between making its temporary file and listing it, or between
+// unlisting it and putting it in place: it sweeps the folder first.
+struct tagSweepDuringSave {
+    static bool s_bAtClose;  // the second point, else the first
+    static std::string s_sFolder;
+    static std::string s_sTemp;
+    static std::thread s_mSweeper;
+    static std::mutex s_mLock;
+    static std::condition_variable s_mDone;
+    static bool s_bSwept;
+    static bool s_bSweptMeanwhile;
+
+    static void Hook(const std::string& temp, bool closing)
+    {
+        if (closing != s_bAtClose)
+            return;
+        PlatFileSetSaveHook(nullptr);  // the second save's own runs none
+        s_sTemp = temp;
+        s_mSweeper = std::thread([] {
+            PlatFile other;
+            if (other.OpenReplace(s_sFolder + "/Other.tolvane2_all", PlatFile::kModeWrite))
+                other.Close();
+            const std::lock_guard<std::mutex> held(s_mLock);
+            s_bSwept = true;
+            s_mDone.notify_all();
+        });
+        // A sweep that does not wait for the first save is done at once;
+        // one that waits is not done before this returns.
+        std::unique_lock<std::mutex> held(s_mLock);
+        s_bSweptMeanwhile = s_mDone.wait_for(held, std::chrono::milliseconds(250), [] { return s_bSwept; });
+    }
+};
+bool tagSweepDuringSave::s_bAtClose = false;
+std::string tagSweepDuringSave::s_sFolder;
+std::string tagSweepDuringSave::s_sTemp;
+std::thread tagSweepDuringSave::s_mSweeper;
+std::mutex tagSweepDuringSave::s_mLock;
+std::condition_variable tagSweepDuringSave::s_mDone;
+bool tagSweepDuringSave::s_bSwept = false;
+bool tagSweepDuringSave::s_bSweptMeanwhile = false;
+
+}  // namespace
+
+// Between the making of a save's temporary file and its lock and listing,
+// and between its unlisting and its rename, a sweep in another thread of
+// the process would find a file of this process that no save holds, and
+// take it. It waits instead, and the save puts its file in place.
+TEST_F(PlatFileTest, ASweepInAnotherThreadNeverTakesTheFileOfASaveBeingMade)
+{
+    for (bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "as it is put in place" : "as it is made");
+        const std::string path = m_sDir + "/Set.tolvane2_all";
+        std::ofstream(path) << "old";
+        tagSweepDuringSave::s_bAtClose = atClose;
+        tagSweepDuringSave::s_sFolder = m_sDir;
+        tagSweepDuringSave::s_sTemp.clear();
+        tagSweepDuringSave::s_bSwept = false;
+        tagSweepDuringSave::s_bSweptMeanwhile = false;
+        PlatFileSetSaveHook(&tagSweepDuringSave::Hook);
+        PlatFile save;
+        const bool opened = save.OpenReplace(path, PlatFile::kModeWrite);
+        EXPECT_EQ(save.Write("new", 3), 3);
+        if (!atClose) {
+            if (tagSweepDuringSave::s_mSweeper.joinable())
+                tagSweepDuringSave::s_mSweeper.join();
+            EXPECT_TRUE(PlatPathExists(tagSweepDuringSave::s_sTemp)) << "the sweep took the save's file";
+        }
+        const bool closed = save.Close();
+        PlatFileSetSaveHook(nullptr);
+        if (tagSweepDuringSave::s_mSweeper.joinable())
+            tagSweepDuringSave::s_mSweeper.join();
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(tagSweepDuringSave::s_sTemp.empty());
+        EXPECT_FALSE(tagSweepDuringSave::s_bSweptMeanwhile) << "the sweep did not wait for the save";
+        EXPECT_TRUE(tagSweepDuringSave::s_bSwept);
+        EXPECT_TRUE(closed) << "the save's file was taken";
+        std::ifstream in(path);
+        std::string now;
+        in >> now;
+        EXPECT_EQ(now, "new");
+    }
+}
+
 TEST_F(PlatFileTest, ASaveRemovesTheTemporaryFilesOfSavesThatDiedAndNothingElse)
 {
     const std::string folder = m_sDir + "/Library folder";
