@@ -204,6 +204,17 @@ protected:
         EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + filled("FileErrorFileTooLargeLog"));
         EXPECT_NE(lines[0].find(size), std::string::npos) << lines[0];
     }
+    // An OK for the next box, which is looked at while it is up (and drawn
+    // to picture + ".png" in TL2_RENDER_DIR when that is set).
+    static void PushAlertLookedAt(PlatShownAlert* shown, const std::string& picture)
+    {
+        PlatScriptPushAlert(1, [shown, picture](void* box) {
+            ASSERT_TRUE(PlatInspectShownAlert(box, shown));
+            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
+                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/" + picture + ".png"));
+            }
+        });
+    }
     void ExpectNothingShown()
     {
         EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
@@ -705,13 +716,7 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
         PlatScriptReset();
         m_pLog->ClearLog();
         PlatShownAlert shown;
-        PlatScriptPushAlert(1, [&](void* box) {
-            ASSERT_TRUE(PlatInspectShownAlert(box, &shown));
-            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
-                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/file-too-large" +
-                                                             (named ? "-named" : "") + ".png"));
-            }
-        });
+        PushAlertLookedAt(&shown, std::string("file-too-large") + (named ? "-named" : ""));
         CVxFileException error = CVxFileException::FileTooLarge(6291456);
         {
             std::unique_ptr<CFileManager::CNamedFile> name;
@@ -757,12 +762,7 @@ TEST_F(CFileManagerTest, AFileErrorWithALongNameAndReasonReadsAsAParagraph)
         PlatScriptReset();
         m_pLog->ClearLog();
         PlatShownAlert shown;
-        PlatScriptPushAlert(1, [&](void* box) {
-            ASSERT_TRUE(PlatInspectShownAlert(box, &shown));
-            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
-                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/" + c.picture + ".png"));
-            }
-        });
+        PushAlertLookedAt(&shown, c.picture);
         CFileManager::ShowFileError("SaveAllData", "FileErrorFileOpen", name, c.failure);
         const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
         ASSERT_EQ(alerts.size(), 1u);
