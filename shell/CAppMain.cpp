@@ -129,12 +129,14 @@ void OnFirstLibraryReady()
 
 // The first eight bytes of a file; false when it cannot be opened ("open"
 // set) or is shorter.
-bool ReadMagic(const std::string& path, char magic[kMagicSize], bool* opened)
+bool ReadMagic(const std::string& path, char magic[kMagicSize], bool* opened, PlatFileFailure* failure)
 {
     CHfcFile file;
     *opened = file.Open(path.c_str(), CHfcFile::kModeRead);
-    if (!*opened)
+    if (!*opened) {
+        *failure = file.GetFailure();
         return false;
+    }
     const int32_t read = file.Read(magic, static_cast<int32_t>(kMagicSize));
     file.Close();
     return read == static_cast<int32_t>(kMagicSize);
@@ -746,12 +748,14 @@ bool CAppMain::OpenDocument(const std::string& path)
     const CFileManager::CNamedFile named(path);
     char magic[kMagicSize] = {};
     bool opened = false;
-    const bool whole = ReadMagic(path, magic, &opened);
+    PlatFileFailure failure;
+    const bool whole = ReadMagic(path, magic, &opened, &failure);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        LogPrintf("Can not open file \"%s\".", PlatFileNameOf(path).c_str());
-        CFileManager::ShowErrorDialog("OpenAllData",
-                                      CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        LogPrintf("Can not open file \"%s\": %s.", CFileManager::GetLoggedName(PlatFileNameOf(path)).toRawUTF8(),
+                  CFileManager::GetFailureReason(failure, true).toRawUTF8());
+        CFileManager::ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
+                                    PlatFileNameOf(path), failure);
         return false;
     }
     if (!whole) {
@@ -794,7 +798,8 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
     CHfcFile file;
     bool loaded = false;
     if (!file.Open(path.c_str(), CHfcFile::kModeRead)) {
-        CFileManager::ShowErrorDialog(program ? "LoadProgram" : "LoadGlobal", "FileErrorFileOpen");
+        CFileManager::ShowFileError(program ? "LoadProgram" : "LoadGlobal", "FileErrorFileOpen", PlatFileNameOf(path),
+                                    file.GetFailure());
     } else if (library != nullptr) {
         CProgramList* programs = library->GetProgramList();
         if (program)

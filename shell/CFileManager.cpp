@@ -28,6 +28,7 @@
 #include "framework/services/CLogManager.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/core/PlatFile.h"
+#include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 #include "shell/CAppSettings.h"
 
@@ -366,7 +367,8 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         if (!file->MacOpen(chosen.c_str(), CHfcFile::kModeRead)) {
             Debug(prefix, "Failed to open file.");
             // Unlike a cancel, this is the user's file failing: say so.
-            ShowErrorDialog(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+            ShowFileError(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
+                          PlatFileNameOf(chosen), file->GetFailure());
             m_iStatus = kStatusError;
             return;
         }
@@ -387,7 +389,8 @@ void CFileManager::OnHfcFileDialogAction(CHfcFileDialogUnicode* dialog, int32_t 
         if (!file->MacCreateOpen(chosen.c_str(), rawName.c_str(), CHfcFile::kModeWrite, kVxFileCreator,
                                  sm_asFileKinds[kind].uFileType)) {
             Debug(prefix, "Failed to create file.");
-            ShowErrorDialog(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+            ShowFileError(key, CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen], rawName,
+                          file->GetFailure());
             m_iStatus = kStatusError;
             return;
         }
@@ -524,7 +527,10 @@ bool CFileManager::FinishSave(const char* key, Target* target, CHfcFile* file, W
         return true;
     } catch (CVxFileException& e) {
         file->Abandon();
-        ShowErrorDialog(key, e);
+        if (e.GetErrorCode() == CVxFileException::kWriteData)
+            ShowFileError(key, e.GetErrorString(), PlatFileNameOf(file->GetNamedPath()), file->GetFailure());
+        else
+            ShowErrorDialog(key, e);
     }
     return false;
 }
@@ -645,7 +651,8 @@ bool CFileManager::OpenAllDataFile(const std::string& path, CBankList* library)
         return false;
     CCustomFile file;
     if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
-        ShowErrorDialog("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
+                      PlatFileNameOf(path), file.GetFailure());
         return false;
     }
     const bool done = LoadAllData(&file, library);
@@ -663,7 +670,8 @@ bool CFileManager::SaveAllDataFile(const std::string& path, CBankList* library)
     PlatSplitPath(path, &folder, &name);
     CCustomFile file;
     if (!file.MacCreateOpen(folder.c_str(), name.c_str(), CHfcFile::kModeWrite, kVxFileCreator, kVxFileTypeLibrary)) {
-        ShowErrorDialog("SaveAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        ShowFileError("SaveAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen], name,
+                      file.GetFailure());
         return false;
     }
     if (!SaveAllData(&file, library))
@@ -679,7 +687,8 @@ bool CFileManager::LoadPresetData(int32_t index, CBankList* library)
     const std::string path = PlatJoinPath(PlatJoinPath(HfcGetResourceFolder(), kPresetFolder), kPresetFileName);
     CCustomFile file;
     if (!file.MacOpen(path.c_str(), CHfcFile::kModeRead)) {
-        ShowErrorDialog("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen]);
+        ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
+                      kPresetFileName, file.GetFailure());
         return false;
     }
     const bool done = LoadAllData(&file, library);
@@ -761,15 +770,109 @@ void CFileManager::ShowErrorDialog(const juce::String& operationKey, const juce:
     ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"));
 }
 
+namespace {
+
+// A name in one line of a box: nothing in it breaks the line or reaches a
+// terminal (the line on the standard error) as a command.
+juce::String ShownName(const std::string& name)
+{
+    return HfcStringFromUtf8(PlatOneLineText(name));
+}
+
+// A log line holds 117 bytes after its time: a long name or folder keeps
+// its start and its end there, so that a name, a folder and what the
+// system said of them fit in one.
+constexpr size_t kLogNameBytes = 38;
+
+}  // namespace
+
+juce::String CFileManager::GetLoggedName(const std::string& name)
+{
+    const std::string line = PlatOneLineText(name);
+    if (line.size() <= kLogNameBytes)
+        return HfcStringFromUtf8(line);
+    const size_t half = (kLogNameBytes - 3) / 2;
+    const size_t head = PlatUtf8CutLength(line.data(), line.size(), half);
+    size_t tail = line.size() - half;
+    while (tail < line.size() && (static_cast<unsigned char>(line[tail]) & 0xC0) == 0x80)
+        ++tail;
+    return HfcStringFromUtf8(line.substr(0, head) + "\xE2\x80\xA6" + line.substr(tail));
+}
+
+namespace {
+
+// The keys of the reasons, by problem.
+const char* ReasonKey(PlatFileProblem problem)
+{
+    switch (problem) {
+    case PlatFileProblem::kNone: break;
+    case PlatFileProblem::kMissing: return "FileReasonMissing";
+    case PlatFileProblem::kDanglingLink: return "FileReasonDanglingLink";
+    case PlatFileProblem::kFolder: return "FileReasonFolder";
+    case PlatFileProblem::kNotRegular: return "FileReasonNotRegular";
+    case PlatFileProblem::kLinkLoop: return "FileReasonLinkLoop";
+    case PlatFileProblem::kNoRead: return "FileReasonNoRead";
+    case PlatFileProblem::kNoWrite: return "FileReasonNoWrite";
+    case PlatFileProblem::kFolderNoEntry: return "FileReasonFolderNoEntry";
+    case PlatFileProblem::kFolderNoWrite: return "FileReasonFolderNoWrite";
+    case PlatFileProblem::kFolderMissing: return "FileReasonFolderMissing";
+    case PlatFileProblem::kDiskFull: return "FileReasonDiskFull";
+    case PlatFileProblem::kReadOnlyDisk: return "FileReasonReadOnlyDisk";
+    case PlatFileProblem::kNameTooLong: return "FileReasonNameTooLong";
+    case PlatFileProblem::kBadName: return "FileReasonBadName";
+    case PlatFileProblem::kTooManyOpen: return "FileReasonTooManyOpen";
+    case PlatFileProblem::kDiskError: return "FileReasonDiskError";
+    case PlatFileProblem::kOther: return "FileReasonOther";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure, bool forLog)
+{
+    const char* key = ReasonKey(failure.eProblem);
+    if (key == nullptr)
+        return juce::String();
+    juce::String reason =
+        Localized(key).replace("{folder}", forLog ? GetLoggedName(failure.sFolder) : ShownName(failure.sFolder));
+    if (failure.eProblem == PlatFileProblem::kOther) {
+        const char* said = failure.iErrno != 0 ? std::strerror(failure.iErrno) : "an unknown error";
+        reason = reason.replace("{error}", HfcStringFromUtf8(said));
+    }
+    return reason;
+}
+
+void CFileManager::ShowFileError(const juce::String& operationKey, const juce::String& errorKey,
+                                 const std::string& name, const PlatFileFailure& failure)
+{
+    juce::String detail = "\"" + ShownName(name) + "\"";
+    juce::String detailLog = "\"" + GetLoggedName(name) + "\"";
+    if (failure.eProblem != PlatFileProblem::kNone) {
+        detail = Localized("FileErrorNamedReason")
+                     .replace("{name}", ShownName(name))
+                     .replace("{reason}", GetFailureReason(failure));
+        detailLog = Localized("FileErrorNamedReasonLog")
+                        .replace("{name}", GetLoggedName(name))
+                        .replace("{reason}", GetFailureReason(failure, true));
+    }
+    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), detail, detailLog);
+}
+
 void CFileManager::ShowFailure(const juce::String& operationKey, const juce::String& message,
-                               const juce::String& logText)
+                               const juce::String& logText, const juce::String& detail, const juce::String& detailLog)
 {
     juce::String text = message;
-    if (!s_sNamedFile.empty())
-        text = "\"" + DisplayName(s_sNamedFile) + "\"\n\n" + text;
+    if (detail.isNotEmpty())
+        text << "\n\n" << detail;
+    else if (!s_sNamedFile.empty())
+        text << "\n\n\"" << ShownName(PlatFileNameOf(s_sNamedFile)) << "\"";
     CAlert alert;
     alert.ShowMessageBox(ComposedText("Title", operationKey), text, true);
     LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(), logText.toRawUTF8());
+    // A line of its own: after the operation's line it would be cut off.
+    if (detailLog.isNotEmpty())
+        LogPrintf("%s", detailLog.toRawUTF8());
 }
 
 std::string CFileManager::GetCanonicalPath(const std::string& path)

@@ -184,8 +184,22 @@ public:
     // else "FileKindAny").
     static void ShowErrorDialog(const juce::String& operationKey, CVxFileException& error);
     static void ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey);
+    // The failure display of a file that could not be opened, made or
+    // written: the error's text, and under it the file's name as the user
+    // knows it (name: a path's last part, or the name typed) with what the
+    // system said of it in plain words; the log line, and a second line
+    // after it the same way.
+    static void ShowFileError(const juce::String& operationKey, const juce::String& errorKey, const std::string& name,
+                              const PlatFileFailure& failure);
+    // What the system said of a file, in plain words ("it is a folder, not
+    // a file"); empty when nothing failed. forLog: a long folder in it is
+    // shortened as GetLoggedName does.
+    static juce::String GetFailureReason(const PlatFileFailure& failure, bool forLog = false);
+    // A file's name (or a folder) for a status-log line: one line, and a
+    // long one cut in its middle, so that what follows it still fits.
+    static juce::String GetLoggedName(const std::string& name);
     // While one lives (main thread), the failure display names the file
-    // above its text: the files a start opens come without a dialog that
+    // under its text: the files a start opens come without a dialog that
     // showed which one was chosen.
     class CNamedFile {
     public:
@@ -259,8 +273,11 @@ private:
     bool FinishSave(const char* key, Target* target, CHfcFile* file, Write write);
     bool ImportSibling(const char* key, CHfcFile* file, juce::String (CBankList::*import)(CHfcFile*));
     static void Debug(const char* prefix, const char* text);
-    // The box and the log line of a failure, with their texts.
-    static void ShowFailure(const juce::String& operationKey, const juce::String& message, const juce::String& logText);
+    // The box and the log line of a failure, with their texts, and what
+    // stands under them (the file and why), when anything does.
+    static void ShowFailure(const juce::String& operationKey, const juce::String& message, const juce::String& logText,
+                            const juce::String& detail = juce::String(),
+                            const juce::String& detailLog = juce::String());
 
     std::string m_sFileReference;
     int32_t m_iStatus = kStatusNotCompleted;

@@ -41,11 +41,28 @@ CHfcFile::CHfcFile() = default;
 
 CHfcFile::~CHfcFile() = default;
 
+void CHfcFile::Asked(const std::string& path)
+{
+    m_sNamedPath = path;
+    m_sRefused = PlatFileFailure();
+}
+
+bool CHfcFile::Refuse(PlatFileProblem problem)
+{
+    m_sRefused.eProblem = problem;
+    return false;
+}
+
 bool CHfcFile::Open(const char* path, int32_t mode)
 {
-    if (path == nullptr || path[0] == '\0' || m_mFile.IsOpen()) {
+    if (m_mFile.IsOpen()) {
         HfcDebugPrintf("Failed to open the file.");
         return false;
+    }
+    Asked(path != nullptr ? path : "");
+    if (path == nullptr || path[0] == '\0') {
+        HfcDebugPrintf("Failed to open the file.");
+        return Refuse(PlatFileProblem::kMissing);
     }
     return m_mFile.Open(path, mode & 3, true);
 }
@@ -97,11 +114,16 @@ bool CHfcFile::IsOpened()
 
 bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int32_t mode, uint32_t creator, uint32_t type)
 {
-    if (folder == nullptr || folder[0] == '\0' || !IsSafeFileName(name) || m_mFile.IsOpen())
+    if (m_mFile.IsOpen())
         return false;
+    Asked(PlatJoinPath(folder != nullptr ? folder : "", name != nullptr ? name : ""));
+    if (folder == nullptr || folder[0] == '\0')
+        return Refuse(PlatFileProblem::kMissing);
+    if (!IsSafeFileName(name))
+        return Refuse(PlatFileProblem::kBadName);
     if (Utf16Length(name) >= 256) {
         HfcDebugPrintf("Filename is too long.");
-        return false;
+        return Refuse(PlatFileProblem::kNameTooLong);
     }
     if (!m_mFile.OpenReplace(PlatJoinPath(folder, name), mode & 3)) {
         HfcDebugPrintf("Failed to open the file.");
@@ -114,8 +136,11 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int32_t mode,
 
 bool CHfcFile::MacOpen(const char* path, int32_t mode)
 {
-    if (path == nullptr || path[0] == '\0' || m_mFile.IsOpen())
+    if (m_mFile.IsOpen())
         return false;
+    Asked(path != nullptr ? path : "");
+    if (path == nullptr || path[0] == '\0')
+        return Refuse(PlatFileProblem::kMissing);
     return m_mFile.Open(path, mode & 3, false);
 }
 

@@ -62,6 +62,15 @@ public:
     // The path of the file this stands for (a save's target, not its
     // temporary file); empty when closed.
     const char* GetPath() const;
+    // The path the last open or create was asked for (a link as named, not
+    // its end), kept after a failure: the file as the user knows it.
+    const std::string& GetNamedPath() const { return m_sNamedPath; }
+    // Why the last open, create, write or close failed; kNone when none
+    // did (an open clears it).
+    const PlatFileFailure& GetFailure() const
+    {
+        return m_sRefused.eProblem != PlatFileProblem::kNone ? m_sRefused : m_mFile.GetFailure();
+    }
     int GetDescriptor() const { return m_mFile.GetDescriptor(); }
     bool HasWriteFailed() const { return m_mFile.HasWriteFailed(); }
     uint32_t GetMacCreator() const { return m_iCreator; }
@@ -94,4 +103,10 @@ protected:
 
 private:
     std::vector<std::function<void()>> m_aWhenInPlace;  // while a save is pending
+    std::string m_sNamedPath;
+    PlatFileFailure m_sRefused;  // what this refused before the platform saw it
+    // Notes the path an open or create is asked for and clears the last
+    // failure.
+    void Asked(const std::string& path);
+    bool Refuse(PlatFileProblem problem);
 };

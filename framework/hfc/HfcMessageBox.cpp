@@ -38,6 +38,9 @@ int32_t Run(const char* text, const char* title, CHfcWindow* window, int32_t but
         break;
     }
     spec.bHasCancel = spec.iButtonCount >= 2;
+    // A question nobody can see is not said yes to.
+    if (spec.bHasCancel)
+        spec.iUnseenButton = 2;
     switch (icon) {
     case 1: kind = PlatAlertIcon::None; break;
     case 2: kind = PlatAlertIcon::Note; break;

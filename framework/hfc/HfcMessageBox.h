@@ -7,7 +7,9 @@
 //
 // buttons: 0 OK; 1 OK, Cancel; 2 "Yes", "No"; any other OK, Cancel and a
 // third button. icon 1 to 4 overrides the kind: 1 plain, 2 note, 3 caution,
-// 4 stop; otherwise a note, or plain for three buttons.
+// 4 stop; otherwise a note, or plain for three buttons. Where nobody can see
+// it (no screen, no script) it answers at once: OK, or for a question its
+// second button (Cancel, No), which does nothing nobody was asked about.
 
 #include <cstdint>
 

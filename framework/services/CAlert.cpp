@@ -40,6 +40,8 @@ int32_t CAlert::ShowNativeDialogBox(const juce::String& title, const juce::Strin
         spec.asButton[1] = ToUtf8(Localized("ButtonCancel"));
         spec.iButtonCount = 2;
         spec.bHasCancel = true;
+        // Its OK acts on data (receives, writes, clears): nobody said so.
+        spec.iUnseenButton = 2;
         break;
     case kStyleYes:
         spec.asButton[0] = ToUtf8(Localized("ButtonYes"));

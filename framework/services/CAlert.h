@@ -5,6 +5,12 @@
 // event are ignored meanwhile. Each opens over the active window, centred on
 // it, and gives it the focus back when it closes. CAlert objects hold no
 // state: make one on the stack around each use.
+//
+// Where nobody can see a box (no screen, no test script) each answers at
+// once: a message its OK, an OK/Cancel question Cancel (its OK would act
+// on data nobody was asked about), the save-changes question Yes (a save
+// loses nothing; a library never saved gets a file dialog, which answers
+// Cancel there, so the library stays open and modified).
 
 #include <cstdint>
 

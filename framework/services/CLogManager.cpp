@@ -46,14 +46,11 @@ void CLogManager::AddLog(const char* text)
 {
     if (text == nullptr)
         text = "";
-    // A line may quote a file or port name in any bytes: it is kept as
-    // UTF-8 that shows them, so the window and the echo never meet bad
-    // input.
-    std::string repaired;
-    if (!PlatIsValidUtf8(text, std::strlen(text))) {
-        repaired = PlatRepairUtf8(text, std::strlen(text));
-        text = repaired.c_str();
-    }
+    // A line may quote a file or port name in any bytes: it is kept as one
+    // line of UTF-8 that shows them, so the window and the echo never meet
+    // bad input, a line break or a terminal's command.
+    const std::string shown = PlatOneLineText(text);
+    text = shown.c_str();
     int32_t hour = 0, minute = 0, second = 0;
     GetSystemLocalTime(&hour, &minute, &second);
 

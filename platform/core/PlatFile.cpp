@@ -56,7 +56,77 @@ bool PlatResolveSaveTarget(const std::string& path, std::string* target)
         const std::string next(buffer, static_cast<size_t>(n));
         current = next[0] == '/' ? next : PlatJoinPath(PlatFolderOf(current), next);
     }
+    errno = ELOOP;
     return false;
+}
+
+namespace {
+
+// The first folder on the way to path that exists but may not be entered;
+// empty when there is none.
+std::string ClosedFolderOnTheWay(const std::string& path)
+{
+    const std::string folder = PlatFolderOf(path);
+    for (size_t end = folder[0] == '/' ? 1 : 0; end <= folder.size(); ++end) {
+        if (end < folder.size() && folder[end] != '/')
+            continue;
+        const std::string prefix = end == 0 ? std::string("/") : folder.substr(0, end);
+        struct stat st;
+        if (::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            ::faccessat(AT_FDCWD, prefix.c_str(), X_OK, AT_EACCESS) != 0)
+            return prefix;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+PlatFileFailure PlatDescribeFileFailure(const std::string& path, int error, bool write)
+{
+    PlatFileFailure failure;
+    failure.iErrno = error;
+    const std::string folder = PlatFolderOf(path);
+    struct stat st;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        if (error == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            failure.eProblem = PlatFileProblem::kDanglingLink;
+        } else if (write && !PlatIsDirectory(folder)) {
+            failure.eProblem = PlatFileProblem::kFolderMissing;
+            failure.sFolder = folder;
+        } else {
+            failure.eProblem = PlatFileProblem::kMissing;
+        }
+        break;
+    case EACCES:
+    case EPERM:
+        failure.sFolder = ClosedFolderOnTheWay(path);
+        if (!failure.sFolder.empty()) {
+            failure.eProblem = PlatFileProblem::kFolderNoEntry;
+        } else if (write && ::lstat(path.c_str(), &st) != 0) {
+            // Nothing there yet: making it is the folder's to allow.
+            failure.eProblem = PlatFileProblem::kFolderNoWrite;
+            failure.sFolder = folder;
+        } else {
+            failure.eProblem = write ? PlatFileProblem::kNoWrite : PlatFileProblem::kNoRead;
+        }
+        break;
+    case ELOOP: failure.eProblem = PlatFileProblem::kLinkLoop; break;
+    case EISDIR: failure.eProblem = PlatFileProblem::kFolder; break;
+    // A named pipe nobody reads, a socket, a device that is not there.
+    case ENXIO:
+    case ENODEV: failure.eProblem = PlatFileProblem::kNotRegular; break;
+    case ENAMETOOLONG: failure.eProblem = PlatFileProblem::kNameTooLong; break;
+    case ENOSPC:
+    case EDQUOT: failure.eProblem = PlatFileProblem::kDiskFull; break;
+    case EROFS: failure.eProblem = PlatFileProblem::kReadOnlyDisk; break;
+    case EMFILE:
+    case ENFILE: failure.eProblem = PlatFileProblem::kTooManyOpen; break;
+    case EIO: failure.eProblem = PlatFileProblem::kDiskError; break;
+    default: failure.eProblem = PlatFileProblem::kOther; break;
+    }
+    return failure;
 }
 
 namespace {
@@ -120,18 +190,24 @@ pid_t TempFileProcess(const char* name)
     return static_cast<pid_t>(pid);
 }
 
+void (*s_pfnSaveHook)(const std::string&, bool) = nullptr;
+
 // The temporary files that saves of this process have open now, by device
-// and inode: a sweep keeps them whatever their names say.
+// and inode: a sweep keeps them whatever their names say. The lock guards
+// the list, and a save holds it from the making of its file to its lock
+// and listing, and from its unlisting until the name is gone (renamed or
+// removed): a sweep asks the list under it, so it never finds the file of
+// a live save unlisted and unlocked.
 std::mutex s_mOpenTemps;
 std::vector<std::pair<dev_t, ino_t>> s_aOpenTemps;
 
+// With s_mOpenTemps held.
 void NoteOpenTemp(int fd, bool open)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return;
     const std::pair<dev_t, ino_t> id(st.st_dev, st.st_ino);
-    const std::lock_guard<std::mutex> lock(s_mOpenTemps);
     for (auto it = s_aOpenTemps.begin(); it != s_aOpenTemps.end(); ++it) {
         if (*it == id) {
             if (!open)
@@ -205,6 +281,11 @@ void RemoveStaleTemps(const std::string& folder)
 
 }  // namespace
 
+void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing))
+{
+    s_pfnSaveHook = hook;
+}
+
 PlatFile::~PlatFile()
 {
     if (IsReplacing())
@@ -223,15 +304,33 @@ void PlatFile::Reset()
     m_sTempPath.clear();
 }
 
+bool PlatFile::Fail(const std::string& path, int error, bool write)
+{
+    m_sFailure = PlatDescribeFileFailure(path, error, write);
+    return false;
+}
+
+bool PlatFile::Fail(PlatFileProblem problem, int error, const std::string& folder)
+{
+    m_sFailure.eProblem = problem;
+    m_sFailure.iErrno = error;
+    m_sFailure.sFolder = folder;
+    return false;
+}
+
 bool PlatFile::Open(const std::string& path, int32_t mode, bool createMissing)
 {
-    if (m_bOpen || path.empty())
+    if (m_bOpen)
         return false;
+    m_sFailure = PlatFileFailure();
+    if (path.empty())
+        return Fail(PlatFileProblem::kMissing, ENOENT);
+    const bool write = (mode & kModeWrite) != 0;
     int flags = OpenFlags(mode) | O_CLOEXEC;
-    if (createMissing && (mode & kModeWrite) != 0 && !PlatPathExists(path)) {
+    if (createMissing && write && !PlatPathExists(path)) {
         const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (created < 0)
-            return false;
+            return Fail(path, errno, true);
         ::close(created);
     }
     // Without waiting: a named pipe or a device would block the open until
@@ -242,13 +341,18 @@ bool PlatFile::Open(const std::string& path, int32_t mode, bool createMissing)
         fd = ::open(path.c_str(), flags | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return false;
-    struct stat st;
-    const int status = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        return Fail(path, errno, write);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
-        return false;
+        return Fail(folder ? PlatFileProblem::kFolder : PlatFileProblem::kNotRegular, folder ? EISDIR : 0);
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(path, error, write);
     }
     Reset();
     m_bOpen = true;
@@ -262,37 +366,54 @@ bool PlatFile::Open(const std::string& path, int32_t mode, bool createMissing)
 
 bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
 {
-    if (m_bOpen || pathIn.empty())
+    if (m_bOpen)
         return false;
+    m_sFailure = PlatFileFailure();
+    if (pathIn.empty())
+        return Fail(PlatFileProblem::kMissing, ENOENT);
     // Replace what a link points at, not the link itself; the link stays.
     std::string path;
     if (!PlatResolveSaveTarget(pathIn, &path))
-        return false;
+        return Fail(pathIn, errno, true);
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return false;
+    if (exists && !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        return Fail(folder ? PlatFileProblem::kFolder : PlatFileProblem::kNotRegular, folder ? EISDIR : 0);
+    }
     const std::string folder = PlatFolderOf(path);
-    if (!PlatIsDirectory(folder))
-        return false;
+    struct stat within {};
+    const int found = ::stat(folder.c_str(), &within);
+    if (found != 0 || !S_ISDIR(within.st_mode)) {
+        const int error = found != 0 ? errno : ENOTDIR;
+        if (error == EACCES)
+            return Fail(path, error, true);
+        return Fail(PlatFileProblem::kFolderMissing, error, folder);
+    }
 
     RemoveStaleTemps(folder);
     static std::atomic<uint32_t> s_iCounter{0};
     std::string temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        // Short, so that a target name of any allowed length still fits.
-        temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR)
-            return false;
+    {
+        // Made, locked and listed as one: see s_mOpenTemps.
+        const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            // Short, so that a target name of any allowed length still fits.
+            temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
+            fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST && errno != EINTR)
+                return Fail(temp, errno, true);
+        }
+        if (fd < 0)
+            return Fail(PlatFileProblem::kOther, EEXIST);
+        if (s_pfnSaveHook != nullptr)
+            s_pfnSaveHook(temp, false);
+        // Held until the file is closed: a sweep from a process that
+        // cannot see this one keeps the file while the lock is held.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        NoteOpenTemp(fd, true);
     }
-    if (fd < 0)
-        return false;
-    // Held until the file is closed: a sweep from a process that cannot
-    // see this one keeps the file while the lock is held.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
-    NoteOpenTemp(fd, true);
     if (exists)
         (void)::fchmod(fd, st.st_mode & 07777);
     Reset();
@@ -329,15 +450,27 @@ bool PlatFile::Close()
     if (IsReplacing()) {
         const std::string temp = m_sTempPath;
         const std::string target = m_sPath;
-        bool ok = !m_bWriteFailed && ::fsync(m_iFd) == 0;
-        NoteOpenTemp(m_iFd, false);
-        if (::close(m_iFd) != 0)
-            ok = false;
-        if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
-            ok = false;
-        if (!ok)
-            ::unlink(temp.c_str());
-        else
+        bool ok = !m_bWriteFailed;
+        if (ok && ::fsync(m_iFd) != 0)
+            ok = Fail(target, errno, true);
+        {
+            // Unlisted and unlocked only as its name goes: see s_mOpenTemps.
+            const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+            NoteOpenTemp(m_iFd, false);
+            if (::close(m_iFd) != 0 && ok)
+                ok = Fail(target, errno, true);
+            if (s_pfnSaveHook != nullptr)
+                s_pfnSaveHook(temp, true);
+            if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+                // Gone: the new content, taken away under the save; not the
+                // target, which may well be there.
+                const int error = errno;
+                ok = error == ENOENT ? Fail(PlatFileProblem::kOther, error) : Fail(target, error, true);
+            }
+            if (!ok)
+                ::unlink(temp.c_str());
+        }
+        if (ok)
             SyncFolder(PlatFolderOf(target));
         Reset();
         return ok;
@@ -346,10 +479,10 @@ bool PlatFile::Close()
     if (m_iMode == kModeWrite && m_bWritten) {
         struct stat st;
         if (::fstat(m_iFd, &st) == 0 && st.st_size > m_iHighWater && ::ftruncate(m_iFd, m_iHighWater) != 0)
-            ok = false;
+            ok = Fail(m_sPath, errno, true);
     }
-    if (::close(m_iFd) != 0)
-        ok = false;
+    if (::close(m_iFd) != 0 && ok)
+        ok = Fail(m_sPath, errno, true);
     Reset();
     return ok;
 }
@@ -358,11 +491,17 @@ void PlatFile::Abandon()
 {
     if (!m_bOpen)
         return;
-    if (!m_sTempPath.empty())
+    if (m_sTempPath.empty()) {
+        ::close(m_iFd);
+        Reset();
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(s_mOpenTemps);
         NoteOpenTemp(m_iFd, false);
-    ::close(m_iFd);
-    if (!m_sTempPath.empty())
+        ::close(m_iFd);
         ::unlink(m_sTempPath.c_str());
+    }
     Reset();
 }
 
@@ -388,6 +527,8 @@ int32_t PlatFile::Write(const void* data, int32_t count)
     if (!m_bOpen || data == nullptr || count <= 0)
         return 0;
     if ((m_iMode & kModeWrite) == 0) {
+        if (!m_bWriteFailed)
+            Fail(PlatFileProblem::kNoWrite, EBADF);
         m_bWriteFailed = true;
         return 0;
     }
@@ -397,8 +538,13 @@ int32_t PlatFile::Write(const void* data, int32_t count)
         const ssize_t n = ::write(m_iFd, p + total, static_cast<size_t>(count - total));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // The first failure is the one that says why; a file that
+            // takes no more bytes without an error has no room.
+            if (!m_bWriteFailed && m_sFailure.eProblem == PlatFileProblem::kNone)
+                Fail(m_sPath, n < 0 ? errno : ENOSPC, true);
             break;
+        }
         total += static_cast<int32_t>(n);
     }
     if (total > 0) {

@@ -15,6 +15,41 @@
 #include <cstdint>
 #include <string>
 
+// Why a file could not be opened, made or written: what the system said,
+// sorted into what a person can do about it.
+enum class PlatFileProblem : int32_t {
+    kNone = 0,
+    kMissing,        // nothing by that name
+    kDanglingLink,   // a link to a file that does not exist
+    kFolder,         // a folder, not a file
+    kNotRegular,     // a named pipe, a socket or a device
+    kLinkLoop,       // links that lead on to each other and never to a file
+    kNoRead,         // the file may not be read
+    kNoWrite,        // the file may not be written (or replaced)
+    kFolderNoEntry,  // a folder on the way may not be opened (sFolder)
+    kFolderNoWrite,  // the folder may not be written in (sFolder)
+    kFolderMissing,  // the folder to make the file in is not there (sFolder)
+    kDiskFull,       // no room left, or the user's quota spent
+    kReadOnlyDisk,   // the file system can only be read
+    kNameTooLong,
+    kBadName,  // not a name a file can have ("/", ".", a control character)
+    kTooManyOpen,
+    kDiskError,  // the device failed (input/output error)
+    kOther,      // anything else: iErrno says what
+};
+
+struct PlatFileFailure {
+    PlatFileProblem eProblem = PlatFileProblem::kNone;
+    int iErrno = 0;       // what the system said; 0 when we refused ourselves
+    std::string sFolder;  // the folder of the folder problems
+};
+
+// What the system's error means for the file at path, opened or made for
+// writing when write is set (a refusal of the file's folder is then the
+// folder's). Looks at the path on disk to tell a dangling link from a
+// missing file and a closed folder on the way from a closed file.
+PlatFileFailure PlatDescribeFileFailure(const std::string& path, int error, bool write);
+
 class PlatFile {
 public:
     enum : int32_t { kModeRead = 1, kModeWrite = 2 };
@@ -54,6 +89,10 @@ public:
     // Closes without committing: a replacement is dropped, the target kept.
     void Abandon();
 
+    // Why the last open, write or close failed; kNone when none did. An
+    // open clears it.
+    const PlatFileFailure& GetFailure() const { return m_sFailure; }
+
     bool IsOpen() const { return m_bOpen; }
     bool IsReplacing() const { return m_bOpen && !m_sTempPath.empty(); }
     bool HasWriteFailed() const { return m_bWriteFailed; }
@@ -77,15 +116,27 @@ private:
     bool m_bWritten = false;
     int64_t m_iHighWater = 0;
     std::string m_sPath;
-    std::string m_sTempPath;  // non-empty while replacing
+    std::string m_sTempPath;     // non-empty while replacing
+    PlatFileFailure m_sFailure;  // kept over Reset: a failed Close resets
     void Reset();
+    bool Fail(const std::string& path, int error, bool write);
+    bool Fail(PlatFileProblem problem, int error, const std::string& folder = std::string());
 };
+
+// For tests: runs in every save right after its temporary file is made,
+// before the save has locked and listed it (closing false), and again at
+// its Close once it is unlisted and unlocked, before it is put in place
+// (closing true);
+// a sweep waits meanwhile. Given the file's path; null for none. Set while
+// no save runs.
+void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing));
 
 // Path helpers.
 // The file a save to path writes (OpenReplace): path itself when it is no
 // link, else the end of its chain of links, which need not exist yet (a
 // dangling link: the save creates its target). False for a loop, a chain
-// longer than the kernel follows or a link that cannot be read.
+// longer than the kernel follows (errno ELOOP) or a link that cannot be
+// read (errno says why).
 bool PlatResolveSaveTarget(const std::string& path, std::string* target);
 bool PlatPathExists(const std::string& path);
 bool PlatIsDirectory(const std::string& path);

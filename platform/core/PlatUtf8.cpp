@@ -142,3 +142,32 @@ void PlatAppendUtf8(uint32_t cp, std::string* out)
         out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
+
+std::string PlatOneLineText(const std::string& bytes)
+{
+    const std::string text = PlatRepairUtf8(bytes);
+    std::string out;
+    out.reserve(text.size());
+    bool spaced = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool breaks = c == '\n' || c == '\r' || c == '\t';
+        if (breaks) {
+            if (!spaced)
+                out.push_back(' ');
+            spaced = true;
+            continue;
+        }
+        spaced = false;
+        // U+0080 to U+009F, two bytes C2 80 to C2 9F once repaired.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            out.append(kPlatUtf8Replacement, 3);
+            if (c1)
+                ++i;
+            continue;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}

@@ -51,6 +51,12 @@ inline std::string PlatRepairUtf8(const std::string& bytes)
 // appended to out.
 void PlatAppendUtf8(uint32_t codePoint, std::string* out);
 
+// The bytes as one line of text to show: repaired as above, each run of
+// line breaks and tabs made one space, and every other control character
+// (C0, DEL, C1) a U+FFFD, so that a hostile name can neither break a line
+// of a box or a log nor reach a terminal as a command.
+std::string PlatOneLineText(const std::string& bytes);
+
 // Where to cut the bytes to at most limit without leaving half a
 // character behind: the longest start that ends between two characters
 // (an ill-formed piece counts as one, as its U+FFFD would).

@@ -1,6 +1,7 @@
 #include "platform/qt/PlatAlert.h"
 
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatQtInternal.h"
 #include "platform/qt/PlatQtString.h"
 #include "platform/qt/PlatScript.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -127,13 +129,6 @@ QMessageBox* MakeBox(const PlatAlertSpec& spec, QWidget* parent, QPushButton* bu
     return box;
 }
 
-// Where nobody can ever see a box: Qt's platforms without a screen.
-bool NoScreen()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
 int32_t Pressed(QMessageBox* box, QPushButton* const buttons[3], int32_t count)
 {
     QAbstractButton* clicked = box->clickedButton();
@@ -145,6 +140,23 @@ int32_t Pressed(QMessageBox* box, QPushButton* const buttons[3], int32_t count)
 }
 
 }  // namespace
+
+bool PlatNobodyCanSee()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void PlatTellUnseenAnswer(const char* kind, const std::string& title, const std::string& text,
+                          const std::string& answer)
+{
+    std::string line = "Nobody can see the " + std::string(kind) + " \"" + PlatOneLineText(title) +
+                       "\" (no screen): answered " + PlatOneLineText(answer) + ".";
+    if (!text.empty())
+        line += " " + PlatOneLineText(text);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
 
 int32_t PlatAlertTimeoutMs(int32_t asked)
 {
@@ -187,10 +199,17 @@ int32_t PlatRunAlert(const PlatAlertSpec& spec)
 
     if (!PlatAlertCanShow())
         return -1;
-    // A box that may have nobody at the screen, where there is no screen:
-    // it would only hold up the program for its time, unseen.
-    if (spec.iTimeoutMs > 0 && NoScreen())
-        return 0;
+    if (PlatNobodyCanSee()) {
+        // A box that may have nobody at the screen would only hold up the
+        // program for its time, unseen: its caller has said what it says.
+        if (spec.iTimeoutMs > 0)
+            return 0;
+        // Nobody will ever answer this one: it answers itself, and says so.
+        const int32_t button =
+            spec.iUnseenButton >= 1 && spec.iUnseenButton <= spec.iButtonCount ? spec.iUnseenButton : 1;
+        PlatTellUnseenAnswer("box", spec.sTitle, spec.sMessage, "\"" + spec.asButton[button - 1] + "\"");
+        return button;
+    }
 
     // On the heap: a parent closed under a running box would delete it.
     QPointer<QWidget> parent = PlatDialogParentWidget(spec.pWindow);

@@ -27,11 +27,18 @@ struct PlatAlertSpec {
     // such a box is not shown and goes unanswered at once. The tests cut a
     // shorter time with TL2_ALERT_TIMEOUT_MS.
     int32_t iTimeoutMs = 0;
+    // Where there is no screen and no script answers, a box without a time
+    // is not shown either: it answers at once with this button (the
+    // default, 1, unless the caller names one that does nothing, such as
+    // the Cancel of a question whose OK would change data), and says on
+    // the standard error what it said and how it answered.
+    int32_t iUnseenButton = 1;
 };
 
 // Runs the alert until a button is pressed and returns its number (1 to
 // iButtonCount); 0 when it closed itself after its iTimeoutMs, or was not
-// shown for want of a screen. -1 when the alert cannot be shown (no
+// shown for want of a screen; without a screen a box without a time
+// answers iUnseenButton at once. -1 when the alert cannot be shown (no
 // application, not on the main thread, a bad spec, or a scripted take
 // that failed).
 int32_t PlatRunAlert(const PlatAlertSpec& spec);

@@ -68,6 +68,21 @@ void AddEntry(QComboBox* combo, const std::string& text)
     combo->addItem(Q(text), QByteArray::fromStdString(text));
 }
 
+// Escape: the cancel button when there is one, else the close box. What
+// was pressed: the button's text, or empty for the close box.
+std::string Cancel(PlatDialog* d)
+{
+    for (const auto& kv : d->itemSpecs) {
+        if (kv.second.bCancel && kv.second.eKind == PlatDialogItemKind::PushButton) {
+            const std::string text = kv.second.sText;
+            PlatPressDialogItem(d, kv.first);
+            return text;
+        }
+    }
+    PlatRequestDialogClose(d);
+    return std::string();
+}
+
 class CDialogWidget : public QDialog {
 public:
     CDialogWidget(PlatDialog* owner, QWidget* parent) : QDialog(parent), m_pOwner(owner) {}
@@ -85,16 +100,8 @@ protected:
 
     void reject() override
     {
-        // Escape: the cancel button when there is one, else the close box.
-        if (m_pOwner == nullptr)
-            return;
-        for (const auto& kv : m_pOwner->itemSpecs) {
-            if (kv.second.bCancel && kv.second.eKind == PlatDialogItemKind::PushButton) {
-                PlatPressDialogItem(m_pOwner, kv.first);
-                return;
-            }
-        }
-        PlatRequestDialogClose(m_pOwner);
+        if (m_pOwner != nullptr)
+            Cancel(m_pOwner);
     }
 
     void accept() override {}
@@ -322,6 +329,15 @@ void PlatRunDialogLoop(PlatDialog* d)
 {
     if (d == nullptr || d->looping)
         return;
+    if (!PlatScriptIsEnabled() && PlatNobodyCanSee()) {
+        // Nobody will answer: cancelled at once, unshown, so nothing is
+        // stored.
+        const std::string title = PlatGetDialogTitle(d);
+        const std::string pressed = Cancel(d);
+        PlatTellUnseenAnswer("dialog", title, std::string(),
+                             pressed.empty() ? std::string("by its close box") : "\"" + pressed + "\"");
+        return;
+    }
     PlatShowDialog(d, true);
     d->looping = true;
     std::shared_ptr<bool> alive = d->alive;

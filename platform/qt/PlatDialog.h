@@ -15,6 +15,9 @@
 // each answer's fnWhileShown with the dialog first; a press queued for a
 // progress step (PlatScriptPushPressAtProgress) is made while the dialog
 // stays up, and reaches the owner at the next event pump, as a click would.
+// Where nobody can see it (no screen, no script) a loop does not wait: the
+// dialog is cancelled at once (its cancel button, else its close box), and
+// says so on the standard error.
 //
 // Qt-free header; main thread only.
 

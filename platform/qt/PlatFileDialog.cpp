@@ -231,6 +231,13 @@ bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* res
 
     if (!CanShow())
         return false;
+    if (PlatNobodyCanSee()) {
+        // Nobody will choose: nothing chosen, the caller's cancel.
+        PlatTellUnseenAnswer(spec.bSave ? "save dialog" : "open dialog", spec.sTitle, spec.sMessage, "Cancel");
+        if (result != nullptr)
+            *result = r;
+        return true;
+    }
 
     // On the heap: a parent closed under a running dialog would delete it.
     QPointer<QWidget> parent = PlatDialogParentWidget(spec.pWindow);

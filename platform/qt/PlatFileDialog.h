@@ -50,7 +50,9 @@ struct PlatFileDialogResult {
 // Runs the dialog to its end. False when it could not be shown at all (no
 // application, not the main thread, or a failed scripted take). In scripted
 // mode an answer that looks at the dialog while it is up (fnWhileShown)
-// gets the real dialog, shown without a loop, as its context.
+// gets the real dialog, shown without a loop, as its context. Where nobody
+// can see it (no screen, no script) it is not shown: it chooses nothing at
+// once, as a cancel, and says so on the standard error.
 bool PlatRunFileDialog(const PlatFileDialogSpec& spec, PlatFileDialogResult* result);
 
 // The popup entry as the dialog shows it: "Name (*.ext)", "Name (*)".

@@ -5,6 +5,7 @@
 // outside platform/ includes this header.
 
 #include <cstdint>
+#include <string>
 
 #include <QtCore/qnamespace.h>
 
@@ -51,6 +52,14 @@ void PlatApplyDialogLook(QWidget* dialog);
 // The same colours for a menu bar or a menu, so that a light bar does not
 // stand over a dark page; nothing without them.
 void PlatApplyMenuLook(QWidget* menu);
+// Nobody can ever see a window here: Qt's platforms without a screen
+// (offscreen, minimal). A box or dialog that waits for an answer answers
+// at once there, unless a test script answers it.
+bool PlatNobodyCanSee();
+// Says on the standard error, in one line whatever its texts hold, what a
+// box or dialog that nobody could see said and how it answered itself.
+void PlatTellUnseenAnswer(const char* kind, const std::string& title, const std::string& text,
+                          const std::string& answer);
 // A dialog's window widget; null once it is gone (or for null).
 struct PlatDialog;
 QWidget* PlatDialogWidget(PlatDialog* dialog);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -43,6 +44,7 @@
 #include "tests/support/CountingFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
+#include "tests/support/NoFileOverride.h"
 
 namespace {
 
@@ -176,6 +178,12 @@ protected:
     {
         ExpectErrorShown(*m_pResource, LogLines(), operation, error);
     }
+    // The same for a file that failed: its name and why under the text.
+    void ExpectFileFailureShown(const std::string& operation, const std::string& error, const std::string& name,
+                                const std::string& reasonKey, const std::string& fill = std::string())
+    {
+        ExpectFileErrorShown(*m_pResource, LogLines(), operation, error, name, reasonKey, fill);
+    }
     // The box and the log line of a file refused for its size: the open
     // error's title and log line, with the text that says why.
     void ExpectTooLargeShown(const std::string& operation, const std::string& kind, const std::string& size)
@@ -195,6 +203,17 @@ protected:
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + filled("FileErrorFileTooLargeLog"));
         EXPECT_NE(lines[0].find(size), std::string::npos) << lines[0];
+    }
+    // An OK for the next box, which is looked at while it is up (and drawn
+    // to picture + ".png" in TL2_RENDER_DIR when that is set).
+    static void PushAlertLookedAt(PlatShownAlert* shown, const std::string& picture)
+    {
+        PlatScriptPushAlert(1, [shown, picture](void* box) {
+            ASSERT_TRUE(PlatInspectShownAlert(box, shown));
+            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
+                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/" + picture + ".png"));
+            }
+        });
     }
     void ExpectNothingShown()
     {
@@ -685,7 +704,7 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
         ExpectTooLargeShown(c.operation, c.kind, c.sizeText);
     }
     // As the user reads it: the box of a dialog's file, and that of a file
-    // named on the command line, which names the file above the text. Each
+    // named on the command line, which names the file under the text. Each
     // box a sentence wide, the text in a few lines (as a PNG in
     // TL2_RENDER_DIR when that is set).
     const std::string message =
@@ -697,13 +716,7 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
         PlatScriptReset();
         m_pLog->ClearLog();
         PlatShownAlert shown;
-        PlatScriptPushAlert(1, [&](void* box) {
-            ASSERT_TRUE(PlatInspectShownAlert(box, &shown));
-            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
-                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/file-too-large" +
-                                                             (named ? "-named" : "") + ".png"));
-            }
-        });
+        PushAlertLookedAt(&shown, std::string("file-too-large") + (named ? "-named" : ""));
         CVxFileException error = CVxFileException::FileTooLarge(6291456);
         {
             std::unique_ptr<CFileManager::CNamedFile> name;
@@ -714,7 +727,7 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
         const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].sTitle, "Open Library");
-        EXPECT_EQ(alerts[0].sMessage, named ? "\"Huge Library.tolvane2_all\"\n\n" + message : message);
+        EXPECT_EQ(alerts[0].sMessage, named ? message + "\n\n\"Huge Library.tolvane2_all\"" : message);
         EXPECT_EQ(LogLines(), (std::vector<std::string>{
                                   "Open library : the file is 6.3 MB, far larger than any Tolvane 2 library"}));
         ASSERT_GT(shown.iCharWidth, 0);
@@ -722,6 +735,52 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
         EXPECT_LE(shown.iMessageLines, named ? 6 : 4);
         EXPECT_LE(shown.iWidth, 90 * shown.iCharWidth);
     }
+}
+
+// As the user reads it: the box of a file with a long name in a folder
+// with a long path that may not be written. A paragraph a sentence wide,
+// in a few lines, the name and the folder whole (as a PNG in
+// TL2_RENDER_DIR when that is set).
+TEST_F(CFileManagerTest, AFileErrorWithALongNameAndReasonReadsAsAParagraph)
+{
+    ASSERT_TRUE(PlatEventLoopInitialise());
+    const std::string name = "Live Set for the Spring Tour with the Choir and the Strings, final take 3.tolvane2_all";
+    PlatFileFailure failure;
+    failure.eProblem = PlatFileProblem::kFolderNoWrite;
+    failure.iErrno = EACCES;
+    failure.sFolder = "/media/music/Shared Libraries/Tolvane 2/Concerts and Tours/2024 Spring";
+    struct Case {
+        const char* picture;
+        PlatFileFailure failure;
+    };
+    PlatFileFailure other;
+    other.eProblem = PlatFileProblem::kOther;
+    other.iErrno = EXDEV;
+    const Case cases[] = {{"file-error-folder", failure}, {"file-error-other", other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        PlatShownAlert shown;
+        PushAlertLookedAt(&shown, c.picture);
+        CFileManager::ShowFileError("SaveAllData", "FileErrorFileOpen", name, c.failure);
+        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+        ASSERT_EQ(alerts.size(), 1u);
+        const std::string reason = CFileManager::GetFailureReason(c.failure).toStdString();
+        EXPECT_EQ(alerts[0].sMessage, Text("FileErrorFileOpen") + "\n\n\"" + name + "\": " + reason + ".");
+        ASSERT_GT(shown.iCharWidth, 0);
+        EXPECT_EQ(shown.iTextLines, 1);
+        EXPECT_LE(shown.iMessageLines, 7);
+        EXPECT_LE(shown.iWidth, 90 * shown.iCharWidth);
+        // The log: the operation's line, then the file's, cut in the
+        // middle of the name so that the reason fits.
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Save library : the file could not be opened or created");
+        EXPECT_EQ(lines[1].rfind("\"Live Set for the \xE2\x80\xA6ke 3.tolvane2_all\": ", 0), 0u) << lines[1];
+        EXPECT_LE(lines[1].size(), 117u);
+    }
+    EXPECT_NE(CFileManager::GetFailureReason(other).toStdString().find(std::strerror(EXDEV)), std::string::npos);
 }
 
 TEST_F(CFileManagerTest, FileOfAnotherKindIsRefusedWithTheWrongIdentifier)
@@ -822,7 +881,8 @@ TEST_F(CFileManagerTest, FailedSaveKeepsTheOldFileAndIsReportedAsAFailure)
             EXPECT_FALSE(file.IsOpened());
             EXPECT_EQ(ReadFileBytes(path), k.old);
             EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{k.fileName}) << "no temporary file is left";
-            ExpectFailureShown(k.operation, "FileErrorWriteData");
+            // The test's file refuses bytes without the system saying why.
+            ExpectFileFailureShown(k.operation, "FileErrorWriteData", k.fileName, "");
             std::remove(path.c_str());
         }
     }
@@ -853,19 +913,80 @@ TEST_F(CFileManagerTest, FileThatCannotBeMadeIsAFailureNotACancel)
     PlatScriptPushAlert(1);
     CFileManager manager;
     EXPECT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusError);
-    ExpectFailureShown("SaveAllData", "FileErrorFileOpen");
+    ExpectFileFailureShown("SaveAllData", "FileErrorFileOpen", "Set.tolvane2_all", "FileReasonFolderMissing",
+                           Path("gone"));
     EXPECT_EQ(s_asDebug, std::vector<std::string>{"CFileManager::OnHfcFileDialogAction() - Failed to create file."});
     EXPECT_FALSE(Exists(Path("gone")));
 
     // A library opened by name that is not there, or is a folder.
-    for (const std::string& path : {Path("missing.tolvane2_all"), m_sDir}) {
-        SCOPED_TRACE(path);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {{Path("missing.tolvane2_all"), "FileReasonMissing"}, {m_sDir, "FileReasonFolder"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         PlatScriptReset();
         m_pLog->ClearLog();
         PlatScriptPushAlert(1);
-        EXPECT_FALSE(manager.OpenAllDataFile(path, &library));
-        ExpectFailureShown("OpenAllData", "FileErrorFileOpen");
+        EXPECT_FALSE(manager.OpenAllDataFile(c.path, &library));
+        ExpectFileFailureShown("OpenAllData", "FileErrorFileOpen", PlatFileNameOf(c.path), c.reason);
         EXPECT_EQ(Everything(library), before);
+    }
+}
+
+// Every save whose file cannot be made names it and says why, in its box
+// and its log lines; nothing is written and the data stays as it was.
+TEST_F(CFileManagerTest, EverySaveThatCannotBeMadeNamesItsFileAndWhy)
+{
+    CBankList library;
+    FillLibrary(library, "SV");
+    const Bytes before = Everything(library);
+    ASSERT_EQ(::mkdir(Path("Taken.tolvane2_all").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(Path("Pipe.tolvane2_all").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(Path("b").c_str(), Path("Loop.tolvane2_all").c_str()), 0);
+    ASSERT_EQ(::symlink(Path("Loop.tolvane2_all").c_str(), Path("b").c_str()), 0);
+    ASSERT_EQ(::mkdir(Path("ro").c_str(), 0555), 0);
+    struct Target {
+        const char* what;
+        std::string chosen;  // as the dialog gives it
+        std::string name;
+        const char* reason;
+        std::string folder;
+    };
+    const Target targets[] = {
+        {"a folder of that name", Path("Taken.tolvane2_all"), "Taken.tolvane2_all", "FileReasonFolder", ""},
+        {"a named pipe of that name", Path("Pipe.tolvane2_all"), "Pipe.tolvane2_all", "FileReasonNotRegular", ""},
+        {"links in a loop", Path("Loop.tolvane2_all"), "Loop.tolvane2_all", "FileReasonLinkLoop", ""},
+        {"a folder that may not be written", Path("ro/Set.tolvane2_all"), "Set.tolvane2_all", "FileReasonFolderNoWrite",
+         Path("ro")},
+        {"a name no file can have", Path("Tab\tName.tolvane2_all"), "Tab Name.tolvane2_all", "FileReasonBadName", ""},
+    };
+    const int32_t kinds[] = {CFileManager::kKindSaveAllData, CFileManager::kKindSaveProgram,
+                             CFileManager::kKindSaveGlobal, CFileManager::kKindSaveReport};
+    const std::vector<std::string> entries = FolderEntries(m_sDir);
+    // Root writes in any folder; the editor's user does not.
+    const CNoFileOverride asUser;
+    for (const int32_t kind : kinds) {
+        for (const Target& t : targets) {
+            SCOPED_TRACE(std::string(CFileManager::m_asDialogStringKeys[kind]) + ", " + t.what);
+            PlatScriptReset();
+            m_pLog->ClearLog();
+            PlatScriptPushFile(t.chosen);
+            PlatScriptPushAlert(1);
+            CFileManager manager;
+            if (kind == CFileManager::kKindSaveReport) {
+                EXPECT_EQ(manager.OpenSaveReportDialog(), nullptr);
+                EXPECT_EQ(manager.GetStatus(), CFileManager::kStatusError);
+            } else {
+                EXPECT_EQ(RunDialog(manager, kind, library), CFileManager::kStatusError);
+            }
+            ExpectFileFailureShown(CFileManager::m_asDialogStringKeys[kind], "FileErrorFileOpen", t.name, t.reason,
+                                   t.folder);
+            EXPECT_EQ(FolderEntries(m_sDir), entries) << "something was written";
+            EXPECT_TRUE(FolderEntries(Path("ro")).empty());
+            EXPECT_EQ(Everything(library), before);
+        }
     }
 }
 
@@ -1165,7 +1286,7 @@ TEST_F(CFileManagerTest, ReportFileIsTheCallersUntilClosed)
     EXPECT_FALSE(manager.CloseReportFile(file));
     EXPECT_EQ(ReadFileBytes(path), Bytes(line, line + std::strlen(line)));
     EXPECT_EQ(FolderEntries(m_sDir), std::vector<std::string>{"Report.txt"});
-    ExpectFailureShown("SaveReport", "FileErrorWriteData");
+    ExpectFileFailureShown("SaveReport", "FileErrorWriteData", "Report.txt", "FileReasonOther", std::strerror(ENOENT));
 }
 
 TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
@@ -1185,7 +1306,7 @@ TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
     // Missing: the open error.
     PlatScriptPushAlert(1);
     EXPECT_FALSE(manager.LoadPresetData(0, &library));
-    ExpectFailureShown("OpenAllData", "FileErrorFileOpen");
+    ExpectFileFailureShown("OpenAllData", "FileErrorFileOpen", "Preset_01.tolvane2_all", "FileReasonMissing");
     EXPECT_EQ(Everything(library), before);
 
     // Damaged: its error, and nothing changed.
@@ -1230,7 +1351,8 @@ TEST_F(CFileManagerTest, LibraryFileByPathOpensAndSavesSafely)
     // Its folder gone: a failure, shown.
     PlatScriptPushAlert(1);
     EXPECT_FALSE(manager.SaveAllDataFile(Path("gone/Dropped.tolvane2_all"), &library));
-    ExpectFailureShown("SaveAllData", "FileErrorFileOpen");
+    ExpectFileFailureShown("SaveAllData", "FileErrorFileOpen", "Dropped.tolvane2_all", "FileReasonFolderMissing",
+                           Path("gone"));
     EXPECT_EQ(manager.GetFileReference(), CFileManager::GetCanonicalPath(path));
 }
 

@@ -5,10 +5,11 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open; both sides count the files turned away alike. A start
-// waits for an editor still starting, saying so; an editor that cannot
-// listen says why in its status log. One editor opens at most 100
-// libraries: a start's files beyond them are counted, not read.
+// nothing to open. A start waits for an editor still starting, saying so;
+// an editor that cannot listen says why in its status log. One editor opens
+// at most 100 libraries: a start's files beyond them are counted, not read.
+// (An editor kept busy by a box, where both sides count the files turned
+// away alike, needs a screen: tests/x11.)
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -457,58 +458,6 @@ TEST_F(EditorInstanceTest, AStartMeetingEveryConnectionHeldIsToldTheEditorIsBusy
     EXPECT_TRUE(Printed(first, "File opened \"Later.tolvane2_all\"")) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
-}
-
-TEST_F(EditorInstanceTest, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesItKept)
-{
-    // The first start's file is not there: its box stays up (nobody here
-    // answers it), and every file handed over meanwhile waits. Room is
-    // counted twice: 256 files waiting, and a library window for each file
-    // among the 100 open at once; each start hears the count of the bound
-    // it met, and the editor says the same.
-    CFolder libraries;
-    CTestProcess first;
-    ASSERT_TRUE(Start(first, {libraries / "Gone.tolvane2_all"})) << first.GetError();
-    ASSERT_TRUE(Printed(first, "Can not open file \"Gone.tolvane2_all\".")) << first.GetOutput();
-    const auto names = [&libraries](const std::string& stem, int count) {
-        std::vector<std::string> args;
-        for (int i = 0; i < count; ++i)
-            args.push_back(libraries / (stem + std::to_string(i) + ".tolvane2_all"));
-        return args;
-    };
-    // One file under many names takes one library window's place, and a
-    // place in the waiting files for each name.
-    ASSERT_TRUE(SaveTestLibrary(libraries / "a0.tolvane2_all"));
-    const auto otherNames = [&](const std::string& stem, int count) {
-        std::vector<std::string> args = names(stem, count);
-        for (const std::string& link : args)
-            std::filesystem::create_symlink(libraries / "a0.tolvane2_all", link);
-        return args;
-    };
-    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
-    const std::string most = "has as many libraries open as it keeps open at once";
-    const std::string places = "0 libraries are open and 100 about to open, the most at once";
-    const CToldCase cases[] = {
-        {"files in several messages, all kept", names("a", 70), 0, "handed 70 files to " + running, ""},
-        {"more than there are library windows for", names("b", 50), 1,
-         "handed 30 of 50 files to " + running + "; 20 were not taken: it " + most,
-         "20 of a start's 50 files were turned away: " + places},
-        {"a start of 3000 files, none of which fit", names("e", 3000), 1,
-         running + " " + most + ": none of the 3000 files were taken",
-         "3000 of a start's 3000 files were turned away: " + places},
-        {"names of a file waiting already: no window, but they wait", otherNames("f", 200), 1,
-         "handed 156 of 200 files to " + running + "; 44 were not taken: it is busy, with too many waiting to open",
-         "44 of a start's 200 files were turned away: 256 are waiting to open"},
-        {"no room left", otherNames("c", 1), 1, running + " is busy: the file was not taken",
-         "a start's file was turned away: 256 are waiting to open"},
-        {"the same file many times is one", std::vector<std::string>(300, libraries / "d.tolvane2_all"), 1,
-         running + " is busy: the file was not taken", ""},
-        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
-    };
-    for (const CToldCase& c : cases)
-        ExpectTold(first, c);
-    EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
-    first.Stop();
 }
 
 // The editor a start meets may be of the first version, which answers 'K'

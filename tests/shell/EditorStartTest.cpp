@@ -1,14 +1,16 @@
 // The program as a user starts it: its start-up lines (the MIDI system
 // found or not, the instrument searched for) on the standard output, the
 // first library window open, SIGTERM stopping it in order with exit code 0
-// and the settings written; the files named on its command line opened;
-// "--version" printing the name and version before anything starts; a
-// damaged interface file named at once.
+// and the settings written; the files named on its command line opened,
+// and those that cannot be named with why, their boxes answering
+// themselves where nobody can see them; "--version" printing the name and
+// version before anything starts; a damaged interface file named at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -129,7 +132,8 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> lines;
-        // The file's error box is up: the editor waits for the person.
+        // The file's error box: nobody can see it here, so it answers
+        // itself, says so, and the start goes on.
         bool box;
     };
     const Case cases[] = {
@@ -144,7 +148,7 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
         {{"file://" + config.Path() + "/Live%20Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}, false},
         {{config.Path() + "/readme.txt"}, {"Not a Tolvane 2 file: \"readme.txt\""}, true},
         {{"file://" + config.Path() + "/nothing%20here.tolvane2_all"},
-         {"Can not open file \"nothing here.tolvane2_all\"."},
+         {"Can not open file \"nothing here.tolvane2_all\": it does not exist."},
          true},
     };
     for (const Case& c : cases) {
@@ -161,18 +165,72 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
                 EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
             }
         }
-        if (c.box) {
-            // Nobody here answers it (tests/x11 does): the editor is still
-            // there, waiting, and is stopped.
-            EXPECT_TRUE(p.IsRunning()) << p.GetOutput();
-            p.Stop();
-            continue;
+        if (c.box && p.GetOutput().find("Nobody can see the box \"Open Library\"") == std::string::npos) {
+            EXPECT_TRUE(p.WaitForLine("Nobody can see the box \"Open Library\"", kWaitMs)) << p.GetOutput();
         }
         if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
             EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
         }
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    }
+}
+
+// Named at the start, what cannot be opened holds nothing up offscreen:
+// its box, which nobody can see, answers itself and says on the standard
+// error which file it was and what the system said of it; a named pipe is
+// never waited on; the good library after it opens, and one SIGTERM ends
+// the editor in order.
+TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    const std::string& d = config.Path();
+    ASSERT_TRUE(SaveTestLibrary(d + "/Good.tolvane2_all"));
+    ASSERT_EQ(::mkdir((d + "/x.tolvane2_all").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((d + "/pipe.tolvane2_all").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((d + "/nowhere").c_str(), (d + "/gone.tolvane2_all").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "/b.tolvane2_all").c_str(), (d + "/a.tolvane2_all").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "/a.tolvane2_all").c_str(), (d + "/b.tolvane2_all").c_str()), 0);
+    ASSERT_EQ(::mkdir((d + "/evil\n\x1B[2J.tolvane2_all").c_str(), 0755), 0);
+    struct Case {
+        const char* file;
+        const char* said;  // the box's line on the standard error ends so
+    };
+    const Case cases[] = {
+        {"x.tolvane2_all", "\"x.tolvane2_all\": it is a folder, not a file."},
+        {"pipe.tolvane2_all",
+         "\"pipe.tolvane2_all\": it is not a regular file (it is a named pipe, a socket or a device)."},
+        {"gone.tolvane2_all", "\"gone.tolvane2_all\": it is a link to a file that does not exist."},
+        {"a.tolvane2_all", "\"a.tolvane2_all\": its links loop: each leads to another and none to a file."},
+        {"evil\n\x1B[2J.tolvane2_all", "\"evil \xEF\xBF\xBD[2J.tolvane2_all\": it is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CTestProcess p;
+        ASSERT_TRUE(p.Start(editor, {d + "/" + c.file, d + "/Good.tolvane2_all"},
+                            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", d}}))
+            << p.GetError();
+        for (const char* line : {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"}) {
+            if (p.GetOutput().find(line) == std::string::npos) {
+                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
+            }
+        }
+        const std::string out = p.GetOutput();
+        const std::string box = "Nobody can see the box \"Open Library\" (no screen): answered \"OK\". The file "
+                                "could not be opened or created. Check that it exists and that you may read or "
+                                "write it. " +
+                                std::string(c.said) + "\n";
+        EXPECT_NE(out.find(box), std::string::npos) << out;
+        EXPECT_EQ(out.find('\x1B'), std::string::npos) << "a terminal's command reached the output";
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        EXPECT_NE(p.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << p.GetOutput();
+        EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
+        std::filesystem::remove(config.SettingsFile());
     }
 }
 

@@ -41,6 +41,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "tests/support/LibraryWindowEnv.h"
+#include "tests/support/NoFileOverride.h"
 #include "tests/support/ShellTestWindows.h"
 #include "tests/support/TestLibrary.h"
 
@@ -94,6 +95,11 @@ protected:
     void ExpectErrorBox(const std::string& operation, const std::string& error)
     {
         ExpectErrorShown(*m_pResource, Log(), operation, error);
+    }
+    // The box of a file that could not be opened: its name and why.
+    void ExpectFileErrorBox(const std::string& operation, const std::string& name, const std::string& reasonKey)
+    {
+        ExpectFileErrorShown(*m_pResource, Log(), operation, "FileErrorFileOpen", name, reasonKey);
     }
     int Sent(int32_t id) { return static_cast<int>(m_mMessages.Of(id).size()); }
     void Click(CBaseWindow* window, int x, int y)
@@ -445,7 +451,7 @@ TEST_F(LibraryWindowTest, DamagedFilesShowTheirErrorAndLeaveTheOpenLibraryAsItWa
     CLibraryWindow* w = Made();
     PlatScriptPushAlert(1);
     EXPECT_FALSE(w->MacLoadFromFile(Path("missing.tolvane2_all")));
-    ExpectErrorBox("OpenAllData", "FileErrorFileOpen");
+    ExpectFileErrorBox("OpenAllData", "missing.tolvane2_all", "FileReasonMissing");
     w->CHfcWindow::Destroy();
     Deliver();
     EXPECT_EQ(m_pFrame->GetLibraryWindowCount(), 1);
@@ -588,7 +594,10 @@ TEST_F(LibraryWindowTest, TheFactoryPresetOpensUntitledAndAMissingOrDamagedOneSa
         CLibraryWindow* failed = Made();
         PlatScriptPushAlert(1);
         EXPECT_FALSE(failed->loadPresetData(0));
-        ExpectErrorBox("OpenAllData", c.error);
+        if (c.size == 0)
+            ExpectFileErrorBox("OpenAllData", "Preset_01.tolvane2_all", "FileReasonMissing");
+        else
+            ExpectErrorBox("OpenAllData", c.error);
         EXPECT_EQ(s_asDebug, std::vector<std::string>{"Failed to load all data file."});
         failed->CHfcWindow::Destroy();
     }
@@ -696,6 +705,50 @@ TEST_F(LibraryWindowTest, SavingAnUntitledLibraryAsksForAFileAndANamedOneSavesIn
     const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].sTitle, Text("TitleSaveAllData"));
+}
+
+// A save the system refuses names the file and why; the library stays
+// modified, its file's name as it was, and it saves once it can.
+TEST_F(LibraryWindowTest, ASaveTheSystemRefusesSaysWhyAndTheLibraryStaysModifiedAndUsable)
+{
+    CLibraryWindow* w = OpenNew();
+    w->GetBankList()->GetProgramList()->GetProgram(2)->SetProgramName("KEPT");
+    w->SetModified(true);
+    ASSERT_EQ(::mkdir(Path("Folder.tolvane2_all").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(Path("ro").c_str(), 0555), 0);
+    struct Case {
+        const char* what;
+        std::string chosen;
+        const char* name;
+        const char* reason;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"a folder of that name", Path("Folder.tolvane2_all"), "Folder.tolvane2_all", "FileReasonFolder", ""},
+        {"a folder that may not be written", Path("ro/Gig.tolvane2_all"), "Gig.tolvane2_all", "FileReasonFolderNoWrite",
+         Path("ro")},
+    };
+    {
+        const CNoFileOverride asUser;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            PlatScriptReset();
+            m_pLog->ClearLog();
+            PlatScriptPushFile(c.chosen);
+            PlatScriptPushAlert(1);
+            EXPECT_FALSE(w->Save());
+            ExpectFileErrorShown(*m_pResource, Log(), "SaveAllData", "FileErrorFileOpen", c.name, c.reason, c.folder);
+            EXPECT_TRUE(w->GetModified());
+            EXPECT_EQ(Title(w), "Untitled * - Program");
+            EXPECT_TRUE(w->GetBankList()->GetFileReference().empty());
+        }
+    }
+    EXPECT_EQ(::rmdir(Path("ro").c_str()), 0) << "something was written in it";
+    PlatScriptReset();
+    PlatScriptPushFile(Path("Gig.tolvane2_all"));
+    ASSERT_TRUE(w->Save());
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_EQ(Title(w), "Gig.tolvane2_all - Program");
 }
 
 TEST_F(LibraryWindowTest, SaveAsOntoAFileAnotherWindowHasOpenIsRefusedAndWritesNothing)

@@ -1,7 +1,8 @@
 // The dialogs of the interface file: the base's two ways of running and its
 // failures, the preferences (port lists, automatic search, knob mode, colour
 // scheme), the program information (single-byte texts only) and the
-// progress; each is also rendered to a PNG to be looked at.
+// progress; each is also rendered to a PNG to be looked at. Where nobody
+// can see them they are cancelled at once and store nothing.
 #include "shell/CModalDialog.h"
 #include "shell/CPreferencesDialog.h"
 #include "shell/CProgramInfoDialog.h"
@@ -11,6 +12,8 @@
 #include "data/params/ParamFunc.h"
 #include "framework/hfc/CHfcMidi.h"
 #include "framework/services/CTNWResource.h"
+#include "pages/CGlobalEditCcMapPageLayer.h"
+#include "pages/CGlobalMapValueDialog.h"
 #include "platform/midi/PlatMidiLoopback.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatDialog.h"
@@ -304,6 +307,54 @@ TEST_F(ModalDialogTest, ProgramInformationTakesSingleByteTextsOnly)
     tagProgramInformation info{};
     PlatScriptPushDialog(501);
     EXPECT_EQ(d.Execute(nullptr, &info), -1);
+    ParamFuncUninitialize();
+}
+
+// Where nobody can see them and no script answers, the dialogs that wait
+// for an answer are cancelled at once: nothing they show is stored.
+TEST_F(ModalDialogTest, WhereNobodyCanSeeThemTheDialogsAreCancelledAndStoreNothing)
+{
+    ParamFuncInitialize();
+    PlatScriptSetEnabled(false);
+    std::strcpy(g_sGlobal.szMidiInDevice, "Gone - MIDI Out");
+    g_sGlobal.iKnobMode = 2;
+    g_sGlobal.iBackgroundColour = 1;
+    const tagAppGlobal before = g_sGlobal;
+    // Several programs at once: an OK would give them all the empty name.
+    tagProgramInformation info{};
+    std::strcpy(info.szName, "Bright");
+    const tagProgramInformation infoBefore = info;
+    CPreferencesDialog preferences;
+    CProgramInfoDialog programInfo;
+    tagGlobalMapValueBlock block{};
+    block.iKind = 2;
+    block.iIndex = 7;
+    CGlobalMapValueDialog mapValue;
+    struct Case {
+        const char* what;
+        CModalDialog* dialog;
+        void* userData;
+    };
+    const Case cases[] = {
+        {"preferences", &preferences, nullptr},
+        {"program information", &programInfo, &info},
+        {"map value", &mapValue, &block},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.dialog->Execute(nullptr, c.userData), -1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Nobody can see the dialog \""), std::string::npos) << said;
+        EXPECT_FALSE(c.dialog->IsShown());
+        EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+    }
+    EXPECT_STREQ(g_sGlobal.szMidiInDevice, before.szMidiInDevice);
+    EXPECT_EQ(g_sGlobal.iKnobMode, before.iKnobMode);
+    EXPECT_EQ(g_sGlobal.iBackgroundColour, before.iBackgroundColour);
+    EXPECT_EQ(std::memcmp(&info, &infoBefore, sizeof info), 0);
+    EXPECT_EQ(block.iIndex, 7);
+    PlatScriptSetEnabled(true);
     ParamFuncUninitialize();
 }
 

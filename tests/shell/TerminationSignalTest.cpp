@@ -379,39 +379,6 @@ TEST(TerminationSignal, WhileTheProgramEndsTheFirstIsLetBeAndTheNextEndsIt)
     }
 }
 
-// The box of a start file that cannot be opened is up: the editor cannot
-// quit before its start is done, and nobody answers the box here. Each
-// signal is refused, and said so, and the editor goes on; none ends it
-// unasked (nor writes its settings).
-TEST(TerminationSignal, AnEditorThatCannotQuitYetRefusesEachSignalAndGoesOn)
-{
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CScratchFolder scratch("tl2sig");
-    const std::string& folder = scratch.Path();
-    ASSERT_FALSE(folder.empty());
-    std::ofstream(folder + "/readme.txt") << "hello";
-    CTestProcess p;
-    ASSERT_TRUE(StartWithHangUp(p, editor, {folder + "/readme.txt"},
-                                {{"TL2_MIDI_BACKEND", "none"},
-                                 {"QT_QPA_PLATFORM", "offscreen"},
-                                 {"XDG_CONFIG_HOME", folder},
-                                 {"TL2_INSTANCE_DIR", folder}}))
-        << p.GetError();
-    ASSERT_TRUE(p.WaitForLine("Not a Tolvane 2 file: \"readme.txt\"", kWaitMs)) << p.GetOutput();
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGTERM}) {
-        SCOPED_TRACE(Name(sig));
-        ::kill(p.GetPid(), sig);
-        EXPECT_TRUE(p.WaitForLine("Quit request ignored: a dialog is open", kWaitMs)) << p.GetOutput();
-        EXPECT_TRUE(p.IsRunning());
-    }
-    ::kill(p.GetPid(), SIGKILL);
-    p.WaitForExit(kWaitMs);
-    EXPECT_EQ(p.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << p.GetOutput();
-    EXPECT_FALSE(std::filesystem::exists(folder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
-}
-
 // The terminal of a program in its foreground is closed: its shell hangs
 // the job up, and the kernel again as the shell ends. That is one quit
 // request: the quit's question stays up (a SIGTERM then ends the program

@@ -1,6 +1,7 @@
 // The scripted-answers scope of the tests.
 #include "tests/support/CScriptedUi.h"
 
+#include "framework/hfc/HfcString.h"
 #include "framework/services/CLogManager.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatAlert.h"
@@ -41,8 +42,10 @@ std::vector<std::string> LogLines(CLogManager& log, int count)
     return lines;
 }
 
-void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
-                      const std::string& error)
+namespace {
+
+void ExpectShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                 const std::string& error, const std::string& detail, const std::string& detailLog)
 {
     auto text = [&](const std::string& key) { return strings.GetLocalizedString(key).toStdString(); };
     std::vector<PlatScriptPrompt> alerts;
@@ -51,11 +54,37 @@ void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& log
             alerts.push_back(p);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].sTitle, text("Title" + operation));
-    EXPECT_EQ(alerts[0].sMessage, text(error));
-    EXPECT_FALSE(alerts[0].sMessage.empty()) << error << " has no text";
+    EXPECT_EQ(alerts[0].sMessage, detail.empty() ? text(error) : text(error) + "\n\n" + detail);
+    EXPECT_FALSE(text(error).empty()) << error << " has no text";
     EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
-    ASSERT_EQ(logLines.size(), 1u);
+    ASSERT_EQ(logLines.size(), detailLog.empty() ? 1u : 2u);
     EXPECT_EQ(logLines[0], text("TitleLog" + operation) + " : " + text(error + "Log"));
+    if (!detailLog.empty()) {
+        EXPECT_EQ(logLines[1], detailLog);
+    }
     EXPECT_FALSE(text("TitleLog" + operation).empty());
     EXPECT_FALSE(text(error + "Log").empty());
+}
+
+}  // namespace
+
+void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                      const std::string& error)
+{
+    ExpectShown(strings, logLines, operation, error, "", "");
+}
+
+void ExpectFileErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                          const std::string& error, const std::string& name, const std::string& reasonKey,
+                          const std::string& fill)
+{
+    if (reasonKey.empty()) {
+        ExpectShown(strings, logLines, operation, error, "\"" + name + "\"", "\"" + name + "\"");
+        return;
+    }
+    const juce::String filled = HfcStringFromUtf8(fill);
+    juce::String reason = strings.GetLocalizedString(reasonKey).replace("{folder}", filled).replace("{error}", filled);
+    ASSERT_TRUE(reason.isNotEmpty()) << reasonKey << " has no text";
+    const std::string said = "\"" + name + "\": " + reason.toStdString();
+    ExpectShown(strings, logLines, operation, error, said + ".", said);
 }

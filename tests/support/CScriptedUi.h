@@ -29,3 +29,10 @@ std::vector<std::string> LogLines(CLogManager& log, int count);
 // written since the operation began.
 void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
                       const std::string& error);
+// The same for a file that could not be opened, made or written: under
+// the error's text the file's name and the localised reason (a
+// "FileReason" key, its {folder} or {error} filled; empty: the name alone,
+// the system having said nothing), and the same as a second log line.
+void ExpectFileErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                          const std::string& error, const std::string& name, const std::string& reasonKey,
+                          const std::string& fill = std::string());

@@ -8,7 +8,9 @@
 // offscreen; so does one whose running editor is still starting when its
 // wait ends. A start that failed says why in its box; while that is up a
 // later start runs the editor itself, and one SIGTERM ends the failed
-// start. With TL2_RENDER_DIR set the screens are written there as PNGs,
+// start. While a start file's box is up, each signal is refused and the
+// editor goes on, and the files later starts hand over wait, each start
+// told how many were kept. With TL2_RENDER_DIR set the screens are written there as PNGs,
 // to be looked at. Skipped only where Xvfb is missing or cannot start, or
 // where it has no XTest.
 #include <gtest/gtest.h>
@@ -157,7 +159,8 @@ TEST_F(StartFileBoxOnScreen, TheBoxOfAFileThatCannotBeOpenedIsAnsweredAndTheStar
     program.Unset("WAYLAND_DISPLAY");
     ASSERT_TRUE(program.Start(m_sEditor, {folder + "/Gone.tolvane2_all", folder + "/Good.tolvane2_all"}, Environment()))
         << program.GetError();
-    ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\".", kWaitMs)) << program.GetOutput();
+    ASSERT_TRUE(program.WaitForLine("Can not open file \"Gone.tolvane2_all\": it does not exist.", kWaitMs))
+        << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos)
         << "the start went on under the box";
     AnswerTheBox("StartFileBox", program);
@@ -369,4 +372,107 @@ TEST_F(StartFileBoxOnScreen, AFailedStartLetsALaterStartRunAndEndsOnOneSigterm)
 
     ::kill(later.GetPid(), SIGTERM);
     EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput();
+}
+
+// While the box of a start file is up, the editor cannot quit before its
+// start is done: each signal is refused, and said so, and the editor goes
+// on; none ends it unasked (nor writes its settings). (Offscreen the box
+// answers itself: only a screen keeps one up.)
+TEST_F(StartFileBoxOnScreen, WhileTheBoxIsUpEachSignalIsRefusedAndTheEditorGoesOn)
+{
+    const std::string readme = m_sFolder + "/readme.txt";
+    WriteFileBytes(readme, {'h', 'e', 'l', 'l', 'o'});
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {readme}, env)) << program.GetError();
+    ASSERT_TRUE(program.WaitForLine("Not a Tolvane 2 file: \"readme.txt\"", kWaitMs)) << program.GetOutput();
+    WaitForTheBox("NotOursBoxUp");
+    for (int sig : {SIGTERM, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        ::kill(program.GetPid(), sig);
+        EXPECT_TRUE(program.WaitForLine("Quit request ignored: a dialog is open", kWaitMs)) << program.GetOutput();
+        EXPECT_TRUE(program.IsRunning());
+    }
+    ::kill(program.GetPid(), SIGKILL);
+    program.WaitForExit(kWaitMs);
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << program.GetOutput();
+    EXPECT_FALSE(std::filesystem::exists(m_sFolder + "/VELNAR Tolvane 2 Sound Editor.json")) << "settings written";
+}
+
+// The first start's file is not there: its box stays up (nobody here
+// answers it), and every file handed over meanwhile waits, up to 256 from
+// all the starts together. Each later start is told how many of its files
+// were kept, and the editor says the same count.
+TEST_F(StartFileBoxOnScreen, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFilesItKept)
+{
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+    CTestProcess first;
+    first.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(first.Start(m_sEditor, {m_sFolder + "/Gone.tolvane2_all"}, env)) << first.GetError();
+    ASSERT_TRUE(first.WaitForLine("Can not open file \"Gone.tolvane2_all\"", kWaitMs)) << first.GetOutput();
+    WaitForTheBox("BusyEditorBoxUp");
+    const auto printed = [&first](const std::string& line) {
+        return first.GetOutput().find(line) != std::string::npos || first.WaitForLine(line, kWaitMs);
+    };
+    const auto names = [this](const std::string& stem, int count) {
+        std::vector<std::string> args;
+        for (int i = 0; i < count; ++i)
+            args.push_back(m_sFolder + "/" + stem + std::to_string(i) + ".tolvane2_all");
+        return args;
+    };
+    // One file under many names takes one library window's place, and a
+    // place in the waiting files for each name.
+    ASSERT_TRUE(SaveTestLibrary(m_sFolder + "/a0.tolvane2_all"));
+    const auto otherNames = [&](const std::string& stem, int count) {
+        std::vector<std::string> args = names(stem, count);
+        for (const std::string& link : args)
+            std::filesystem::create_symlink(m_sFolder + "/a0.tolvane2_all", link);
+        return args;
+    };
+    const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
+    const std::string most = "has as many libraries open as it keeps open at once";
+    const std::string places = "0 libraries are open and 100 about to open, the most at once";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+        std::string editorSays;  // the same count, on the editor's side
+    };
+    // Room is counted twice: 256 files waiting, and a library window for
+    // each file among the 100 open at once; each start hears the count of
+    // the bound it met, and the editor says the same.
+    const Case cases[] = {
+        {"files in several messages, all kept", names("a", 70), 0, "handed 70 files to " + running, ""},
+        {"more than there are library windows for", names("b", 50), 1,
+         "handed 30 of 50 files to " + running + "; 20 were not taken: it " + most,
+         "20 of a start's 50 files were turned away: " + places},
+        {"a start of 3000 files, none of which fit", names("e", 3000), 1,
+         running + " " + most + ": none of the 3000 files were taken",
+         "3000 of a start's 3000 files were turned away: " + places},
+        {"names of a file waiting already: no window, but they wait", otherNames("f", 200), 1,
+         "handed 156 of 200 files to " + running + "; 44 were not taken: it is busy, with too many waiting to open",
+         "44 of a start's 200 files were turned away: 256 are waiting to open"},
+        {"no room left", otherNames("c", 1), 1, running + " is busy: the file was not taken",
+         "a start's file was turned away: 256 are waiting to open"},
+        {"the same file many times is one", std::vector<std::string>(300, m_sFolder + "/d.tolvane2_all"), 1,
+         running + " is busy: the file was not taken", ""},
+        {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProcess later;
+        later.Unset("WAYLAND_DISPLAY");
+        ASSERT_TRUE(later.Start(m_sEditor, c.args, env)) << later.GetError();
+        EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
+        EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        if (!c.editorSays.empty()) {
+            EXPECT_TRUE(printed(c.editorSays)) << first.GetOutput();
+        }
+    }
+    EXPECT_TRUE(first.IsRunning()) << first.GetOutput();
+    first.Stop();
 }

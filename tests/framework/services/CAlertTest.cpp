@@ -1,10 +1,13 @@
 // Alerts: results by style and button, the OK/Cancel and message boxes, the
 // save-changes question, alerts that cannot be shown, the modal-dialog count
-// while one is up, missing strings, and texts never taken as a format.
+// while one is up, missing strings, texts never taken as a format, and the
+// answers each gives by itself where nobody can see it.
 #include "framework/services/CAlert.h"
 
+#include "framework/hfc/HfcMessageBox.h"
 #include "framework/services/CTNWResource.h"
 #include "platform/qt/PlatAlert.h"
+#include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 #include "tests/platform/qt/ScriptedTest.h"
@@ -13,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +177,46 @@ TEST_F(CAlertTest, MessageAlertTakesNoTextAsAFormat)
     MessageAlertFormated("Error", "%s", longText.c_str());
     EXPECT_EQ(LastPrompt().sMessage.size(), 1023u);
     EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+}
+
+// Nobody at the screen and no script: every alert answers at once, and no
+// answer acts on data nobody was asked about. A message is its OK, a
+// question Cancel (or No), the save-changes question Yes: a save loses
+// nothing.
+TEST_F(CAlertTest, WhereNobodyCanSeeThemEachAnswersAtOnceAndNoneActsUnasked)
+{
+    ASSERT_TRUE(PlatEventLoopInitialise());
+    PlatScriptSetEnabled(false);
+    CAlert alert;
+    struct Case {
+        const char* what;
+        std::function<int32_t()> show;
+        int32_t result;
+        const char* answered;
+    };
+    const Case cases[] = {
+        {"a message", [&] { return alert.ShowMessageBox("Done", "All received.", false); }, 1, "\"OK\""},
+        {"OK or Cancel", [&] { return alert.ShowOkCancelBox("Receive", "Replace all?", true) ? 1 : 0; }, 0,
+         "\"Cancel\""},
+        {"the save question", [&] { return alert.SaveAlert("Live Set"); }, 2, "\"Yes\""},
+        {"the framework's message", [] { return MessageAlert("Receive succeeded.", "Receive Program"); }, 0, "\"OK\""},
+        {"the framework's OK, Cancel", [] { return HfcMessageBox("text", "title", 1, 0); }, 2, "\"Cancel\""},
+        {"the framework's Yes, No", [] { return HfcMessageBox("text", "title", 2, 0); }, 2, "\"No\""},
+        {"the framework's three", [] { return HfcMessageBox("text", "title", 3, 0); }, 2, "\"Cancel\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool looped = false;
+        PlatTimerRef timer = PlatInstallLoopTimer(0, 0, [&looped] { looped = true; });
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.show(), c.result);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        PlatRemoveTimer(timer);
+        EXPECT_FALSE(looped) << "the box waited";
+        EXPECT_NE(said.find(std::string("(no screen): answered ") + c.answered + "."), std::string::npos) << said;
+        EXPECT_EQ(g_sGlobal.iDialogCount, 0);
+    }
+    EXPECT_TRUE(m_asFailures.empty());
 }
 
 }  // namespace

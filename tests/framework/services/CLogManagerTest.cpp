@@ -1,5 +1,6 @@
 // The status log: a ring of the last fifty lines, indexes kept inside it,
-// lines cut and buffers bounded, and window message 15 for every line.
+// lines cut and buffers bounded, each line one line, and window message 15
+// for every line.
 #include "framework/services/CLogManager.h"
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
@@ -98,6 +99,12 @@ TEST(CLogManager, LinesAreCutAndBuffersBounded)
     log.AddLog(nullptr);
     ASSERT_TRUE(log.GetLog(buf, sizeof buf));
     EXPECT_EQ(Text(buf), "");
+
+    // A name in a line stays in it, whatever it holds: no second line, no
+    // command for the terminal the echo goes to.
+    log.AddLog("Can not open file \"a\nb\x1B[2J.tolvane2_all\".");
+    ASSERT_TRUE(log.GetLog(buf, sizeof buf));
+    EXPECT_EQ(Text(buf), "Can not open file \"a b\xEF\xBF\xBD[2J.tolvane2_all\".");
 }
 
 class Listener final : public CWindowManagerListener {

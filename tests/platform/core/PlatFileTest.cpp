@@ -1,12 +1,16 @@
 // Files by path: safe names, splits and joins, descriptor 0 as an open file,
 // refused descriptors, what is not a plain file refused without waiting,
-// the replace life cycle, and the temporary files of saves that died,
-// removed by the next save into their folder (and nothing else).
+// the replace life cycle, the temporary files of saves that died,
+// removed by the next save into their folder (and nothing else), and what
+// each failure says of the file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -17,13 +21,17 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/core/PlatFile.h"
+#include "tests/support/NoFileOverride.h"
 
 namespace {
 
@@ -193,6 +201,148 @@ TEST_F(PlatFileTest, WhatIsNotAPlainFileIsRefusedWithoutWaiting)
     EXPECT_STREQ(buffer, "abc");
 }
 
+// A file that cannot be opened or saved says why, in terms of the file:
+// each kind of thing a name can be, and the folders around it.
+TEST_F(PlatFileTest, EachFailureSaysWhatTheSystemSaidOfTheFile)
+{
+    const std::string d = m_sDir;
+    ASSERT_EQ(::mkdir((d + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((d + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((d + "/nothing").c_str(), (d + "/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "/loop2").c_str(), (d + "/loop1").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "/loop1").c_str(), (d + "/loop2").c_str()), 0);
+    ASSERT_EQ(::symlink("/nonexistent-tl2-folder/x", (d + "/far").c_str()), 0);
+    std::ofstream(d + "/plain") << "abc";
+    std::ofstream(d + "/locked") << "abc";
+    ASSERT_EQ(::chmod((d + "/locked").c_str(), 0), 0);
+    ASSERT_EQ(::mkdir((d + "/closed").c_str(), 0755), 0);
+    std::ofstream(d + "/closed/inside") << "abc";
+    ASSERT_EQ(::chmod((d + "/closed").c_str(), 0), 0);
+    ASSERT_EQ(::mkdir((d + "/readonly").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((d + "/readonly").c_str(), 0555), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sockPath = d + "/socket";
+    ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, sockPath.c_str(), sockPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string longName(300, 'n');
+
+    using P = PlatFileProblem;
+    struct Case {
+        const char* what;
+        bool save;  // OpenReplace; else Open
+        std::string path;
+        int32_t mode;
+        PlatFileProblem problem;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"nothing there", false, d + "/nothing", PlatFile::kModeRead, P::kMissing, ""},
+        {"a link to nothing", false, d + "/dangling", PlatFile::kModeRead, P::kDanglingLink, ""},
+        {"a folder", false, d + "/folder", PlatFile::kModeRead, P::kFolder, ""},
+        {"a named pipe, read", false, d + "/pipe", PlatFile::kModeRead, P::kNotRegular, ""},
+        {"a named pipe, written", false, d + "/pipe", PlatFile::kModeWrite, P::kNotRegular, ""},
+        {"a socket", false, sockPath, PlatFile::kModeRead, P::kNotRegular, ""},
+        {"a device", false, "/dev/null", PlatFile::kModeRead, P::kNotRegular, ""},
+        {"links in a loop", false, d + "/loop1", PlatFile::kModeRead, P::kLinkLoop, ""},
+        {"a file that may not be read", false, d + "/locked", PlatFile::kModeRead, P::kNoRead, ""},
+        {"a file that may not be written", false, d + "/locked", PlatFile::kModeWrite, P::kNoWrite, ""},
+        {"in a folder that may not be opened", false, d + "/closed/inside", PlatFile::kModeRead, P::kFolderNoEntry,
+         d + "/closed"},
+        {"a name too long", false, d + "/" + longName, PlatFile::kModeRead, P::kNameTooLong, ""},
+        {"a file taken for a folder", false, d + "/plain/x", PlatFile::kModeRead, P::kMissing, ""},
+        {"saved into a folder that is not there", true, d + "/gone/x", PlatFile::kModeWrite, P::kFolderMissing,
+         d + "/gone"},
+        {"saved over a folder", true, d + "/folder", PlatFile::kModeWrite, P::kFolder, ""},
+        {"saved over a named pipe", true, d + "/pipe", PlatFile::kModeWrite, P::kNotRegular, ""},
+        {"saved through links in a loop", true, d + "/loop1", PlatFile::kModeWrite, P::kLinkLoop, ""},
+        {"saved into a folder that may not be written", true, d + "/readonly/x", PlatFile::kModeWrite,
+         P::kFolderNoWrite, d + "/readonly"},
+        {"saved into a folder that may not be opened", true, d + "/closed/inside", PlatFile::kModeWrite,
+         P::kFolderNoEntry, d + "/closed"},
+        {"saved through a link into a folder that is not there", true, d + "/far", PlatFile::kModeWrite,
+         P::kFolderMissing, "/nonexistent-tl2-folder"},
+        {"saved under a name too long", true, d + "/" + longName, PlatFile::kModeWrite, P::kNameTooLong, ""},
+    };
+    // Root opens files of any mode; the editor's user does not.
+    const CNoFileOverride asUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatFile file;
+        EXPECT_FALSE(c.save ? file.OpenReplace(c.path, c.mode) : file.Open(c.path, c.mode, false));
+        EXPECT_EQ(static_cast<int>(file.GetFailure().eProblem), static_cast<int>(c.problem))
+            << "errno " << file.GetFailure().iErrno;
+        EXPECT_EQ(file.GetFailure().sFolder, c.folder);
+    }
+    // Nothing was made anywhere.
+    EXPECT_FALSE(PlatPathExists(d + "/nothing"));
+    EXPECT_FALSE(PlatPathExists(d + "/gone"));
+    ::close(sock);
+    ::chmod((d + "/closed").c_str(), 0755);
+
+    // A file that opens clears what the last one said.
+    PlatFile file;
+    EXPECT_FALSE(file.Open(d + "/nothing", PlatFile::kModeRead, false));
+    ASSERT_TRUE(file.Open(d + "/plain", PlatFile::kModeRead, false));
+    EXPECT_EQ(static_cast<int>(file.GetFailure().eProblem), static_cast<int>(P::kNone));
+    file.Close();
+}
+
+// What the system says of a failure that a test cannot make on purpose.
+TEST(PlatFileFailureTest, TheSystemsErrorsSortIntoWhatAPersonCanDo)
+{
+    using P = PlatFileProblem;
+    struct Case {
+        int error;
+        PlatFileProblem problem;
+    };
+    const Case cases[] = {
+        {ENOSPC, P::kDiskFull},    {EDQUOT, P::kDiskFull},          {EROFS, P::kReadOnlyDisk}, {EISDIR, P::kFolder},
+        {EMFILE, P::kTooManyOpen}, {ENFILE, P::kTooManyOpen},       {EIO, P::kDiskError},      {ENXIO, P::kNotRegular},
+        {ELOOP, P::kLinkLoop},     {ENAMETOOLONG, P::kNameTooLong}, {EBUSY, P::kOther},        {EFBIG, P::kOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const PlatFileFailure failure = PlatDescribeFileFailure("/tmp/x.tolvane2_all", c.error, true);
+        EXPECT_EQ(static_cast<int>(failure.eProblem), static_cast<int>(c.problem));
+        EXPECT_EQ(failure.iErrno, c.error);
+    }
+}
+
+// A write the system refuses says why, and the save it was part of is not
+// put in place.
+TEST_F(PlatFileTest, AWriteTheSystemRefusesSaysWhy)
+{
+    const std::string path = m_sDir + "/Set.tolvane2_all";
+    std::ofstream(path) << "old";
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    PlatFile save;
+    ASSERT_TRUE(save.OpenReplace(path, PlatFile::kModeWrite));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string bytes(300, 'x');
+    EXPECT_LT(save.Write(bytes.data(), static_cast<int32_t>(bytes.size())), 300);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_EQ(::sigaction(SIGXFSZ, &before, nullptr), 0);
+    EXPECT_TRUE(save.HasWriteFailed());
+    EXPECT_FALSE(save.Close());
+    EXPECT_EQ(static_cast<int>(save.GetFailure().eProblem), static_cast<int>(PlatFileProblem::kOther));
+    EXPECT_EQ(save.GetFailure().iErrno, EFBIG);
+    std::ifstream in(path);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "old");
+}
+
 TEST_F(PlatFileTest, AttachRefusesBadDescriptors)
 {
     PlatFile f;
@@ -328,6 +478,92 @@ private:
 // too, for the files it does not hold: an earlier process had that id) and
 // that no live save holds locked. Links are neither followed nor removed;
 // other folders, subfolders and every other name stay as they were.
+namespace {
+
+// A second save into the folder, on a thread of its own, made while the
+// first is between making its temporary file and listing it, or between
+// unlisting it and putting it in place: it sweeps the folder first.
+struct tagSweepDuringSave {
+    static bool s_bAtClose;  // the second point, else the first
+    static std::string s_sFolder;
+    static std::string s_sTemp;
+    static std::thread s_mSweeper;
+    static std::mutex s_mLock;
+    static std::condition_variable s_mDone;
+    static bool s_bSwept;
+    static bool s_bSweptMeanwhile;
+
+    static void Hook(const std::string& temp, bool closing)
+    {
+        if (closing != s_bAtClose)
+            return;
+        PlatFileSetSaveHook(nullptr);  // the second save's own runs none
+        s_sTemp = temp;
+        s_mSweeper = std::thread([] {
+            PlatFile other;
+            if (other.OpenReplace(s_sFolder + "/Other.tolvane2_all", PlatFile::kModeWrite))
+                other.Close();
+            const std::lock_guard<std::mutex> held(s_mLock);
+            s_bSwept = true;
+            s_mDone.notify_all();
+        });
+        // A sweep that does not wait for the first save is done at once;
+        // one that waits is not done before this returns.
+        std::unique_lock<std::mutex> held(s_mLock);
+        s_bSweptMeanwhile = s_mDone.wait_for(held, std::chrono::milliseconds(250), [] { return s_bSwept; });
+    }
+};
+bool tagSweepDuringSave::s_bAtClose = false;
+std::string tagSweepDuringSave::s_sFolder;
+std::string tagSweepDuringSave::s_sTemp;
+std::thread tagSweepDuringSave::s_mSweeper;
+std::mutex tagSweepDuringSave::s_mLock;
+std::condition_variable tagSweepDuringSave::s_mDone;
+bool tagSweepDuringSave::s_bSwept = false;
+bool tagSweepDuringSave::s_bSweptMeanwhile = false;
+
+}  // namespace
+
+// Between the making of a save's temporary file and its lock and listing,
+// and between its unlisting and its rename, a sweep in another thread of
+// the process would find a file of this process that no save holds, and
+// take it. It waits instead, and the save puts its file in place.
+TEST_F(PlatFileTest, ASweepInAnotherThreadNeverTakesTheFileOfASaveBeingMade)
+{
+    for (bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "as it is put in place" : "as it is made");
+        const std::string path = m_sDir + "/Set.tolvane2_all";
+        std::ofstream(path) << "old";
+        tagSweepDuringSave::s_bAtClose = atClose;
+        tagSweepDuringSave::s_sFolder = m_sDir;
+        tagSweepDuringSave::s_sTemp.clear();
+        tagSweepDuringSave::s_bSwept = false;
+        tagSweepDuringSave::s_bSweptMeanwhile = false;
+        PlatFileSetSaveHook(&tagSweepDuringSave::Hook);
+        PlatFile save;
+        const bool opened = save.OpenReplace(path, PlatFile::kModeWrite);
+        EXPECT_EQ(save.Write("new", 3), 3);
+        if (!atClose) {
+            if (tagSweepDuringSave::s_mSweeper.joinable())
+                tagSweepDuringSave::s_mSweeper.join();
+            EXPECT_TRUE(PlatPathExists(tagSweepDuringSave::s_sTemp)) << "the sweep took the save's file";
+        }
+        const bool closed = save.Close();
+        PlatFileSetSaveHook(nullptr);
+        if (tagSweepDuringSave::s_mSweeper.joinable())
+            tagSweepDuringSave::s_mSweeper.join();
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(tagSweepDuringSave::s_sTemp.empty());
+        EXPECT_FALSE(tagSweepDuringSave::s_bSweptMeanwhile) << "the sweep did not wait for the save";
+        EXPECT_TRUE(tagSweepDuringSave::s_bSwept);
+        EXPECT_TRUE(closed) << "the save's file was taken";
+        std::ifstream in(path);
+        std::string now;
+        in >> now;
+        EXPECT_EQ(now, "new");
+    }
+}
+
 TEST_F(PlatFileTest, ASaveRemovesTheTemporaryFilesOfSavesThatDiedAndNothingElse)
 {
     const std::string folder = m_sDir + "/Library folder";

@@ -119,4 +119,33 @@ TEST(PlatUtf8Test, CutNeverLeavesHalfACharacter)
     EXPECT_EQ(PlatUtf8CutLength(nullptr, 3, 2), 0u);
 }
 
+// A name shown in one line of a box or a log: no line of its own, no
+// command for a terminal, whatever bytes it was.
+TEST(PlatUtf8Test, OneLineTextKeepsEveryCharacterToItsLine)
+{
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string out;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain",                    "Bank A.tolvane2_all",          "Bank A.tolvane2_all"},
+        {"letters beyond ASCII",     "Caf\xC3\xA9 \xE2\x82\xAC",      "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {"a line break",             "a\nb",                         "a b"},
+        {"breaks and tabs, one gap", "a\r\n\t\nb",                    "a b"},
+        {"an escape to a terminal",  "x\x1B[2Jy",                    "x" + R + "[2Jy"},
+        {"DEL and a bell",           "\x7F\x07",                     R + R},
+        {"C1 controls",              "\xC2\x9B" "1m\xC2\x85",          R + "1m" + R},
+        {"after C1, ordinary",       "\xC2\xA0\xC2\xBF",               "\xC2\xA0\xC2\xBF"},
+        {"NUL",                      "a\0b"s,                        "a" + R + "b"},
+        {"not UTF-8",                "2\xF0xx",                      "2" + R + "xx"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Hex(PlatOneLineText(c.in)), Hex(c.out));
+    }
+}
+
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(AppInstanceTest, HandedFilesOpenAsDocumentsAndThoseThatCannotSayWhy)
         const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_EQ(prompts[0].sTitle, "Open Library");
-        EXPECT_EQ(prompts[0].sMessage.rfind("\"gone.tolvane2_all\"\n\n", 0), 0u) << prompts[0].sMessage;
+        EXPECT_NE(prompts[0].sMessage.find("\n\n\"gone.tolvane2_all\": it does not exist."), std::string::npos)
+            << prompts[0].sMessage;
 
         // Handed over again while another window is in front: no second
         // window, the one that has it comes forward.

@@ -24,11 +24,13 @@
 #include "data/midi/CMidiManager.h"
 #include "data/model/CBankList.h"
 #include "data/model/CGlobal.h"
+#include "data/model/CProgram.h"
 #include "data/model/CProgramList.h"
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
 #include "framework/ef/CEfSemaphore.h"
 #include "framework/hfc/CHfcClipboard.h"
 #include "framework/hfc/CHfcControl.h"
+#include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcFileOutputStream.h"
 #include "framework/hfc/CHfcMenuBar.h"
 #include "framework/hfc/CHfcModalBusy.h"
@@ -659,6 +661,76 @@ TEST_F(AppTest, QuitAsksEveryLibraryAndCancelKeepsEverythingOpen)
     EXPECT_TRUE(PreferencesFileExists());
 }
 
+namespace {
+
+// The first program's name in the library file at path; empty when it
+// cannot be read.
+std::string FirstProgramNameIn(const std::string& path)
+{
+    CBankList library;
+    CHfcFile file;
+    if (!file.Open(path.c_str(), CHfcFile::kModeRead))
+        return std::string();
+    bool read = false;
+    try {
+        read = library.LoadFromFile(&file);
+    } catch (...) {
+    }
+    file.Close();
+    return read ? library.GetProgramList()->GetProgram(0)->GetProgramName() : std::string();
+}
+
+}  // namespace
+
+// Where nobody can see the questions (no screen, no script), a signal's quit
+// loses nothing: the save question answers Yes; a library never saved gets
+// a save dialog that chooses nothing, so the quit stops there with it open
+// and modified. Once only libraries with a file are modified, they are
+// saved and the editor ends.
+TEST_F(AppTest, WhereNobodyCanSeeTheQuestionsAQuitSavesWhatHasAFileAndKeepsWhatHasNone)
+{
+    const std::string path = PathOf("Live Set.tolvane2_all");
+    ASSERT_TRUE(SaveTestLibrary(path, "FIRST"));
+    CTestApp app;
+    app.asStartupFiles = {path};
+    std::string said;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* kept = a.Library(0);
+        ASSERT_NE(kept, nullptr);
+        a.OnCommandFileNew(false);
+        CLibraryWindow* untitled = a.Library(1);
+        ASSERT_NE(untitled, nullptr);
+        kept->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("EDITED");
+        kept->SetModified(true);
+        untitled->SetModified(true);
+        PlatScriptSetEnabled(false);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(PlatRequestQuit(), 0);
+        PlatProcessPendingEvents();
+        ASSERT_EQ(a.Library(1), untitled);
+        EXPECT_TRUE(untitled->GetModified());
+        EXPECT_TRUE(untitled->IsShown());
+        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+
+        // Nothing unsaved without a file: the next request saves and ends.
+        untitled->SetModified(false);
+        kept->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("SAVED");
+        kept->SetModified(true);
+        EXPECT_EQ(PlatRequestQuit(), 0);
+        said = ::testing::internal::GetCapturedStderr();
+        PlatScriptSetEnabled(true);
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(FirstProgramNameIn(path), "SAVED");
+    EXPECT_NE(said.find("Nobody can see the box \"Save changes?\" (no screen): answered \"Yes\"."), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Nobody can see the save dialog \"Save Library\" (no screen): answered Cancel."),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(PreferencesFileExists());
+}
+
 TEST_F(AppTest, ALoopEndedWithoutQuittingLeavesNoQuitForTheNextRun)
 {
     // The loop is ended from outside, with the windows still open:
@@ -766,15 +838,16 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
     const std::string cannotOpen =
         "The file could not be opened or created. Check that it exists and that you may read or write it.";
     const std::string notOurs = "This kind of file is not supported.";
-    const auto box = [](const std::string& name, const std::string& error) {
-        return "Open Library / \"" + name + "\"\n\n" + error;
+    // The file's name under the error's text, and why, when the system said.
+    const auto box = [](const std::string& name, const std::string& error, const std::string& reason = "") {
+        return "Open Library / " + error + "\n\n\"" + name + "\"" + (reason.empty() ? "" : ": " + reason + ".");
     };
     struct Case {
         const char* what;
         std::vector<std::string> files;
         std::vector<std::string> titles;
         std::vector<std::string> logLines;
-        std::vector<std::string> boxes;  // title / message; "..." at the end: the message begins so
+        std::vector<std::string> boxes;  // title / message; "..." stands for any text there
     };
     const Case cases[] = {
         {"one library", {library}, {"Bank A.tolvane2_all - Program"}, {"File opened \"Bank A.tolvane2_all\""}, {}},
@@ -792,8 +865,9 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         {"a file that is gone: an empty library",
          {PathOf("gone.tolvane2_all")},
          {"Untitled - Program"},
-         {"Can not open file \"gone.tolvane2_all\".", "Open library : the file could not be opened or created"},
-         {box("gone.tolvane2_all", cannotOpen)}},
+         {"Can not open file \"gone.tolvane2_all\": it does not exist.",
+          "Open library : the file could not be opened or created", "\"gone.tolvane2_all\": it does not exist"},
+         {box("gone.tolvane2_all", cannotOpen, "it does not exist")}},
         {"one bad, one good: only the good one",
          {text, other},
          {"Bank B.tolvane2_all - Program"},
@@ -807,8 +881,8 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         {"a file that may not be read",
          {unreadable, other},
          {"Bank B.tolvane2_all - Program"},
-         {"Can not open file \"Locked.tolvane2_all\"."},
-         {box("Locked.tolvane2_all", cannotOpen)}},
+         {"Can not open file \"Locked.tolvane2_all\": you may not read it."},
+         {box("Locked.tolvane2_all", cannotOpen, "you may not read it")}},
         {"a library far too large: it opens, and says why it is not read",
          {huge, other},
          {"Bank B.tolvane2_all - Program"},
@@ -819,14 +893,14 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         {"a folder",
          {folder, library},
          {"Bank A.tolvane2_all - Program"},
-         {},
-         {box("Folder.tolvane2_all", cannotOpen)}},
+         {"Can not open file \"Folder.tolvane2_all\": it is a folder, not a file."},
+         {box("Folder.tolvane2_all", cannotOpen, "it is a folder, not a file")}},
         {"every kind of failure, each its own box",
          {PathOf("gone.tolvane2_all"), text, broken, folder},
          {"Untitled - Program"},
          {},
-         {box("gone.tolvane2_all", cannotOpen), box("notes.txt", notOurs), box("Broken.tolvane2_all", "..."),
-          box("Folder.tolvane2_all", cannotOpen)}},
+         {box("gone.tolvane2_all", cannotOpen, "it does not exist"), box("notes.txt", notOurs),
+          box("Broken.tolvane2_all", "..."), box("Folder.tolvane2_all", cannotOpen, "it is a folder, not a file")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -863,10 +937,16 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         for (size_t i = 0; i < prompts.size(); ++i) {
             const std::string shown = prompts[i].sTitle + " / " + prompts[i].sMessage;
             const std::string& expected = c.boxes[i];
-            if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0)
-                EXPECT_EQ(shown.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3));
-            else
+            const size_t any = expected.find("...");
+            if (any != std::string::npos) {
+                const std::string after = expected.substr(any + 3);
+                EXPECT_EQ(shown.substr(0, any), expected.substr(0, any)) << shown;
+                EXPECT_TRUE(shown.size() >= any + after.size() &&
+                            shown.compare(shown.size() - after.size(), after.size(), after) == 0)
+                    << shown;
+            } else {
                 EXPECT_EQ(shown, expected);
+            }
         }
     }
 }

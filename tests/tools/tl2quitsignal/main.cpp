@@ -20,7 +20,6 @@
 
 #include <unistd.h>
 
-#include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
 
@@ -63,10 +62,12 @@ int main(int argc, char** argv)
         }
         if (ask) {
             Say("asking");
-            PlatAlertSpec question;
-            question.sTitle = "Save changes?";
-            question.asButton[0] = "OK";
-            PlatRunAlert(question);
+            // A box's own loop that nobody ends: offscreen a box answers
+            // itself, and this question must stay up.
+            for (;;) {
+                PlatProcessPendingEvents(5);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
         Say("quit requested");
         PlatEventLoopQuit(0);
