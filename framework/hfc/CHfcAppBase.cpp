@@ -307,23 +307,31 @@ int CHfcAppBase::ClaimInstance()
         std::printf("%s: %s\n", name, note.c_str());
         std::fflush(stdout);
         return 0;
-    case PlatInstanceRole::kNotAllTaken:
-        // It answered: what it did not take is this start's to say.
-        std::fprintf(stderr, "%s: %s\n", name, note.c_str());
-        std::fflush(stderr);
-        return 1;
     case PlatInstanceRole::kAlone:
         m_sInstanceNote = note;
         std::fprintf(stderr, "%s: %s\n", name, note.c_str());
         std::fflush(stderr);
         return -1;
+    case PlatInstanceRole::kNotAllTaken:
     case PlatInstanceRole::kNoAnswer:
     case PlatInstanceRole::kStillStarting: break;
     }
     std::fprintf(stderr, "%s: %s\n", name, note.c_str());
     std::fflush(stderr);
+    // A box as well: a start from a file manager has nobody reading its
+    // standard error.
     PlatAlertSpec alert;
-    if (role == PlatInstanceRole::kStillStarting) {
+    alert.eIcon = PlatAlertIcon::Stop;
+    if (role == PlatInstanceRole::kNotAllTaken) {
+        // It answered: what it did not take is this start's to say. Those
+        // files open nowhere, so the person who asked for them must know.
+        alert.sTitle =
+            PlatGetCommandLineHandOverItems().size() == 1 ? "The file was not opened." : "Not every file was opened.";
+        alert.sMessage = "Close some of the library windows of " + m_sProgramName +
+                         ", or wait until it has opened the files it was given, then open the others again.\n\n(" +
+                         note + ")";
+        alert.eIcon = PlatAlertIcon::Caution;
+    } else if (role == PlatInstanceRole::kStillStarting) {
         alert.sTitle = m_sProgramName + " is still starting.";
         alert.sMessage = "Wait until its window is open, then try again (or end its process, then start it "
                          "again).\n\n(" +
@@ -333,7 +341,6 @@ int CHfcAppBase::ClaimInstance()
         alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
     }
     alert.asButton[0] = "OK";
-    alert.eIcon = PlatAlertIcon::Stop;
     alert.iTimeoutMs = kHfcUnattendedBoxMs;
     PrepareEarlyAlert();
     PlatRunAlert(alert);

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -30,6 +31,7 @@
 #include <cstring>
 
 #include "platform/core/PlatInstanceFolder.h"
+#include "platform/core/PlatInstanceMessage.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
@@ -240,6 +242,58 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("does not answer"), std::string::npos) << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
+    ::close(socket);
+    PlatInstanceUnlock(lock);
+}
+
+// This test holds the lock and answers the start as an editor with the
+// most libraries open does: the start says in a box, as well as on its
+// standard error, that its file was not opened and why, and ends with
+// status 1 once the box is answered.
+TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
+{
+    std::string why;
+    const int lock = PlatInstanceTryLock(m_sFolder, &why);
+    ASSERT_GE(lock, 0) << why;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, PlatInstanceSocketPath(m_sFolder).c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(socket, 4), 0);
+    // The editor's side: the message read, the answer written, then held
+    // open until the start has read it and gone.
+    std::thread editor([socket] {
+        pollfd waiting{socket, POLLIN, 0};
+        if (::poll(&waiting, 1, kWaitMs) != 1)
+            return;
+        const int peer = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0)
+            return;
+        char buffer[4096];
+        pollfd reading{peer, POLLIN, 0};
+        if (::poll(&reading, 1, kWaitMs) == 1 && ::read(peer, buffer, sizeof buffer) > 0) {
+            const std::string answer = PlatHandOverEncodeAnswer(0, 1, true);
+            if (::write(peer, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size())) {
+                while (::poll(&reading, 1, kWaitMs) == 1 && ::read(peer, buffer, sizeof buffer) > 0) {
+                }
+            }
+        }
+        ::close(peer);
+    });
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    ASSERT_TRUE(program.WaitForLine("the file was not taken", kWaitMs)) << program.GetOutput();
+    AnswerTheBox("StartFileNotTakenBox", program);
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
+    EXPECT_NE(program.GetOutput().find("as many libraries open as it keeps open at once"), std::string::npos)
+        << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
+    editor.join();
     ::close(socket);
     PlatInstanceUnlock(lock);
 }
@@ -462,11 +516,15 @@ TEST_F(StartFileBoxOnScreen, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFile
          running + " is busy: the file was not taken", ""},
         {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
     };
+    // A start told that not all its files were taken says so in a box of
+    // its own too (another test looks at it): here it closes itself.
+    auto laterEnv = env;
+    laterEnv.emplace_back("TL2_ALERT_TIMEOUT_MS", "1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTestProcess later;
         later.Unset("WAYLAND_DISPLAY");
-        ASSERT_TRUE(later.Start(m_sEditor, c.args, env)) << later.GetError();
+        ASSERT_TRUE(later.Start(m_sEditor, c.args, laterEnv)) << later.GetError();
         EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
         EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
         if (!c.editorSays.empty()) {
