@@ -6,7 +6,8 @@
 // not answer says so in a box in the editor's colours and ends with status
 // 1, also when nobody answers the box (it closes itself), on the screen and
 // offscreen; so does one whose running editor is still starting when its
-// wait ends. A start that failed says why in its box; while that is up a
+// wait ends, and one whose file the running editor did not take. A start
+// that failed says why in its box; while that is up a
 // later start runs the editor itself, and one SIGTERM ends the failed
 // start. While a start file's box is up, each signal is refused and the
 // editor goes on, and the files later starts hand over wait, each start
@@ -134,6 +135,21 @@ protected:
         return resources;
     }
 
+    // The running editor's socket in the test's folder, bound as an editor
+    // binds it when it claims the lock (-1: it could not be bound).
+    int BindTheSocket() const
+    {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, PlatInstanceSocketPath(m_sFolder).c_str(), sizeof address.sun_path - 1);
+        if (socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(socket);
+            return -1;
+        }
+        return socket;
+    }
+
     std::vector<std::pair<std::string, std::string>> Environment() const
     {
         return {{"DISPLAY", m_mDisplay.GetName()},
@@ -223,11 +239,8 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
     std::string why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, PlatInstanceSocketPath(m_sFolder).c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int socket = BindTheSocket();
+    ASSERT_GE(socket, 0);
     auto env = Environment();
     env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
     env.emplace_back("TL2_START_WAIT_MS", "1500");
@@ -255,11 +268,8 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
     std::string why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, PlatInstanceSocketPath(m_sFolder).c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int socket = BindTheSocket();
+    ASSERT_GE(socket, 0);
     ASSERT_EQ(::listen(socket, 4), 0);
     // The editor's side: the message read, the answer written, then held
     // open until the start has read it and gone.
