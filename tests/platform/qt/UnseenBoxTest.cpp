@@ -136,8 +136,9 @@ TEST_F(UnseenBoxTest, ADialogIsCancelledAtOnceByItsCancelButtonElseItsCloseBox)
         EXPECT_FALSE(m_bLooped) << "the dialog waited";
         EXPECT_EQ(pressed, hasCancel ? std::vector<int32_t>{2} : std::vector<int32_t>{});
         EXPECT_EQ(closes, hasCancel ? 0 : 1);
-        EXPECT_EQ(said, hasCancel ? "Nobody can see the dialog \"Preferences\" (no screen): answered \"Cancel\".\n"
-                                  : "Nobody can see the dialog \"Preferences\" (no screen): answered by its close box.\n");
+        EXPECT_EQ(said, hasCancel
+                            ? "Nobody can see the dialog \"Preferences\" (no screen): answered \"Cancel\".\n"
+                            : "Nobody can see the dialog \"Preferences\" (no screen): answered by its close box.\n");
     }
 }
 
