@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+. tools/jobs.sh
 
 build=build/release
 # A new tree, or one an older run configured for another build type.
@@ -33,9 +34,9 @@ else
   touch "$stamp.new"
   if [ -f "$build/build.ninja" ] && command -v ninja >/dev/null 2>&1; then
     # ninja itself: cmake --build would only add a process around it.
-    (cd "$build" && ninja tl2editor)
+    (cd "$build" && ninja -j "$jobs" tl2editor)
   else
-    cmake --build "$build" -j "$(nproc)" --target tl2editor
+    cmake --build "$build" -j "$jobs" --target tl2editor
   fi
   mv -f "$stamp.new" "$stamp"
 fi
