@@ -131,6 +131,23 @@ PlatFileFailure PlatDescribeFileFailure(const std::string& path, int error, bool
 
 namespace {
 
+// Whether a save may replace the existing file at path (st its status).
+// Renaming a new file over it asks only the folder, so the file's own
+// permissions are asked here: the process must be allowed to write it
+// (groups and access lists count). A process that may write anything
+// (root) is still refused a file with no write bit at all: whoever made
+// it so meant nobody to change it, as the kernel runs no file for root
+// that has no execute bit.
+bool MayReplace(const std::string& path, const struct stat& st)
+{
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
+    // A read-only disk and the like are told by the save itself.
+    return errno != EACCES && errno != EPERM;
+}
+
 void SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -381,6 +398,9 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
         const bool folder = S_ISDIR(st.st_mode);
         return Fail(folder ? PlatFileProblem::kFolder : PlatFileProblem::kNotRegular, folder ? EISDIR : 0);
     }
+    // Refused as the system refuses to open such a file for writing.
+    if (exists && !MayReplace(path, st))
+        return Fail(path, EACCES, true);
     const std::string folder = PlatFolderOf(path);
     struct stat within {};
     const int found = ::stat(folder.c_str(), &within);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -470,6 +471,83 @@ private:
 };
 
 }  // namespace
+
+// A file that may not be written is not replaced, though its folder would
+// let a new file take its name: the save fails as an open for writing
+// would, and nothing in the folder changes, the file's time included.
+// Root may write any file, but not one without a single write bit: that
+// is read-only for everyone. A file that may be written is replaced and
+// keeps its mode and owner.
+TEST_F(PlatFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+        bool asUser;  // root's file-access override dropped
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"read-only for everyone", 0444, false, false, false},
+        {"read-only for its owner alone", 0400, false, false, false},
+        {"no permission at all", 0, false, false, false},
+        {"read-only, saved through a link", 0444, true, false, false},
+        {"read-only, by a user", 0444, false, true, false},
+        // The owner may not write it, its group may: root may.
+        {"writable by the group alone", 0464, false, false, root},
+        {"writable by the group alone, by a user", 0464, false, true, false},
+        {"writable by its owner and read by the group", 0640, false, false, true},
+        {"writable, saved through a link", 0600, true, false, true},
+        {"writable, by a user", 0640, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = m_sDir + "/Set.tolvane2_all";
+        const std::string link = m_sDir + "/Link.tolvane2_all";
+        WriteText(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::map<std::string, std::string> listed = Listing(m_sDir);
+        bool opened = false;
+        bool closed = false;
+        PlatFileFailure failure;
+        {
+            std::unique_ptr<CNoFileOverride> asUser(c.asUser ? new CNoFileOverride : nullptr);
+            PlatFile save;
+            opened = save.OpenReplace(c.throughLink ? link : file, PlatFile::kModeWrite);
+            failure = save.GetFailure();
+            if (opened) {
+                EXPECT_EQ(save.Write("new", 3), 3);
+                closed = save.Close();
+            }
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (c.replaced) {
+            EXPECT_TRUE(opened && closed);
+            std::map<std::string, std::string> expected = listed;
+            expected["Set.tolvane2_all"] = "file of 1 names, owner " + std::to_string(before.st_uid) + ": new";
+            EXPECT_EQ(Listing(m_sDir), expected);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(static_cast<int>(failure.eProblem), static_cast<int>(PlatFileProblem::kNoWrite));
+            EXPECT_EQ(failure.iErrno, EACCES);
+            EXPECT_EQ(failure.sFolder, "");
+            EXPECT_EQ(Listing(m_sDir), listed) << "something was written";
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
+        ::unlink(link.c_str());
+        ::unlink(file.c_str());
+    }
+}
 
 // A save killed between its write and its rename leaves its temporary file
 // beside the target. The next save into that folder removes such files of
