@@ -250,6 +250,28 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Locks a save's temporary file, just made at temp on fd, for as long as
+// it is open: a sweep from a process that cannot see this one (of another
+// system sharing the folder) keeps a locked file. Until the lock such a
+// sweep may take the file for one of a save that died. False when it has
+// (the name is gone or another file's) or is about to (it holds its own
+// lock on the file; the name is then removed here, as the sweep would):
+// the save makes another. A file system that has no locks keeps the file.
+bool LockTemp(int fd, const std::string& temp)
+{
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0)
+        return false;
+    const int refused = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    struct stat named;
+    if (::lstat(temp.c_str(), &named) != 0 || !SameFile(named, opened))
+        return false;
+    if (refused != EWOULDBLOCK)
+        return true;
+    (void)::unlink(temp.c_str());
+    return false;
+}
+
 // Removes the name in the folder when it is the temporary file of a save
 // that died: a plain file (no link is followed), ours by name and owner,
 // with one name only, not open in a save of this process, of a process
@@ -422,16 +444,20 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
             // Short, so that a target name of any allowed length still fits.
             temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
             fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST && errno != EINTR)
-                return Fail(temp, errno, true);
+            if (fd < 0) {
+                if (errno != EEXIST && errno != EINTR)
+                    return Fail(temp, errno, true);
+                continue;
+            }
+            if (s_pfnSaveHook != nullptr)
+                s_pfnSaveHook(temp, false);
+            if (!LockTemp(fd, temp)) {
+                ::close(fd);
+                fd = -1;
+            }
         }
         if (fd < 0)
             return Fail(PlatFileProblem::kOther, EEXIST);
-        if (s_pfnSaveHook != nullptr)
-            s_pfnSaveHook(temp, false);
-        // Held until the file is closed: a sweep from a process that
-        // cannot see this one keeps the file while the lock is held.
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
         NoteOpenTemp(fd, true);
     }
     if (exists)

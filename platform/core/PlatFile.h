@@ -127,11 +127,11 @@ private:
 };
 
 // For tests: runs in every save right after its temporary file is made,
-// before the save has locked and listed it (closing false), and again at
-// its Close once it is unlisted and unlocked, before it is put in place
-// (closing true);
-// a sweep waits meanwhile. Given the file's path; null for none. Set while
-// no save runs.
+// before the save has locked and listed it (closing false; once for each
+// file made, should a sweep of another process take one before its lock),
+// and again at its Close once it is unlisted and unlocked, before it is
+// put in place (closing true); a sweep waits meanwhile. Given the file's
+// path; null for none. Set while no save runs.
 void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing));
 
 // Path helpers.
