@@ -8,6 +8,7 @@
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
 #include "data/params/VxChunk.h"
+#include "data/params/X8830Record.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
 #include "framework/hfc/HfcMd5.h"
@@ -341,7 +342,9 @@ void CProgram::WriteReportLine(CHfcOutputStream& out, int32_t index)
     // Columns in the order of the header line.
     FileWriteLineTab(&out, "%c%02d", 'A' + index / 16, index % 16 + 1);
     FileWriteLineTab(&out, "%s", m_szName);
-    FileWriteLineTab(&out, "%s", GetCategoryName(m_iCategory));
+    // The category the list, INFO and the instrument use is the record's;
+    // the program's own category field only travels with its files.
+    FileWriteLineTab(&out, "%s", GetCategoryName(GetDataPtr()[kX8830CategoryByte]));
     FileWriteLineTab(&out, "%.24s", m_szProgrammerName);
     FileWriteLineTab(&out, "%s", kPriorityNames[ClampInt(m_iPriority, 0, kMaxPriority)]);
     FileWriteLineTab(&out, "%.64s", m_szComment);

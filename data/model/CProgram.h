@@ -130,7 +130,8 @@ public:
     // ("Synth Hard" to "User"), the category clamped to 0..15.
     static const char* GetCategoryName(int32_t category);
     // The report line of the program at index (the third argument is not
-    // used); false when the file did not take every byte.
+    // used); false when the file did not take every byte. Its category is
+    // the record's "CategoryNumber", the one the list and INFO show.
     bool SaveReport(CHfcFile* file, int32_t index, CGlobal* global);
     void WriteReportLine(CHfcOutputStream& out, int32_t index);
 

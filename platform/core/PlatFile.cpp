@@ -131,6 +131,23 @@ PlatFileFailure PlatDescribeFileFailure(const std::string& path, int error, bool
 
 namespace {
 
+// Whether a save may replace the existing file at path (st its status).
+// Renaming a new file over it asks only the folder, so the file's own
+// permissions are asked here: the process must be allowed to write it
+// (groups and access lists count). A process that may write anything
+// (root) is still refused a file with no write bit at all: whoever made
+// it so meant nobody to change it, as the kernel runs no file for root
+// that has no execute bit.
+bool MayReplace(const std::string& path, const struct stat& st)
+{
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
+    // A read-only disk and the like are told by the save itself.
+    return errno != EACCES && errno != EPERM;
+}
+
 void SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -231,6 +248,28 @@ bool IsOpenTemp(const struct stat& st)
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Locks a save's temporary file, just made at temp on fd, for as long as
+// it is open: a sweep from a process that cannot see this one (of another
+// system sharing the folder) keeps a locked file. Until the lock such a
+// sweep may take the file for one of a save that died. False when it has
+// (the name is gone or another file's) or is about to (it holds its own
+// lock on the file; the name is then removed here, as the sweep would):
+// the save makes another. A file system that has no locks keeps the file.
+bool LockTemp(int fd, const std::string& temp)
+{
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0)
+        return false;
+    const int refused = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    struct stat named;
+    if (::lstat(temp.c_str(), &named) != 0 || !SameFile(named, opened))
+        return false;
+    if (refused != EWOULDBLOCK)
+        return true;
+    (void)::unlink(temp.c_str());
+    return false;
 }
 
 // Removes the name in the folder when it is the temporary file of a save
@@ -381,6 +420,9 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
         const bool folder = S_ISDIR(st.st_mode);
         return Fail(folder ? PlatFileProblem::kFolder : PlatFileProblem::kNotRegular, folder ? EISDIR : 0);
     }
+    // Refused as the system refuses to open such a file for writing.
+    if (exists && !MayReplace(path, st))
+        return Fail(path, EACCES, true);
     const std::string folder = PlatFolderOf(path);
     struct stat within {};
     const int found = ::stat(folder.c_str(), &within);
@@ -402,16 +444,20 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
             // Short, so that a target name of any allowed length still fits.
             temp = PlatJoinPath(folder, TempName(::getpid(), s_iCounter.fetch_add(1)));
             fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST && errno != EINTR)
-                return Fail(temp, errno, true);
+            if (fd < 0) {
+                if (errno != EEXIST && errno != EINTR)
+                    return Fail(temp, errno, true);
+                continue;
+            }
+            if (s_pfnSaveHook != nullptr)
+                s_pfnSaveHook(temp, false);
+            if (!LockTemp(fd, temp)) {
+                ::close(fd);
+                fd = -1;
+            }
         }
         if (fd < 0)
             return Fail(PlatFileProblem::kOther, EEXIST);
-        if (s_pfnSaveHook != nullptr)
-            s_pfnSaveHook(temp, false);
-        // Held until the file is closed: a sweep from a process that
-        // cannot see this one keeps the file while the lock is held.
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
         NoteOpenTemp(fd, true);
     }
     if (exists)

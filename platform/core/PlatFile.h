@@ -69,7 +69,10 @@ public:
     // to a temporary file beside it until Close. The folder must exist;
     // a folder at path fails. A link is followed and stays a link: the save
     // writes the end of its chain (creating it when the link dangles and
-    // its folder exists); a loop of links fails.
+    // its folder exists); a loop of links fails. An existing file that
+    // may not be written is not replaced (kNoWrite, errno EACCES), though
+    // its folder would allow it; nor, even for root, one without any write
+    // bit.
     // First it removes from that folder the temporary files of saves that
     // died: plain files (a link is neither followed nor removed) named
     // exactly as ours, of this user, with no second name, whose process is
@@ -124,11 +127,11 @@ private:
 };
 
 // For tests: runs in every save right after its temporary file is made,
-// before the save has locked and listed it (closing false), and again at
-// its Close once it is unlisted and unlocked, before it is put in place
-// (closing true);
-// a sweep waits meanwhile. Given the file's path; null for none. Set while
-// no save runs.
+// before the save has locked and listed it (closing false; once for each
+// file made, should a sweep of another process take one before its lock),
+// and again at its Close once it is unlisted and unlocked, before it is
+// put in place (closing true); a sweep waits meanwhile. Given the file's
+// path; null for none. Set while no save runs.
 void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing));
 
 // Path helpers.

@@ -947,6 +947,11 @@ TEST_F(CFileManagerTest, EverySaveThatCannotBeMadeNamesItsFileAndWhy)
     ASSERT_EQ(::symlink(Path("b").c_str(), Path("Loop.tolvane2_all").c_str()), 0);
     ASSERT_EQ(::symlink(Path("Loop.tolvane2_all").c_str(), Path("b").c_str()), 0);
     ASSERT_EQ(::mkdir(Path("ro").c_str(), 0555), 0);
+    // A file its owner has made read-only, in a folder anyone may write in.
+    const Bytes locked = {'o', 'l', 'd'};
+    WriteFileBytes(Path("Locked.tolvane2_all"), locked);
+    ASSERT_EQ(::chmod(Path("Locked.tolvane2_all").c_str(), 0444), 0);
+    ASSERT_EQ(::symlink(Path("Locked.tolvane2_all").c_str(), Path("ToLocked.tolvane2_all").c_str()), 0);
     struct Target {
         const char* what;
         std::string chosen;  // as the dialog gives it
@@ -961,6 +966,9 @@ TEST_F(CFileManagerTest, EverySaveThatCannotBeMadeNamesItsFileAndWhy)
         {"a folder that may not be written", Path("ro/Set.tolvane2_all"), "Set.tolvane2_all", "FileReasonFolderNoWrite",
          Path("ro")},
         {"a name no file can have", Path("Tab\tName.tolvane2_all"), "Tab Name.tolvane2_all", "FileReasonBadName", ""},
+        {"a file that may not be written", Path("Locked.tolvane2_all"), "Locked.tolvane2_all", "FileReasonNoWrite", ""},
+        {"a link to a file that may not be written", Path("ToLocked.tolvane2_all"), "ToLocked.tolvane2_all",
+         "FileReasonNoWrite", ""},
     };
     const int32_t kinds[] = {CFileManager::kKindSaveAllData, CFileManager::kKindSaveProgram,
                              CFileManager::kKindSaveGlobal, CFileManager::kKindSaveReport};
@@ -985,6 +993,7 @@ TEST_F(CFileManagerTest, EverySaveThatCannotBeMadeNamesItsFileAndWhy)
                                    t.folder);
             EXPECT_EQ(FolderEntries(m_sDir), entries) << "something was written";
             EXPECT_TRUE(FolderEntries(Path("ro")).empty());
+            EXPECT_EQ(ReadFileBytes(Path("Locked.tolvane2_all")), locked);
             EXPECT_EQ(Everything(library), before);
         }
     }

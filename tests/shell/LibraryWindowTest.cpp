@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -749,6 +751,103 @@ TEST_F(LibraryWindowTest, ASaveTheSystemRefusesSaysWhyAndTheLibraryStaysModified
     ASSERT_TRUE(w->Save());
     EXPECT_FALSE(w->GetModified());
     EXPECT_EQ(Title(w), "Gig.tolvane2_all - Program");
+}
+
+// A library whose file its owner has made read-only is not saved over,
+// though its folder may be written in: the box and the log name the file
+// and say it may not be written, the file keeps its bytes and its time,
+// and the library stays modified under its name. Save As over another
+// read-only file is refused alike; to a new name it saves, and a file that
+// may be written keeps its mode.
+TEST_F(LibraryWindowTest, AReadOnlyFileIsNotSavedOverAndSaveAsToANewNameWorks)
+{
+    const std::string path = LibraryFile("Gig.tolvane2_all", "GG");
+    const std::string other = LibraryFile("Other.tolvane2_all", "OT");
+    ASSERT_EQ(::symlink(other.c_str(), Path("Link.tolvane2_all").c_str()), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(other.c_str(), 0444), 0);
+    CLibraryWindow* w = Made();
+    PlatScriptPushFile(path);
+    ASSERT_TRUE(w->LoadFromFile());
+    w->GetBankList()->GetProgramList()->GetProgram(5)->SetProgramName("EDITED");
+    w->SetModified(true);
+    const std::string reference = w->GetBankList()->GetFileReference();
+    struct Kept {
+        std::string path;
+        Bytes bytes;
+        struct stat st;
+    };
+    std::vector<Kept> kept;
+    for (const std::string& p : {path, other}) {
+        Kept k{p, ReadFileBytes(p), {}};
+        ASSERT_EQ(::stat(p.c_str(), &k.st), 0);
+        kept.push_back(k);
+    }
+    struct Case {
+        const char* what;
+        std::string chosen;  // empty: File > Save
+        const char* name;
+    };
+    const Case cases[] = {
+        {"File > Save", "", "Gig.tolvane2_all"},
+        {"Save As over another read-only file", other, "Other.tolvane2_all"},
+        {"Save As through a link to a read-only file", Path("Link.tolvane2_all"), "Link.tolvane2_all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        if (!c.chosen.empty())
+            PlatScriptPushFile(c.chosen);
+        PlatScriptPushAlert(1);
+        EXPECT_FALSE(c.chosen.empty() ? w->Save() : w->SaveAs());
+        ExpectFileErrorShown(*m_pResource, Log(), "SaveAllData", "FileErrorFileOpen", c.name, "FileReasonNoWrite");
+        for (const Kept& k : kept) {
+            SCOPED_TRACE(k.path);
+            EXPECT_EQ(ReadFileBytes(k.path), k.bytes);
+            struct stat now {};
+            ASSERT_EQ(::stat(k.path.c_str(), &now), 0);
+            EXPECT_EQ(now.st_mode, k.st.st_mode);
+            EXPECT_EQ(now.st_ino, k.st.st_ino);
+            EXPECT_EQ(now.st_mtim.tv_sec, k.st.st_mtim.tv_sec);
+            EXPECT_EQ(now.st_mtim.tv_nsec, k.st.st_mtim.tv_nsec);
+        }
+        const auto names = std::filesystem::directory_iterator(m_sDir);
+        EXPECT_EQ(std::distance(begin(names), end(names)), 3) << "no temporary file is left";
+        EXPECT_TRUE(w->GetModified());
+        EXPECT_EQ(Title(w), "Gig.tolvane2_all * - Program");
+        EXPECT_EQ(w->GetBankList()->GetFileReference(), reference);
+    }
+
+    // Save As to a new name saves, and the library is that file from then on.
+    PlatScriptReset();
+    m_pLog->ClearLog();
+    const std::string copy = Path("Gig copy.tolvane2_all");
+    PlatScriptPushFile(copy);
+    ASSERT_TRUE(w->SaveAs());
+    EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_EQ(Title(w), "Gig copy.tolvane2_all - Program");
+    EXPECT_EQ(Log(1), std::vector<std::string>{"Save to \"Gig copy.tolvane2_all\" complete."});
+    CBankList read;
+    NewLibrary(read);
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(copy.c_str(), CHfcFile::kModeRead));
+        ASSERT_TRUE(read.LoadFromFile(&file));
+    }
+    EXPECT_STREQ(read.GetProgramList()->GetProgram(5)->GetProgramName(), "EDITED");
+
+    // A file that may be written is saved over and keeps its mode.
+    ASSERT_EQ(::chmod(copy.c_str(), 0640), 0);
+    w->GetBankList()->GetProgramList()->GetProgram(6)->SetProgramName("AGAIN");
+    w->SetModified(true);
+    ASSERT_TRUE(w->Save());
+    struct stat saved {};
+    ASSERT_EQ(::stat(copy.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+    EXPECT_EQ(saved.st_uid, ::geteuid());
+    EXPECT_NE(ReadFileBytes(copy), kept[0].bytes);
 }
 
 TEST_F(LibraryWindowTest, SaveAsOntoAFileAnotherWindowHasOpenIsRefusedAndWritesNothing)

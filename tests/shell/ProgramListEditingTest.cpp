@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/params/CX8830ProgramAccessor.h"
+#include "data/params/X8830Record.h"
 #include "platform/qt/PlatDialog.h"
 #include "shell/CModalDialog.h"
 #include "shell/CProgramInfoDialog.h"
@@ -501,6 +502,50 @@ TEST_F(ProgramListEditingTest, TheReportIsWrittenAndStaysInItsPlace)
     EXPECT_NE(text.find(NameOf(199)), std::string::npos);
     // The report marks nothing modified.
     EXPECT_FALSE(m_pWindow->GetModified());
+}
+
+// The report files every program under the category the list shows: the
+// instrument's, as received, and the one INFO then gave.
+TEST_F(ProgramListEditingTest, TheReportNamesTheCategoriesReceivedAndTheOneInfoGave)
+{
+    const tagVxCommonParamId categoryNumber{0, 53, 0};
+    for (int k = 0; k < 200; ++k) {
+        Bytes record = CEmulatedInstrument::MakeProgramPattern(k);
+        record[kX8830CategoryByte] = static_cast<uint8_t>(k % 16);
+        m_pRig->emu.SetProgram(k, record);
+    }
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    m_pWindow->OnCommandMidiReceiveAll();
+    ASSERT_EQ(Record(Program(199)), m_pRig->emu.GetProgram(199));
+    Select({12});
+    PlatScriptReset();
+    PlatScriptPushDialog(static_cast<int32_t>(CModalDialog::kCommandOk), [&](void* context) {
+        // Popup values count from 1: category 13.
+        PlatSetDialogItemValue(static_cast<PlatDialog*>(context), CModalDialog::kSignature,
+                               CProgramInfoDialog::kItemCategory, 14);
+    });
+    Key('i');
+    Deliver();
+    ASSERT_EQ(VxGetProgramAccessor()->GetParameter(Program(12), categoryNumber), 13);
+
+    const std::string path = Path("Categories.txt");
+    PlatScriptPushFile(path);
+    m_pWindow->OnCommandFileReport();
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 201u);
+    for (int k = 0; k < 200; ++k) {
+        SCOPED_TRACE(k);
+        const std::string& line = lines[static_cast<size_t>(k + 1)];
+        const size_t from = line.find('\t', line.find('\t') + 1) + 1;
+        char shown[64] = {};
+        VxGetProgramAccessor()->GetParameterValueString(Program(k), categoryNumber, shown, sizeof(shown));
+        EXPECT_EQ(line.substr(from, line.find('\t', from) - from), shown);
+        EXPECT_STREQ(shown, CProgram::GetCategoryName(k == 12 ? 13 : k % 16));
+    }
 }
 
 // ---- Transfers with the emulated instrument

@@ -16,8 +16,11 @@
 #include "data/model/VxReportWriter.h"
 #include "data/params/CX8830ProgramAccessor.h"
 #include "data/params/ParamFunc.h"
+#include "data/params/X8830Record.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcMemoryOutputStream.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -36,6 +39,9 @@ std::vector<std::string> Split(const std::string& text, char separator)
     parts.push_back(part);
     return parts;
 }
+
+// "CategoryNumber": the category the list, INFO and the instrument use.
+const tagVxCommonParamId kCategoryNumber{0, 53, 0};
 
 std::string ValueText(CProgram* program, const tagVxCommonParamId& id)
 {
@@ -57,11 +63,17 @@ protected:
         m_pPrograms = m_mLibrary.GetProgramList();
     }
 
-    std::string Report()
+    std::string Report() { return ReportOf(m_pPrograms); }
+    static std::string ReportOf(CProgramList* programs)
     {
         CHfcMemoryOutputStream out(1024, 1024);
-        m_pPrograms->WriteReport(out);
+        programs->WriteReport(out);
         return std::string(out.GetData(), static_cast<size_t>(out.GetDataSize()));
+    }
+    // The category column of program index.
+    std::string CategoryColumn(int index)
+    {
+        return Split(Split(Report(), '\n')[static_cast<size_t>(1 + index)], '\t')[2];
     }
 
     CBankList m_mLibrary;
@@ -77,7 +89,7 @@ TEST_F(ReportTest, HeaderAndLinesAgreeColumnByColumn)
     p->SetProgrammerName("Ann Lee");
     p->SetComment("Pad for the intro");
     p->SetPriority(2);
-    p->SetCategory(3);
+    VxGetProgramAccessor()->SetParameter(p, kCategoryNumber, 3);
     p->GetDataPtr()[12] = 1;  // not a column: the value texts come from the accessor below
 
     const std::string report = Report();
@@ -111,9 +123,7 @@ TEST_F(ReportTest, HeaderAndLinesAgreeColumnByColumn)
 TEST_F(ReportTest, NumbersNamesAndFieldRules)
 {
     m_pPrograms->GetProgram(1)->SetPriority(9);
-    m_pPrograms->GetProgram(1)->SetCategory(20);
     m_pPrograms->GetProgram(2)->SetPriority(-1);
-    m_pPrograms->GetProgram(2)->SetCategory(-4);
     m_pPrograms->GetProgram(3)->SetComment("one\ttwo\nthree\rfour");
     m_pPrograms->GetProgram(3)->SetProgrammerName("tab\there");
 
@@ -128,10 +138,8 @@ TEST_F(ReportTest, NumbersNamesAndFieldRules)
 
     std::vector<std::string> line = Split(lines[2], '\t');
     EXPECT_EQ(line[4], "E");
-    EXPECT_EQ(line[2], "User");
     line = Split(lines[3], '\t');
     EXPECT_EQ(line[4], "Off");
-    EXPECT_EQ(line[2], "Synth Hard");
     line = Split(lines[4], '\t');
     ASSERT_EQ(line.size(), 10u);
     EXPECT_EQ(line[5], "one two three four");
@@ -148,29 +156,112 @@ TEST_F(ReportTest, NumbersNamesAndFieldRules)
                                 "Lead",       "Keyboard",    "Bell / Decay", "Hit / Drum",    "S.E",    "Arp / Seq",
                                 "Split",      "Simple Wave", "Vocoder",      "User"};
     for (int c = 0; c < 16; ++c)
-        m_pPrograms->GetProgram(100 + c)->SetCategory(c);
+        VxGetProgramAccessor()->SetParameter(m_pPrograms->GetProgram(100 + c), kCategoryNumber, c);
     const std::vector<std::string> again = Split(Report(), '\n');
     for (int c = 0; c < 16; ++c)
         EXPECT_EQ(Split(again[static_cast<size_t>(101 + c)], '\t')[2], categories[c]);
 }
 
-// The list and the INFO dialog name a category by the "Category" value
-// names; a program filed under the same number is reported by that name.
+// The list, INFO and the instrument file a program under the record's
+// "CategoryNumber"; the report names the same one, whatever the program's
+// own category field (which nothing lets the user set) holds.
 TEST_F(ReportTest, ACategoryIsReportedByTheNameTheListShows)
 {
-    const tagVxCommonParamId categoryNumber{0, 53, 0};
     for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
         CProgram* p = m_pPrograms->GetProgram(40 + c);
-        VxGetProgramAccessor()->SetParameter(p, categoryNumber, c);
-        p->SetCategory(c);
+        VxGetProgramAccessor()->SetParameter(p, kCategoryNumber, c);
+        p->SetCategory((c + 5) % 16);
     }
     const std::vector<std::string> lines = Split(Report(), '\n');
     for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
         SCOPED_TRACE(c);
         CProgram* p = m_pPrograms->GetProgram(40 + c);
-        ASSERT_EQ(VxGetProgramAccessor()->GetParameter(p, categoryNumber), c);
-        EXPECT_EQ(Split(lines[static_cast<size_t>(41 + c)], '\t')[2], ValueText(p, categoryNumber));
+        ASSERT_EQ(VxGetProgramAccessor()->GetParameter(p, kCategoryNumber), c);
+        EXPECT_EQ(Split(lines[static_cast<size_t>(41 + c)], '\t')[2], ValueText(p, kCategoryNumber));
+        EXPECT_EQ(Split(lines[static_cast<size_t>(41 + c)], '\t')[2], CProgram::GetCategoryName(c));
     }
+}
+
+// A record byte outside the sixteen categories (a damaged file, another
+// instrument's dump) is reported as the nearest of them; the program's
+// own field plays no part.
+TEST_F(ReportTest, TheRecordsCategoryIsClampedToTheSixteenNames)
+{
+    struct Case {
+        uint8_t record;
+        int32_t own;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {0, 9, "Synth Hard"}, {3, 20, "Strings / Pad"}, {15, 0, "User"},
+        {16, 3, "User"},      {20, 0, "User"},          {0xFF, -4, "User"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.record));
+        CProgram* p = m_pPrograms->GetProgram(60);
+        p->GetDataPtr()[kX8830CategoryByte] = c.record;
+        p->SetCategory(c.own);
+        EXPECT_EQ(CategoryColumn(60), c.reported);
+    }
+}
+
+// A program received from the instrument brings its record alone: the
+// report names the category it came with.
+TEST_F(ReportTest, AReceivedProgramIsReportedUnderTheInstrumentsCategory)
+{
+    CProgram received;
+    received.Clear();
+    VxGetProgramAccessor()->SetParameter(&received, kCategoryNumber, 9);
+    received.SetCategory(2);
+    CProgram* p = m_pPrograms->GetProgram(70);
+    ASSERT_EQ(p->GetCategory(), 0);
+    ASSERT_TRUE(p->AssignWithoutInfo(&received));
+    EXPECT_EQ(p->GetCategory(), 0) << "a receive keeps the program's own field";
+    EXPECT_EQ(CategoryColumn(70), "Hit / Drum");
+}
+
+// A library and a program saved and opened again report what they did
+// before; the files keep both category bytes as they were: the record's
+// (record byte 351) and the program's own (after the comment, byte 505 of
+// a program file).
+TEST_F(ReportTest, ACategorySavedAndOpenedAgainIsReportedTheSame)
+{
+    for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
+        CProgram* p = m_pPrograms->GetProgram(c * 12);
+        VxGetProgramAccessor()->SetParameter(p, kCategoryNumber, c);
+        p->SetCategory(15 - c);
+    }
+    const std::string before = Report();
+    const CScratchFolder dir("tl2-report-");
+    ASSERT_FALSE(dir.Path().empty());
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.MacCreateOpen(dir.Path().c_str(), "Set.tolvane2_all", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(m_mLibrary.SaveToFile(&file));
+        ASSERT_TRUE(file.Close());
+        CHfcFile program;
+        ASSERT_TRUE(program.MacCreateOpen(dir.Path().c_str(), "One.tolvane2_prog", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(m_pPrograms->GetProgram(3 * 12)->SaveToFile(&program));
+        ASSERT_TRUE(program.Close());
+    }
+    CBankList opened;
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.Open((dir / "Set.tolvane2_all").c_str(), CHfcFile::kModeRead));
+        ASSERT_TRUE(opened.LoadFromFile(&file));
+    }
+    EXPECT_EQ(ReportOf(opened.GetProgramList()), before);
+    for (int c = 0; c <= CProgram::kMaxCategory; ++c) {
+        SCOPED_TRACE(c);
+        CProgram* p = opened.GetProgramList()->GetProgram(c * 12);
+        EXPECT_EQ(p->GetDataPtr()[kX8830CategoryByte], c);
+        EXPECT_EQ(p->GetCategory(), 15 - c);
+        EXPECT_EQ(Split(Split(before, '\n')[static_cast<size_t>(1 + c * 12)], '\t')[2], CProgram::GetCategoryName(c));
+    }
+    const std::vector<uint8_t> bytes = ReadFileBytes(dir / "One.tolvane2_prog");
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(CProgram::kFileSize));
+    EXPECT_EQ(bytes[32 + kX8830CategoryByte], 3);
+    EXPECT_EQ(bytes[505], 15 - 3);
 }
 
 TEST_F(ReportTest, WrittenToAFileThroughTheBank)

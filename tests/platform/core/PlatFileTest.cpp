@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -471,6 +472,83 @@ private:
 
 }  // namespace
 
+// A file that may not be written is not replaced, though its folder would
+// let a new file take its name: the save fails as an open for writing
+// would, and nothing in the folder changes, the file's time included.
+// Root may write any file, but not one without a single write bit: that
+// is read-only for everyone. A file that may be written is replaced and
+// keeps its mode and owner.
+TEST_F(PlatFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+        bool asUser;  // root's file-access override dropped
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"read-only for everyone", 0444, false, false, false},
+        {"read-only for its owner alone", 0400, false, false, false},
+        {"no permission at all", 0, false, false, false},
+        {"read-only, saved through a link", 0444, true, false, false},
+        {"read-only, by a user", 0444, false, true, false},
+        // The owner may not write it, its group may: root may.
+        {"writable by the group alone", 0464, false, false, root},
+        {"writable by the group alone, by a user", 0464, false, true, false},
+        {"writable by its owner and read by the group", 0640, false, false, true},
+        {"writable, saved through a link", 0600, true, false, true},
+        {"writable, by a user", 0640, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = m_sDir + "/Set.tolvane2_all";
+        const std::string link = m_sDir + "/Link.tolvane2_all";
+        WriteText(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::map<std::string, std::string> listed = Listing(m_sDir);
+        bool opened = false;
+        bool closed = false;
+        PlatFileFailure failure;
+        {
+            std::unique_ptr<CNoFileOverride> asUser(c.asUser ? new CNoFileOverride : nullptr);
+            PlatFile save;
+            opened = save.OpenReplace(c.throughLink ? link : file, PlatFile::kModeWrite);
+            failure = save.GetFailure();
+            if (opened) {
+                EXPECT_EQ(save.Write("new", 3), 3);
+                closed = save.Close();
+            }
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (c.replaced) {
+            EXPECT_TRUE(opened && closed);
+            std::map<std::string, std::string> expected = listed;
+            expected["Set.tolvane2_all"] = "file of 1 names, owner " + std::to_string(before.st_uid) + ": new";
+            EXPECT_EQ(Listing(m_sDir), expected);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(static_cast<int>(failure.eProblem), static_cast<int>(PlatFileProblem::kNoWrite));
+            EXPECT_EQ(failure.iErrno, EACCES);
+            EXPECT_EQ(failure.sFolder, "");
+            EXPECT_EQ(Listing(m_sDir), listed) << "something was written";
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
+        ::unlink(link.c_str());
+        ::unlink(file.c_str());
+    }
+}
+
 // A save killed between its write and its rename leaves its temporary file
 // beside the target. The next save into that folder removes such files of
 // saves that died, and only those: plain files with exactly our names, of
@@ -561,6 +639,151 @@ TEST_F(PlatFileTest, ASweepInAnotherThreadNeverTakesTheFileOfASaveBeingMade)
         std::string now;
         in >> now;
         EXPECT_EQ(now, "new");
+    }
+}
+
+namespace {
+
+// The sweep of another process that cannot tell this process is alive (of
+// another system sharing the folder): it takes a temporary file of ours
+// for one of a save that died unless a lock holds it. It runs in a child
+// of its own, in two steps, as the sweep does them: it opens the file and
+// takes a shared lock without waiting; then, once let go, it removes the
+// name when that still is the file it locked, and ends.
+class CStrangerSweep {
+public:
+    explicit CStrangerSweep(const std::string& temp)
+    {
+        if (::pipe(m_aGo) != 0 || ::pipe(m_aLocked) != 0)
+            return;
+        m_iPid = ::fork();
+        if (m_iPid == 0) {
+            ::close(m_aGo[1]);
+            ::close(m_aLocked[0]);
+            struct stat opened {};
+            const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const char locked = fd >= 0 && ::fstat(fd, &opened) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 'y' : 'n';
+            (void)!::write(m_aLocked[1], &locked, 1);
+            char c;
+            while (::read(m_aGo[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            struct stat named {};
+            if (locked == 'y' && ::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                named.st_ino == opened.st_ino)
+                ::unlink(temp.c_str());
+            ::_exit(0);
+        }
+        ::close(m_aGo[0]);
+        ::close(m_aLocked[1]);
+    }
+    ~CStrangerSweep() { Finish(); }
+    CStrangerSweep(const CStrangerSweep&) = delete;
+    CStrangerSweep& operator=(const CStrangerSweep&) = delete;
+
+    // Whether the sweep holds the file's lock, once it has tried.
+    bool HoldsTheFile()
+    {
+        char locked = 'n';
+        while (m_iPid > 0 && ::read(m_aLocked[0], &locked, 1) < 0 && errno == EINTR) {
+        }
+        return locked == 'y';
+    }
+    // Lets it go on and waits for its end.
+    void Finish()
+    {
+        if (m_iPid <= 0)
+            return;
+        ::close(m_aGo[1]);
+        ::close(m_aLocked[0]);
+        ::waitpid(m_iPid, nullptr, 0);
+        m_iPid = -1;
+    }
+
+private:
+    int m_aGo[2] = {-1, -1};
+    int m_aLocked[2] = {-1, -1};
+    pid_t m_iPid = -1;
+};
+
+// The stranger's sweep of a save's first temporary file, started between
+// its making and its lock; it has finished there or, with s_bHold, still
+// holds the file when the save goes on.
+struct tagStrangerDuringSave {
+    static bool s_bHold;
+    static bool s_bHeld;
+    static std::string s_sTemp;
+    static std::unique_ptr<CStrangerSweep> s_pSweep;
+
+    static void Hook(const std::string& temp, bool closing)
+    {
+        if (closing || s_pSweep)
+            return;
+        s_sTemp = temp;
+        s_pSweep = std::make_unique<CStrangerSweep>(temp);
+        s_bHeld = s_pSweep->HoldsTheFile();
+        if (!s_bHold)
+            s_pSweep->Finish();
+    }
+};
+bool tagStrangerDuringSave::s_bHold = false;
+bool tagStrangerDuringSave::s_bHeld = false;
+std::string tagStrangerDuringSave::s_sTemp;
+std::unique_ptr<CStrangerSweep> tagStrangerDuringSave::s_pSweep;
+
+}  // namespace
+
+// A sweep of another process, to which this process's id means nothing,
+// may come between the making of a save's temporary file and its lock:
+// it takes the file, or holds it to take it. The save then makes another
+// and succeeds, with its bytes in place and no temporary file left. Once
+// the save holds its lock, such a sweep leaves the file alone.
+TEST_F(PlatFileTest, ASweepOfAnotherProcessBeforeTheLockNeverFailsTheSave)
+{
+    struct Case {
+        const char* what;
+        bool duringOpen;  // else once the save is open
+        bool hold;        // the sweep still holds the file as the save locks it
+        bool held;        // the sweep got the file's lock
+    };
+    const Case cases[] = {
+        {"the sweep took the file before the lock", true, false, true},
+        {"the sweep held the file as the save locked it", true, true, true},
+        {"the sweep came after the lock", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_sDir + "/Set.tolvane2_all";
+        WriteText(path, "old");
+        tagStrangerDuringSave::s_bHold = c.hold;
+        tagStrangerDuringSave::s_bHeld = false;
+        tagStrangerDuringSave::s_sTemp.clear();
+        if (c.duringOpen)
+            PlatFileSetSaveHook(&tagStrangerDuringSave::Hook);
+        PlatFile save;
+        const bool opened = save.OpenReplace(path, PlatFile::kModeWrite);
+        PlatFileSetSaveHook(nullptr);
+        if (!c.duringOpen) {
+            std::string temp;
+            for (const auto& entry : Listing(m_sDir))
+                if (entry.first != "Set.tolvane2_all")
+                    temp = entry.first;
+            ASSERT_FALSE(temp.empty());
+            tagStrangerDuringSave::s_sTemp = m_sDir + "/" + temp;
+            tagStrangerDuringSave::s_pSweep = std::make_unique<CStrangerSweep>(tagStrangerDuringSave::s_sTemp);
+            tagStrangerDuringSave::s_bHeld = tagStrangerDuringSave::s_pSweep->HoldsTheFile();
+        }
+        // Whatever it still holds it may now take.
+        if (tagStrangerDuringSave::s_pSweep)
+            tagStrangerDuringSave::s_pSweep->Finish();
+        tagStrangerDuringSave::s_pSweep.reset();
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(tagStrangerDuringSave::s_sTemp.empty()) << "no sweep ran";
+        EXPECT_EQ(tagStrangerDuringSave::s_bHeld, c.held);
+        EXPECT_EQ(save.Write("new", 3), 3);
+        EXPECT_TRUE(save.Close()) << "the save's file was taken";
+        const std::map<std::string, std::string> expected = {
+            {"Set.tolvane2_all", "file of 1 names, owner " + std::to_string(::geteuid()) + ": new"}};
+        EXPECT_EQ(Listing(m_sDir), expected);
     }
 }
 
