@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/services/CWindowManager.h"
 
@@ -23,9 +26,48 @@ protected:
     ~CLogLineListener() = default;
 };
 
+// A piece of a status-log line: text as it is, or a file's name (or a
+// folder's), which is shortened in its middle when the line would not fit.
+struct tagLogPiece {
+    tagLogPiece(const char* text) : sText(text != nullptr ? text : "") {}
+    tagLogPiece(std::string text, bool name = false) : sText(std::move(text)), bName(name) {}
+    std::string sText;
+    bool bName = false;
+};
+inline tagLogPiece LogName(std::string name)
+{
+    return tagLogPiece(std::move(name), true);
+}
+using LogPieces = std::vector<tagLogPiece>;
+
 class CLogManager final : public CWindowManagerListener {
 public:
     enum : int32_t { kLineCount = 50, kLineSize = 128 };
+    // "hh:mm:ss  " before every line's text, and the room left for the
+    // text: every line of ours is made to fit it here, not cut anywhere.
+    static constexpr size_t kStampSize = 10;
+    static constexpr size_t kTextRoom = kLineSize - 1 - kStampSize;
+    // The least a shortened name keeps: its extension and a little on
+    // either side of the "…".
+    static constexpr size_t kMinNameSize = 24;
+
+    // The text as one line to show, byte for byte what a line stores
+    // (valid UTF-8, no line break, every control character a U+FFFD). The
+    // lines below are made of this form, so that the U+FFFD of a control
+    // byte (three bytes for one) costs no word of the text.
+    static std::string GetPrintable(const std::string& text);
+    // A note made printable, in as many lines as it takes, each fitting
+    // the room: broken at blanks (which are dropped there), a word longer
+    // than a line cut between two characters.
+    static std::vector<std::string> WrapNote(const std::string& text);
+    // A name made printable, at most room bytes: a longer one keeps its
+    // start and its end (the extension whole) around "…".
+    static std::string ShortenName(const std::string& name, size_t room);
+    // The pieces as one printable line that fits the room: when it would
+    // not, every name in it is shortened (ShortenName) to an equal share of
+    // what the text leaves, a shorter one kept whole and its rest shared by
+    // the others; no name below kMinNameSize.
+    static std::string FitLine(const LogPieces& pieces);
 
     CLogManager();
     ~CLogManager();
@@ -74,3 +116,6 @@ void LogPrintf(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+// The pieces as one line of the application's status log (FitLine);
+// nothing happens before the log manager exists.
+void LogLine(const LogPieces& pieces);
