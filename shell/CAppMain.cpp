@@ -752,8 +752,11 @@ bool CAppMain::OpenDocument(const std::string& path)
     const bool whole = ReadMagic(path, magic, &opened, &failure);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        LogPrintf("Can not open file \"%s\": %s.", CFileManager::GetLoggedName(PlatFileNameOf(path)).toRawUTF8(),
-                  CFileManager::GetFailureReason(failure, true).toRawUTF8());
+        LogPieces line = {"Can not open file \"", LogName(PlatFileNameOf(path)), "\": "};
+        const LogPieces reason = CFileManager::GetFailureReasonPieces(failure);
+        line.insert(line.end(), reason.begin(), reason.end());
+        line.push_back(".");
+        LogLine(line);
         CFileManager::ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
                                     PlatFileNameOf(path), failure);
         return false;
