@@ -762,7 +762,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         return false;
     }
     if (!whole) {
-        LogPrintf("Not a Tolvane 2 file: \"%s\"", PlatFileNameOf(path).c_str());
+        LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
         ShowNotOurs();
         return false;
     }
@@ -773,7 +773,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         const bool loaded = window->MacLoadFromFile(path);
         ShowOrDiscard(window, loaded);
         if (loaded) {
-            LogPrintf("File opened \"%s\"", PlatFileNameOf(path).c_str());
+            LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
             SetStartupDone();
         }
         return loaded;
@@ -783,7 +783,7 @@ bool CAppMain::OpenDocument(const std::string& path)
     if (std::memcmp(magic, kGlobalFileMagic, kMagicSize) == 0)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
-    LogPrintf("Not a Tolvane 2 file: \"%s\"", PlatFileNameOf(path).c_str());
+    LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
     ShowNotOurs();
     return false;
 }
@@ -814,7 +814,7 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
     if (loaded) {
         // Nothing to save yet: the sound is still in its own file.
         library->SetModified(false);
-        LogPrintf("File opened \"%s\"", PlatFileNameOf(path).c_str());
+        LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
         SendToAll(kWmBankDataReplaced, window->GetLibraryId(), -1, -1, 0);
     }
     ShowOrDiscard(window, loaded);

@@ -999,3 +999,68 @@ TEST_F(AppTest, AProgramOrGlobalFileOpensInANewLibrary)
     };
     EXPECT_EQ(app.Run(), 0);
 }
+
+// Every line that names a file shortens a long name alike: its start and
+// its end (the extension) around "…", so that the whole line fits, and the
+// name's bytes shown as one line of text (an escape byte as U+FFFD).
+TEST_F(AppTest, ALongNameIsShortenedAlikeInEveryLineThatNamesIt)
+{
+    const std::string stem = "Live Set \x1B[2J Caf\xC3\xA9 for the Spring Tour with the Choir, the Strings and the "
+                             "Brass, the second night in the old hall,\nthe last encore, final take 3";
+    const std::string shownStart = "Live Set \xEF\xBF\xBD[2J Caf\xC3\xA9 for";
+    ASSERT_GT(stem.size(), CLogManager::kTextRoom) << "too long for any line";
+    // The editor makes no file of such a name; another program may.
+    const std::string library = PathOf(stem + ".tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(PathOf("library"), "LONGNAME"));
+    std::filesystem::rename(PathOf("library"), library);
+    const std::string program = PathOf(stem + ".tolvane2_prog");
+    {
+        CBankList source;
+        source.AddBank(1);
+        source.AddBank(2);
+        CFileManager files;
+        CCustomFile file;
+        ASSERT_TRUE(file.MacCreateOpen(m_sFolder.c_str(), "program", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(files.SaveProgram(&file, source.GetProgramList()->GetProgram(0)));
+        std::filesystem::rename(PathOf("program"), program);
+    }
+    const std::string text = PathOf(stem + ".txt");
+    WriteFileBytes(text, std::vector<uint8_t>(64, 'x'));
+    const std::string missing = PathOf(stem + ".tolvane2_glob");
+    struct Case {
+        const char* what;
+        std::string before;  // the line up to the name
+        std::string after;   // the name's end and what follows it
+    };
+    const Case cases[] = {
+        {"a library opened", "File opened \"", "take 3.tolvane2_all\""},
+        {"a program opened", "File opened \"", "take 3.tolvane2_prog\""},
+        {"not one of ours", "Not a Tolvane 2 file: \"", "take 3.txt\""},
+        {"not there", "Can not open file \"", "take 3.tolvane2_glob\": it does not exist."},
+    };
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    CTestApp app;
+    app.asStartupFiles = {library, program, text, missing};
+    std::vector<std::string> lines;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        lines = apptest::NewestLogLines(CLogManager::kLineCount);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&c](const std::string& l) {
+            return l.size() >= c.after.size() && l.compare(0, c.before.size(), c.before) == 0 &&
+                   l.compare(l.size() - c.after.size(), std::string::npos, c.after) == 0;
+        });
+        ASSERT_NE(line, lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_EQ(line->compare(c.before.size(), shownStart.size(), shownStart), 0) << *line;
+        EXPECT_NE(line->find("\xE2\x80\xA6"), std::string::npos) << *line;
+        EXPECT_EQ(CLogManager::GetPrintable(*line), *line);
+        // The name takes all the room the line leaves it.
+        EXPECT_LE(line->size(), CLogManager::kTextRoom) << *line;
+        EXPECT_GE(line->size(), CLogManager::kTextRoom - 2) << *line;
+    }
+}
