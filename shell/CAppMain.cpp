@@ -752,13 +752,18 @@ bool CAppMain::OpenDocument(const std::string& path)
     const bool whole = ReadMagic(path, magic, &opened, &failure);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        LogPieces line = {"Can not open file \"", LogName(PlatFileNameOf(path)), "\": "};
+        // Said before the box, which may wait for somebody long: the
+        // terminal tells why meanwhile. The box's own log line then only
+        // names the operation, so that the reason is told once.
+        LogPieces line = {"Can not open file \"", LogName(PlatFileNameOf(path)), "\""};
         const LogPieces reason = CFileManager::GetFailureReasonPieces(failure);
+        if (!reason.empty())
+            line.push_back(": ");
         line.insert(line.end(), reason.begin(), reason.end());
         line.push_back(".");
         LogLine(line);
         CFileManager::ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
-                                    PlatFileNameOf(path), failure);
+                                    PlatFileNameOf(path), failure, true);
         return false;
     }
     if (!whole) {

@@ -875,7 +875,7 @@ juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure)
 }
 
 void CFileManager::ShowFileError(const juce::String& operationKey, const juce::String& errorKey,
-                                 const std::string& name, const PlatFileFailure& failure)
+                                 const std::string& name, const PlatFileFailure& failure, bool nameLogged)
 {
     LogPieces detail = {"\"", LogName(name), "\""};
     LogPieces detailLog = detail;
@@ -884,7 +884,8 @@ void CFileManager::ShowFileError(const juce::String& operationKey, const juce::S
         detail = FillTemplate(Localized("FileErrorNamedReason"), fills);
         detailLog = FillTemplate(Localized("FileErrorNamedReasonLog"), fills);
     }
-    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), ShownText(detail), detailLog);
+    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), ShownText(detail),
+                nameLogged ? LogPieces() : detailLog);
 }
 
 void CFileManager::ShowFailure(const juce::String& operationKey, const juce::String& message,

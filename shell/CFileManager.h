@@ -191,9 +191,12 @@ public:
     // system said of it in plain words; the log line, and a second line
     // after it the same way, a long name in it shortened so that the line
     // fits whole. Each text is made in one pass over its template: a name
-    // is shown as it is, whatever it holds.
+    // is shown as it is, whatever it holds. nameLogged: the caller has
+    // logged a line with the name and why already (a start's, before its
+    // box), so the log gets the operation's line alone and tells the
+    // reason once.
     static void ShowFileError(const juce::String& operationKey, const juce::String& errorKey, const std::string& name,
-                              const PlatFileFailure& failure);
+                              const PlatFileFailure& failure, bool nameLogged = false);
     // What the system said of a file, in plain words ("it is a folder, not
     // a file"); empty when nothing failed. The pieces: the same for a
     // status-log line, a folder in it a name that the line may shorten.

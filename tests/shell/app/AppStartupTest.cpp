@@ -37,6 +37,7 @@
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CMMTimer.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatFile.h"
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatInstance.h"
@@ -866,7 +867,7 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
          {PathOf("gone.tolvane2_all")},
          {"Untitled - Program"},
          {"Can not open file \"gone.tolvane2_all\": it does not exist.",
-          "Open library : the file could not be opened or created", "\"gone.tolvane2_all\": it does not exist"},
+          "Open library : the file could not be opened or created"},
          {box("gone.tolvane2_all", cannotOpen, "it does not exist")}},
         {"one bad, one good: only the good one",
          {text, other},
@@ -948,6 +949,60 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
                 EXPECT_EQ(shown, expected);
             }
         }
+    }
+}
+
+// A file named at the start that cannot be opened is told once in the log:
+// a line that names it and says why, before its box, and the open's line,
+// the reason in one of them only.
+TEST_F(AppTest, AFileTheStartCannotOpenIsToldOnceWithItsNameAndWhy)
+{
+    const std::string folder = PathOf("Folder.tolvane2_all");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string unreadable = PathOf("Locked.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(unreadable, "LOCKED"));
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const std::string loop = PathOf("Loop.tolvane2_all");
+    ASSERT_EQ(::symlink(PathOf("b").c_str(), loop.c_str()), 0);
+    ASSERT_EQ(::symlink(loop.c_str(), PathOf("b").c_str()), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"not there", PathOf("Gone.tolvane2_all"), "it does not exist"},
+        {"a folder", folder, "it is a folder, not a file"},
+        {"may not be read", unreadable, "you may not read it"},
+        {"links in a loop", loop, "its links loop: each leads to another and none to a file"},
+    };
+    // Root reads files of any mode; the user of the editor does not.
+    const CNoFileOverride asUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = PlatFileNameOf(c.path);
+        PlatScriptReset();
+        PlatScriptPushAlert(1);
+        CTestApp app;
+        app.asStartupFiles = {c.path};
+        std::vector<std::string> lines;
+        app.fnScenario = [&](CTestApp& a) {
+            ASSERT_TRUE(a.WaitForStartup());
+            lines = apptest::NewestLogLines(CLogManager::kLineCount);
+            CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        };
+        EXPECT_EQ(app.Run(), 0);
+        const auto count = [&lines](const std::string& text) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(count(c.reason), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(count("\"" + name + "\""), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(count("Can not open file \"" + name + "\": " + c.reason + "."), 1);
+        EXPECT_EQ(count("Open library : the file could not be opened or created"), 1);
+        ASSERT_EQ(PlatScriptPrompts().size(), 1u);
+        EXPECT_NE(PlatScriptPrompts()[0].sMessage.find("\"" + name + "\": " + c.reason + "."), std::string::npos)
+            << "the box says it all";
     }
 }
 
