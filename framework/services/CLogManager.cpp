@@ -172,13 +172,16 @@ void CLogManager::AddLog(const char* text)
     std::memcpy(line.szText + stampLength, text, CutLength(text, room));
     line.bUsed = 1;
     m_iWriteIndex = (m_iWriteIndex + 1) % kLineCount;
+    const uint64_t number = ++m_uLineNumber;
     if (m_pLineListener != nullptr)
-        m_pLineListener->OnLogLineAdded(line.szText, std::strlen(line.szText));
+        m_pLineListener->OnLogLineAdded(line.szText, std::strlen(line.szText), number);
     m_pLock->Signal();
 
     if (CWindowManager* windows = ServiceWindowManager()) {
         tagWindowMessage message;
         message.id = kWmLogLineAdded;
+        message.p1 = static_cast<int32_t>(static_cast<uint32_t>(number));
+        message.p2 = static_cast<int32_t>(static_cast<uint32_t>(number >> 32));
         windows->SendMessageToAllWindow(message, this);
     }
 }
@@ -187,12 +190,20 @@ void CLogManager::SetLineListener(CLogLineListener* listener)
 {
     m_pLock->Wait();
     m_pLineListener = listener;
+    // The slots fill one after the other, so the n-th newest line is the
+    // n-th number before the newest.
     for (int32_t n = kLineCount - 1; listener != nullptr && n >= 0; --n) {
         const tagLogLine& line = m_asLine[((m_iWriteIndex - 1 - n) % kLineCount + kLineCount) % kLineCount];
         if (line.bUsed != 0)
-            listener->OnLogLineAdded(line.szText, std::strlen(line.szText));
+            listener->OnLogLineAdded(line.szText, std::strlen(line.szText), m_uLineNumber - static_cast<uint64_t>(n));
     }
     m_pLock->Signal();
+}
+
+uint64_t CLogManager::GetLineNumber(const tagWindowMessage& message)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(message.p1)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(message.p2)) << 32;
 }
 
 bool CLogManager::CopyLine(int32_t slot, char* buffer, int32_t size)

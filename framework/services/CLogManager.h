@@ -17,10 +17,12 @@ class CHfcSemaphore;
 // Hears every line the log stores, stamped, at once: on the thread that
 // wrote it and under the log's lock, so that lines arrive one at a time and
 // in the order the log holds them. It must only take the line and return:
-// never wait for another thread, never write to the log.
+// never wait for another thread, never write to the log. number is the
+// line's own (CLogManager::GetLineNumber), which the window message 15
+// that announces the line carries too.
 class CLogLineListener {
 public:
-    virtual void OnLogLineAdded(const char* line, size_t size) = 0;
+    virtual void OnLogLineAdded(const char* line, size_t size, uint64_t number) = 0;
 
 protected:
     ~CLogLineListener() = default;
@@ -77,8 +79,9 @@ public:
     // Empties every slot; the next line takes slot 0.
     void ClearLog();
     // Stores "hh:mm:ss  text" (cut to 127 bytes, never inside a UTF-8
-    // character) over the oldest line, then sends window message 15 to all
-    // windows. The text is never taken as a format.
+    // character) over the oldest line, then sends window message 15 with
+    // the line's number to all windows. The text is never taken as a
+    // format.
     void AddLog(const char* text);
     // The newest line into the buffer (cut to size - 1 bytes, terminated);
     // false when that slot is empty.
@@ -88,6 +91,12 @@ public:
     bool GetLog(char* buffer, int32_t size, int32_t n);
 
     int32_t GetWriteIndex() const { return m_iWriteIndex; }
+    // Each line stored takes the next number, from 1 on (ClearLog goes on
+    // counting). Window message 15 carries the number of the line it
+    // announces, its low 32 bits in p1 and its high 32 bits in p2, so that a
+    // receiver knows which line the main thread has come to: the messages
+    // of lines from two threads may arrive in either order.
+    static uint64_t GetLineNumber(const tagWindowMessage& message);
 
     // From now on every line stored goes to the listener too (null: to
     // none); it hears the lines the log holds already first, oldest first.
@@ -104,6 +113,7 @@ private:
 
     tagLogLine m_asLine[kLineCount];
     int32_t m_iWriteIndex = 0;
+    uint64_t m_uLineNumber = 0;  // the newest line's
     CHfcSemaphore* m_pLock = nullptr;
     CLogLineListener* m_pLineListener = nullptr;
 };

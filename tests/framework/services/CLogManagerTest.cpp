@@ -234,8 +234,10 @@ public:
     {
         aiIds.push_back(m.id);
         apSenders.push_back(sender);
+        auNumbers.push_back(CLogManager::GetLineNumber(m));
     }
     std::vector<int32_t> aiIds;
+    std::vector<uint64_t> auNumbers;
     std::vector<CWindowManagerListener*> apSenders;
 };
 
@@ -260,6 +262,12 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     ASSERT_EQ(window.aiIds.size(), 2u);
     EXPECT_EQ(window.aiIds[0], 15);
     EXPECT_EQ(window.apSenders[0], &log);
+    // Each carries the number of its line: the first line stored is 1.
+    EXPECT_EQ(window.auNumbers, (std::vector<uint64_t>{1, 2}));
+    tagWindowMessage far;
+    far.p1 = -1;
+    far.p2 = 1;
+    EXPECT_EQ(CLogManager::GetLineNumber(far), (uint64_t{1} << 33) - 1) << "all 64 bits";
     char buf[128];
     ASSERT_TRUE(log.GetLog(buf, sizeof buf, 1));
     EXPECT_EQ(Text(buf), "File opened \"Preset_01.tolvane2_all\"");
