@@ -752,14 +752,22 @@ bool CAppMain::OpenDocument(const std::string& path)
     const bool whole = ReadMagic(path, magic, &opened, &failure);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        LogPrintf("Can not open file \"%s\": %s.", CFileManager::GetLoggedName(PlatFileNameOf(path)).toRawUTF8(),
-                  CFileManager::GetFailureReason(failure, true).toRawUTF8());
+        // Said before the box, which may wait for somebody long: the
+        // terminal tells why meanwhile. The box's own log line then only
+        // names the operation, so that the reason is told once.
+        LogPieces line = {"Can not open file \"", LogName(PlatFileNameOf(path)), "\""};
+        const LogPieces reason = CFileManager::GetFailureReasonPieces(failure);
+        if (!reason.empty())
+            line.push_back(": ");
+        line.insert(line.end(), reason.begin(), reason.end());
+        line.push_back(".");
+        LogLine(line);
         CFileManager::ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
-                                    PlatFileNameOf(path), failure);
+                                    PlatFileNameOf(path), failure, true);
         return false;
     }
     if (!whole) {
-        LogPrintf("Not a Tolvane 2 file: \"%s\"", PlatFileNameOf(path).c_str());
+        LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
         ShowNotOurs();
         return false;
     }
@@ -770,7 +778,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         const bool loaded = window->MacLoadFromFile(path);
         ShowOrDiscard(window, loaded);
         if (loaded) {
-            LogPrintf("File opened \"%s\"", PlatFileNameOf(path).c_str());
+            LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
             SetStartupDone();
         }
         return loaded;
@@ -780,7 +788,7 @@ bool CAppMain::OpenDocument(const std::string& path)
     if (std::memcmp(magic, kGlobalFileMagic, kMagicSize) == 0)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
-    LogPrintf("Not a Tolvane 2 file: \"%s\"", PlatFileNameOf(path).c_str());
+    LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
     ShowNotOurs();
     return false;
 }
@@ -811,7 +819,7 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
     if (loaded) {
         // Nothing to save yet: the sound is still in its own file.
         library->SetModified(false);
-        LogPrintf("File opened \"%s\"", PlatFileNameOf(path).c_str());
+        LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
         SendToAll(kWmBankDataReplaced, window->GetLibraryId(), -1, -1, 0);
     }
     ShowOrDiscard(window, loaded);

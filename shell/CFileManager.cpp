@@ -63,6 +63,54 @@ juce::String ComposedText(const char* prefix, const juce::String& key, const cha
     return Localized(prefix + key + suffix);
 }
 
+// A text made from a template in one pass: each "{key}" of the template
+// that the fills name becomes its value, every other byte stays. What is
+// put in is never read again, so a file named "x{reason}y" is shown as it
+// is. A value's names stay names (a log line shortens them).
+struct tagFill {
+    const char* pKey;  // with its braces
+    LogPieces aValue;
+};
+
+LogPieces FillTemplate(const juce::String& text, const std::vector<tagFill>& fills)
+{
+    const std::string pattern = text.toStdString();
+    LogPieces pieces;
+    std::string plain;
+    size_t at = 0;
+    while (at < pattern.size()) {
+        const tagFill* fill = nullptr;
+        if (pattern[at] == '{')
+            for (const tagFill& f : fills)
+                if (pattern.compare(at, std::strlen(f.pKey), f.pKey) == 0) {
+                    fill = &f;
+                    break;
+                }
+        if (fill == nullptr) {
+            plain.push_back(pattern[at++]);
+            continue;
+        }
+        if (!plain.empty())
+            pieces.emplace_back(std::move(plain));
+        plain.clear();
+        pieces.insert(pieces.end(), fill->aValue.begin(), fill->aValue.end());
+        at += std::strlen(fill->pKey);
+    }
+    if (!plain.empty())
+        pieces.emplace_back(std::move(plain));
+    return pieces;
+}
+
+// The pieces as a box shows them: each name whole, in one line (nothing in
+// it breaks the box's line or reaches a terminal as a command).
+juce::String ShownText(const LogPieces& pieces)
+{
+    std::string text;
+    for (const tagLogPiece& piece : pieces)
+        text += piece.bName ? PlatOneLineText(piece.sText) : piece.sText;
+    return HfcStringFromUtf8(text);
+}
+
 bool IsKind(int32_t kind)
 {
     return kind >= 0 && kind < CFileManager::kNumKinds;
@@ -734,7 +782,8 @@ juce::String TooLargeText(const juce::String& key, const juce::String& operation
     juce::String kind = ComposedText("FileKind", operationKey);
     if (kind.isEmpty())
         kind = Localized("FileKindAny");
-    return Localized(key).replace("{kind}", kind).replace("{size}", FileSizeText(size));
+    return ShownText(FillTemplate(Localized(key),
+                                  {{"{kind}", {kind.toStdString()}}, {"{size}", {FileSizeText(size).toStdString()}}}));
 }
 
 }  // namespace
@@ -779,25 +828,7 @@ juce::String ShownName(const std::string& name)
     return HfcStringFromUtf8(PlatOneLineText(name));
 }
 
-// A log line holds 117 bytes after its time: a long name or folder keeps
-// its start and its end there, so that a name, a folder and what the
-// system said of them fit in one.
-constexpr size_t kLogNameBytes = 38;
-
 }  // namespace
-
-juce::String CFileManager::GetLoggedName(const std::string& name)
-{
-    const std::string line = PlatOneLineText(name);
-    if (line.size() <= kLogNameBytes)
-        return HfcStringFromUtf8(line);
-    const size_t half = (kLogNameBytes - 3) / 2;
-    const size_t head = PlatUtf8CutLength(line.data(), line.size(), half);
-    size_t tail = line.size() - half;
-    while (tail < line.size() && (static_cast<unsigned char>(line[tail]) & 0xC0) == 0x80)
-        ++tail;
-    return HfcStringFromUtf8(line.substr(0, head) + "\xE2\x80\xA6" + line.substr(tail));
-}
 
 namespace {
 
@@ -829,38 +860,36 @@ const char* ReasonKey(PlatFileProblem problem)
 
 }  // namespace
 
-juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure, bool forLog)
+LogPieces CFileManager::GetFailureReasonPieces(const PlatFileFailure& failure)
 {
     const char* key = ReasonKey(failure.eProblem);
     if (key == nullptr)
-        return juce::String();
-    juce::String reason =
-        Localized(key).replace("{folder}", forLog ? GetLoggedName(failure.sFolder) : ShownName(failure.sFolder));
-    if (failure.eProblem == PlatFileProblem::kOther) {
-        const char* said = failure.iErrno != 0 ? std::strerror(failure.iErrno) : "an unknown error";
-        reason = reason.replace("{error}", HfcStringFromUtf8(said));
-    }
-    return reason;
+        return LogPieces();
+    const char* said = failure.iErrno != 0 ? std::strerror(failure.iErrno) : "an unknown error";
+    return FillTemplate(Localized(key), {{"{folder}", {LogName(failure.sFolder)}}, {"{error}", {said}}});
+}
+
+juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure)
+{
+    return ShownText(GetFailureReasonPieces(failure));
 }
 
 void CFileManager::ShowFileError(const juce::String& operationKey, const juce::String& errorKey,
-                                 const std::string& name, const PlatFileFailure& failure)
+                                 const std::string& name, const PlatFileFailure& failure, bool nameLogged)
 {
-    juce::String detail = "\"" + ShownName(name) + "\"";
-    juce::String detailLog = "\"" + GetLoggedName(name) + "\"";
+    LogPieces detail = {"\"", LogName(name), "\""};
+    LogPieces detailLog = detail;
     if (failure.eProblem != PlatFileProblem::kNone) {
-        detail = Localized("FileErrorNamedReason")
-                     .replace("{name}", ShownName(name))
-                     .replace("{reason}", GetFailureReason(failure));
-        detailLog = Localized("FileErrorNamedReasonLog")
-                        .replace("{name}", GetLoggedName(name))
-                        .replace("{reason}", GetFailureReason(failure, true));
+        const std::vector<tagFill> fills = {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}};
+        detail = FillTemplate(Localized("FileErrorNamedReason"), fills);
+        detailLog = FillTemplate(Localized("FileErrorNamedReasonLog"), fills);
     }
-    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), detail, detailLog);
+    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), ShownText(detail),
+                nameLogged ? LogPieces() : detailLog);
 }
 
 void CFileManager::ShowFailure(const juce::String& operationKey, const juce::String& message,
-                               const juce::String& logText, const juce::String& detail, const juce::String& detailLog)
+                               const juce::String& logText, const juce::String& detail, const LogPieces& detailLog)
 {
     juce::String text = message;
     if (detail.isNotEmpty())
@@ -870,9 +899,10 @@ void CFileManager::ShowFailure(const juce::String& operationKey, const juce::Str
     CAlert alert;
     alert.ShowMessageBox(ComposedText("Title", operationKey), text, true);
     LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(), logText.toRawUTF8());
-    // A line of its own: after the operation's line it would be cut off.
-    if (detailLog.isNotEmpty())
-        LogPrintf("%s", detailLog.toRawUTF8());
+    // A line of its own, its names shortened so that all of it fits: after
+    // the operation's line it would be cut off.
+    if (!detailLog.empty())
+        LogLine(detailLog);
 }
 
 std::string CFileManager::GetCanonicalPath(const std::string& path)

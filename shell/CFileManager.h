@@ -25,6 +25,7 @@
 
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcFileDialogUnicodeListener.h"
+#include "framework/services/CLogManager.h"
 #include "framework/services/CWindowManager.h"
 
 class CBankList;
@@ -188,16 +189,19 @@ public:
     // written: the error's text, and under it the file's name as the user
     // knows it (name: a path's last part, or the name typed) with what the
     // system said of it in plain words; the log line, and a second line
-    // after it the same way.
+    // after it the same way, a long name in it shortened so that the line
+    // fits whole. Each text is made in one pass over its template: a name
+    // is shown as it is, whatever it holds. nameLogged: the caller has
+    // logged a line with the name and why already (a start's, before its
+    // box), so the log gets the operation's line alone and tells the
+    // reason once.
     static void ShowFileError(const juce::String& operationKey, const juce::String& errorKey, const std::string& name,
-                              const PlatFileFailure& failure);
+                              const PlatFileFailure& failure, bool nameLogged = false);
     // What the system said of a file, in plain words ("it is a folder, not
-    // a file"); empty when nothing failed. forLog: a long folder in it is
-    // shortened as GetLoggedName does.
-    static juce::String GetFailureReason(const PlatFileFailure& failure, bool forLog = false);
-    // A file's name (or a folder) for a status-log line: one line, and a
-    // long one cut in its middle, so that what follows it still fits.
-    static juce::String GetLoggedName(const std::string& name);
+    // a file"); empty when nothing failed. The pieces: the same for a
+    // status-log line, a folder in it a name that the line may shorten.
+    static juce::String GetFailureReason(const PlatFileFailure& failure);
+    static LogPieces GetFailureReasonPieces(const PlatFileFailure& failure);
     // While one lives (main thread), the failure display names the file
     // under its text: the files a start opens come without a dialog that
     // showed which one was chosen.
@@ -276,8 +280,7 @@ private:
     // The box and the log line of a failure, with their texts, and what
     // stands under them (the file and why), when anything does.
     static void ShowFailure(const juce::String& operationKey, const juce::String& message, const juce::String& logText,
-                            const juce::String& detail = juce::String(),
-                            const juce::String& detailLog = juce::String());
+                            const juce::String& detail = juce::String(), const LogPieces& detailLog = LogPieces());
 
     std::string m_sFileReference;
     int32_t m_iStatus = kStatusNotCompleted;

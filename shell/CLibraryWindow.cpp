@@ -484,7 +484,7 @@ bool CLibraryWindow::LoadFromFile()
     TakeFile(*files);
     if (BringForwardOtherWindowOfFile())
         return false;
-    LogPrintf("File opened \"%s\"", m_pBankList->GetRawFileName().toRawUTF8());
+    LogLine({"File opened \"", LogName(m_pBankList->GetRawFileName().toStdString()), "\""});
     FinishFilling();
     return true;
 }
@@ -557,7 +557,7 @@ bool CLibraryWindow::Save()
         return false;
     m_pBankList->SetModified(false);
     SetWindowTitle();
-    LogPrintf("Save to \"%s\" complete.", m_pBankList->GetRawFileName().toRawUTF8());
+    LogLine({"Save to \"", LogName(m_pBankList->GetRawFileName().toStdString()), "\" complete."});
     return true;
 }
 
@@ -571,7 +571,7 @@ bool CLibraryWindow::SaveAs()
     TakeFile(*files);
     SetWindowTitle();
     SendToAll(kWmFileNameChanged, 0, 0, 0);
-    LogPrintf("Save to \"%s\" complete.", m_pBankList->GetRawFileName().toRawUTF8());
+    LogLine({"Save to \"", LogName(m_pBankList->GetRawFileName().toStdString()), "\" complete."});
     return true;
 }
 

@@ -29,15 +29,15 @@ void CLogEcho::Listen(CWindowManager* registry)
         m_pRegistry->AddWindow(nullptr, this, tagWindowId{});
 }
 
-void CLogEcho::OnLogLineAdded(const char* line, size_t size)
+void CLogEcho::OnLogLineAdded(const char* line, size_t size, uint64_t number)
 {
-    m_mOutput.Put(line, size);
+    m_mOutput.Put(line, size, number);
 }
 
 void CLogEcho::OnMessageReceived(CWindowManager*, tagWindowMessage message, CWindowManagerListener*)
 {
     if (message.id == kWmLogLineAdded)
-        m_mOutput.Release();
+        m_mOutput.Release(CLogManager::GetLineNumber(message));
 }
 
 void CLogEcho::Print(const char* text)

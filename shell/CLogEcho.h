@@ -8,9 +8,11 @@
 //
 // A line goes out once the main thread has done with what it tells of: it
 // waits for window message 15, which the log sends for each line (or for
-// the program's own next line, or Finish). So a process that reads a
-// refused quit and signals again meets an editor that has taken the first
-// signal.
+// the program's own next line, or Finish). The message lets out the lines
+// up to its own, never one stored after it (from the MIDI thread, or on the
+// main thread inside a box that the message's handling opened), whose own
+// message is still to come. So a process that reads a refused quit and
+// signals again meets an editor that has taken the first signal.
 //
 // Neither the MIDI thread nor the main thread ever waits for the reader
 // (PlatLineOutput writes): a reader that takes nothing for long has lines
@@ -38,7 +40,7 @@ public:
     // the registry goes).
     void Listen(CWindowManager* registry);
 
-    void OnLogLineAdded(const char* line, size_t size) override;
+    void OnLogLineAdded(const char* line, size_t size, uint64_t number) override;
     void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
     // A line of the program's own, not in the log, after the log's lines.
     void Print(const char* text);

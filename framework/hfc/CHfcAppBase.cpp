@@ -39,26 +39,11 @@ constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
 
 // A note longer than a line of the status log goes on in the lines after
-// it, broken at a blank: the log cuts what does not fit, the reason last.
+// it, broken at a blank, so that none of it is lost.
 void LogNote(const std::string& text)
 {
-    constexpr size_t kRoom = CLogManager::kLineSize - 1 - (sizeof "hh:mm:ss  " - 1);
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = std::min(text.size(), at + kRoom);
-        if (end < text.size()) {
-            const size_t blank = text.rfind(' ', end);
-            if (blank != std::string::npos && blank > at)
-                end = blank;
-            else
-                while (end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-                    --end;
-        }
-        LogPrintf("%s", text.substr(at, end - at).c_str());
-        at = end;
-        while (at < text.size() && text[at] == ' ')
-            ++at;
-    }
+    for (const std::string& line : CLogManager::WrapNote(text))
+        LogPrintf("%s", line.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "framework/services/ServiceHooks.h"
 #include "platform/core/PlatUtf8.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,109 @@ size_t CutLength(const char* text, size_t limit)
     return PlatUtf8CutLength(text, std::strlen(text), limit);
 }
 
+// "…", U+2026.
+constexpr char kEllipsis[] = "\xE2\x80\xA6";
+constexpr size_t kEllipsisSize = sizeof kEllipsis - 1;
+
+// The first character boundary at or after at in valid UTF-8.
+size_t NextBoundary(const std::string& text, size_t at)
+{
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return at;
+}
+
 }  // namespace
+
+std::string CLogManager::GetPrintable(const std::string& text)
+{
+    return PlatOneLineText(text);
+}
+
+std::vector<std::string> CLogManager::WrapNote(const std::string& text)
+{
+    const std::string shown = GetPrintable(text);
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (;;) {
+        while (at < shown.size() && shown[at] == ' ')
+            ++at;
+        if (at >= shown.size())
+            break;
+        size_t end = shown.size();
+        if (end - at > kTextRoom) {
+            // The last blank that leaves the line within the room, else
+            // (one word longer than a line) the room's last whole character.
+            const size_t blank = shown.rfind(' ', at + kTextRoom);
+            end = blank != std::string::npos && blank > at
+                      ? blank
+                      : at + PlatUtf8CutLength(shown.data() + at, shown.size() - at, kTextRoom);
+        }
+        size_t last = end;
+        while (last > at && shown[last - 1] == ' ')
+            --last;
+        lines.push_back(shown.substr(at, last - at));
+        at = end;
+    }
+    return lines;
+}
+
+std::string CLogManager::ShortenName(const std::string& name, size_t room)
+{
+    const std::string shown = GetPrintable(name);
+    if (shown.size() <= room)
+        return shown;
+    if (room <= kEllipsisSize)
+        return room == kEllipsisSize ? std::string(kEllipsis) : std::string();
+    const size_t keep = room - kEllipsisSize;
+    // Its start and its end alike; the end takes the whole extension when
+    // that is longer, as long as a little of the start stays beside it.
+    size_t tail = keep / 2;
+    const size_t dot = shown.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        const size_t extension = shown.size() - dot;
+        if (extension > tail && extension + 4 <= keep)
+            tail = extension;
+    }
+    const size_t head = PlatUtf8CutLength(shown.data(), shown.size(), keep - tail);
+    const size_t from = NextBoundary(shown, shown.size() - tail);
+    return shown.substr(0, head) + kEllipsis + shown.substr(from);
+}
+
+std::string CLogManager::FitLine(const LogPieces& pieces)
+{
+    std::vector<std::string> shown;
+    shown.reserve(pieces.size());
+    size_t total = 0;
+    size_t fixed = 0;
+    std::vector<size_t> names;
+    for (const tagLogPiece& piece : pieces) {
+        shown.push_back(GetPrintable(piece.sText));
+        total += shown.back().size();
+        if (piece.bName)
+            names.push_back(shown.size() - 1);
+        else
+            fixed += shown.back().size();
+    }
+    if (total > kTextRoom && !names.empty()) {
+        // The shortest names first: one that fits its share keeps whole and
+        // leaves the rest of its share to the longer ones.
+        std::stable_sort(names.begin(), names.end(),
+                         [&shown](size_t a, size_t b) { return shown[a].size() < shown[b].size(); });
+        size_t left = kTextRoom > fixed ? kTextRoom - fixed : 0;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const size_t share = std::max(left / (names.size() - i), kMinNameSize);
+            std::string& name = shown[names[i]];
+            if (name.size() > share)
+                name = ShortenName(pieces[names[i]].sText, share);
+            left -= std::min(left, name.size());
+        }
+    }
+    std::string line;
+    for (const std::string& piece : shown)
+        line += piece;
+    return line;
+}
 
 CLogManager::CLogManager()
 {
@@ -49,7 +152,7 @@ void CLogManager::AddLog(const char* text)
     // A line may quote a file or port name in any bytes: it is kept as one
     // line of UTF-8 that shows them, so the window and the echo never meet
     // bad input, a line break or a terminal's command.
-    const std::string shown = PlatOneLineText(text);
+    const std::string shown = GetPrintable(text);
     text = shown.c_str();
     int32_t hour = 0, minute = 0, second = 0;
     GetSystemLocalTime(&hour, &minute, &second);
@@ -69,13 +172,16 @@ void CLogManager::AddLog(const char* text)
     std::memcpy(line.szText + stampLength, text, CutLength(text, room));
     line.bUsed = 1;
     m_iWriteIndex = (m_iWriteIndex + 1) % kLineCount;
+    const uint64_t number = ++m_uLineNumber;
     if (m_pLineListener != nullptr)
-        m_pLineListener->OnLogLineAdded(line.szText, std::strlen(line.szText));
+        m_pLineListener->OnLogLineAdded(line.szText, std::strlen(line.szText), number);
     m_pLock->Signal();
 
     if (CWindowManager* windows = ServiceWindowManager()) {
         tagWindowMessage message;
         message.id = kWmLogLineAdded;
+        message.p1 = static_cast<int32_t>(static_cast<uint32_t>(number));
+        message.p2 = static_cast<int32_t>(static_cast<uint32_t>(number >> 32));
         windows->SendMessageToAllWindow(message, this);
     }
 }
@@ -84,12 +190,20 @@ void CLogManager::SetLineListener(CLogLineListener* listener)
 {
     m_pLock->Wait();
     m_pLineListener = listener;
+    // The slots fill one after the other, so the n-th newest line is the
+    // n-th number before the newest.
     for (int32_t n = kLineCount - 1; listener != nullptr && n >= 0; --n) {
         const tagLogLine& line = m_asLine[((m_iWriteIndex - 1 - n) % kLineCount + kLineCount) % kLineCount];
         if (line.bUsed != 0)
-            listener->OnLogLineAdded(line.szText, std::strlen(line.szText));
+            listener->OnLogLineAdded(line.szText, std::strlen(line.szText), m_uLineNumber - static_cast<uint64_t>(n));
     }
     m_pLock->Signal();
+}
+
+uint64_t CLogManager::GetLineNumber(const tagWindowMessage& message)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(message.p1)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(message.p2)) << 32;
 }
 
 bool CLogManager::CopyLine(int32_t slot, char* buffer, int32_t size)
@@ -135,4 +249,10 @@ void LogPrintf(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     log->AddLog(text);
+}
+
+void LogLine(const LogPieces& pieces)
+{
+    if (CLogManager* log = ServiceLogManager())
+        log->AddLog(CLogManager::FitLine(pieces).c_str());
 }

@@ -80,7 +80,7 @@ enum EWindowMessageId : int32_t {
     kWmProgramParamChanged = 7,     // p1 program index, p2 0x8000 or -1 (sender flag), p3 window number, p4 -1
     kWmValueOverlaySwitched = 12,   // p1 new state 0 or 1, p2 0
     kWmProgramRefresh = 14,         // handled as 7; nothing sends it
-    kWmLogLineAdded = 15,           // p1 0, p2 0
+    kWmLogLineAdded = 15,           // p1, p2 the line's number, low and high 32 bits
     kWmBankDataReplacedAlt = 16,    // treated as 18 by the program list; nothing sends it
     kWmGlobalParamChanged = 17,     // p1 window number, p2 -1, p3 -1
     kWmBankDataReplaced = 18,       // p1 window number, p2 -1, p3 -1

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -18,6 +19,15 @@ constexpr size_t kWriteChunk = size_t{64} << 10;
 // A store left this large by a burst is given back once written.
 constexpr size_t kKeptCapacity = size_t{64} << 10;
 
+// The mark of a line that only Release() lets out.
+constexpr uint64_t kNoMark = UINT64_MAX;
+
+// A held line, for what it costs to wait.
+struct tagHeldLine {
+    uint64_t uMark;
+    size_t uSize;  // its bytes in the store, its newline included
+};
+
 }  // namespace
 
 struct PlatLineOutput::tagState {
@@ -29,6 +39,8 @@ struct PlatLineOutput::tagState {
     std::string sWaiting;
     size_t uReleased = 0;  // the bytes of sWaiting the writer may take
     bool bHeld = false;
+    // The lines of sWaiting after uReleased, in order (held only).
+    std::deque<tagHeldLine> aHeld;
     size_t uLeftOut = 0;
     uint64_t uWritten = 0;  // bytes gone out, for the end's wait
     bool bWriting = false;
@@ -41,22 +53,78 @@ struct PlatLineOutput::tagState {
         if (uLeftOut == 0 || bFailed)
             return;
         const std::string note = fNote ? fNote(uLeftOut) : std::string();
-        if (sWaiting.size() + note.size() + 1 > uMaxWaiting)
+        if (WaitingCost() + Cost(note.size()) > uMaxWaiting)
             return;
-        sWaiting.append(note);
-        sWaiting.push_back('\n');
+        // In the place of the lines it stands for: it goes with the line
+        // before it.
+        Append(note.data(), note.size(), 0);
         uLeftOut = 0;
-        if (!bHeld)
+    }
+
+    // What a line costs to wait: its bytes, and its place among the held.
+    size_t Cost(size_t size) const { return size + 1 + (bHeld ? sizeof(tagHeldLine) : 0); }
+    size_t WaitingCost() const { return sWaiting.size() + aHeld.size() * sizeof(tagHeldLine); }
+
+    // The line and its newline into the store; out at once unless held
+    // (mutex held).
+    void Append(const char* text, size_t size, uint64_t mark)
+    {
+        if (size > 0)
+            sWaiting.append(text, size);
+        sWaiting.push_back('\n');
+        if (!bHeld) {
             ReleaseAll();
+            return;
+        }
+        aHeld.push_back({mark, size + 1});
     }
 
     // The writer may take all that waits (mutex held).
     void ReleaseAll()
     {
-        const bool wake = uReleased == 0 && !sWaiting.empty();
-        uReleased = sWaiting.size();
+        aHeld.clear();
+        SetReleased(sWaiting.size());
+    }
+
+    // The writer may take the held lines up to the last of mark upTo or
+    // below (mutex held).
+    void ReleaseUpTo(uint64_t upTo)
+    {
+        size_t released = uReleased;
+        while (!aHeld.empty() && aHeld.front().uMark <= upTo) {
+            released += aHeld.front().uSize;
+            aHeld.pop_front();
+        }
+        SetReleased(released);
+    }
+
+    void SetReleased(size_t released)
+    {
+        const bool wake = uReleased == 0 && released > 0;
+        uReleased = released;
         if (wake)
             cvChanged.notify_all();
+    }
+
+    // Until what is released is written, the output failed, or nothing went
+    // out for idleMs (lock held on the mutex); true when it was all written.
+    bool WaitWritten(std::unique_lock<std::mutex>& lock, int32_t idleMs)
+    {
+        using Clock = std::chrono::steady_clock;
+        uint64_t seen = uWritten;
+        Clock::time_point until = Clock::now() + std::chrono::milliseconds(idleMs);
+        for (;;) {
+            if (bFailed)
+                return false;
+            if (!bWriting && uReleased == 0)
+                return true;
+            if (cvChanged.wait_until(lock, until) == std::cv_status::timeout && uWritten == seen)
+                return false;
+            if (uWritten != seen) {
+                seen = uWritten;
+                until = Clock::now() + std::chrono::milliseconds(idleMs);
+            }
+        }
     }
 
     // Everything in out, or false once the output fails (mutex not held).
@@ -162,6 +230,7 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
         if (!ok) {
             s.bFailed = true;
             std::string().swap(s.sWaiting);
+            s.aHeld.clear();
             s.uReleased = 0;
             s.uLeftOut = 0;
         } else {
@@ -177,20 +246,21 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
 
 bool PlatLineOutput::Put(const char* text, size_t size)
 {
+    return Put(text, size, kNoMark);
+}
+
+bool PlatLineOutput::Put(const char* text, size_t size, uint64_t mark)
+{
     tagState& s = *m_pState;
     std::lock_guard<std::mutex> lock(s.mMutex);
     if (s.bFailed)
         return false;
     s.PutNote();
-    if (s.uLeftOut > 0 || s.sWaiting.size() + size + 1 > s.uMaxWaiting) {
+    if (s.uLeftOut > 0 || s.WaitingCost() + s.Cost(size) > s.uMaxWaiting) {
         ++s.uLeftOut;
         return false;
     }
-    if (size > 0)
-        s.sWaiting.append(text, size);
-    s.sWaiting.push_back('\n');
-    if (!s.bHeld)
-        s.ReleaseAll();
+    s.Append(text, size, mark);
     return true;
 }
 
@@ -198,6 +268,18 @@ void PlatLineOutput::Release()
 {
     std::lock_guard<std::mutex> lock(m_pState->mMutex);
     m_pState->ReleaseAll();
+}
+
+void PlatLineOutput::Release(uint64_t upTo)
+{
+    std::lock_guard<std::mutex> lock(m_pState->mMutex);
+    m_pState->ReleaseUpTo(upTo);
+}
+
+bool PlatLineOutput::Drain(int32_t idleMs)
+{
+    std::unique_lock<std::mutex> lock(m_pState->mMutex);
+    return m_pState->WaitWritten(lock, idleMs);
 }
 
 bool PlatLineOutput::Finish(int32_t idleMs)

@@ -11,11 +11,16 @@
 // given up: nothing more is written or kept, and the process lives on (the
 // writer holds SIGPIPE back on its own thread).
 //
-// Held, the lines put wait (within the same bound) until the owner
-// releases them: they go out once its caller has done with what they tell
-// of, never before.
+// Held, the lines put wait (within the same bound, a held line counting a
+// few bytes more) until the owner releases them: they go out once its
+// caller has done with what they tell of, never before. A line may carry a
+// mark (a number that grows from line to line, such as the status log's
+// line number): releasing up to a mark lets out, in order, the lines of
+// that mark or lower, and stops at the first of a higher one, so that a
+// line put after the one whose event is done waits for its own.
 //
-// Threads: Put, Finish and HasFailed from any thread. Nothing here throws.
+// Threads: Put, Release, Drain, Finish and HasFailed from any thread.
+// Nothing here throws.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,13 +53,22 @@ public:
     PlatLineOutput& operator=(const PlatLineOutput&) = delete;
 
     // The text and a newline; false when it was left out (no room, or the
-    // output has failed).
+    // output has failed). Held, it waits for Release().
     bool Put(const char* text, size_t size);
+    // The same, held until Release() or a Release(upTo) of at least mark
+    // (and until every line before it is let out).
+    bool Put(const char* text, size_t size, uint64_t mark);
     // The lines put so far may go out (held only).
     void Release();
-    // Releases everything put and waits until it is written, the output
-    // has failed, or nothing has gone out for idleMs; true when all of it
-    // was written.
+    // The lines put so far, in order, up to the last whose mark is upTo or
+    // below, may go out; the first of a higher mark, or of none, and every
+    // line after it, still wait (held only).
+    void Release(uint64_t upTo);
+    // Waits until every line let out so far is written, the output has
+    // failed, or nothing has gone out for idleMs; true when all of it was
+    // written. Held lines stay held.
+    bool Drain(int32_t idleMs);
+    // Releases everything put and waits as Drain does.
     bool Finish(int32_t idleMs);
     bool HasFailed() const;
 

@@ -772,15 +772,69 @@ TEST_F(CFileManagerTest, AFileErrorWithALongNameAndReasonReadsAsAParagraph)
         EXPECT_EQ(shown.iTextLines, 1);
         EXPECT_LE(shown.iMessageLines, 7);
         EXPECT_LE(shown.iWidth, 90 * shown.iCharWidth);
-        // The log: the operation's line, then the file's, cut in the
-        // middle of the name so that the reason fits.
+        // The log: the operation's line, then the file's, the name (and
+        // the folder) cut in the middle so that all of the reason fits.
         const std::vector<std::string> lines = LogLines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0], "Save library : the file could not be opened or created");
-        EXPECT_EQ(lines[1].rfind("\"Live Set for the \xE2\x80\xA6ke 3.tolvane2_all\": ", 0), 0u) << lines[1];
+        EXPECT_EQ(lines[1].rfind("\"Live Set for", 0), 0u) << lines[1];
+        const size_t cut = lines[1].find("\xE2\x80\xA6");
+        EXPECT_NE(cut, std::string::npos) << lines[1];
+        EXPECT_NE(lines[1].find("3.tolvane2_all\": ", cut), std::string::npos) << lines[1];
+        const std::string tail = c.failure.sFolder.empty() ? reason : "2024 Spring\"";
+        EXPECT_EQ(lines[1].compare(lines[1].size() - tail.size(), std::string::npos, tail), 0) << lines[1];
         EXPECT_LE(lines[1].size(), 117u);
     }
     EXPECT_NE(CFileManager::GetFailureReason(other).toStdString().find(std::strerror(EXDEV)), std::string::npos);
+}
+
+// A name is shown as it is, in the box and in the log line, whatever it
+// holds: a placeholder of the texts' templates or a format.
+TEST_F(CFileManagerTest, ANameHoldingPlaceholdersOrFormatsIsShownAsItIs)
+{
+    const std::string oddFolder = Path("ro{name}{reason}{error}%s");
+    ASSERT_EQ(::mkdir(Path("x{reason}y.tolvane2_all").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(oddFolder.c_str(), 0555), 0);
+    struct Case {
+        const char* what;
+        std::string chosen;  // opened by name, or typed into the save dialog
+        const char* operation;
+        std::string said;  // under the error's text, and the log line
+    };
+    const Case cases[] = {
+        {"a folder named with {reason}", Path("x{reason}y.tolvane2_all"), "OpenAllData",
+         "\"x{reason}y.tolvane2_all\": it is a folder, not a file"},
+        {"a file named with {name}, {reason} and formats, not there", Path("{name} %s%n{reason}.tolvane2_all"),
+         "OpenAllData", "\"{name} %s%n{reason}.tolvane2_all\": it does not exist"},
+        {"a folder named with them all that may not be written", oddFolder + "/{folder}%n.tolvane2_all", "SaveAllData",
+         "\"{folder}%n.tolvane2_all\": you may not write in the folder \"" + oddFolder + "\""},
+    };
+    // Root writes in any folder; the editor's user does not.
+    const CNoFileOverride asUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatScriptReset();
+        m_pLog->ClearLog();
+        CBankList library;
+        FillLibrary(library, "PH");
+        CFileManager manager;
+        const bool save = std::string(c.operation) == "SaveAllData";
+        if (save)
+            PlatScriptPushFile(c.chosen);
+        PlatScriptPushAlert(1);
+        if (save) {
+            EXPECT_EQ(manager.OpenSaveAllDataDialog(&library), CFileManager::kStatusError);
+        } else {
+            EXPECT_FALSE(manager.OpenAllDataFile(c.chosen, &library));
+        }
+        const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].sMessage, Text("FileErrorFileOpen") + "\n\n" + c.said + ".");
+        ASSERT_LE(c.said.size(), CLogManager::kTextRoom) << "the line fits whole";
+        EXPECT_EQ(LogLines(),
+                  (std::vector<std::string>{
+                      Text("TitleLog" + std::string(c.operation)) + " : " + Text("FileErrorFileOpenLog"), c.said}));
+    }
 }
 
 TEST_F(CFileManagerTest, FileOfAnotherKindIsRefusedWithTheWrongIdentifier)

@@ -847,3 +847,20 @@ TEST_F(EditorInstanceTest, AnEditorThatCannotListenSaysWhyInTheStatusLog)
         first.Stop();
     }
 }
+
+// The note of why is as long as its folder makes it: wrapped over lines of
+// the status log, every word of it kept, whatever bytes the folder's name
+// holds (an escape byte is shown as U+FFFD, three bytes for one).
+TEST_F(EditorInstanceTest, WhyItCannotListenIsLoggedWholeWhateverItsFolderHolds)
+{
+    CFolder parent;
+    const std::string meeting = parent.Path() + "/no\x1B\x1B\x1B\x1Bsuch/x";
+    const std::string shown = parent.Path() + "/no\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDsuch/x";
+    CTestProcess editor;
+    ASSERT_TRUE(Start(editor, {}, meeting)) << editor.GetError();
+    ASSERT_TRUE(Printed(editor, kStarted)) << editor.GetOutput();
+    EXPECT_NE(LogText(editor.GetOutput()).find("cannot make " + shown + ": No such file or directory"),
+              std::string::npos)
+        << editor.GetOutput();
+    editor.Stop();
+}

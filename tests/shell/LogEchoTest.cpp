@@ -1,7 +1,8 @@
 // The status log on the standard output: every line once, in the order the
 // log stored it, whatever thread wrote it and however many came at once,
 // the lines the log held before the echo first, each once the main thread
-// has done with what it tells of (window message 15); a start with 64 libraries
+// has done with what it tells of (window message 15 for it, not for an
+// earlier line); a start with 64 libraries
 // prints its 64 "File opened" lines with its own start and stop lines in
 // their places; and a full pipe nobody reads, one whose reader has gone or
 // a terminal that was closed neither hold up nor end the editor: it
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,35 +95,79 @@ TEST(LogEcho, EveryLineOnceInTheLogsOrderFromAnyThreadAndAnyBurst)
     }
 }
 
+// Told of every window message 15 before the echo (the registry tells the
+// newest receiver first): the main thread's handling of the line, before
+// the echo lets it out.
+class CBeforeTheEcho final : public CWindowManagerListener {
+public:
+    void OnMessageReceived(CWindowManager*, tagWindowMessage message, CWindowManagerListener*) override
+    {
+        if (message.id == kWmLogLineAdded && fnHandle)
+            fnHandle(iHandled++);
+    }
+    std::function<void(int)> fnHandle;  // the how-manyth message 15, from 0
+    int iHandled = 0;
+};
+
+// A line goes out when window message 15 for it has been handled, and not
+// a line stored after it, whose message is still to come: one from the
+// MIDI thread meanwhile, or one the main thread writes while it handles the
+// first (a box opened there, and its nested loop).
 TEST(LogEcho, ALineGoesOutOnceTheMainThreadHasDoneWithWhatItTellsOf)
 {
-    FakeEventLoopPort port;
-    CPslMessageDispatchEngine engine{&port};
-    CWindowManager registry{&engine};
-    ASSERT_TRUE(registry.Create());
-    CLogManager log;
-    InstallAppGlobalServiceHooks();
-    g_sGlobal.pWindowManager = &registry;
-    CPipeReader out;
-    out.Start();
-    {
-        CLogEcho echo(out.Writer());
-        echo.Listen(&registry);
-        log.SetLineListener(&echo);
-        log.AddLog("Quit request ignored: a dialog is open");
-        // Still inside the call that refused: the line waits.
-        ASSERT_EQ(::write(out.Writer(), "refusing\n", 9), 9);
-        engine.OnFlushQueue();
-        EXPECT_TRUE(out.WaitFor("Quit request ignored", kWaitMs)) << "message 15 lets it go";
-        EXPECT_TRUE(echo.Finish());
-        log.SetLineListener(nullptr);
+    struct Case {
+        const char* what;
+        bool fromMidi;  // the second line: from the MIDI thread, else the main thread's
+    };
+    const Case cases[] = {{"a line from the MIDI thread meanwhile", true},
+                          {"a line the main thread writes while it handles the first", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEventLoopPort port;
+        CPslMessageDispatchEngine engine{&port};
+        CWindowManager registry{&engine};
+        ASSERT_TRUE(registry.Create());
+        CLogManager log;
+        InstallAppGlobalServiceHooks();
+        g_sGlobal.pWindowManager = &registry;
+        CPipeReader out;
+        out.Start();
+        {
+            CLogEcho echo(out.Writer());
+            echo.Listen(&registry);
+            log.SetLineListener(&echo);
+            CBeforeTheEcho main;
+            registry.AddWindow(nullptr, &main, tagWindowId{});
+            main.fnHandle = [&](int handled) {
+                if (handled == 0) {
+                    if (c.fromMidi)
+                        std::thread([&log] { log.AddLog("Received program 001"); }).join();
+                    else
+                        log.AddLog("Received program 001");
+                    return;
+                }
+                // The echo has had the first message, not yet this one.
+                ASSERT_TRUE(out.WaitFor("Quit request ignored", kWaitMs));
+                ASSERT_EQ(::write(out.Writer(), "between\n", 8), 8);
+            };
+            log.AddLog("Quit request ignored: a dialog is open");
+            // Still inside the call that refused: the line waits.
+            ASSERT_EQ(::write(out.Writer(), "refusing\n", 9), 9);
+            engine.OnFlushQueue();
+            EXPECT_EQ(main.iHandled, 2);
+            EXPECT_TRUE(echo.Finish());
+            log.SetLineListener(nullptr);
+            registry.DeleteWindow(&main);
+        }
+        g_sGlobal.pWindowManager = nullptr;
+        RemoveAppGlobalServiceHooks();
+        const std::vector<std::string> lines = CPipeReader::Lines(out.Take());
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], "refusing");
+        EXPECT_EQ(Text(lines[1]), "Quit request ignored: a dialog is open");
+        EXPECT_EQ(lines[2], "between");
+        EXPECT_EQ(Text(lines[3]), "Received program 001");
     }
-    g_sGlobal.pWindowManager = nullptr;
-    RemoveAppGlobalServiceHooks();
-    const std::vector<std::string> lines = CPipeReader::Lines(out.Take());
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "refusing");
-    EXPECT_EQ(Text(lines[1]), "Quit request ignored: a dialog is open");
 }
 
 // The editor as a process, with a folder of libraries of its own.

@@ -1,6 +1,8 @@
 // The status log: a ring of the last fifty lines, indexes kept inside it,
 // lines cut and buffers bounded, each line one line, and window message 15
-// for every line.
+// for every line. Its lines made from outside text: a note wrapped with
+// every word kept, a long name shortened in its middle so that its line
+// fits whole.
 #include "framework/services/CLogManager.h"
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
@@ -107,14 +109,135 @@ TEST(CLogManager, LinesAreCutAndBuffersBounded)
     EXPECT_EQ(Text(buf), "Can not open file \"a b\xEF\xBF\xBD[2J.tolvane2_all\".");
 }
 
+using namespace std::string_literals;
+
+// "\xEF\xBF\xBD", U+FFFD, and "…".
+const std::string R = "\xEF\xBF\xBD";
+const std::string E = "\xE2\x80\xA6";
+
+bool IsWholeUtf8(const std::string& text)
+{
+    return CLogManager::GetPrintable(text) == text;
+}
+
+TEST(CLogManager, ANoteWrapsAtBlanksWithEveryWordKept)
+{
+    struct Case {
+        const char* what;
+        std::string note;
+        std::vector<std::string> lines;
+    };
+    const std::string words = "One editor per user: later starts open editors of their own: cannot make ";
+    const std::string folder = "/tmp/x/no\x1B\x1B\x1B\x1Bsuch/x";
+    const std::string shownFolder = "/tmp/x/no" + R + R + R + R + "such/x";
+    const std::string longWord =
+        std::string(100, 'w') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    // clang-format off
+    const Case cases[] = {
+        {"short: one line as it is",             "a note",                      {"a note"}},
+        {"empty: no line",                       "",                            {}},
+        {"escape bytes: their U+FFFD counted before the break",
+         words + folder + ": No such file or directory",
+         {words + shownFolder + ": No such file or", "directory"}},
+        {"line breaks and tabs are blanks",      "a\n\nb\tc",                  {"a b c"}},
+        {"a word longer than a line, cut between characters",
+         longWord + " end",
+         {std::string(100, 'w') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+          "\xC3\xA9\xC3\xA9 end"}},
+        {"blanks at a break are dropped",        std::string(117, 'x') + "   y", {std::string(117, 'x'), "y"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = CLogManager::WrapNote(c.note);
+        EXPECT_EQ(lines, c.lines);
+        // Stored as they are: nothing cut off the end of one.
+        CLogManager log;
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), CLogManager::kTextRoom);
+            log.AddLog(line.c_str());
+            char buf[CLogManager::kLineSize];
+            ASSERT_TRUE(log.GetLog(buf, sizeof buf));
+            EXPECT_EQ(Text(buf), line);
+        }
+    }
+}
+
+TEST(CLogManager, ALongNameIsShortenedInItsMiddleSoThatItsLineFits)
+{
+    const std::string longName =
+        "Live Set for the Spring Tour with the Choir and the Strings, the second night in the old hall, final take "
+        "3.tolvane2_all";
+    const std::string oddName = "Caf\xC3\xA9 \x1B[2J\n\xF0 " + std::string(120, 'z') + " \xE2\x82\xAC.tolvane2_prog";
+    struct Case {
+        const char* what;
+        LogPieces pieces;
+        std::vector<std::string> kept;  // what the line holds, in order
+    };
+    const Case cases[] = {
+        {"fits: as it is",
+         {"File opened \"", LogName("Bank A.tolvane2_all"), "\""},
+         {"File opened \"Bank A.tolvane2_all\""}},
+        {"File opened",
+         {"File opened \"", LogName(longName), "\""},
+         {"File opened \"Live Set", E, "take 3.tolvane2_all\""}},
+        {"Not a Tolvane 2 file",
+         {"Not a Tolvane 2 file: \"", LogName(longName), "\""},
+         {"Not a Tolvane 2 file: \"Live Set", E, "take 3.tolvane2_all\""}},
+        {"a name and why",
+         {"\"", LogName(longName), "\": you may not read it"},
+         {"\"Live Set", E, "take 3.tolvane2_all\": you may not read it"}},
+        {"a name and a folder share the room",
+         {"\"", LogName(longName), "\": you may not write in the folder \"", LogName("/media/music/" + longName), "\""},
+         {"\"Live Set", E, ".tolvane2_all\": you may not write in the folder \"/media/music", E, ".tolvane2_all\""}},
+        {"a short name stays whole beside a long one",
+         {"\"", LogName("Set.tolvane2_all"), "\": the folder \"", LogName("/media/music/" + longName + "/" + longName),
+          "\""},
+         {"\"Set.tolvane2_all\": the folder \"/media/music/Live Set", E, "3.tolvane2_all\""}},
+        {"multibyte UTF-8 and control bytes",
+         {"File opened \"", LogName(oddName), "\""},
+         {"File opened \"Caf\xC3\xA9 " + R + "[2J " + R + " zzz", E, "zzz \xE2\x82\xAC.tolvane2_prog\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = CLogManager::FitLine(c.pieces);
+        EXPECT_LE(line.size(), CLogManager::kTextRoom) << line;
+        EXPECT_TRUE(IsWholeUtf8(line)) << line;
+        size_t at = 0;
+        for (const std::string& part : c.kept) {
+            const size_t found = line.find(part, at);
+            EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in " << line;
+            at = found == std::string::npos ? at : found + part.size();
+        }
+        EXPECT_TRUE(c.kept.size() > 1 || line == c.kept[0]) << line;
+        EXPECT_EQ(line.compare(0, c.kept[0].size(), c.kept[0]), 0) << line;
+        EXPECT_EQ(line.compare(line.size() - c.kept.back().size(), std::string::npos, c.kept.back()), 0) << line;
+    }
+    // In any room a shortened name keeps its start, its extension and
+    // valid UTF-8; never less than the least a name keeps.
+    for (size_t room = CLogManager::kMinNameSize; room < longName.size(); ++room) {
+        SCOPED_TRACE(room);
+        const std::string name = CLogManager::ShortenName(longName, room);
+        EXPECT_LE(name.size(), room);
+        EXPECT_GE(name.size(), room - 2);
+        EXPECT_EQ(name.compare(0, 4, "Live"), 0) << name;
+        EXPECT_NE(name.find(E), std::string::npos) << name;
+        EXPECT_EQ(name.compare(name.size() - 13, 13, ".tolvane2_all"), 0) << name;
+    }
+    const std::string wide = CLogManager::FitLine({std::string(200, 'x'), LogName(longName)});
+    EXPECT_EQ(wide, std::string(200, 'x') + CLogManager::ShortenName(longName, CLogManager::kMinNameSize));
+}
+
 class Listener final : public CWindowManagerListener {
 public:
     void OnMessageReceived(CWindowManager*, tagWindowMessage m, CWindowManagerListener* sender) override
     {
         aiIds.push_back(m.id);
         apSenders.push_back(sender);
+        auNumbers.push_back(CLogManager::GetLineNumber(m));
     }
     std::vector<int32_t> aiIds;
+    std::vector<uint64_t> auNumbers;
     std::vector<CWindowManagerListener*> apSenders;
 };
 
@@ -139,6 +262,12 @@ TEST(CLogManager, EveryLineIsAnnouncedLaterWithMessage15)
     ASSERT_EQ(window.aiIds.size(), 2u);
     EXPECT_EQ(window.aiIds[0], 15);
     EXPECT_EQ(window.apSenders[0], &log);
+    // Each carries the number of its line: the first line stored is 1.
+    EXPECT_EQ(window.auNumbers, (std::vector<uint64_t>{1, 2}));
+    tagWindowMessage far;
+    far.p1 = -1;
+    far.p2 = 1;
+    EXPECT_EQ(CLogManager::GetLineNumber(far), (uint64_t{1} << 33) - 1) << "all 64 bits";
     char buf[128];
     ASSERT_TRUE(log.GetLog(buf, sizeof buf, 1));
     EXPECT_EQ(Text(buf), "File opened \"Preset_01.tolvane2_all\"");

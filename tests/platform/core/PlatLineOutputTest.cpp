@@ -68,23 +68,49 @@ TEST(PlatLineOutput, PastTheBoundLinesAreLeftOutAndANoteSaysHowManyWhereTheyWere
     EXPECT_GE(notes, 1);
 }
 
+// Held lines go out once released, each with the release of its mark,
+// never before, and in the order put. Once Drain has returned, what was let
+// out is in the pipe: a line written straight to it then comes after those
+// and before every line still held.
 TEST(PlatLineOutput, HeldLinesGoOutOnceReleasedAndAtTheEnd)
 {
     CPipeReader pipe;
     pipe.Start();
+    const auto straight = [&pipe](const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(pipe.Writer(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
     {
         PlatLineOutput output(pipe.Writer(), Note, PlatLineOutput::kMaxWaitingBytes, true);
-        ASSERT_TRUE(output.Put("held 1", 6));
-        ASSERT_TRUE(output.Put("held 2", 6));
-        // Written straight to the pipe while they are held: before them.
-        ASSERT_EQ(::write(pipe.Writer(), "before\n", 7), 7);
+        ASSERT_TRUE(output.Put("held 1", 6, 1));
+        ASSERT_TRUE(output.Put("held 2", 6, 2));
+        ASSERT_TRUE(output.Put("held 3", 6, 3));
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("none let out");
+        output.Release(2);
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("up to 2");
+        output.Release(1);
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("an older mark lets out nothing more");
+        // A line without a mark waits for Release(), and so does every
+        // line after it.
+        ASSERT_TRUE(output.Put("unmarked", 8));
+        ASSERT_TRUE(output.Put("held 4", 6, 4));
+        output.Release(4);
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("up to 4, as far as the unmarked line");
         output.Release();
-        ASSERT_TRUE(output.Put("held 3", 6));
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("all");
+        ASSERT_TRUE(output.Put("held 5", 6, 5));
         EXPECT_TRUE(output.Finish(kWaitMs));
-        ASSERT_TRUE(output.Put("at the end", 10));
+        ASSERT_TRUE(output.Put("at the end", 10, 6));
     }
     EXPECT_EQ(CPipeReader::Lines(pipe.Take()),
-              (std::vector<std::string>{"before", "held 1", "held 2", "held 3", "at the end"}));
+              (std::vector<std::string>{
+                  "none let out", "held 1", "held 2", "up to 2", "an older mark lets out nothing more", "held 3",
+                  "up to 4, as far as the unmarked line", "unmarked", "held 4", "all", "held 5", "at the end"}));
 }
 
 TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)

@@ -37,6 +37,7 @@
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/services/CMMTimer.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatFile.h"
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatInstance.h"
@@ -866,7 +867,7 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
          {PathOf("gone.tolvane2_all")},
          {"Untitled - Program"},
          {"Can not open file \"gone.tolvane2_all\": it does not exist.",
-          "Open library : the file could not be opened or created", "\"gone.tolvane2_all\": it does not exist"},
+          "Open library : the file could not be opened or created"},
          {box("gone.tolvane2_all", cannotOpen, "it does not exist")}},
         {"one bad, one good: only the good one",
          {text, other},
@@ -951,6 +952,60 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
     }
 }
 
+// A file named at the start that cannot be opened is told once in the log:
+// a line that names it and says why, before its box, and the open's line,
+// the reason in one of them only.
+TEST_F(AppTest, AFileTheStartCannotOpenIsToldOnceWithItsNameAndWhy)
+{
+    const std::string folder = PathOf("Folder.tolvane2_all");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string unreadable = PathOf("Locked.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(unreadable, "LOCKED"));
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const std::string loop = PathOf("Loop.tolvane2_all");
+    ASSERT_EQ(::symlink(PathOf("b").c_str(), loop.c_str()), 0);
+    ASSERT_EQ(::symlink(loop.c_str(), PathOf("b").c_str()), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"not there", PathOf("Gone.tolvane2_all"), "it does not exist"},
+        {"a folder", folder, "it is a folder, not a file"},
+        {"may not be read", unreadable, "you may not read it"},
+        {"links in a loop", loop, "its links loop: each leads to another and none to a file"},
+    };
+    // Root reads files of any mode; the user of the editor does not.
+    const CNoFileOverride asUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = PlatFileNameOf(c.path);
+        PlatScriptReset();
+        PlatScriptPushAlert(1);
+        CTestApp app;
+        app.asStartupFiles = {c.path};
+        std::vector<std::string> lines;
+        app.fnScenario = [&](CTestApp& a) {
+            ASSERT_TRUE(a.WaitForStartup());
+            lines = apptest::NewestLogLines(CLogManager::kLineCount);
+            CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        };
+        EXPECT_EQ(app.Run(), 0);
+        const auto count = [&lines](const std::string& text) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(count(c.reason), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(count("\"" + name + "\""), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(count("Can not open file \"" + name + "\": " + c.reason + "."), 1);
+        EXPECT_EQ(count("Open library : the file could not be opened or created"), 1);
+        ASSERT_EQ(PlatScriptPrompts().size(), 1u);
+        EXPECT_NE(PlatScriptPrompts()[0].sMessage.find("\"" + name + "\": " + c.reason + "."), std::string::npos)
+            << "the box says it all";
+    }
+}
+
 TEST_F(AppTest, AProgramOrGlobalFileOpensInANewLibrary)
 {
     // The program and the global data of a saved library, each as its own
@@ -998,4 +1053,69 @@ TEST_F(AppTest, AProgramOrGlobalFileOpensInANewLibrary)
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(app.Run(), 0);
+}
+
+// Every line that names a file shortens a long name alike: its start and
+// its end (the extension) around "…", so that the whole line fits, and the
+// name's bytes shown as one line of text (an escape byte as U+FFFD).
+TEST_F(AppTest, ALongNameIsShortenedAlikeInEveryLineThatNamesIt)
+{
+    const std::string stem = "Live Set \x1B[2J Caf\xC3\xA9 for the Spring Tour with the Choir, the Strings and the "
+                             "Brass, the second night in the old hall,\nthe last encore, final take 3";
+    const std::string shownStart = "Live Set \xEF\xBF\xBD[2J Caf\xC3\xA9 for";
+    ASSERT_GT(stem.size(), CLogManager::kTextRoom) << "too long for any line";
+    // The editor makes no file of such a name; another program may.
+    const std::string library = PathOf(stem + ".tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(PathOf("library"), "LONGNAME"));
+    std::filesystem::rename(PathOf("library"), library);
+    const std::string program = PathOf(stem + ".tolvane2_prog");
+    {
+        CBankList source;
+        source.AddBank(1);
+        source.AddBank(2);
+        CFileManager files;
+        CCustomFile file;
+        ASSERT_TRUE(file.MacCreateOpen(m_sFolder.c_str(), "program", CHfcFile::kModeWrite, 0, 0));
+        ASSERT_TRUE(files.SaveProgram(&file, source.GetProgramList()->GetProgram(0)));
+        std::filesystem::rename(PathOf("program"), program);
+    }
+    const std::string text = PathOf(stem + ".txt");
+    WriteFileBytes(text, std::vector<uint8_t>(64, 'x'));
+    const std::string missing = PathOf(stem + ".tolvane2_glob");
+    struct Case {
+        const char* what;
+        std::string before;  // the line up to the name
+        std::string after;   // the name's end and what follows it
+    };
+    const Case cases[] = {
+        {"a library opened", "File opened \"", "take 3.tolvane2_all\""},
+        {"a program opened", "File opened \"", "take 3.tolvane2_prog\""},
+        {"not one of ours", "Not a Tolvane 2 file: \"", "take 3.txt\""},
+        {"not there", "Can not open file \"", "take 3.tolvane2_glob\": it does not exist."},
+    };
+    PlatScriptPushAlert(1);
+    PlatScriptPushAlert(1);
+    CTestApp app;
+    app.asStartupFiles = {library, program, text, missing};
+    std::vector<std::string> lines;
+    app.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        lines = apptest::NewestLogLines(CLogManager::kLineCount);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&c](const std::string& l) {
+            return l.size() >= c.after.size() && l.compare(0, c.before.size(), c.before) == 0 &&
+                   l.compare(l.size() - c.after.size(), std::string::npos, c.after) == 0;
+        });
+        ASSERT_NE(line, lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_EQ(line->compare(c.before.size(), shownStart.size(), shownStart), 0) << *line;
+        EXPECT_NE(line->find("\xE2\x80\xA6"), std::string::npos) << *line;
+        EXPECT_EQ(CLogManager::GetPrintable(*line), *line);
+        // The name takes all the room the line leaves it.
+        EXPECT_LE(line->size(), CLogManager::kTextRoom) << *line;
+        EXPECT_GE(line->size(), CLogManager::kTextRoom - 2) << *line;
+    }
 }
