@@ -392,13 +392,18 @@ std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const
     return files;
 }
 
-size_t CHfcAppBase::CountHandedOverPlaces() const
+std::unordered_set<std::string> CHfcAppBase::HandedOverPlaces() const
 {
     std::unordered_set<std::string> places;
     for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
         if (!place.empty())
             places.insert(std::move(place));
-    return places.size();
+    return places;
+}
+
+size_t CHfcAppBase::CountHandedOverPlaces() const
+{
+    return HandedOverPlaces().size();
 }
 
 PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
@@ -410,10 +415,7 @@ PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandO
     size_t room = kMaxWaitingFiles - std::min(kMaxWaitingFiles, m_asHandedOverFiles.size());
     for (const HeldHandOver& held : m_aHeldHandOvers)
         room -= std::min(room, held.files.size());
-    std::unordered_set<std::string> places;
-    for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
-        if (!place.empty())
-            places.insert(std::move(place));
+    std::unordered_set<std::string> places = HandedOverPlaces();
     const size_t documents = GetDocumentRoom();
     // Each item as the file it names (empty: none, nothing to keep), and
     // the place that file's document would take.

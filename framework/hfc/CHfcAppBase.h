@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/qt/PlatWindow.h"  // PlatEvent
@@ -139,6 +140,8 @@ private:
     PlatHandOverKept ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message);
     // The files kept and not yet opened, from every start.
     std::vector<std::string> HandedOverFilesKept() const;
+    // The places their documents will take, each once.
+    std::unordered_set<std::string> HandedOverPlaces() const;
     // The start read the answer: what was held waits to open; or it gave up.
     void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
