@@ -696,6 +696,16 @@ std::string CAppMain::GetDocumentLimitNote(size_t places) const
     return note + ", the most at once";
 }
 
+CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
+{
+    InstanceWords words;
+    words.sFull = "has as many libraries open as it keeps open at once";
+    words.sNoteLead = "One editor per user: ";
+    words.sNotTakenAdvice = std::string("Close some of the library windows of ") + kFrameTitle +
+                            ", or wait until it has opened the files it was given, then open the others again.";
+    return words;
+}
+
 size_t CAppMain::GetLibraryRoom() const
 {
     const size_t room = GetDocumentRoom();

@@ -201,6 +201,9 @@ public:
     // "100 libraries are open, the most at once", or with those about to
     // open (places held by files handed over).
     std::string GetDocumentLimitNote(size_t places) const override;
+    // The lines and boxes of the one-editor hand-over speak of libraries
+    // and of the editor.
+    InstanceWords GetInstanceWords() const override;
     // The library windows that may still open now: the bound, less those
     // open and those the files handed over will open.
     size_t GetLibraryRoom() const;

@@ -246,7 +246,7 @@ int32_t CHfcAppBase::OnMacEventKeyboardHotKeyReleased(PlatEvent&)
 
 int32_t CHfcAppBase::OnMacQuitApplication(CHfcAppBase* app)
 {
-    // No quit while a transaction pumps events: it would pull the library
+    // No quit while a transaction pumps events: it would pull the document
     // out from under it. The request is taken and ignored.
     if (CHfcModalBusy::IsBusy())
         return 0;
@@ -285,8 +285,10 @@ int CHfcAppBase::ClaimInstance()
 {
     std::string note;
     const char* name = m_sProgramName.c_str();
-    PlatInstanceStartingWait starting;
-    starting.iMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
+    const InstanceWords words = GetInstanceWords();
+    PlatInstanceStartOptions starting;
+    starting.iStartingMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
+    starting.sFull = words.sFull;
     // Said at once: a start that waits a minute says what it waits for.
     starting.fnStillStarting = [name](const std::string& what) {
         std::fprintf(stderr, "%s: %s; this start waits for it\n", name, what.c_str());
@@ -327,9 +329,7 @@ int CHfcAppBase::ClaimInstance()
         // files open nowhere, so the person who asked for them must know.
         alert.sTitle =
             PlatGetCommandLineHandOverItems().size() == 1 ? "The file was not opened." : "Not every file was opened.";
-        alert.sMessage = "Close some of the library windows of " + m_sProgramName +
-                         ", or wait until it has opened the files it was given, then open the others again.\n\n(" +
-                         note + ")";
+        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note + ")";
         alert.eIcon = PlatAlertIcon::Caution;
     } else if (role == PlatInstanceRole::kStillStarting) {
         alert.sTitle = m_sProgramName + " is still starting.";
@@ -367,6 +367,11 @@ std::string CHfcAppBase::GetDocumentLimitNote(size_t) const
     return "as many documents are open as the program keeps open at once";
 }
 
+CHfcAppBase::InstanceWords CHfcAppBase::GetInstanceWords() const
+{
+    return InstanceWords();
+}
+
 void CHfcAppBase::ListenForHandOvers()
 {
     if (m_sProgramName.empty())
@@ -381,7 +386,7 @@ void CHfcAppBase::ListenForHandOvers()
     // The log exists from here on: whoever reads it sees why later starts
     // run programs of their own.
     if (!m_sInstanceNote.empty())
-        LogNote("One editor per user: " + m_sInstanceNote);
+        LogNote(GetInstanceWords().sNoteLead + m_sInstanceNote);
 }
 
 std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const

@@ -99,6 +99,22 @@ public:
     // Why no more documents open, for the lines that say so (places: those
     // held by the files kept and not yet opened).
     virtual std::string GetDocumentLimitNote(size_t places) const;
+    // The words of the one-program lines and boxes that are the program's:
+    // they speak of its documents (here: of documents and the program).
+    struct InstanceWords {
+        // Why the running program kept no more of a later start's files,
+        // after its name and process.
+        std::string sFull = "has as many documents open as it keeps open at once";
+        // Before the status-log line that says why later starts run
+        // programs of their own.
+        std::string sNoteLead = "One program per user: ";
+        // What the box of a start whose files were not all taken asks of
+        // the person (the reason follows it).
+        std::string sNotTakenAdvice = "Close some of the windows of the program already running, or wait until it "
+                                      "has opened the files it was given, then open the others again.";
+    };
+    // Asked before InitInstance too (a later start's lines and box).
+    virtual InstanceWords GetInstanceWords() const;
     // The places the files kept and not yet opened hold, each file once.
     size_t CountHandedOverPlaces() const;
     // Why later starts cannot hand over to this one; empty when they can.

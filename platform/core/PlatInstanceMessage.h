@@ -32,7 +32,7 @@
 //                are waiting
 //   'B'          busy: nothing kept (too many files or starts waiting)
 // An 'L' right after 'P' kept or 'B', in the same write, gives the other
-// reason: the editor has as many libraries open as it keeps open at once
+// reason: the editor has as many documents open as it keeps open at once
 // (a start that knows no 'L' reads the answer as before; an editor that
 // sends none was busy).
 //
@@ -92,12 +92,12 @@ PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<
 struct PlatHandOverAnswer {
     size_t kept = 0;    // the first items it keeps, to open
     bool busy = false;  // it turned the others (or a come-forward) away
-    bool full = false;  // the others because it has the most libraries open
+    bool full = false;  // the others because it has the most documents open
 };
 
 // The answer to a message of `items` items of which the first `kept` are
 // kept (all of them: 'K'); full: the others were turned away because the
-// editor has as many libraries open as it keeps.
+// editor has as many documents open as it keeps.
 std::string PlatHandOverEncodeAnswer(size_t kept, size_t items, bool full = false);
 // The answer to a connection turned away before its message was read.
 std::string PlatHandOverBusyAnswer();

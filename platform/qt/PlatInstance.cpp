@@ -263,11 +263,10 @@ std::string Starting(pid_t holder)
 
 // The note of a start whose files (count of them, skipped left out) met an
 // editor that answered (full: it kept fewer because it has the most
-// libraries open); its role in *role.
+// documents open, which `most` says); its role in *role.
 std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, bool full,
-                         PlatInstanceRole* role)
+                         const std::string& most, PlatInstanceRole* role)
 {
-    const std::string most = "has as many libraries open as it keeps open at once";
     std::string note;
     *role = PlatInstanceRole::kNotAllTaken;
     if (sent == Sent::kTaken) {
@@ -586,7 +585,7 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked)
 }
 
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
-                                   const PlatInstanceStartingWait& starting)
+                                   const PlatInstanceStartOptions& options)
 {
     InstanceState& s = State();
     std::string folder, why;
@@ -638,7 +637,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
                 const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer, &full);
                 if (answered(sent)) {
                     PlatInstanceUnlock(lock);
-                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
+                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, options.sFull, &role);
                     return role;
                 }
             }
@@ -656,7 +655,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         const Sent sent =
             SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer, &full);
         if (answered(sent)) {
-            *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
+            *note = AnsweredNote(sent, count, kept, skipped, peer, full, options.sFull, &role);
             return role;
         }
         if (sent == Sent::kRefused) {
@@ -674,18 +673,19 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         // Bound, not listening, and its process runs: the editor is still
         // starting. However slow its start, it has time; once it listens,
         // the whole wait to answer.
-        const pid_t starter = sent == Sent::kNotListening && starting.iMs > 0 ? PlatInstanceLockHolder(folder) : 0;
+        const pid_t starter =
+            sent == Sent::kNotListening && options.iStartingMs > 0 ? PlatInstanceLockHolder(folder) : 0;
         if (starter > 0) {
             const auto now = Clock::now();
             if (!seenStarting) {
                 seenStarting = true;
                 startingSince = now;
-                if (starting.fnStillStarting)
-                    starting.fnStillStarting(Starting(starter) + " is still starting");
+                if (options.fnStillStarting)
+                    options.fnStillStarting(Starting(starter) + " is still starting");
             }
-            if (now - startingSince >= std::chrono::milliseconds(starting.iMs)) {
-                *note = Starting(starter) + " was still starting after " + std::to_string((starting.iMs + 999) / 1000) +
-                        " s" + TakenSoFar(count, kept);
+            if (now - startingSince >= std::chrono::milliseconds(options.iStartingMs)) {
+                *note = Starting(starter) + " was still starting after " +
+                        std::to_string((options.iStartingMs + 999) / 1000) + " s" + TakenSoFar(count, kept);
                 return PlatInstanceRole::kStillStarting;
             }
             until = std::max(until, now + wait);

@@ -42,7 +42,7 @@ enum class PlatInstanceRole : int32_t {
                      // and listens once PlatInstanceListen is called
     kHandedOver,     // the running editor took every item: this start ends
     kNotAllTaken,    // the running editor answered, but is busy (or has
-                     // as many libraries open as it keeps) and took only
+                     // as many documents open as it keeps) and took only
                      // some of the items, or none (or some could not
                      // travel): the note says how many were not taken
     kAlone,          // no private folder or socket to use: this process runs
@@ -53,13 +53,18 @@ enum class PlatInstanceRole : int32_t {
                      // when the wait for it ended: it took nothing
 };
 
-// A later start's wait for an editor that is still starting.
-struct PlatInstanceStartingWait {
-    // For how long in all; 0: it is waited for as for any other.
-    int32_t iMs = 0;
+// How a later start waits, and the words of its notes that are the
+// program's (the platform's own speak of documents).
+struct PlatInstanceStartOptions {
+    // For how long in all it waits for an editor that is still starting;
+    // 0: it is waited for as for any other.
+    int32_t iStartingMs = 0;
     // Told once, when the start first finds the editor still starting (the
     // note names its process).
     std::function<void(const std::string& note)> fnStillStarting;
+    // Why an editor that answered kept no more (after "the editor already
+    // running (process N) ").
+    std::string sFull = "has as many documents open as it keeps open at once";
 };
 
 // The wait asked for an editor still starting, or the tests' shorter one
@@ -72,11 +77,11 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked);
 // only to come forward). A start that finds the lock held keeps trying,
 // the socket and the lock, for up to waitMs: the editor that holds it may
 // be ending (no longer listening, the lock not yet let go), or listening
-// but slow to answer. One that is still starting gets up to starting.iMs,
-// and waitMs from when it listens. *note: what happened, for a line of
-// output.
+// but slow to answer. One that is still starting gets up to
+// options.iStartingMs, and waitMs from when it listens. *note: what
+// happened, for a line of output.
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
-                                   const PlatInstanceStartingWait& starting = {});
+                                   const PlatInstanceStartOptions& options = {});
 
 // A process that PlatInstanceStart made the running editor has finished
 // starting: later starts' messages are taken from now on. False (and *why)
@@ -96,7 +101,7 @@ bool PlatInstanceListen(std::string* why);
 // listening stops are never settled. Empty functions: nothing is kept.
 struct PlatHandOverKept {
     size_t kept = 0;
-    // The rest were turned away because the editor has as many libraries
+    // The rest were turned away because the editor has as many documents
     // open as it keeps (else: it is busy, with too many waiting).
     bool full = false;
 };

@@ -13,11 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/PlatInstanceFolder.h"
@@ -31,6 +36,118 @@ using plattest::PumpUntil;
 
 // A connected socket to path (-1: the connect failed).
 using CPeer = CSocketPeer;
+
+// The editor already running, as a later start in this process meets it: a
+// thread of the test's own that holds the lock and listens at the socket,
+// reads each connection's whole message, and answers it with the steps
+// given, one after the other (a pause, then the bytes); then it closes the
+// connection. It lets go of the lock after the first connection once
+// unlockAfterMs have passed (-1: only when it goes).
+class CScriptedEditor {
+public:
+    struct Step {
+        int32_t pauseMs;
+        std::string bytes;
+    };
+    CScriptedEditor(const std::string& folder, std::vector<Step> steps, int32_t unlockAfterMs = -1)
+        : m_aSteps(std::move(steps)), m_iUnlockAfterMs(unlockAfterMs)
+    {
+        std::string why;
+        m_iLock = PlatInstanceTryLock(folder, &why);
+        m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, PlatInstanceSocketPath(folder).c_str(), sizeof address.sun_path - 1);
+        m_sSocket = address.sun_path;
+        m_bListening = m_iLock >= 0 && m_iListen >= 0 &&
+                       ::bind(m_iListen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::listen(m_iListen, 8) == 0;
+        if (m_bListening)
+            m_mThread = std::thread([this] { Serve(); });
+    }
+    ~CScriptedEditor()
+    {
+        m_bStop = true;
+        if (m_mThread.joinable())
+            m_mThread.join();
+        Unlock();
+    }
+    CScriptedEditor(const CScriptedEditor&) = delete;
+    CScriptedEditor& operator=(const CScriptedEditor&) = delete;
+    bool IsListening() const { return m_bListening; }
+    // The versions of the messages the connections brought, in order.
+    std::vector<uint32_t> Versions()
+    {
+        const std::lock_guard<std::mutex> lock(m_mMutex);
+        return m_aVersions;
+    }
+
+private:
+    // An editor ending removes its socket, then lets go of the lock.
+    void Unlock()
+    {
+        if (m_iListen >= 0) {
+            ::unlink(m_sSocket.c_str());
+            ::close(m_iListen);
+            m_iListen = -1;
+        }
+        PlatInstanceUnlock(m_iLock);
+        m_iLock = -1;
+    }
+    void Serve()
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point unlockAt = Clock::time_point::max();
+        while (!m_bStop) {
+            if (Clock::now() >= unlockAt) {
+                Unlock();
+                return;
+            }
+            pollfd p{m_iListen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            std::string bytes;
+            PlatHandOverMessage message;
+            PlatHandOverParse parse = PlatHandOverParse::kNeedMore;
+            while (parse == PlatHandOverParse::kNeedMore) {
+                pollfd in{fd, POLLIN, 0};
+                char buffer[4096];
+                const ssize_t n = ::poll(&in, 1, 5000) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
+                if (n <= 0)
+                    break;
+                bytes.append(buffer, static_cast<size_t>(n));
+                parse = PlatHandOverDecodeMessage(bytes.data(), bytes.size(), &message, nullptr);
+            }
+            if (parse == PlatHandOverParse::kComplete) {
+                {
+                    const std::lock_guard<std::mutex> lock(m_mMutex);
+                    m_aVersions.push_back(message.version);
+                }
+                for (const Step& step : m_aSteps) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+                    (void)::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                }
+            }
+            ::close(fd);
+            if (m_iUnlockAfterMs >= 0 && unlockAt == Clock::time_point::max())
+                unlockAt = Clock::now() + std::chrono::milliseconds(m_iUnlockAfterMs);
+        }
+    }
+
+    std::vector<Step> m_aSteps;
+    int32_t m_iUnlockAfterMs;
+    int m_iLock = -1;
+    int m_iListen = -1;
+    std::string m_sSocket;
+    bool m_bListening = false;
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_mMutex;
+    std::vector<uint32_t> m_aVersions;
+    std::thread m_mThread;
+};
 
 class PlatInstanceTest : public ::testing::Test {
 protected:
@@ -178,4 +295,28 @@ TEST_F(PlatInstanceTest, WhatWasKeptCountsOnceThePeerHasReadTheAnswer)
     ASSERT_EQ(::send(last.Get(), message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
     ASSERT_TRUE(PumpUntil([&] { return !offered.empty() && offered.back() == "/last"; }));
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "/closed at once"), 0) << "offered after its peer had gone";
+}
+
+// An editor that answers that it has as many documents open as it keeps
+// is named so in the start's note in the words the program gives, the
+// platform's own speaking only of documents.
+TEST_F(PlatInstanceTest, AFullEditorIsNamedInTheWordsTheProgramGives)
+{
+    struct Case {
+        const char* what;
+        const char* full;  // null: the platform's own words
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the platform's words", nullptr,
+         "has as many documents open as it keeps open at once: the file was not taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CScriptedEditor editor(m_sFolder, {{0, PlatHandOverEncodeAnswer(0, 1, true)}});
+        ASSERT_TRUE(editor.IsListening());
+        std::string note;
+        EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note), PlatInstanceRole::kNotAllTaken);
+        EXPECT_NE(note.find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos) << note;
+    }
 }
