@@ -45,6 +45,7 @@
 #include "framework/services/CWindowManager.h"
 #include "platform/core/PlatDesktop.h"
 #include "platform/core/PlatFile.h"
+#include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatFonts.h"
 #include "platform/qt/PlatWindow.h"
@@ -158,6 +159,23 @@ void ShowNotOurs()
 {
     CFileManager::ShowErrorDialog("OpenAllData",
                                   CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile]);
+}
+
+// Where nobody sees the questions the save question answers Yes: a quit
+// stops only at a library that could not be saved, and says so where it is
+// read (whoever sent the signal reads the log on the standard output). The
+// person at a screen who cancelled knows why.
+void SayQuitKept(CLibraryWindow* library)
+{
+    if (library == nullptr || !PlatAlertsGoUnseen())
+        return;
+    const CBankList* bank = library->GetBankList();
+    if (bank == nullptr)
+        return;
+    const bool noFile = bank->GetRawFileName().isEmpty() || bank->GetFileReference().empty();
+    LogPrintf("Quit request ignored: \"%s\" was kept open: %s",
+              CFileManager::GetLoggedName(bank->GetFileName().toStdString()).toRawUTF8(),
+              noFile ? "it has no file, and nobody can choose one" : "it could not be saved");
 }
 
 // A service that is destroyed before it is deleted, and its field cleared.
@@ -878,8 +896,11 @@ void CAppMain::OnCommandFileQuit()
         return;
     }
     // Cancelled: the editor goes on as it was.
-    if (!frame->CloseAllWindow())
+    CBaseWindow* kept = nullptr;
+    if (!frame->CloseAllWindow(&kept)) {
+        SayQuitKept(dynamic_cast<CLibraryWindow*>(kept));
         return;
+    }
     // Ends the loop (QuitApplicationEventLoop).
     frame->Destroy();
 }

@@ -149,15 +149,18 @@ void CMdiFrameWindow::OnLastWindowClosed()
     PlatRequestQuit();
 }
 
-bool CMdiFrameWindow::CloseAllWindow()
+bool CMdiFrameWindow::CloseAllWindow(CBaseWindow** kept)
 {
     // A copy: a library window may open or close windows while it asks.
     const std::vector<CBaseWindow*> libraries = m_apLibraryWindow;
     for (CBaseWindow* library : libraries) {
         if (std::find(m_apLibraryWindow.begin(), m_apLibraryWindow.end(), library) == m_apLibraryWindow.end())
             continue;
-        if (!library->CheckSaveChanges())
+        if (!library->CheckSaveChanges()) {
+            if (kept != nullptr)
+                *kept = library;
             return false;
+        }
     }
     return true;
 }

@@ -62,8 +62,9 @@ public:
     void OnWindowShown(CBaseWindow* window);
 
     // Asks each library window in order whether it may close (save,
-    // discard or cancel); the first Cancel stops and gives false.
-    bool CloseAllWindow();
+    // discard or cancel); the first Cancel (or a save that did not happen)
+    // stops and gives false, that window in *kept when asked for.
+    bool CloseAllWindow(CBaseWindow** kept = nullptr);
     // CloseAllWindow; then the tool windows are closed keeping their
     // settings; false when a library answered Cancel.
     bool OnClose() override;
