@@ -178,6 +178,11 @@ void SayQuitKept(CLibraryWindow* library)
               noFile ? "it has no file, and nobody can choose one" : "it could not be saved");
 }
 
+juce::String Localized(const char* key)
+{
+    return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
+}
+
 // A service that is destroyed before it is deleted, and its field cleared.
 template <typename T>
 void DestroyService(T*& service)
@@ -673,10 +678,19 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
                       left == 1 ? "was" : "were");
     const std::string line = std::string(what) + ": " + GetDocumentLimitNote(CountHandedOverPlaces());
     LogPrintf("%s", line.c_str());
-    if (launching) {
-        std::fprintf(stderr, "%s: %s\n", kFrameTitle, line.c_str());
-        std::fflush(stderr);
-    }
+    if (!launching)
+        return;
+    std::fprintf(stderr, "%s: %s\n", kFrameTitle, line.c_str());
+    std::fflush(stderr);
+    // A start from a file manager has nobody reading its standard error:
+    // one box for all the files this start did not open. (A later start
+    // says so in its own box.)
+    const int libraries = frame != nullptr ? frame->GetLibraryWindowCount() : 0;
+    const juce::String title = Localized(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle")
+                                   .replace("{left}", juce::String(static_cast<int64_t>(left)))
+                                   .replace("{named}", juce::String(static_cast<int64_t>(named)));
+    CAlert alert;
+    alert.ShowMessageBox(title, Localized("LibraryLimitStartMessage").replace("{open}", juce::String(libraries)), true);
 }
 
 size_t CAppMain::GetDocumentRoom() const
@@ -737,15 +751,12 @@ bool CAppMain::CheckLibraryRoom()
         return true;
     const size_t places = CountHandedOverPlaces();
     const int open = g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
-    const auto localized = [](const char* key) {
-        return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
-    };
-    const juce::String title = localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
+    const juce::String title = Localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
                                    .replace("{open}", juce::String(open))
                                    .replace("{waiting}", juce::String(static_cast<int64_t>(places)));
     LogPrintf("No library opened: %s", GetDocumentLimitNote(places).c_str());
     CAlert alert;
-    alert.ShowMessageBox(title, localized("LibraryLimitMessage"), true);
+    alert.ShowMessageBox(title, Localized("LibraryLimitMessage"), true);
     return false;
 }
 

@@ -7,7 +7,8 @@
 // fails takes no files, and a start that gave up on a stopped editor leaves
 // nothing to open. A start waits for an editor still starting, saying so;
 // an editor that cannot listen says why in its status log. One editor opens
-// at most 100 libraries: a start's files beyond them are counted, not read.
+// at most 100 libraries: a start's files beyond them are counted, not read,
+// and said in one box.
 // (An editor kept busy by a box, where both sides count the files turned
 // away alike, needs a screen: tests/x11.)
 #include <gtest/gtest.h>
@@ -685,6 +686,10 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
     // A hundred windows: the sanitizer build on a busy machine takes its time.
     ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says, 4 * kWaitMs)) << first.GetOutput();
     ASSERT_TRUE(Printed(first, "  " + says)) << first.GetOutput();
+    // Its box, which nobody sees here, answers itself and says so.
+    EXPECT_TRUE(Printed(first, "Nobody can see the box \"2900 of the 3000 files were not opened.\" (no screen): "
+                               "answered \"OK\". 100 libraries are open, the most one editor keeps open at once."))
+        << first.GetOutput();
     EXPECT_NE(first.GetOutput().find("File opened \"L99.tolvane2_all\""), std::string::npos) << first.GetOutput();
     EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << "a file beyond the bound was read";
 
