@@ -523,6 +523,10 @@ void CAppMain::OpenVersionInfoWindow()
 
 CLibraryWindow* CAppMain::NewLibraryWindow()
 {
+    // Every command checks before its dialog; this holds for any way a
+    // window is asked for.
+    if (!CheckLibraryRoom())
+        return nullptr;
     auto* window = new CLibraryWindow;
     const tagWindowParam param{g_sGlobal.pFrameWindow, nullptr, nullptr, nullptr, nullptr, nullptr};
     if (!window->Create("Untitled", 0, 0, param, false)) {

@@ -257,7 +257,8 @@ protected:
     // how many are open (the command does nothing more) and its log line.
     bool CheckLibraryRoom();
     // A new library window created "Untitled" at (0, 0), not yet filled;
-    // null (nothing left over) when it could not be created.
+    // null (nothing left over) when it could not be created, or when the
+    // most are open (CheckLibraryRoom has said so).
     CLibraryWindow* NewLibraryWindow();
     // Shown and activated, or destroyed when its filling failed.
     static void ShowOrDiscard(CLibraryWindow* window, bool filled);

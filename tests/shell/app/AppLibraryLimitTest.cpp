@@ -1,8 +1,9 @@
 // The most library windows one editor keeps open at once (a bound the test
 // makes small): every menu command that would open another says so in a
 // box and in the status log and does nothing more, until a window closes;
-// the files of a start open while there is room, a file that fails takes
-// no place, and those beyond are counted, not read, and said in one box.
+// the place that makes a library window refuses past the bound too; the
+// files of a start open while there is room, a file that fails takes no
+// place, and those beyond are counted, not read, and said in one box.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,14 +41,21 @@ std::string TitleOf(CHfcWindow* window)
     return title;
 }
 
+// The application, with the place that makes a library window at hand.
+class CWindowMakingApp : public CTestApp {
+public:
+    using CAppMain::NewLibraryWindow;
+};
+
 }  // namespace
 
 TEST_F(AppTest, AtTheMostLibrariesOpenEveryCommandThatOpensOneSaysSoAndOpensNothing)
 {
     const char* const commands[] = {"new ", "open", "NP01", "Ip39", "IpQN", "IpQP"};
-    CTestApp app;
+    CWindowMakingApp app;
     app.iMaxOpenLibraries = 3;
-    app.fnScenario = [&](CTestApp& a) {
+    app.fnScenario = [&](CTestApp& started) {
+        auto& a = static_cast<CWindowMakingApp&>(started);
         ASSERT_TRUE(a.WaitForStartup());
         for (int i = 0; i < 2; ++i)
             CHfcAppBase::SendCommand(PlatFourCC("new "));
@@ -66,6 +74,16 @@ TEST_F(AppTest, AtTheMostLibrariesOpenEveryCommandThatOpensOneSaysSoAndOpensNoth
             EXPECT_EQ(shown.back().sMessage, "Close one of their windows to open another library.");
             EXPECT_EQ(apptest::NewestLogLines(1).at(0), "No library opened: 3 libraries are open, the most at once");
         }
+        // However a window is asked for, none opens past the bound: the
+        // same box says so.
+        PlatScriptPushAlert(1);
+        const size_t before = PlatScriptPrompts().size();
+        EXPECT_EQ(a.NewLibraryWindow(), nullptr);
+        PlatProcessPendingEvents();
+        EXPECT_EQ(LibraryCount(), 3);
+        ASSERT_EQ(PlatScriptPrompts().size(), before + 1);
+        EXPECT_EQ(PlatScriptPrompts().back().sTitle, "3 libraries are open, the most one editor keeps open at once.");
+
         // A window closed frees its place.
         a.Library(2)->CHfcWindow::Destroy();
         PlatProcessPendingEvents();
