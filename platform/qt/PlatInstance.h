@@ -26,6 +26,16 @@
 // files, and nobody opens them. A connection beyond the few that may be
 // open at once is answered busy at once.
 //
+// While the running editor decides whether it ends (its quit asks its
+// questions), it holds the messages that arrive: neither kept nor turned
+// away. A later start that knows the keep-alive hears it meanwhile and
+// waits for as long as the editor decides, however long; one that does
+// not waits as for a slow editor. Should the quit be cancelled, the held
+// messages are offered in their order, and answered as ever; should the
+// editor end, each start is told so (or finds its connection closed) and
+// goes on to run the editor itself, once the ending editor has let go of
+// the lock.
+//
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
 
@@ -65,6 +75,12 @@ struct PlatInstanceStartOptions {
     // Why an editor that answered kept no more (after "the editor already
     // running (process N) ").
     std::string sFull = "has as many documents open as it keeps open at once";
+    // Told once, when the running editor says it is deciding whether it
+    // ends: the start waits for its answer.
+    std::function<void(const std::string& note)> fnDeciding;
+    // Told once, when that editor ends instead of answering: the start
+    // waits for it to let go of the lock, then runs the editor itself.
+    std::function<void(const std::string& note)> fnEnding;
 };
 
 // The wait asked for an editor still starting, or the tests' shorter one
@@ -111,7 +127,13 @@ struct PlatInstanceReceiver {
 };
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 
-// Stops listening and removes the socket; open connections are closed.
+// While held, the messages that pass wait for the running editor to decide
+// whether it ends; let go, they are offered in the order they came. Also
+// before PlatInstanceListen.
+void PlatInstanceHoldAnswers(bool hold);
+
+// Stops listening and removes the socket; open connections are closed,
+// those held told that the editor is ending (PlatInstanceHoldAnswers).
 // Later starts then wait for the lock (the editor is ending).
 void PlatInstanceStopListening();
 // Stops listening and lets go of the lock: a later start runs the editor.
