@@ -910,13 +910,18 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
-    // Cancelled: the editor goes on as it was.
+    // While the questions are up, a later start's files wait for their
+    // answer: a start is told its files were taken only when they will
+    // open. Cancelled, the editor goes on as it was and they open here.
+    HoldHandOvers();
     CBaseWindow* kept = nullptr;
     if (!frame->CloseAllWindow(&kept)) {
+        ReleaseHandOvers();
         SayQuitKept(dynamic_cast<CLibraryWindow*>(kept));
         return;
     }
-    // Ends the loop (QuitApplicationEventLoop).
+    // Ends the loop (QuitApplicationEventLoop); the starts held are told
+    // at the end of the run, and run the editor themselves.
     frame->Destroy();
 }
 

@@ -294,6 +294,16 @@ int CHfcAppBase::ClaimInstance()
         std::fprintf(stderr, "%s: %s; this start waits for it\n", name, what.c_str());
         std::fflush(stderr);
     };
+    // A quit's question may be up for long: the start says why it waits,
+    // and, should that program end, that it runs the program itself.
+    starting.fnDeciding = [name](const std::string& what) {
+        std::fprintf(stderr, "%s: %s; this start waits for its answer\n", name, what.c_str());
+        std::fflush(stderr);
+    };
+    starting.fnEnding = [name](const std::string& what) {
+        std::fprintf(stderr, "%s: %s\n", name, what.c_str());
+        std::fflush(stderr);
+    };
     const PlatInstanceRole role =
         PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note, starting);
     switch (role) {
@@ -409,6 +419,18 @@ std::unordered_set<std::string> CHfcAppBase::HandedOverPlaces() const
 size_t CHfcAppBase::CountHandedOverPlaces() const
 {
     return HandedOverPlaces().size();
+}
+
+void CHfcAppBase::HoldHandOvers()
+{
+    if (m_iHandOverHolds++ == 0)
+        PlatInstanceHoldAnswers(true);
+}
+
+void CHfcAppBase::ReleaseHandOvers()
+{
+    if (m_iHandOverHolds > 0 && --m_iHandOverHolds == 0)
+        PlatInstanceHoldAnswers(false);
 }
 
 PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
@@ -538,6 +560,8 @@ void CHfcAppBase::AbandonStart()
 
 void CHfcAppBase::EndHandOvers()
 {
+    // The starts held are told that the program ends.
+    m_iHandOverHolds = 0;
     PlatInstanceStopListening();
     PlatInstanceSetReceiver({});
     PlatRemoveTimer(m_pHandOverRetry);

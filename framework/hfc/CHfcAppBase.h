@@ -117,6 +117,14 @@ public:
     virtual InstanceWords GetInstanceWords() const;
     // The places the files kept and not yet opened hold, each file once.
     size_t CountHandedOverPlaces() const;
+    // While the program decides whether it ends (its quit asks its
+    // questions), later starts' files are neither kept nor turned away:
+    // each start waits for the answer. Released (the quit was cancelled),
+    // they are taken as ever; should the program end instead, each start
+    // is told so and runs the program itself once this one has gone. Holds
+    // nest; the end of the run lets go of them all.
+    void HoldHandOvers();
+    void ReleaseHandOvers();
     // Why later starts cannot hand over to this one; empty when they can.
     const std::string& GetInstanceNote() const { return m_sInstanceNote; }
     // The start cannot go on: InitInstance is about to say why (in boxes
@@ -184,6 +192,7 @@ private:
     bool m_bHandOverWaiting = false;
     PlatTimer* m_pHandOverRetry = nullptr;
     bool m_bDelivering = false;
+    int m_iHandOverHolds = 0;
 };
 
 // The class between the framework's application and the program's.
