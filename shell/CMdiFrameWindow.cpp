@@ -34,6 +34,7 @@ CMdiFrameWindow::CMdiFrameWindow() = default;
 CMdiFrameWindow::~CMdiFrameWindow()
 {
     *m_pAlive = false;
+    PlatRemoveTimer(m_pLastWindowRetry);
     // Windows left over would otherwise reach a frame that is gone.
     if (g_sGlobal.pFrameWindow == this)
         g_sGlobal.pFrameWindow = nullptr;
@@ -146,6 +147,20 @@ void CMdiFrameWindow::ScheduleLastWindowCheck()
 
 void CMdiFrameWindow::OnLastWindowClosed()
 {
+    // Files a later start handed over while this window asked its question
+    // open instead of the quit: that start was told they would. Looked at
+    // again until they have opened (no quit then) or come to nothing.
+    const CHfcAppBase* app = GetApp();
+    if (app != nullptr && app->HasHandOversPending()) {
+        if (m_pLastWindowRetry == nullptr)
+            m_pLastWindowRetry = PlatInstallLoopTimer(kLastWindowRetryMs, 0, [this] {
+                PlatRemoveTimer(m_pLastWindowRetry);
+                m_pLastWindowRetry = nullptr;
+                if (m_apWindow.empty() && !m_bQuitting)
+                    OnLastWindowClosed();
+            });
+        return;
+    }
     PlatRequestQuit();
 }
 

@@ -29,6 +29,7 @@
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 
 class CBaseWindow;
+struct PlatTimer;
 
 class CMdiFrameWindow : public CHfcMdiFrameWindow {
 public:
@@ -83,7 +84,8 @@ public:
 protected:
     // No window is left: the application's quit request, which asks and
     // ends as Quit does. Posted, so that a window closed and another opened
-    // in one event (a file that failed to load) does not quit.
+    // in one event (a file that failed to load) does not quit. Not while
+    // files handed over wait to open: they open instead.
     virtual void OnLastWindowClosed();
 
 private:
@@ -100,6 +102,9 @@ private:
     bool m_bWindowShown = false;
     bool m_bQuitting = false;
     bool m_bCheckPosted = false;
+    // Looks again at a last window closed while handed-over files waited.
+    static constexpr int32_t kLastWindowRetryMs = 200;
+    PlatTimer* m_pLastWindowRetry = nullptr;
     // Posted checks find out whether the frame still exists.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

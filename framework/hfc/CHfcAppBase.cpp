@@ -421,6 +421,11 @@ size_t CHfcAppBase::CountHandedOverPlaces() const
     return HandedOverPlaces().size();
 }
 
+bool CHfcAppBase::HasHandOversPending() const
+{
+    return m_bHandOverWaiting || !m_aHeldHandOvers.empty();
+}
+
 void CHfcAppBase::HoldHandOvers()
 {
     if (m_iHandOverHolds++ == 0)

@@ -117,6 +117,9 @@ public:
     virtual InstanceWords GetInstanceWords() const;
     // The places the files kept and not yet opened hold, each file once.
     size_t CountHandedOverPlaces() const;
+    // Files handed over wait to open: kept, or their starts still to read
+    // the answer that keeps them.
+    bool HasHandOversPending() const;
     // While the program decides whether it ends (its quit asks its
     // questions), later starts' files are neither kept nor turned away:
     // each start waits for the answer. Released (the quit was cancelled),

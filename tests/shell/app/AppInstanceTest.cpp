@@ -8,7 +8,9 @@
 // the most libraries open at once until they open. While the quit asks its
 // questions a start waits for their answer, past the time it gives an
 // editor that does not answer: Cancel, and its files open here; Yes, and
-// this editor ends and the start runs the editor itself with them.
+// this editor ends and the start runs the editor itself with them. Files
+// handed over while the last window asks whether to save open instead of
+// the quit that window's end would ask for.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -357,4 +359,33 @@ TEST_F(AppInstanceTest, WhileTheQuitAsksAStartWaitsAndItsFilesOpenWhereTheEditor
     EXPECT_EQ(ended.GetOutput().find("handed"), std::string::npos) << ended.GetOutput();
     ::kill(ended.GetPid(), SIGTERM);
     EXPECT_EQ(ended.WaitForExit(kWaitMs), 0) << ended.GetOutput();
+}
+
+// The last window asks whether to save before it closes, and a start hands
+// a file over meanwhile: told it was taken, the file opens, and the editor
+// goes on with it instead of quitting for want of a window.
+TEST_F(AppInstanceTest, FilesHandedOverWhileTheLastWindowAsksOpenInsteadOfTheQuit)
+{
+    const std::string live = PathOf("Live.tolvane2_all");
+    const std::string later = PathOf("Later.tolvane2_all");
+    for (const std::string& path : {live, later})
+        ASSERT_TRUE(SaveTestLibrary(path));
+    m_mApp.asStartupFiles = {live};
+    bool quitting = true;
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_EQ(LibraryCount(), 1);
+        a.Library(0)->SetModified(true);
+        std::string said;
+        PlatScriptPushAlert(1, [&](void*) { EXPECT_EQ(HandOverFrom({later}, &said), 0) << said; });
+        CHfcAppBase::SendCommand(PlatFourCC("ClWn"));
+        EXPECT_NE(said.find("handed 1 file"), std::string::npos) << said;
+        EXPECT_TRUE(LogHas("Save to \"Live.tolvane2_all\" complete."));
+        ASSERT_TRUE(PumpUntil([&] { return TitleOf(a.Library(0)) == "Later.tolvane2_all - Program"; }, kWaitMs));
+        PlatProcessPendingEvents(200);
+        quitting = g_sGlobal.pFrameWindow->IsQuitting();
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+    EXPECT_FALSE(quitting);
 }
