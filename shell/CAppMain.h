@@ -23,6 +23,8 @@
 //   'quit'  the Quit command, the last window closing, SIGTERM or SIGHUP:
 //           every library is asked whether to save (Cancel keeps
 //           everything open), then the loop ends and ExitInstance runs.
+//           Later starts' files wait while it asks: they open here when
+//           it is cancelled, and in that start's own editor when it ends.
 // Until start-up is complete (the first library window open and its
 // start-up receive done) 'quit', 'Abou', 'ClWn' and the quit request are
 // ignored; while a modal dialog is open, or the mouse is captured, every
@@ -175,8 +177,10 @@ public:
     // The preferences dialog over the frame; after OK the MIDI ports are
     // closed and opened again, so that changed port settings hold at once.
     void OnCommandOpenPreference();
-    // Every library window asked whether to save; then the frame destroyed
-    // (the tool windows closed keeping their settings) and the loop ended.
+    // Every library window asked whether to save, later starts' files
+    // held meanwhile; then the frame destroyed (the tool windows closed
+    // keeping their settings) and the loop ended. Where nobody sees the
+    // questions, a library kept open says so in the status log.
     void OnCommandFileQuit() override;
     void OnCommandMidiParameterChangeEnabled() {}
     void LoadImages() {}

@@ -78,7 +78,9 @@ public:
     // after a minute), saying so. The running program takes them only
     // once InitInstance has succeeded (later starts wait meanwhile, saying
     // that it is still starting), and hears them through
-    // OnHandedOverFiles.
+    // OnHandedOverFiles. A start that meets the program deciding whether
+    // it quits waits for it (HoldHandOvers); should it quit, the start runs
+    // the program itself, its files its own start files.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come
