@@ -45,6 +45,7 @@
 #include "framework/services/CWindowManager.h"
 #include "platform/core/PlatDesktop.h"
 #include "platform/core/PlatFile.h"
+#include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatFonts.h"
 #include "platform/qt/PlatWindow.h"
@@ -158,6 +159,28 @@ void ShowNotOurs()
 {
     CFileManager::ShowErrorDialog("OpenAllData",
                                   CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile]);
+}
+
+// Where nobody sees the questions the save question answers Yes: a quit
+// stops only at a library that could not be saved, and says so where it is
+// read (whoever sent the signal reads the log on the standard output). The
+// person at a screen who cancelled knows why.
+void SayQuitKept(CLibraryWindow* library)
+{
+    if (library == nullptr || !PlatAlertsGoUnseen())
+        return;
+    const CBankList* bank = library->GetBankList();
+    if (bank == nullptr)
+        return;
+    const bool noFile = bank->GetRawFileName().isEmpty() || bank->GetFileReference().empty();
+    LogPrintf("Quit request ignored: \"%s\" was kept open: %s",
+              CFileManager::GetLoggedName(bank->GetFileName().toStdString()).toRawUTF8(),
+              noFile ? "it has no file, and nobody can choose one" : "it could not be saved");
+}
+
+juce::String Localized(const char* key)
+{
+    return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
 }
 
 // A service that is destroyed before it is deleted, and its field cleared.
@@ -500,6 +523,10 @@ void CAppMain::OpenVersionInfoWindow()
 
 CLibraryWindow* CAppMain::NewLibraryWindow()
 {
+    // Every command checks before its dialog; this holds for any way a
+    // window is asked for.
+    if (!CheckLibraryRoom())
+        return nullptr;
     auto* window = new CLibraryWindow;
     const tagWindowParam param{g_sGlobal.pFrameWindow, nullptr, nullptr, nullptr, nullptr, nullptr};
     if (!window->Create("Untitled", 0, 0, param, false)) {
@@ -655,10 +682,19 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
                       left == 1 ? "was" : "were");
     const std::string line = std::string(what) + ": " + GetDocumentLimitNote(CountHandedOverPlaces());
     LogPrintf("%s", line.c_str());
-    if (launching) {
-        std::fprintf(stderr, "%s: %s\n", kFrameTitle, line.c_str());
-        std::fflush(stderr);
-    }
+    if (!launching)
+        return;
+    std::fprintf(stderr, "%s: %s\n", kFrameTitle, line.c_str());
+    std::fflush(stderr);
+    // A start from a file manager has nobody reading its standard error:
+    // one box for all the files this start did not open. (A later start
+    // says so in its own box.)
+    const int libraries = frame != nullptr ? frame->GetLibraryWindowCount() : 0;
+    const juce::String title = Localized(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle")
+                                   .replace("{left}", juce::String(static_cast<int64_t>(left)))
+                                   .replace("{named}", juce::String(static_cast<int64_t>(named)));
+    CAlert alert;
+    alert.ShowMessageBox(title, Localized("LibraryLimitStartMessage").replace("{open}", juce::String(libraries)), true);
 }
 
 size_t CAppMain::GetDocumentRoom() const
@@ -696,6 +732,16 @@ std::string CAppMain::GetDocumentLimitNote(size_t places) const
     return note + ", the most at once";
 }
 
+CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
+{
+    InstanceWords words;
+    words.sFull = "has as many libraries open as it keeps open at once";
+    words.sNoteLead = "One editor per user: ";
+    words.sNotTakenAdvice = std::string("Close some of the library windows of ") + kFrameTitle +
+                            ", or wait until it has opened the files it was given, then open the others again.";
+    return words;
+}
+
 size_t CAppMain::GetLibraryRoom() const
 {
     const size_t room = GetDocumentRoom();
@@ -709,15 +755,12 @@ bool CAppMain::CheckLibraryRoom()
         return true;
     const size_t places = CountHandedOverPlaces();
     const int open = g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
-    const auto localized = [](const char* key) {
-        return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
-    };
-    const juce::String title = localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
+    const juce::String title = Localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
                                    .replace("{open}", juce::String(open))
                                    .replace("{waiting}", juce::String(static_cast<int64_t>(places)));
     LogPrintf("No library opened: %s", GetDocumentLimitNote(places).c_str());
     CAlert alert;
-    alert.ShowMessageBox(title, localized("LibraryLimitMessage"), true);
+    alert.ShowMessageBox(title, Localized("LibraryLimitMessage"), true);
     return false;
 }
 
@@ -875,10 +918,18 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
-    // Cancelled: the editor goes on as it was.
-    if (!frame->CloseAllWindow())
+    // While the questions are up, a later start's files wait for their
+    // answer: a start is told its files were taken only when they will
+    // open. Cancelled, the editor goes on as it was and they open here.
+    HoldHandOvers();
+    CBaseWindow* kept = nullptr;
+    if (!frame->CloseAllWindow(&kept)) {
+        ReleaseHandOvers();
+        SayQuitKept(dynamic_cast<CLibraryWindow*>(kept));
         return;
-    // Ends the loop (QuitApplicationEventLoop).
+    }
+    // Ends the loop (QuitApplicationEventLoop); the starts held are told
+    // at the end of the run, and run the editor themselves.
     frame->Destroy();
 }
 

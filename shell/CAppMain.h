@@ -23,6 +23,8 @@
 //   'quit'  the Quit command, the last window closing, SIGTERM or SIGHUP:
 //           every library is asked whether to save (Cancel keeps
 //           everything open), then the loop ends and ExitInstance runs.
+//           Later starts' files wait while it asks: they open here when
+//           it is cancelled, and in that start's own editor when it ends.
 // Until start-up is complete (the first library window open and its
 // start-up receive done) 'quit', 'Abou', 'ClWn' and the quit request are
 // ignored; while a modal dialog is open, or the mouse is captured, every
@@ -175,8 +177,10 @@ public:
     // The preferences dialog over the frame; after OK the MIDI ports are
     // closed and opened again, so that changed port settings hold at once.
     void OnCommandOpenPreference();
-    // Every library window asked whether to save; then the frame destroyed
-    // (the tool windows closed keeping their settings) and the loop ended.
+    // Every library window asked whether to save, later starts' files
+    // held meanwhile; then the frame destroyed (the tool windows closed
+    // keeping their settings) and the loop ended. Where nobody sees the
+    // questions, a library kept open says so in the status log.
     void OnCommandFileQuit() override;
     void OnCommandMidiParameterChangeEnabled() {}
     void LoadImages() {}
@@ -201,6 +205,9 @@ public:
     // "100 libraries are open, the most at once", or with those about to
     // open (places held by files handed over).
     std::string GetDocumentLimitNote(size_t places) const override;
+    // The lines and boxes of the one-editor hand-over speak of libraries
+    // and of the editor.
+    InstanceWords GetInstanceWords() const override;
     // The library windows that may still open now: the bound, less those
     // open and those the files handed over will open.
     size_t GetLibraryRoom() const;
@@ -254,7 +261,8 @@ protected:
     // how many are open (the command does nothing more) and its log line.
     bool CheckLibraryRoom();
     // A new library window created "Untitled" at (0, 0), not yet filled;
-    // null (nothing left over) when it could not be created.
+    // null (nothing left over) when it could not be created, or when the
+    // most are open (CheckLibraryRoom has said so).
     CLibraryWindow* NewLibraryWindow();
     // Shown and activated, or destroyed when its filling failed.
     static void ShowOrDiscard(CLibraryWindow* window, bool filled);

@@ -34,6 +34,7 @@ CMdiFrameWindow::CMdiFrameWindow() = default;
 CMdiFrameWindow::~CMdiFrameWindow()
 {
     *m_pAlive = false;
+    PlatRemoveTimer(m_pLastWindowRetry);
     // Windows left over would otherwise reach a frame that is gone.
     if (g_sGlobal.pFrameWindow == this)
         g_sGlobal.pFrameWindow = nullptr;
@@ -146,18 +147,35 @@ void CMdiFrameWindow::ScheduleLastWindowCheck()
 
 void CMdiFrameWindow::OnLastWindowClosed()
 {
+    // Files a later start handed over while this window asked its question
+    // open instead of the quit: that start was told they would. Looked at
+    // again until they have opened (no quit then) or come to nothing.
+    const CHfcAppBase* app = GetApp();
+    if (app != nullptr && app->HasHandOversPending()) {
+        if (m_pLastWindowRetry == nullptr)
+            m_pLastWindowRetry = PlatInstallLoopTimer(kLastWindowRetryMs, 0, [this] {
+                PlatRemoveTimer(m_pLastWindowRetry);
+                m_pLastWindowRetry = nullptr;
+                if (m_apWindow.empty() && !m_bQuitting)
+                    OnLastWindowClosed();
+            });
+        return;
+    }
     PlatRequestQuit();
 }
 
-bool CMdiFrameWindow::CloseAllWindow()
+bool CMdiFrameWindow::CloseAllWindow(CBaseWindow** kept)
 {
     // A copy: a library window may open or close windows while it asks.
     const std::vector<CBaseWindow*> libraries = m_apLibraryWindow;
     for (CBaseWindow* library : libraries) {
         if (std::find(m_apLibraryWindow.begin(), m_apLibraryWindow.end(), library) == m_apLibraryWindow.end())
             continue;
-        if (!library->CheckSaveChanges())
+        if (!library->CheckSaveChanges()) {
+            if (kept != nullptr)
+                *kept = library;
             return false;
+        }
     }
     return true;
 }

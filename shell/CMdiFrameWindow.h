@@ -29,6 +29,7 @@
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 
 class CBaseWindow;
+struct PlatTimer;
 
 class CMdiFrameWindow : public CHfcMdiFrameWindow {
 public:
@@ -62,8 +63,9 @@ public:
     void OnWindowShown(CBaseWindow* window);
 
     // Asks each library window in order whether it may close (save,
-    // discard or cancel); the first Cancel stops and gives false.
-    bool CloseAllWindow();
+    // discard or cancel); the first Cancel (or a save that did not happen)
+    // stops and gives false, that window in *kept when asked for.
+    bool CloseAllWindow(CBaseWindow** kept = nullptr);
     // CloseAllWindow; then the tool windows are closed keeping their
     // settings; false when a library answered Cancel.
     bool OnClose() override;
@@ -82,7 +84,8 @@ public:
 protected:
     // No window is left: the application's quit request, which asks and
     // ends as Quit does. Posted, so that a window closed and another opened
-    // in one event (a file that failed to load) does not quit.
+    // in one event (a file that failed to load) does not quit. Not while
+    // files handed over wait to open: they open instead.
     virtual void OnLastWindowClosed();
 
 private:
@@ -99,6 +102,9 @@ private:
     bool m_bWindowShown = false;
     bool m_bQuitting = false;
     bool m_bCheckPosted = false;
+    // Looks again at a last window closed while handed-over files waited.
+    static constexpr int32_t kLastWindowRetryMs = 200;
+    PlatTimer* m_pLastWindowRetry = nullptr;
     // Posted checks find out whether the frame still exists.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

@@ -231,7 +231,7 @@ int32_t CHfcAppBase::OnMacEventKeyboardHotKeyReleased(PlatEvent&)
 
 int32_t CHfcAppBase::OnMacQuitApplication(CHfcAppBase* app)
 {
-    // No quit while a transaction pumps events: it would pull the library
+    // No quit while a transaction pumps events: it would pull the document
     // out from under it. The request is taken and ignored.
     if (CHfcModalBusy::IsBusy())
         return 0;
@@ -270,11 +270,23 @@ int CHfcAppBase::ClaimInstance()
 {
     std::string note;
     const char* name = m_sProgramName.c_str();
-    PlatInstanceStartingWait starting;
-    starting.iMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
+    const InstanceWords words = GetInstanceWords();
+    PlatInstanceStartOptions starting;
+    starting.iStartingMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
+    starting.sFull = words.sFull;
     // Said at once: a start that waits a minute says what it waits for.
     starting.fnStillStarting = [name](const std::string& what) {
         std::fprintf(stderr, "%s: %s; this start waits for it\n", name, what.c_str());
+        std::fflush(stderr);
+    };
+    // A quit's question may be up for long: the start says why it waits,
+    // and, should that program end, that it runs the program itself.
+    starting.fnDeciding = [name](const std::string& what) {
+        std::fprintf(stderr, "%s: %s; this start waits for its answer\n", name, what.c_str());
+        std::fflush(stderr);
+    };
+    starting.fnEnding = [name](const std::string& what) {
+        std::fprintf(stderr, "%s: %s\n", name, what.c_str());
         std::fflush(stderr);
     };
     const PlatInstanceRole role =
@@ -312,9 +324,7 @@ int CHfcAppBase::ClaimInstance()
         // files open nowhere, so the person who asked for them must know.
         alert.sTitle =
             PlatGetCommandLineHandOverItems().size() == 1 ? "The file was not opened." : "Not every file was opened.";
-        alert.sMessage = "Close some of the library windows of " + m_sProgramName +
-                         ", or wait until it has opened the files it was given, then open the others again.\n\n(" +
-                         note + ")";
+        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note + ")";
         alert.eIcon = PlatAlertIcon::Caution;
     } else if (role == PlatInstanceRole::kStillStarting) {
         alert.sTitle = m_sProgramName + " is still starting.";
@@ -352,6 +362,11 @@ std::string CHfcAppBase::GetDocumentLimitNote(size_t) const
     return "as many documents are open as the program keeps open at once";
 }
 
+CHfcAppBase::InstanceWords CHfcAppBase::GetInstanceWords() const
+{
+    return InstanceWords();
+}
+
 void CHfcAppBase::ListenForHandOvers()
 {
     if (m_sProgramName.empty())
@@ -366,7 +381,7 @@ void CHfcAppBase::ListenForHandOvers()
     // The log exists from here on: whoever reads it sees why later starts
     // run programs of their own.
     if (!m_sInstanceNote.empty())
-        LogNote("One editor per user: " + m_sInstanceNote);
+        LogNote(GetInstanceWords().sNoteLead + m_sInstanceNote);
 }
 
 std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const
@@ -377,13 +392,35 @@ std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const
     return files;
 }
 
-size_t CHfcAppBase::CountHandedOverPlaces() const
+std::unordered_set<std::string> CHfcAppBase::HandedOverPlaces() const
 {
     std::unordered_set<std::string> places;
     for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
         if (!place.empty())
             places.insert(std::move(place));
-    return places.size();
+    return places;
+}
+
+size_t CHfcAppBase::CountHandedOverPlaces() const
+{
+    return HandedOverPlaces().size();
+}
+
+bool CHfcAppBase::HasHandOversPending() const
+{
+    return m_bHandOverWaiting || !m_aHeldHandOvers.empty();
+}
+
+void CHfcAppBase::HoldHandOvers()
+{
+    if (m_iHandOverHolds++ == 0)
+        PlatInstanceHoldAnswers(true);
+}
+
+void CHfcAppBase::ReleaseHandOvers()
+{
+    if (m_iHandOverHolds > 0 && --m_iHandOverHolds == 0)
+        PlatInstanceHoldAnswers(false);
 }
 
 PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message)
@@ -395,10 +432,7 @@ PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandO
     size_t room = kMaxWaitingFiles - std::min(kMaxWaitingFiles, m_asHandedOverFiles.size());
     for (const HeldHandOver& held : m_aHeldHandOvers)
         room -= std::min(room, held.files.size());
-    std::unordered_set<std::string> places;
-    for (std::string& place : GetDocumentPlaces(HandedOverFilesKept()))
-        if (!place.empty())
-            places.insert(std::move(place));
+    std::unordered_set<std::string> places = HandedOverPlaces();
     const size_t documents = GetDocumentRoom();
     // Each item as the file it names (empty: none, nothing to keep), and
     // the place that file's document would take.
@@ -516,6 +550,8 @@ void CHfcAppBase::AbandonStart()
 
 void CHfcAppBase::EndHandOvers()
 {
+    // The starts held are told that the program ends.
+    m_iHandOverHolds = 0;
     PlatInstanceStopListening();
     PlatInstanceSetReceiver({});
     PlatRemoveTimer(m_pHandOverRetry);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/qt/PlatWindow.h"  // PlatEvent
@@ -77,7 +78,9 @@ public:
     // after a minute), saying so. The running program takes them only
     // once InitInstance has succeeded (later starts wait meanwhile, saying
     // that it is still starting), and hears them through
-    // OnHandedOverFiles.
+    // OnHandedOverFiles. A start that meets the program deciding whether
+    // it quits waits for it (HoldHandOvers); should it quit, the start runs
+    // the program itself, its files its own start files.
     void SetOneInstancePerUser(const char* programName) { m_sProgramName = programName ? programName : ""; }
     // The files later starts handed over, all that waited as one list
     // (absolute paths, in order; none: they only asked the program to come
@@ -98,8 +101,35 @@ public:
     // Why no more documents open, for the lines that say so (places: those
     // held by the files kept and not yet opened).
     virtual std::string GetDocumentLimitNote(size_t places) const;
+    // The words of the one-program lines and boxes that are the program's:
+    // they speak of its documents (here: of documents and the program).
+    struct InstanceWords {
+        // Why the running program kept no more of a later start's files,
+        // after its name and process.
+        std::string sFull = "has as many documents open as it keeps open at once";
+        // Before the status-log line that says why later starts run
+        // programs of their own.
+        std::string sNoteLead = "One program per user: ";
+        // What the box of a start whose files were not all taken asks of
+        // the person (the reason follows it).
+        std::string sNotTakenAdvice = "Close some of the windows of the program already running, or wait until it "
+                                      "has opened the files it was given, then open the others again.";
+    };
+    // Asked before InitInstance too (a later start's lines and box).
+    virtual InstanceWords GetInstanceWords() const;
     // The places the files kept and not yet opened hold, each file once.
     size_t CountHandedOverPlaces() const;
+    // Files handed over wait to open: kept, or their starts still to read
+    // the answer that keeps them.
+    bool HasHandOversPending() const;
+    // While the program decides whether it ends (its quit asks its
+    // questions), later starts' files are neither kept nor turned away:
+    // each start waits for the answer. Released (the quit was cancelled),
+    // they are taken as ever; should the program end instead, each start
+    // is told so and runs the program itself once this one has gone. Holds
+    // nest; the end of the run lets go of them all.
+    void HoldHandOvers();
+    void ReleaseHandOvers();
     // Why later starts cannot hand over to this one; empty when they can.
     const std::string& GetInstanceNote() const { return m_sInstanceNote; }
     // The start cannot go on: InitInstance is about to say why (in boxes
@@ -139,6 +169,8 @@ private:
     PlatHandOverKept ReceiveHandOver(uint64_t handOver, const PlatHandOverMessage& message);
     // The files kept and not yet opened, from every start.
     std::vector<std::string> HandedOverFilesKept() const;
+    // The places their documents will take, each once.
+    std::unordered_set<std::string> HandedOverPlaces() const;
     // The start read the answer: what was held waits to open; or it gave up.
     void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
@@ -165,6 +197,7 @@ private:
     bool m_bHandOverWaiting = false;
     PlatTimer* m_pHandOverRetry = nullptr;
     bool m_bDelivering = false;
+    int m_iHandOverHolds = 0;
 };
 
 // The class between the framework's application and the program's.

@@ -12,6 +12,8 @@ constexpr char kAllKept = 'K';
 constexpr char kPartlyKept = 'P';
 constexpr char kBusy = 'B';
 constexpr char kFull = 'L';
+constexpr char kWait = 'W';
+constexpr char kEnding = 'E';
 constexpr size_t kWord = 4;
 
 // The words of a message are little-endian, as every word of ours.
@@ -29,7 +31,7 @@ uint32_t WordAt(const char* data)
 
 bool Known(uint32_t version)
 {
-    return version == kPlatHandOverVersion || version == kPlatHandOverFirstVersion;
+    return version >= kPlatHandOverFirstVersion && version <= kPlatHandOverVersion;
 }
 
 // The words of a body before its items: the count, and before it, from
@@ -217,6 +219,24 @@ std::string PlatHandOverBusyAnswer()
     return std::string(1, kBusy);
 }
 
+std::string PlatHandOverWaitAnswer()
+{
+    return std::string(1, kWait);
+}
+
+std::string PlatHandOverEndingAnswer()
+{
+    return std::string(1, kEnding);
+}
+
+size_t PlatHandOverCountWaits(const char* data, size_t size)
+{
+    size_t waits = 0;
+    while (data != nullptr && waits < size && data[waits] == kWait)
+        ++waits;
+    return waits;
+}
+
 PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t items, PlatHandOverAnswer* answer)
 {
     if (size == 0 || data == nullptr)
@@ -226,6 +246,7 @@ PlatHandOverParse PlatHandOverDecodeAnswer(const char* data, size_t size, size_t
     switch (data[0]) {
     case kAllKept: found.kept = items; break;
     case kBusy: found.busy = true; break;
+    case kEnding: found.ending = true; break;
     case kPartlyKept:
         if (size < 1 + kWord)
             return PlatHandOverParse::kNeedMore;

@@ -7,7 +7,8 @@
 //
 // Layout, each number a 32-bit little-endian word:
 //   "TL2H"      magic
-//   version     kPlatHandOverVersion, or kPlatHandOverFirstVersion
+//   version     kPlatHandOverVersion, kPlatHandOverSecondVersion or
+//               kPlatHandOverFirstVersion
 //   body size   bytes after this word, at most kPlatHandOverMaxBodySize
 //   first       (not in the first version) the index, among the start's
 //               files, of the first item here
@@ -21,8 +22,10 @@
 // with more files than one message holds sends them one message after the
 // other; the numbers of the later version let the running editor say how
 // many of the start's files it turned away in all, as the start says.
-// An editor of the first version refuses the later one (it closes without
-// an answer), and the start then sends the first version.
+// The third version has the body of the second; its start also knows the
+// answers 'W' and 'E' below. An editor refuses a version later than its
+// own (it closes without an answer), and the start then sends the one
+// before.
 //
 // The running editor answers each message once it has decided what to keep
 // (a start then knows what became of its files):
@@ -32,9 +35,17 @@
 //                are waiting
 //   'B'          busy: nothing kept (too many files or starts waiting)
 // An 'L' right after 'P' kept or 'B', in the same write, gives the other
-// reason: the editor has as many libraries open as it keeps open at once
+// reason: the editor has as many documents open as it keeps open at once
 // (a start that knows no 'L' reads the answer as before; an editor that
 // sends none was busy).
+// To a start of the third version, an editor that is deciding whether it
+// ends (its quit asks its questions) first sends 'W', again every few
+// seconds, then the answer: one of the above once it goes on, or
+//   'E'          ending: nothing kept; the editor is ending, and the start
+//                may run the editor itself once it has let go
+// (an end without any answer after a 'W' says the same: the editor went).
+// A start of an earlier version gets no 'W' and waits as for a slow
+// editor; an editor that ends closes its connection without an answer.
 //
 // Threads: any. Nothing here throws.
 
@@ -43,7 +54,8 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t kPlatHandOverVersion = 2;
+constexpr uint32_t kPlatHandOverVersion = 3;
+constexpr uint32_t kPlatHandOverSecondVersion = 2;
 constexpr uint32_t kPlatHandOverFirstVersion = 1;
 constexpr size_t kPlatHandOverHeaderSize = 12;
 // A file manager hands over what the user selected: more files than this
@@ -90,17 +102,25 @@ PlatHandOverParse PlatHandOverDecode(const char* data, size_t size, std::vector<
 
 // What the running editor did with a message.
 struct PlatHandOverAnswer {
-    size_t kept = 0;    // the first items it keeps, to open
-    bool busy = false;  // it turned the others (or a come-forward) away
-    bool full = false;  // the others because it has the most libraries open
+    size_t kept = 0;      // the first items it keeps, to open
+    bool busy = false;    // it turned the others (or a come-forward) away
+    bool full = false;    // the others because it has the most documents open
+    bool ending = false;  // it kept none: it is ending
 };
 
 // The answer to a message of `items` items of which the first `kept` are
 // kept (all of them: 'K'); full: the others were turned away because the
-// editor has as many libraries open as it keeps.
+// editor has as many documents open as it keeps.
 std::string PlatHandOverEncodeAnswer(size_t kept, size_t items, bool full = false);
 // The answer to a connection turned away before its message was read.
 std::string PlatHandOverBusyAnswer();
+// The keep-alive of an editor deciding whether it ends, and its answer when
+// it does (to a start of the third version only).
+std::string PlatHandOverWaitAnswer();
+std::string PlatHandOverEndingAnswer();
+// How many keep-alives the answer received so far begins with: the caller
+// takes them off before it looks at the answer.
+size_t PlatHandOverCountWaits(const char* data, size_t size);
 // Looks at the answer received so far to a message of `items` items; on
 // kComplete *answer is set (bytes after it and its 'L' are not looked at).
 // An answer that keeps more than was sent, or none the partial way, is

@@ -147,6 +147,11 @@ bool PlatNobodyCanSee()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+bool PlatAlertsGoUnseen()
+{
+    return !PlatScriptIsEnabled() && PlatNobodyCanSee();
+}
+
 void PlatTellUnseenAnswer(const char* kind, const std::string& title, const std::string& text,
                           const std::string& answer)
 {

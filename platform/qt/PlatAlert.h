@@ -53,6 +53,10 @@ int32_t PlatAlertTimeoutMs(int32_t asked);
 // and this is its thread.
 bool PlatAlertCanShow();
 
+// True where the boxes and dialogs are seen by nobody (no screen, and no
+// script answers them): each answers at once as PlatAlertSpec says.
+bool PlatAlertsGoUnseen();
+
 // ---- For tests: defined in the test support library (tl2_platform_testing),
 // which the editor does not link. `shown` is the context a scripted answer's
 // fnWhileShown receives for an alert (the box, shown without its loop).

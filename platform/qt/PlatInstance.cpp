@@ -55,8 +55,14 @@ constexpr int kAnswerCheckMs = 20;
 // The reason of a busy answer comes in its write: the most a start waits
 // for one that is not there (an editor that sends none ends its side).
 constexpr int kReasonMs = 200;
+// An editor deciding whether it ends says so every so often; a start that
+// hears nothing from it for the longer time says that it does not answer.
+constexpr int kKeepAliveMs = 2000;
+constexpr int kDecidingMs = 6000;
 
 struct InstanceState {
+    // The messages that pass wait (the editor decides whether it ends).
+    bool holding = false;
     // Bound from the claim on, listening only once the start is done.
     int listener = -1;
     std::string path;
@@ -80,8 +86,9 @@ InstanceState& State()
 // ---- The later start's side
 
 // kNotListening: a socket is there, bound but not listening (its editor
-// is still starting, or was killed); kNoServer: none, or none to reach.
-enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotListening, kNotUser, kNoAnswer };
+// is still starting, or was killed); kNoServer: none, or none to reach;
+// kEnding: the editor took nothing, it is ending.
+enum class Sent { kTaken, kPartly, kBusy, kRefused, kClosed, kNoServer, kNotListening, kNotUser, kNoAnswer, kEnding };
 
 class CDescriptor {
 public:
@@ -115,8 +122,9 @@ bool WaitFor(int fd, short events, Clock::time_point until)
 }
 
 // One message over a connection of its own; *got: what the answer says.
+// deciding is told when the editor says it is deciding whether it ends.
 Sent SendOne(const std::string& path, const std::string& message, size_t items, int answerMs, pid_t* peer,
-             PlatHandOverAnswer* got)
+             PlatHandOverAnswer* got, const std::function<void(pid_t)>& deciding)
 {
     *got = PlatHandOverAnswer();
     const CDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -157,7 +165,9 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
     // Only the answer says the files were taken: an editor that is stopped
     // or hung holds the connection open and opens nothing.
     std::string answer;
-    const auto answerUntil = Clock::now() + std::chrono::milliseconds(answerMs);
+    auto answerUntil = Clock::now() + std::chrono::milliseconds(answerMs);
+    // It said it is deciding whether it ends: it answers once it knows.
+    bool waited = false;
     // A busy answer may have its reason after it, in the same write: once
     // it is whole, the reason is looked for a moment (an editor that sends
     // none ends its side at once).
@@ -168,8 +178,18 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
         return !decoded.busy ? Sent::kTaken : decoded.kept > 0 ? Sent::kPartly : Sent::kBusy;
     };
     for (;;) {
+        const size_t waits = whole ? 0 : PlatHandOverCountWaits(answer.data(), answer.size());
+        if (waits > 0) {
+            answer.erase(0, waits);
+            if (!waited && deciding)
+                deciding(*peer);
+            waited = true;
+            answerUntil = Clock::now() + std::chrono::milliseconds(kDecidingMs);
+        }
         switch (PlatHandOverDecodeAnswer(answer.data(), answer.size(), items, &decoded)) {
         case PlatHandOverParse::kComplete:
+            if (decoded.ending)
+                return Sent::kEnding;
             if (!decoded.busy || decoded.full || whole)
                 return result();
             whole = true;
@@ -188,6 +208,9 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
             answer.append(bytes, static_cast<size_t>(n));
         else if (whole && (n == 0 || (errno != EINTR && errno != EAGAIN)))
             return result();
+        else if (waited && answer.empty() && (n == 0 || (errno != EINTR && errno != EAGAIN)))
+            // It was deciding, and went without an answer: it ended.
+            return Sent::kEnding;
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
             // Closed without an answer: the message was none it takes.
             return answer.empty() ? Sent::kClosed : Sent::kRefused;
@@ -224,18 +247,18 @@ struct Messages {
 // *kept counts the items kept over all of them, *full says why the last
 // answered kept fewer.
 Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* next, size_t* kept, pid_t* peer,
-             bool* full)
+             bool* full, const std::function<void(pid_t)>& deciding)
 {
     while (*next < messages.all.size()) {
         PlatHandOverAnswer answer;
         const Message& message = messages.all[*next];
-        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &answer);
+        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &answer, deciding);
         const size_t taken = answer.kept;
         *full = answer.full;
-        // An editor of the first version closes, without an answer, on a
-        // message of a later one: it takes the first version.
-        if (sent == Sent::kClosed && *next == 0 && messages.version != kPlatHandOverFirstVersion) {
-            messages.Encode(kPlatHandOverFirstVersion);
+        // An editor of an earlier version closes, without an answer, on a
+        // message of a later one: it takes the version before.
+        if (sent == Sent::kClosed && *next == 0 && messages.version > kPlatHandOverFirstVersion) {
+            messages.Encode(messages.version - 1);
             continue;
         }
         *kept += taken;
@@ -263,11 +286,10 @@ std::string Starting(pid_t holder)
 
 // The note of a start whose files (count of them, skipped left out) met an
 // editor that answered (full: it kept fewer because it has the most
-// libraries open); its role in *role.
+// documents open, which `most` says); its role in *role.
 std::string AnsweredNote(Sent sent, size_t count, size_t kept, size_t skipped, pid_t peer, bool full,
-                         PlatInstanceRole* role)
+                         const std::string& most, PlatInstanceRole* role)
 {
-    const std::string most = "has as many libraries open as it keeps open at once";
     std::string note;
     *role = PlatInstanceRole::kNotAllTaken;
     if (sent == Sent::kTaken) {
@@ -351,6 +373,8 @@ public:
         QObject::connect(&m_mReadable, &QSocketNotifier::activated, this, [this] {
             if (m_iHandOver != 0)
                 AfterAnswer();
+            else if (m_bHeld)
+                WhileHeld();
             else
                 Read();
         });
@@ -363,8 +387,30 @@ public:
         });
         m_mTimer.start(kMessageMs);
         QObject::connect(&m_mCheck, &QTimer::timeout, this, [this] { Check(); });
+        QObject::connect(&m_mKeepAlive, &QTimer::timeout, this, [this] { KeepAlive(); });
     }
     ~CConnection() override { Close(); }
+
+    // The editor goes on: a message held is offered now.
+    void Release()
+    {
+        if (!m_bHeld || m_iFd < 0)
+            return;
+        m_bHeld = false;
+        m_mKeepAlive.stop();
+        // A start that gave up waiting has said that nobody took its files.
+        if (PeerHasClosed(m_iFd)) {
+            Drop();
+            return;
+        }
+        Offer(m_mHeld);
+    }
+    // The editor ends: a start held that knows it is told so.
+    void Ending()
+    {
+        if (m_bHeld && m_iFd >= 0 && m_mHeld.version >= kPlatHandOverVersion)
+            (void)Answer(m_iFd, PlatHandOverEndingAnswer());
+    }
 
     void Read()
     {
@@ -405,10 +451,58 @@ public:
             Drop();
             return;
         }
-        Offer(message);
+        if (State().holding)
+            Hold(message);
+        else
+            Offer(message);
     }
 
 private:
+    // The message waits for the editor to decide whether it ends; its start
+    // hears meanwhile that it is not forgotten, when it knows the
+    // keep-alive, and stays for as long as it takes.
+    void Hold(const PlatHandOverMessage& message)
+    {
+        m_bHeld = true;
+        m_mHeld = message;
+        m_mTimer.stop();
+        // A peer that has ended its side stays readable: the keep-alive
+        // looks at it instead.
+        if (m_bEnded)
+            m_mReadable.setEnabled(false);
+        m_mKeepAlive.start(kKeepAliveMs);
+        KeepAlive();
+    }
+
+    void KeepAlive()
+    {
+        if (!m_bHeld)
+            return;
+        if (PeerHasClosed(m_iFd) ||
+            (m_mHeld.version >= kPlatHandOverVersion && !Answer(m_iFd, PlatHandOverWaitAnswer())))
+            Drop();
+    }
+
+    void WhileHeld()
+    {
+        char byte;
+        ssize_t n;
+        do {
+            n = ::recv(m_iFd, &byte, 1, 0);
+        } while (n < 0 && errno == EINTR);
+        // More after its message: no start of ours.
+        if (n > 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            Drop();
+            return;
+        }
+        if (n == 0) {
+            m_bEnded = true;
+            m_mReadable.setEnabled(false);
+            if (PeerHasClosed(m_iFd))
+                Drop();
+        }
+    }
+
     // What is kept is settled before the answer, so that the later start
     // reports what became of its files; it counts once the answer is read.
     void Offer(const PlatHandOverMessage& message)
@@ -484,6 +578,8 @@ private:
         m_mReadable.setEnabled(false);
         m_mTimer.stop();
         m_mCheck.stop();
+        m_mKeepAlive.stop();
+        m_bHeld = false;
         ::close(m_iFd);
         m_iFd = -1;
         // The place is free once the socket is closed, not only once the
@@ -500,8 +596,12 @@ private:
     QSocketNotifier m_mReadable;
     QTimer m_mTimer;
     QTimer m_mCheck;
+    QTimer m_mKeepAlive;
     std::string m_sBuffer;
     bool m_bEnded = false;
+    // A whole message waiting for the editor to decide whether it ends.
+    bool m_bHeld = false;
+    PlatHandOverMessage m_mHeld;
     // Offered to the receiver and answered, not yet settled (0: none).
     uint64_t m_iHandOver = 0;
 };
@@ -586,7 +686,7 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked)
 }
 
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
-                                   const PlatInstanceStartingWait& starting)
+                                   const PlatInstanceStartOptions& options)
 {
     InstanceState& s = State();
     std::string folder, why;
@@ -624,6 +724,13 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     // Since when the editor that holds the lock has been seen starting.
     bool seenStarting = false;
     Clock::time_point startingSince;
+    // Whether it was heard deciding whether it ends, and then ending.
+    bool toldDeciding = false, toldEnding = false;
+    const std::function<void(pid_t)> deciding = [&](pid_t who) {
+        if (!toldDeciding && options.fnDeciding)
+            options.fnDeciding(Running(who) + " is asking whether to quit");
+        toldDeciding = true;
+    };
     for (;;) {
         const int lock = PlatInstanceTryLock(folder, &why);
         if (lock == -2) {
@@ -635,10 +742,10 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             // of ours that lost its lock file; what does not was left by an
             // editor that was killed.
             if (next == 0) {
-                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer, &full);
+                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer, &full, deciding);
                 if (answered(sent)) {
                     PlatInstanceUnlock(lock);
-                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
+                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, options.sFull, &role);
                     return role;
                 }
             }
@@ -653,10 +760,20 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             return PlatInstanceRole::kRunning;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        const Sent sent =
-            SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept, &peer, &full);
+        const Sent sent = SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept,
+                                  &peer, &full, deciding);
+        if (sent == Sent::kEnding) {
+            // Its quit went on: it took nothing, and once it has ended (its
+            // settings written, the lock let go) this start runs the editor.
+            if (!toldEnding && options.fnEnding)
+                options.fnEnding(Running(peer) + " is quitting; this start runs the editor itself once it has ended");
+            toldEnding = true;
+            until = Clock::now() + wait;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+            continue;
+        }
         if (answered(sent)) {
-            *note = AnsweredNote(sent, count, kept, skipped, peer, full, &role);
+            *note = AnsweredNote(sent, count, kept, skipped, peer, full, options.sFull, &role);
             return role;
         }
         if (sent == Sent::kRefused) {
@@ -674,18 +791,19 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
         // Bound, not listening, and its process runs: the editor is still
         // starting. However slow its start, it has time; once it listens,
         // the whole wait to answer.
-        const pid_t starter = sent == Sent::kNotListening && starting.iMs > 0 ? PlatInstanceLockHolder(folder) : 0;
+        const pid_t starter =
+            sent == Sent::kNotListening && options.iStartingMs > 0 ? PlatInstanceLockHolder(folder) : 0;
         if (starter > 0) {
             const auto now = Clock::now();
             if (!seenStarting) {
                 seenStarting = true;
                 startingSince = now;
-                if (starting.fnStillStarting)
-                    starting.fnStillStarting(Starting(starter) + " is still starting");
+                if (options.fnStillStarting)
+                    options.fnStillStarting(Starting(starter) + " is still starting");
             }
-            if (now - startingSince >= std::chrono::milliseconds(starting.iMs)) {
-                *note = Starting(starter) + " was still starting after " + std::to_string((starting.iMs + 999) / 1000) +
-                        " s" + TakenSoFar(count, kept);
+            if (now - startingSince >= std::chrono::milliseconds(options.iStartingMs)) {
+                *note = Starting(starter) + " was still starting after " +
+                        std::to_string((options.iStartingMs + 999) / 1000) + " s" + TakenSoFar(count, kept);
                 return PlatInstanceRole::kStillStarting;
             }
             until = std::max(until, now + wait);
@@ -742,9 +860,23 @@ void PlatInstanceSetReceiver(PlatInstanceReceiver receiver)
     State().receiver = std::move(receiver);
 }
 
+void PlatInstanceHoldAnswers(bool hold)
+{
+    InstanceState& s = State();
+    s.holding = hold;
+    if (hold || s.listening == nullptr)
+        return;
+    // In the order they came; a copy, as an offer may close its connection.
+    const QObjectList connections = s.listening->children();
+    for (QObject* child : connections)
+        if (auto* connection = dynamic_cast<CConnection*>(child))
+            connection->Release();
+}
+
 void PlatInstanceStopListening()
 {
     InstanceState& s = State();
+    s.holding = false;
     if (s.listener < 0)
         return;
     // Gone before it stops listening: a start meanwhile finds no socket (an
@@ -752,6 +884,13 @@ void PlatInstanceStopListening()
     if (!s.path.empty())
         (void)::unlink(s.path.c_str());
     s.path.clear();
+    // The starts held run the editor themselves once this one has gone.
+    if (s.listening != nullptr) {
+        const QObjectList connections = s.listening->children();
+        for (QObject* child : connections)
+            if (auto* connection = dynamic_cast<CConnection*>(child))
+                connection->Ending();
+    }
     // The connections go with the listener's notifier, their parent.
     delete s.listening;
     s.listening = nullptr;

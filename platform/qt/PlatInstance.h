@@ -26,6 +26,16 @@
 // files, and nobody opens them. A connection beyond the few that may be
 // open at once is answered busy at once.
 //
+// While the running editor decides whether it ends (its quit asks its
+// questions), it holds the messages that arrive: neither kept nor turned
+// away. A later start that knows the keep-alive hears it meanwhile and
+// waits for as long as the editor decides, however long; one that does
+// not waits as for a slow editor. Should the quit be cancelled, the held
+// messages are offered in their order, and answered as ever; should the
+// editor end, each start is told so (or finds its connection closed) and
+// goes on to run the editor itself, once the ending editor has let go of
+// the lock.
+//
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
 
@@ -42,7 +52,7 @@ enum class PlatInstanceRole : int32_t {
                      // and listens once PlatInstanceListen is called
     kHandedOver,     // the running editor took every item: this start ends
     kNotAllTaken,    // the running editor answered, but is busy (or has
-                     // as many libraries open as it keeps) and took only
+                     // as many documents open as it keeps) and took only
                      // some of the items, or none (or some could not
                      // travel): the note says how many were not taken
     kAlone,          // no private folder or socket to use: this process runs
@@ -53,13 +63,24 @@ enum class PlatInstanceRole : int32_t {
                      // when the wait for it ended: it took nothing
 };
 
-// A later start's wait for an editor that is still starting.
-struct PlatInstanceStartingWait {
-    // For how long in all; 0: it is waited for as for any other.
-    int32_t iMs = 0;
+// How a later start waits, and the words of its notes that are the
+// program's (the platform's own speak of documents).
+struct PlatInstanceStartOptions {
+    // For how long in all it waits for an editor that is still starting;
+    // 0: it is waited for as for any other.
+    int32_t iStartingMs = 0;
     // Told once, when the start first finds the editor still starting (the
     // note names its process).
     std::function<void(const std::string& note)> fnStillStarting;
+    // Why an editor that answered kept no more (after "the editor already
+    // running (process N) ").
+    std::string sFull = "has as many documents open as it keeps open at once";
+    // Told once, when the running editor says it is deciding whether it
+    // ends: the start waits for its answer.
+    std::function<void(const std::string& note)> fnDeciding;
+    // Told once, when that editor ends instead of answering: the start
+    // waits for it to let go of the lock, then runs the editor itself.
+    std::function<void(const std::string& note)> fnEnding;
 };
 
 // The wait asked for an editor still starting, or the tests' shorter one
@@ -72,11 +93,11 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked);
 // only to come forward). A start that finds the lock held keeps trying,
 // the socket and the lock, for up to waitMs: the editor that holds it may
 // be ending (no longer listening, the lock not yet let go), or listening
-// but slow to answer. One that is still starting gets up to starting.iMs,
-// and waitMs from when it listens. *note: what happened, for a line of
-// output.
+// but slow to answer. One that is still starting gets up to
+// options.iStartingMs, and waitMs from when it listens. *note: what
+// happened, for a line of output.
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
-                                   const PlatInstanceStartingWait& starting = {});
+                                   const PlatInstanceStartOptions& options = {});
 
 // A process that PlatInstanceStart made the running editor has finished
 // starting: later starts' messages are taken from now on. False (and *why)
@@ -96,7 +117,7 @@ bool PlatInstanceListen(std::string* why);
 // listening stops are never settled. Empty functions: nothing is kept.
 struct PlatHandOverKept {
     size_t kept = 0;
-    // The rest were turned away because the editor has as many libraries
+    // The rest were turned away because the editor has as many documents
     // open as it keeps (else: it is busy, with too many waiting).
     bool full = false;
 };
@@ -106,7 +127,13 @@ struct PlatInstanceReceiver {
 };
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 
-// Stops listening and removes the socket; open connections are closed.
+// While held, the messages that pass wait for the running editor to decide
+// whether it ends; let go, they are offered in the order they came. Also
+// before PlatInstanceListen.
+void PlatInstanceHoldAnswers(bool hold);
+
+// Stops listening and removes the socket; open connections are closed,
+// those held told that the editor is ending (PlatInstanceHoldAnswers).
 // Later starts then wait for the lock (the editor is ending).
 void PlatInstanceStopListening();
 // Stops listening and lets go of the lock: a later start runs the editor.

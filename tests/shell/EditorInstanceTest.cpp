@@ -7,7 +7,8 @@
 // fails takes no files, and a start that gave up on a stopped editor leaves
 // nothing to open. A start waits for an editor still starting, saying so;
 // an editor that cannot listen says why in its status log. One editor opens
-// at most 100 libraries: a start's files beyond them are counted, not read.
+// at most 100 libraries: a start's files beyond them are counted, not read,
+// and said in one box.
 // (An editor kept busy by a box, where both sides count the files turned
 // away alike, needs a screen: tests/x11.)
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "tests/support/EditorProcessTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SocketPeer.h"
@@ -58,35 +60,14 @@ struct CToldCase {
     std::string editorSays;  // the same count, on the editor's side
 };
 
-class EditorInstanceTest : public ::testing::Test {
+class EditorInstanceTest : public CEditorProcessTest {
 protected:
-    void SetUp() override
-    {
-        m_sEditor = TestBinPath("tl2editor");
-        if (m_sEditor.empty())
-            GTEST_SKIP() << "tl2editor is not built beside the tests";
-        ASSERT_FALSE(m_mConfig.Path().empty());
-        ASSERT_FALSE(m_mMeeting.Path().empty());
-    }
-
-    // An editor of this test: no MIDI, offscreen, the test's settings, and
-    // the test's folder to meet the others in (and any more variables).
-    bool Start(CTestProcess& p, const std::vector<std::string>& args, const std::string& meeting = std::string(),
-               const std::vector<std::pair<std::string, std::string>>& more = {})
-    {
-        std::vector<std::pair<std::string, std::string>> env = {
-            {"TL2_MIDI_BACKEND", "none"},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"XDG_CONFIG_HOME", m_mConfig.Path()},
-            {kPlatInstanceFolderVariable, meeting.empty() ? m_mMeeting.Path() : meeting}};
-        env.insert(env.end(), more.begin(), more.end());
-        return p.Start(m_sEditor, args, env);
-    }
+    EditorInstanceTest() : CEditorProcessTest("tl2inst") {}
 
     // Waits for a line the first editor printed at any time.
     static bool Printed(CTestProcess& p, const std::string& line, int32_t waitMs = kWaitMs)
     {
-        return p.GetOutput().find(line) != std::string::npos || p.WaitForLine(line, waitMs);
+        return CEditorProcessTest::Printed(p, line, waitMs);
     }
 
     // A second start that hands over and ends with status 0 by itself,
@@ -127,10 +108,6 @@ protected:
     // socket bound, before it listens (null: it listened every time before
     // it could be stopped).
     std::unique_ptr<CTestProcess> StartStoppedWhileStarting(const std::string& meeting);
-
-    std::string m_sEditor;
-    CFolder m_mConfig;
-    CFolder m_mMeeting;
 };
 
 // A connection to the editor's socket, closed when it goes (-1: none).
@@ -709,6 +686,10 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
     // A hundred windows: the sanitizer build on a busy machine takes its time.
     ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says, 4 * kWaitMs)) << first.GetOutput();
     ASSERT_TRUE(Printed(first, "  " + says)) << first.GetOutput();
+    // Its box, which nobody sees here, answers itself and says so.
+    EXPECT_TRUE(Printed(first, "Nobody can see the box \"2900 of the 3000 files were not opened.\" (no screen): "
+                               "answered \"OK\". 100 libraries are open, the most one editor keeps open at once."))
+        << first.GetOutput();
     EXPECT_NE(first.GetOutput().find("File opened \"L99.tolvane2_all\""), std::string::npos) << first.GetOutput();
     EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << "a file beyond the bound was read";
 

@@ -28,6 +28,7 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "shell/AppGlobal.h"
 #include "tests/framework/dispatch/FakeEventLoopPort.h"
+#include "tests/support/EditorProcessTest.h"
 #include "tests/support/PipeReader.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
@@ -171,24 +172,15 @@ TEST(LogEcho, ALineGoesOutOnceTheMainThreadHasDoneWithWhatItTellsOf)
 }
 
 // The editor as a process, with a folder of libraries of its own.
-class LogEchoProcess : public ::testing::Test {
+class LogEchoProcess : public CEditorProcessTest {
 protected:
+    LogEchoProcess() : CEditorProcessTest("tl2echo") {}
     void SetUp() override
     {
-        m_sEditor = TestBinPath("tl2editor");
-        if (m_sEditor.empty())
-            GTEST_SKIP() << "tl2editor is not built beside the tests";
-        ASSERT_FALSE(m_mConfig.Path().empty());
-        ASSERT_FALSE(m_mMeeting.Path().empty());
+        CEditorProcessTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_FALSE(m_mLibraries.Path().empty());
-    }
-    bool Start(CTestProcess& p, const std::vector<std::string>& args)
-    {
-        return p.Start(m_sEditor, args,
-                       {{"TL2_MIDI_BACKEND", "none"},
-                        {"QT_QPA_PLATFORM", "offscreen"},
-                        {"XDG_CONFIG_HOME", m_mConfig.Path()},
-                        {kPlatInstanceFolderVariable, m_mMeeting.Path()}});
     }
     // count libraries named "Library NN.tolvane2_all", in their order.
     std::vector<std::string> MakeLibraries(int count)
@@ -202,9 +194,6 @@ protected:
         return paths;
     }
 
-    std::string m_sEditor;
-    CScratchFolder m_mConfig{"tl2echo"};
-    CScratchFolder m_mMeeting{"tl2echo"};
     CScratchFolder m_mLibraries{"tl2echo"};
 };
 

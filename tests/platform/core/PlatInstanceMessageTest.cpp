@@ -3,8 +3,9 @@
 // saying where its items stand among the start's files, items that cannot
 // travel are counted, every beginning of a message waits for more, and
 // hand-built messages that break a rule are refused before anything is read
-// or reserved; the first version is still taken; the running editor's
-// answer says how many of a message's items it kept.
+// or reserved; the earlier versions are still taken; the running editor's
+// answer says how many of a message's items it kept, or, after saying it is
+// deciding whether it ends, that it is ending.
 #include "platform/core/PlatInstanceMessage.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ Strings DecodedAll(const Strings& messages, uint32_t version, size_t inAll)
     return all;
 }
 
-const uint32_t kVersions[] = {kPlatHandOverVersion, kPlatHandOverFirstVersion};
+const uint32_t kVersions[] = {kPlatHandOverVersion, kPlatHandOverSecondVersion, kPlatHandOverFirstVersion};
 
 }  // namespace
 
@@ -193,6 +194,9 @@ TEST(PlatInstanceMessageTest, BrokenMessagesAreRefused)
          kPlatHandOverVersion, 64, 3000},
         {"the last items of a start", Later(2998, 3000, Word(2) + one + Item("file:///b")), kPlatHandOverVersion, 2998,
          3000},
+        {"the second version: the body of the later one",
+         Built(Word(64) + Word(3000) + Word(2) + one + Item("file:///b"), kPlatHandOverSecondVersion),
+         kPlatHandOverSecondVersion, 64, 3000},
     };
     for (const Good& g : goods) {
         SCOPED_TRACE(g.what);
@@ -254,7 +258,8 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
         PlatHandOverParse parse;
         size_t kept;
         bool busy;
-        bool full = false;  // the rest not kept: the most libraries are open
+        bool full = false;    // the rest not kept: the most documents are open
+        bool ending = false;  // none kept: the editor is ending
     };
     const Case cases[] = {
         {"all kept", PlatHandOverEncodeAnswer(3, 3), 3, PlatHandOverParse::kComplete, 3, false},
@@ -269,6 +274,7 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
         {"all kept: no reason to give", PlatHandOverEncodeAnswer(3, 3, true), 3, PlatHandOverParse::kComplete, 3,
          false},
         {"a reason of no kind", "B?", 5, PlatHandOverParse::kComplete, 0, true},
+        {"ending: none kept", PlatHandOverEndingAnswer(), 5, PlatHandOverParse::kComplete, 0, false, false, true},
         // An editor of the first version answers 'K' to what it decoded.
         {"the first version's answer", "K", 5, PlatHandOverParse::kComplete, 5, false},
         {"nothing yet", "", 5, PlatHandOverParse::kNeedMore, 0, false},
@@ -290,6 +296,7 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
         EXPECT_EQ(answer.kept, c.kept);
         EXPECT_EQ(answer.busy, c.busy);
         EXPECT_EQ(answer.full, c.full);
+        EXPECT_EQ(answer.ending, c.ending);
     }
     // A start that knows no reason reads the answer before it as before.
     const std::string full = PlatHandOverEncodeAnswer(30, 64, true);
@@ -299,4 +306,38 @@ TEST(PlatInstanceMessageTest, TheAnswerSaysHowManyItemsWereKept)
     // it still hears "all kept" as taken, and anything less as refused.
     EXPECT_EQ(PlatHandOverEncodeAnswer(3, 3), "K");
     EXPECT_NE(PlatHandOverEncodeAnswer(2, 3)[0], 'K');
+}
+
+// An editor deciding whether it ends says so first, as often as it likes:
+// the start takes the keep-alives off, and reads what follows as the
+// answer. No answer of the earlier versions begins with one.
+TEST(PlatInstanceMessageTest, AnEditorDecidingSaysSoBeforeItsAnswer)
+{
+    const std::string wait = PlatHandOverWaitAnswer();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t waits;
+        PlatHandOverParse parse;  // of what follows them
+        bool ending;
+    };
+    const Case cases[] = {
+        {"nothing yet", "", 0, PlatHandOverParse::kNeedMore, false},
+        {"deciding", wait, 1, PlatHandOverParse::kNeedMore, false},
+        {"deciding for long", wait + wait + wait, 3, PlatHandOverParse::kNeedMore, false},
+        {"then every file kept", wait + wait + PlatHandOverEncodeAnswer(2, 2), 2, PlatHandOverParse::kComplete, false},
+        {"then ending", wait + PlatHandOverEndingAnswer(), 1, PlatHandOverParse::kComplete, true},
+        {"an answer at once", PlatHandOverEncodeAnswer(1, 2), 0, PlatHandOverParse::kComplete, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t waits = PlatHandOverCountWaits(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(waits, c.waits);
+        PlatHandOverAnswer answer;
+        EXPECT_EQ(PlatHandOverDecodeAnswer(c.bytes.data() + waits, c.bytes.size() - waits, 2, &answer), c.parse);
+        EXPECT_EQ(answer.ending, c.ending);
+    }
+    for (const std::string& earlier : {PlatHandOverEncodeAnswer(2, 2), PlatHandOverEncodeAnswer(1, 2, true),
+                                       PlatHandOverEncodeAnswer(0, 2), PlatHandOverBusyAnswer()})
+        EXPECT_NE(earlier[0], wait[0]);
 }

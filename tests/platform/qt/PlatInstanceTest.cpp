@@ -1,8 +1,12 @@
-// The running editor's side of the hand-over socket in this process: a
-// start that holds the lock takes no connection until it is told to listen,
-// and lets go of the lock and the socket either way; what the receiver kept
+// The hand-over socket in this process. The running editor's side: a start
+// that holds the lock takes no connection until it is told to listen, and
+// lets go of the lock and the socket either way; what the receiver kept
 // counts once the peer has read the answer, and is forgotten when the peer
-// closed with the answer unread.
+// closed with the answer unread; while the editor decides whether it ends,
+// the messages wait, their starts hear so (those that know it), and they
+// are offered once it goes on, or told it ends. A later start's side: it
+// waits for an editor deciding and runs the editor itself when that one
+// ends; a full editor is named in the words the program gives.
 #include "platform/qt/PlatInstance.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +17,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/PlatInstanceFolder.h"
@@ -31,6 +40,121 @@ using plattest::PumpUntil;
 
 // A connected socket to path (-1: the connect failed).
 using CPeer = CSocketPeer;
+
+// The editor already running, as a later start in this process meets it: a
+// thread of the test's own that holds the lock and listens at the socket,
+// reads each connection's whole message, and answers it with the steps
+// given, one after the other (a pause, then the bytes); then it closes the
+// connection. With unlockAfterMs it ends after the first connection, as an
+// editor does: its socket removed at once, the lock let go that much later
+// (-1: it goes on until it goes).
+class CScriptedEditor {
+public:
+    struct Step {
+        int32_t pauseMs;
+        std::string bytes;
+    };
+    CScriptedEditor(const std::string& folder, std::vector<Step> steps, int32_t unlockAfterMs = -1)
+        : m_aSteps(std::move(steps)), m_iUnlockAfterMs(unlockAfterMs)
+    {
+        std::string why;
+        m_iLock = PlatInstanceTryLock(folder, &why);
+        m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, PlatInstanceSocketPath(folder).c_str(), sizeof address.sun_path - 1);
+        m_sSocket = address.sun_path;
+        m_bListening = m_iLock >= 0 && m_iListen >= 0 &&
+                       ::bind(m_iListen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::listen(m_iListen, 8) == 0;
+        if (m_bListening)
+            m_mThread = std::thread([this] { Serve(); });
+    }
+    ~CScriptedEditor()
+    {
+        m_bStop = true;
+        if (m_mThread.joinable())
+            m_mThread.join();
+        Unlock();
+    }
+    CScriptedEditor(const CScriptedEditor&) = delete;
+    CScriptedEditor& operator=(const CScriptedEditor&) = delete;
+    bool IsListening() const { return m_bListening; }
+    // The versions of the messages the connections brought, in order.
+    std::vector<uint32_t> Versions()
+    {
+        const std::lock_guard<std::mutex> lock(m_mMutex);
+        return m_aVersions;
+    }
+
+private:
+    // An editor ending removes its socket, then lets go of the lock.
+    void StopListening()
+    {
+        if (m_iListen >= 0) {
+            ::unlink(m_sSocket.c_str());
+            ::close(m_iListen);
+            m_iListen = -1;
+        }
+    }
+    void Unlock()
+    {
+        StopListening();
+        PlatInstanceUnlock(m_iLock);
+        m_iLock = -1;
+    }
+    void Serve()
+    {
+        while (!m_bStop) {
+            pollfd p{m_iListen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            std::string bytes;
+            PlatHandOverMessage message;
+            PlatHandOverParse parse = PlatHandOverParse::kNeedMore;
+            while (parse == PlatHandOverParse::kNeedMore) {
+                pollfd in{fd, POLLIN, 0};
+                char buffer[4096];
+                const ssize_t n = ::poll(&in, 1, 5000) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
+                if (n <= 0)
+                    break;
+                bytes.append(buffer, static_cast<size_t>(n));
+                parse = PlatHandOverDecodeMessage(bytes.data(), bytes.size(), &message, nullptr);
+            }
+            if (parse == PlatHandOverParse::kComplete) {
+                {
+                    const std::lock_guard<std::mutex> lock(m_mMutex);
+                    m_aVersions.push_back(message.version);
+                }
+                for (const Step& step : m_aSteps) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+                    (void)::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                }
+            }
+            ::close(fd);
+            if (m_iUnlockAfterMs >= 0) {
+                StopListening();
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_iUnlockAfterMs));
+                Unlock();
+                return;
+            }
+        }
+    }
+
+    std::vector<Step> m_aSteps;
+    int32_t m_iUnlockAfterMs;
+    int m_iLock = -1;
+    int m_iListen = -1;
+    std::string m_sSocket;
+    bool m_bListening = false;
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_mMutex;
+    std::vector<uint32_t> m_aVersions;
+    std::thread m_mThread;
+};
 
 class PlatInstanceTest : public ::testing::Test {
 protected:
@@ -178,4 +302,168 @@ TEST_F(PlatInstanceTest, WhatWasKeptCountsOnceThePeerHasReadTheAnswer)
     ASSERT_EQ(::send(last.Get(), message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
     ASSERT_TRUE(PumpUntil([&] { return !offered.empty() && offered.back() == "/last"; }));
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "/closed at once"), 0) << "offered after its peer had gone";
+}
+
+// An editor that answers that it has as many documents open as it keeps
+// is named so in the start's note in the words the program gives, the
+// platform's own speaking only of documents.
+TEST_F(PlatInstanceTest, AFullEditorIsNamedInTheWordsTheProgramGives)
+{
+    struct Case {
+        const char* what;
+        const char* full;  // null: the platform's own words
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the platform's words", nullptr,
+         "has as many documents open as it keeps open at once: the file was not taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CScriptedEditor editor(m_sFolder, {{0, PlatHandOverEncodeAnswer(0, 1, true)}});
+        ASSERT_TRUE(editor.IsListening());
+        std::string note;
+        EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note), PlatInstanceRole::kNotAllTaken);
+        EXPECT_NE(note.find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos) << note;
+    }
+}
+
+namespace {
+
+// Reads what the editor sends a peer within waitMs, until it closes the
+// connection ("|end" then) or the time is up.
+std::string ReadFor(int fd, int waitMs)
+{
+    std::string got;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        PlatProcessPendingEvents(5);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 5) > 0) {
+            char buffer[64];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n == 0)
+                return got + "|end";
+            if (n > 0)
+                got.append(buffer, static_cast<size_t>(n));
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return got;
+    }
+}
+
+// Sends the message for one item in that version; false when it did not go.
+bool SendItem(const CPeer& peer, const std::string& item, uint32_t version)
+{
+    const std::string message = PlatHandOverEncode({item}, nullptr, version)[0];
+    return peer.Get() >= 0 &&
+           ::send(peer.Get(), message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
+}
+
+}  // namespace
+
+// While the editor decides whether it ends, a message waits: a start of the
+// later version hears every few seconds that it is not forgotten, one of an
+// earlier version hears nothing and is never told its files were taken.
+// The editor goes on: each is offered in its order and answered as ever,
+// one whose start gave up meanwhile not at all. It ends instead: the later
+// start is told so, the earlier one finds its connection closed, and
+// neither was offered.
+TEST_F(PlatInstanceTest, WhileTheEditorDecidesAMessageWaitsForItsAnswer)
+{
+    std::string note;
+    ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
+    std::string why;
+    ASSERT_TRUE(PlatInstanceListen(&why)) << why;
+    std::vector<std::string> offered;
+    PlatInstanceSetReceiver({[&](uint64_t, const PlatHandOverMessage& message) {
+                                 offered.push_back(message.items.at(0));
+                                 return PlatHandOverKept{message.items.size(), false};
+                             },
+                             [](uint64_t, bool) {}});
+    const std::string wait = PlatHandOverWaitAnswer();
+
+    PlatInstanceHoldAnswers(true);
+    CPeer later(m_sSocket), earlier(m_sSocket), gone(m_sSocket);
+    ASSERT_TRUE(SendItem(later, "/later", kPlatHandOverVersion));
+    ASSERT_TRUE(SendItem(earlier, "/earlier", kPlatHandOverSecondVersion));
+    ASSERT_TRUE(SendItem(gone, "/gone", kPlatHandOverVersion));
+    // Said at once, and again a few seconds later.
+    std::string heard = ReadFor(later.Get(), 200);
+    EXPECT_EQ(heard, wait);
+    heard += ReadFor(later.Get(), 3000);
+    EXPECT_EQ(heard, wait + wait);
+    EXPECT_EQ(ReadFor(earlier.Get(), 0), "");
+    EXPECT_TRUE(offered.empty()) << offered.front();
+    gone.Close();
+
+    PlatInstanceHoldAnswers(false);
+    EXPECT_EQ(ReadFor(later.Get(), 2000), "K|end");
+    EXPECT_EQ(ReadFor(earlier.Get(), 2000), "K|end");
+    EXPECT_EQ(offered, (std::vector<std::string>{"/later", "/earlier"}));
+
+    offered.clear();
+    PlatInstanceHoldAnswers(true);
+    CPeer ending(m_sSocket), endingEarlier(m_sSocket);
+    ASSERT_TRUE(SendItem(ending, "/ending", kPlatHandOverVersion));
+    ASSERT_TRUE(SendItem(endingEarlier, "/ending earlier", kPlatHandOverSecondVersion));
+    EXPECT_EQ(ReadFor(ending.Get(), 200), wait);
+    PlatInstanceStopListening();
+    EXPECT_EQ(ReadFor(ending.Get(), 2000), PlatHandOverEndingAnswer() + "|end");
+    EXPECT_EQ(ReadFor(endingEarlier.Get(), 2000), "|end");
+    EXPECT_TRUE(offered.empty()) << offered.front();
+}
+
+// A later start that hears the editor deciding says so once and waits for
+// its answer: the files handed over when it goes on; when it ends (saying
+// so, or only going), the start waits for the lock and runs the editor
+// itself; when it then says nothing at all, the start says it does not
+// answer.
+TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
+{
+    const std::string wait = PlatHandOverWaitAnswer();
+    const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+    struct Case {
+        const char* what;
+        std::vector<CScriptedEditor::Step> steps;
+        int32_t endsAfterMs;  // -1: it goes on
+        PlatInstanceRole role;
+        const char* note;
+        bool ending;  // told that it ends
+    };
+    const Case cases[] = {
+        {"it goes on", {{0, wait}, {300, wait}, {300, "K"}}, -1, PlatInstanceRole::kHandedOver, "handed 1 file", false},
+        {"it ends, and says so",
+         {{0, wait}, {300, PlatHandOverEndingAnswer()}},
+         500,
+         PlatInstanceRole::kRunning,
+         "the editor's socket is",
+         true},
+        {"it ends without a word", {{0, wait}}, 500, PlatInstanceRole::kRunning, "the editor's socket is", true},
+        // Stopped, or hung, while it decided.
+        {"it falls silent", {{0, wait}, {8000, ""}}, -1, PlatInstanceRole::kNoAnswer, "does not answer", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> decided, ended;
+        {
+            CScriptedEditor editor(m_sFolder, c.steps, c.endsAfterMs);
+            ASSERT_TRUE(editor.IsListening());
+            PlatInstanceStartOptions options;
+            options.fnDeciding = [&](const std::string& said) { decided.push_back(said); };
+            options.fnEnding = [&](const std::string& said) { ended.push_back(said); };
+            std::string note;
+            EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note, options), c.role) << note;
+            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+            EXPECT_EQ(editor.Versions().at(0), kPlatHandOverVersion);
+        }
+        EXPECT_EQ(decided, std::vector<std::string>{running + " is asking whether to quit"});
+        if (c.ending)
+            EXPECT_EQ(ended,
+                      std::vector<std::string>{running + " is quitting; this start runs the editor itself once it "
+                                                         "has ended"});
+        else
+            EXPECT_TRUE(ended.empty());
+        PlatInstanceEnd();
+    }
 }

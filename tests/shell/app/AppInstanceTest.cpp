@@ -5,12 +5,19 @@
 // files brings the window in front forward, restored when minimised. A file
 // named again, on the command line or by later starts, under any of its
 // names, builds no window of its own. Files kept take their places among
-// the most libraries open at once until they open.
+// the most libraries open at once until they open. While the quit asks its
+// questions a start waits for their answer, past the time it gives an
+// editor that does not answer: Cancel, and its files open here; Yes, and
+// this editor ends and the start runs the editor itself with them. Files
+// handed over while the last window asks whether to save open instead of
+// the quit that window's end would ask for.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -268,4 +275,117 @@ TEST_F(AppInstanceTest, HandedFilesTakeTheirPlacesAmongTheMostLibrariesFromWhenT
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
     };
     EXPECT_EQ(m_mApp.Run(), 0);
+}
+
+namespace {
+
+// A later start with this file, started while this editor asks whether to
+// quit (its loop runs meanwhile): it says it waits for the answer, and,
+// given pastTimeout, is still waiting, told nothing, when the ten seconds it
+// gives an editor that does not answer have passed.
+void StartWhileTheQuitAsks(CTestProcess& start, const std::string& file, bool pastTimeout)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    ASSERT_TRUE(start.Start(editor, {file}, {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}}))
+        << start.GetError();
+    const std::string waits = "the editor already running (process " + std::to_string(::getpid()) +
+                              ") is asking whether to quit; this start waits for its answer";
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            std::string line;
+            start.ReadLine(line, 1);
+            return start.GetOutput().find(waits) != std::string::npos || !start.IsRunning();
+        },
+        kWaitMs))
+        << start.GetOutput();
+    if (pastTimeout) {
+        const auto since = std::chrono::steady_clock::now();
+        PumpUntil([&] { return !start.IsRunning(); }, 11000);
+        EXPECT_GE(std::chrono::steady_clock::now() - since, std::chrono::seconds(11)) << start.GetOutput();
+    }
+    EXPECT_TRUE(start.IsRunning()) << start.GetOutput();
+    EXPECT_EQ(start.GetOutput().find("handed"), std::string::npos) << start.GetOutput();
+}
+
+}  // namespace
+
+TEST_F(AppInstanceTest, WhileTheQuitAsksAStartWaitsAndItsFilesOpenWhereTheEditorGoesOn)
+{
+    const std::string live = PathOf("Live.tolvane2_all");
+    const std::string kept = PathOf("Kept.tolvane2_all");
+    const std::string later = PathOf("Later.tolvane2_all");
+    for (const std::string& path : {live, kept, later})
+        ASSERT_TRUE(SaveTestLibrary(path));
+    m_mApp.asStartupFiles = {live};
+    // The start handed over while the quit goes on outlives this editor.
+    CTestProcess cancelled, ended;
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CLibraryWindow* library = a.Library(0);
+        ASSERT_NE(library, nullptr);
+        library->SetModified(true);
+
+        // A signal's quit asks whether to save; a start hands a file over
+        // meanwhile. Cancel: the start is told its file was taken, and it
+        // opens here.
+        const size_t asked = PlatScriptPrompts().size();
+        PlatScriptPushAlert(2, [&](void*) { StartWhileTheQuitAsks(cancelled, kept, true); });
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        ASSERT_TRUE(PumpUntil([asked] { return PlatScriptPrompts().size() > asked; }, kWaitMs));
+        EXPECT_EQ(PlatScriptPrompts().back().sTitle, "Save changes?");
+        EXPECT_TRUE(PumpUntil([&] { return !cancelled.IsRunning(); }, kWaitMs));
+        EXPECT_EQ(cancelled.WaitForExit(kWaitMs), 0) << cancelled.GetOutput();
+        EXPECT_NE(cancelled.GetOutput().find("handed 1 file to the editor already running"), std::string::npos)
+            << cancelled.GetOutput();
+        ASSERT_TRUE(PumpUntil([] { return LibraryCount() == 2; }, kWaitMs));
+        EXPECT_EQ(TitleOf(a.Library(1)), "Kept.tolvane2_all - Program");
+
+        // Quit again, by its command; a start hands a file over while it
+        // asks. Yes: the library is saved and this editor ends.
+        PlatScriptPushAlert(1, [&](void*) { StartWhileTheQuitAsks(ended, later, false); });
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        EXPECT_TRUE(LogHas("Save to \"Live.tolvane2_all\" complete."));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+    // The start runs the editor itself, once this one has gone, and opens
+    // its file; quit, it ends as any editor does.
+    EXPECT_TRUE(ended.WaitForLine("File opened \"Later.tolvane2_all\"", kWaitMs)) << ended.GetOutput();
+    if (ended.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
+        EXPECT_TRUE(ended.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << ended.GetOutput();
+    }
+    EXPECT_NE(ended.GetOutput().find("is quitting; this start runs the editor itself once it has ended"),
+              std::string::npos)
+        << ended.GetOutput();
+    EXPECT_EQ(ended.GetOutput().find("handed"), std::string::npos) << ended.GetOutput();
+    ::kill(ended.GetPid(), SIGTERM);
+    EXPECT_EQ(ended.WaitForExit(kWaitMs), 0) << ended.GetOutput();
+}
+
+// The last window asks whether to save before it closes, and a start hands
+// a file over meanwhile: told it was taken, the file opens, and the editor
+// goes on with it instead of quitting for want of a window.
+TEST_F(AppInstanceTest, FilesHandedOverWhileTheLastWindowAsksOpenInsteadOfTheQuit)
+{
+    const std::string live = PathOf("Live.tolvane2_all");
+    const std::string later = PathOf("Later.tolvane2_all");
+    for (const std::string& path : {live, later})
+        ASSERT_TRUE(SaveTestLibrary(path));
+    m_mApp.asStartupFiles = {live};
+    bool quitting = true;
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_EQ(LibraryCount(), 1);
+        a.Library(0)->SetModified(true);
+        std::string said;
+        PlatScriptPushAlert(1, [&](void*) { EXPECT_EQ(HandOverFrom({later}, &said), 0) << said; });
+        CHfcAppBase::SendCommand(PlatFourCC("ClWn"));
+        EXPECT_NE(said.find("handed 1 file"), std::string::npos) << said;
+        EXPECT_TRUE(LogHas("Save to \"Live.tolvane2_all\" complete."));
+        ASSERT_TRUE(PumpUntil([&] { return TitleOf(a.Library(0)) == "Later.tolvane2_all - Program"; }, kWaitMs));
+        PlatProcessPendingEvents(200);
+        quitting = g_sGlobal.pFrameWindow->IsQuitting();
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+    EXPECT_FALSE(quitting);
 }

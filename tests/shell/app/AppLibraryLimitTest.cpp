@@ -1,11 +1,13 @@
 // The most library windows one editor keeps open at once (a bound the test
 // makes small): every menu command that would open another says so in a
 // box and in the status log and does nothing more, until a window closes;
-// the files of a start open while there is room, a file that fails takes
-// no place, and those beyond are counted, not read.
+// the place that makes a library window refuses past the bound too; the
+// files of a start open while there is room, a file that fails takes no
+// place, and those beyond are counted, not read, and said in one box.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "data/model/CProgramList.h"
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/HfcInterfaceFile.h"
+#include "platform/qt/PlatAlert.h"
 #include "shell/CFileManager.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/TestLibrary.h"
@@ -38,14 +41,21 @@ std::string TitleOf(CHfcWindow* window)
     return title;
 }
 
+// The application, with the place that makes a library window at hand.
+class CWindowMakingApp : public CTestApp {
+public:
+    using CAppMain::NewLibraryWindow;
+};
+
 }  // namespace
 
 TEST_F(AppTest, AtTheMostLibrariesOpenEveryCommandThatOpensOneSaysSoAndOpensNothing)
 {
     const char* const commands[] = {"new ", "open", "NP01", "Ip39", "IpQN", "IpQP"};
-    CTestApp app;
+    CWindowMakingApp app;
     app.iMaxOpenLibraries = 3;
-    app.fnScenario = [&](CTestApp& a) {
+    app.fnScenario = [&](CTestApp& started) {
+        auto& a = static_cast<CWindowMakingApp&>(started);
         ASSERT_TRUE(a.WaitForStartup());
         for (int i = 0; i < 2; ++i)
             CHfcAppBase::SendCommand(PlatFourCC("new "));
@@ -64,6 +74,16 @@ TEST_F(AppTest, AtTheMostLibrariesOpenEveryCommandThatOpensOneSaysSoAndOpensNoth
             EXPECT_EQ(shown.back().sMessage, "Close one of their windows to open another library.");
             EXPECT_EQ(apptest::NewestLogLines(1).at(0), "No library opened: 3 libraries are open, the most at once");
         }
+        // However a window is asked for, none opens past the bound: the
+        // same box says so.
+        PlatScriptPushAlert(1);
+        const size_t before = PlatScriptPrompts().size();
+        EXPECT_EQ(a.NewLibraryWindow(), nullptr);
+        PlatProcessPendingEvents();
+        EXPECT_EQ(LibraryCount(), 3);
+        ASSERT_EQ(PlatScriptPrompts().size(), before + 1);
+        EXPECT_EQ(PlatScriptPrompts().back().sTitle, "3 libraries are open, the most one editor keeps open at once.");
+
         // A window closed frees its place.
         a.Library(2)->CHfcWindow::Destroy();
         PlatProcessPendingEvents();
@@ -101,37 +121,79 @@ TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
         ASSERT_TRUE(out.MacCreateOpen(m_sFolder.c_str(), "C.tolvane2_prog", CHfcFile::kModeWrite, 0, 0));
         ASSERT_TRUE(files.SaveProgram(&out, source.GetProgramList()->GetProgram(0)));
     }
+    ASSERT_TRUE(std::filesystem::create_directory(PathOf("sub")));
     // The two that fail show their boxes and take no place; the library
     // named again opens once; the third library window is the last. What
-    // is not there beyond it is not looked at: no box says it is gone.
-    CTestApp app;
-    app.iMaxOpenLibraries = 3;
-    app.asStartupFiles = {notOurs,
-                          a,
-                          PathOf("sub/../A.tolvane2_all"),
-                          PathOf("gone.tolvane2_all"),
-                          b,
-                          PathOf("C.tolvane2_prog"),
-                          PathOf("gone too.tolvane2_all"),
-                          d};
-    ASSERT_TRUE(std::filesystem::create_directory(PathOf("sub")));
-    PlatScriptPushAlert(1);
-    PlatScriptPushAlert(1);
-    std::vector<std::string> titles;
-    app.fnScenario = [&](CTestApp& started) {
-        ASSERT_TRUE(started.WaitForStartup());
-        for (int i = 0; i < LibraryCount(); ++i)
-            titles.push_back(TitleOf(started.Library(i)));
-        EXPECT_TRUE(LogHas("2 of the 7 files named were not opened: 3 libraries are open, the most at once"));
-        EXPECT_TRUE(LogHas("File opened \"C.tolvane2_prog\""));
-        EXPECT_FALSE(LogHas("gone too")) << "a file beyond the bound was read";
-        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    // is not there beyond it is not looked at: no box says it is gone. One
+    // box says how many were not opened: where nobody can see it, it
+    // answers at once and says so on the standard error.
+    const std::string title = "2 of the 7 files were not opened.";
+    const std::string message = "3 libraries are open, the most one editor keeps open at once. Close some of their "
+                                "windows, then open the other files again.";
+    struct Case {
+        const char* what;
+        bool seen;  // else nobody can see the boxes
     };
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(titles,
-              (std::vector<std::string>{"A.tolvane2_all - Program", "B.tolvane2_all - Program", "Untitled - Program"}));
-    const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
-    ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_NE(prompts[0].sMessage.find("notes.txt"), std::string::npos) << prompts[0].sMessage;
-    EXPECT_NE(prompts[1].sMessage.find("gone.tolvane2_all"), std::string::npos) << prompts[1].sMessage;
+    const Case cases[] = {{"on a screen", true}, {"where nobody sees", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatScriptReset();
+        CTestApp app;
+        app.iMaxOpenLibraries = 3;
+        app.asStartupFiles = {notOurs,
+                              a,
+                              PathOf("sub/../A.tolvane2_all"),
+                              PathOf("gone.tolvane2_all"),
+                              b,
+                              PathOf("C.tolvane2_prog"),
+                              PathOf("gone too.tolvane2_all"),
+                              d};
+        PlatScriptPushAlert(1);
+        PlatScriptPushAlert(1);
+        // The box itself, to be looked at, with TL2_RENDER_DIR set.
+        PlatScriptPushAlert(1, [](void* box) {
+            if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
+                EXPECT_TRUE(PlatSaveShownAlertImage(box, std::string(dir) + "/StartLibraryLimitBox.png"));
+            }
+        });
+        std::vector<std::string> titles;
+        std::string said;
+        app.fnScenario = [&](CTestApp& started) {
+            if (!c.seen) {
+                PlatScriptSetEnabled(false);
+                ::testing::internal::CaptureStderr();
+            }
+            const bool done = started.WaitForStartup();
+            if (!c.seen) {
+                said = ::testing::internal::GetCapturedStderr();
+                PlatScriptSetEnabled(true);
+            }
+            ASSERT_TRUE(done);
+            for (int i = 0; i < LibraryCount(); ++i)
+                titles.push_back(TitleOf(started.Library(i)));
+            EXPECT_TRUE(LogHas("2 of the 7 files named were not opened: 3 libraries are open, the most at once"));
+            EXPECT_TRUE(LogHas("File opened \"C.tolvane2_prog\""));
+            EXPECT_FALSE(LogHas("gone too")) << "a file beyond the bound was read";
+            CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        };
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(titles, (std::vector<std::string>{"A.tolvane2_all - Program", "B.tolvane2_all - Program",
+                                                    "Untitled - Program"}));
+        const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
+        if (!c.seen) {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_NE(said.find("Nobody can see the box \"" + title + "\" (no screen): answered \"OK\". " + message),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("Nobody can see the box \"" + title, said.find(title) + 1), std::string::npos)
+                << "more than one box: " << said;
+            PlatScriptReset();
+            continue;
+        }
+        ASSERT_EQ(prompts.size(), 3u);
+        EXPECT_NE(prompts[0].sMessage.find("notes.txt"), std::string::npos) << prompts[0].sMessage;
+        EXPECT_NE(prompts[1].sMessage.find("gone.tolvane2_all"), std::string::npos) << prompts[1].sMessage;
+        EXPECT_EQ(prompts[2].sTitle, title);
+        EXPECT_EQ(prompts[2].sMessage, message);
+    }
 }

@@ -686,8 +686,8 @@ std::string FirstProgramNameIn(const std::string& path)
 // Where nobody can see the questions (no screen, no script), a signal's quit
 // loses nothing: the save question answers Yes; a library never saved gets
 // a save dialog that chooses nothing, so the quit stops there with it open
-// and modified. Once only libraries with a file are modified, they are
-// saved and the editor ends.
+// and modified, and the status log says so. Once only libraries with a file
+// are modified, they are saved and the editor ends.
 TEST_F(AppTest, WhereNobodyCanSeeTheQuestionsAQuitSavesWhatHasAFileAndKeepsWhatHasNone)
 {
     const std::string path = PathOf("Live Set.tolvane2_all");
@@ -713,6 +713,10 @@ TEST_F(AppTest, WhereNobodyCanSeeTheQuestionsAQuitSavesWhatHasAFileAndKeepsWhatH
         EXPECT_TRUE(untitled->GetModified());
         EXPECT_TRUE(untitled->IsShown());
         EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        // Said where whoever asked for the quit reads it: the status log,
+        // and so the standard output.
+        EXPECT_TRUE(
+            LogHas("Quit request ignored: \"Untitled\" was kept open: it has no file, and nobody can choose one"));
 
         // Nothing unsaved without a file: the next request saves and ends.
         untitled->SetModified(false);
