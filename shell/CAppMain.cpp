@@ -173,9 +173,8 @@ void SayQuitKept(CLibraryWindow* library)
     if (bank == nullptr)
         return;
     const bool noFile = bank->GetRawFileName().isEmpty() || bank->GetFileReference().empty();
-    LogPrintf("Quit request ignored: \"%s\" was kept open: %s",
-              CFileManager::GetLoggedName(bank->GetFileName().toStdString()).toRawUTF8(),
-              noFile ? "it has no file, and nobody can choose one" : "it could not be saved");
+    LogLine({"Quit request ignored: \"", LogName(bank->GetFileName().toStdString()),
+             "\" was kept open: ", noFile ? "it has no file, and nobody can choose one" : "it could not be saved"});
 }
 
 juce::String Localized(const char* key)
