@@ -917,6 +917,13 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
+    // Files a start was told were taken, not yet opened (their turn comes
+    // a moment later): that start has ended trusting they would open, so
+    // they open first and the quit waits to be asked again.
+    if (HasHandOversPending()) {
+        LogPrintf("Quit request ignored: %s", "files handed over are still to open");
+        return;
+    }
     // While the questions are up, a later start's files wait for their
     // answer: a start is told its files were taken only when they will
     // open. Cancelled, the editor goes on as it was and they open here.

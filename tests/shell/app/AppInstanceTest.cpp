@@ -389,3 +389,30 @@ TEST_F(AppInstanceTest, FilesHandedOverWhileTheLastWindowAsksOpenInsteadOfTheQui
     EXPECT_EQ(m_mApp.Run(), 0);
     EXPECT_FALSE(quitting);
 }
+
+// A quit that comes after a start was told its file was taken, before the
+// file's turn to open (here a dialog held it back until just before):
+// the file opens, and the quit waits to be asked again.
+TEST_F(AppInstanceTest, AQuitBeforeHandedFilesHaveOpenedLetsThemOpenFirst)
+{
+    const std::string later = PathOf("Later.tolvane2_all");
+    ASSERT_TRUE(SaveTestLibrary(later));
+    bool opened = false;
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        ASSERT_EQ(LibraryCount(), 1);
+        ++g_sGlobal.iDialogCount;
+        std::string said;
+        EXPECT_EQ(HandOverFrom({later}, &said), 0) << said;
+        EXPECT_NE(said.find("handed 1 file"), std::string::npos) << said;
+        --g_sGlobal.iDialogCount;
+        ASSERT_EQ(LibraryCount(), 1);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        EXPECT_TRUE(LogHas("Quit request ignored: files handed over are still to open"));
+        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        opened = PumpUntil([] { return LibraryCount() == 2; }, kWaitMs);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+    EXPECT_TRUE(opened);
+}
