@@ -1,11 +1,14 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatFonts.h"
 
+#include "platform/core/PlatErrorLine.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -324,9 +327,28 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
     if (NoScreenHandler())
         NoScreenHandler()(why);
     else
-        std::fprintf(stderr, "%s\n", why.c_str());
-    std::fflush(stderr);
+        PlatErrorLine(why);
+    PlatErrorLinesFinish();
     ::_exit(1);
+}
+
+// Qt's own messages, worded as its default handler words them (after
+// QT_MESSAGE_PATTERN), go through our writer of the standard error: a
+// warning of Qt's holds up no thread of ours either.
+void SayQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const QString said = qFormatLogMessage(type, context, text);
+    // A pattern that leaves the message out says nothing.
+    if (said.isNull())
+        return;
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() || !lines[i].isEmpty() || lines.size() == 1)
+            PlatErrorLine(lines[i].toStdString());
+    }
+    // Qt aborts once this returns: the line is out before.
+    if (type == QtFatalMsg)
+        PlatErrorLinesFinish();
 }
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -342,9 +364,9 @@ QApplication* MakeApplication(int& argc, char** argv)
 {
     if (!ScreenNamed(argc, argv))
         EndWithNoScreen(std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen);
-    const QtMessageHandler passOn = qInstallMessageHandler(HoldStartMessage);
+    qInstallMessageHandler(HoldStartMessage);
     auto* app = new QApplication(argc, argv);
-    qInstallMessageHandler(passOn);
+    qInstallMessageHandler(SayQtMessage);
     std::vector<HeldMessage> said;
     {
         std::lock_guard<std::mutex> lock(s_heldLock);
