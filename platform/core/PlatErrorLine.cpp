@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/PlatLineOutput.h"
+#include "platform/core/PlatUtf8.h"
 
 namespace {
 
@@ -80,11 +81,12 @@ void WriteDirectly(std::string line)
 void PlatErrorLine(const std::string& text)
 {
     tagErrorLines& lines = Lines();
+    const std::string line = PlatOneLineText(text);
     if (::getpid() != lines.iOwner) {
-        WriteDirectly(text);
+        WriteDirectly(line);
         return;
     }
-    lines.mOutput.Put(text.data(), text.size());
+    lines.mOutput.Put(line.data(), line.size());
     if (lines.bEnded && !lines.bGivenUp)
         Finish(lines);
 }

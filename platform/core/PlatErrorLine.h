@@ -7,6 +7,11 @@
 // the order they were put; past the writer's bound they are left out and
 // counted, and once there is room again a line says how many.
 //
+// Each line is made one line of printable text, as a line of the status
+// log is (PlatOneLineText): a name from outside in it (a folder, a file,
+// a variable of the environment) can neither break it in two nor reach a
+// terminal as a command. The newline that ends it is ours.
+//
 // The writer starts with the first line and writes to descriptor 2 as it
 // points when the line goes out (never a copy of it). The end of the
 // process (exit, a return from main) waits for what was put until it is
@@ -20,7 +25,7 @@
 
 #include <string>
 
-// The text as one line, and its newline.
+// The text as one printable line, and its newline.
 void PlatErrorLine(const std::string& text);
 // The same, formatted as printf formats.
 void PlatErrorPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -284,6 +284,53 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
     }
 }
 
+// A name from outside in a line of the standard error (the folder where
+// editors meet, the resources folder) reaches it as one printable line: an
+// escape sequence does not clear the terminal, a newline makes no line of
+// its own. The only control bytes are the newlines that end the lines.
+TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const std::string hostile = "a\x1B[2J\nb\x7F";
+    const std::string shown = "a\xEF\xBF\xBD[2J b\xEF\xBF\xBD";
+    struct Case {
+        const char* variable;
+        std::string value;
+        std::string said;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"TL2_INSTANCE_DIR", "/dev/null/" + hostile, "cannot make /dev/null/" + shown, 0},
+        {"TL2_RESOURCE_DIR", "/dev/null/" + hostile, "(in /dev/null/" + shown + ")", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        CTestProcess p;
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}};
+        env.emplace_back(c.variable, c.value);
+        ASSERT_TRUE(p.Start(editor, {}, env)) << p.GetError();
+        EXPECT_TRUE(p.WaitForLine(c.said, kWaitMs)) << p.GetOutput();
+        if (c.status == 0) {
+            if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
+                EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+            }
+            ::kill(p.GetPid(), SIGTERM);
+        }
+        EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
+        const std::string& out = p.GetOutput();
+        const auto raw = std::find_if(out.begin(), out.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return (b < 0x20 && b != '\n') || b == 0x7F;
+        });
+        EXPECT_EQ(raw, out.end()) << "a raw control byte " << (raw != out.end() ? int(*raw) : 0) << " in: " << out;
+    }
+}
+
 // A display number that nobody serves here: no socket for it, neither in
 // the abstract namespace nor as a file.
 std::string UnservedDisplay()
