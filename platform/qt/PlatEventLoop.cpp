@@ -2,6 +2,7 @@
 #include "platform/qt/PlatFonts.h"
 
 #include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatProcess.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +250,11 @@ bool OnMainWithLoop()
 // ---- A start with no screen to show on
 
 constexpr char kSetADisplay[] = "set DISPLAY (X11) or WAYLAND_DISPLAY";
+// How long the window system may take to answer a start: a display that
+// takes the connection and never answers (a stopped X server, a stuck
+// forwarding) would hold the start for ever, saying nothing. A display
+// that answers at all answers well within this, on a loaded machine too.
+constexpr int32_t kDisplayAnswerMs = 15000;
 constexpr char kOrNoScreen[] = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
 
 std::function<void(const std::string&)>& NoScreenHandler()
@@ -302,6 +309,100 @@ std::string Shown(const QString& text)
     }
     return shown;
 }
+
+// The value of a Qt option ("-name VALUE" or "--name VALUE") on the
+// command line handed to Qt; null when it is not there.
+const char* QtOption(int argc, char** argv, const char* name)
+{
+    const char* value = nullptr;
+    for (int i = 1; i + 1 < argc && argv != nullptr && argv[i] != nullptr; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-')
+            ++arg;
+        if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
+            value = argv[++i];
+    }
+    return value;
+}
+
+// The window system Qt is asked for (its -platform option wins over
+// QT_QPA_PLATFORM); empty: its own choice.
+std::string PlatformAsked(int argc, char** argv)
+{
+    const char* option = QtOption(argc, argv, "platform");
+    const char* variable = std::getenv("QT_QPA_PLATFORM");
+    return option != nullptr ? option : variable != nullptr ? variable : "";
+}
+
+// The display a start would show on, as a line of ours names it.
+std::string DisplayNamed(int argc, char** argv)
+{
+    const std::string platform = PlatformAsked(argc, argv);
+    const char* x11 = QtOption(argc, argv, "display");
+    if (x11 == nullptr)
+        x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool asWayland =
+        platform.compare(0, 7, "wayland") == 0 || ((x11 == nullptr || *x11 == '\0') && wayland != nullptr);
+    if (asWayland)
+        return "the Wayland display \"" + Shown(QString::fromLocal8Bit(wayland != nullptr ? wayland : "wayland-0")) +
+               "\" (WAYLAND_DISPLAY)";
+    return "the display \"" + Shown(QString::fromLocal8Bit(x11 != nullptr ? x11 : "")) + "\" (DISPLAY)";
+}
+
+[[noreturn]] void EndWithNoScreen(const std::string& why);
+
+// While the application object is made: a display that has not answered
+// in kDisplayAnswerMs (TL2_DISPLAY_WAIT_MS shortens it) ends the start,
+// naming it. Only window systems that talk to a display are watched.
+class DisplayWatch {
+public:
+    DisplayWatch(int argc, char** argv)
+    {
+        const std::string platform = PlatformAsked(argc, argv);
+        if (!platform.empty() && platform.find("xcb") == std::string::npos &&
+            platform.find("wayland") == std::string::npos)
+            return;
+        const int32_t ms = PlatShortenedMs("TL2_DISPLAY_WAIT_MS", kDisplayAnswerMs);
+        const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
+                                                  : std::to_string(ms) + " ms";
+        std::string why = DisplayNamed(argc, argv) + " does not answer (it took the connection, but nothing came in " +
+                          waited + "): " + kSetADisplay + " to one that runs" + kOrNoScreen;
+        try {
+            m_mThread = std::thread([this, ms, why] { Watch(ms, why); });
+        } catch (...) {
+            // Without the watch a display that never answers holds the start.
+        }
+    }
+    ~DisplayWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mMutex);
+            m_bAnswered = true;
+        }
+        m_cvAnswered.notify_all();
+        if (m_mThread.joinable())
+            m_mThread.join();
+    }
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+private:
+    void Watch(int32_t ms, const std::string& why)
+    {
+        std::unique_lock<std::mutex> lock(m_mMutex);
+        if (m_cvAnswered.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bAnswered; }))
+            return;
+        // The lock stays held: the main thread, should Qt return now, waits
+        // here for the end of the process.
+        EndWithNoScreen(why);
+    }
+
+    std::mutex m_mMutex;
+    std::condition_variable m_cvAnswered;
+    bool m_bAnswered = false;
+    std::thread m_mThread;
+};
 
 std::string WhyNoScreen(const std::vector<HeldMessage>& said)
 {
@@ -365,7 +466,11 @@ QApplication* MakeApplication(int& argc, char** argv)
     if (!ScreenNamed(argc, argv))
         EndWithNoScreen(std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen);
     qInstallMessageHandler(HoldStartMessage);
-    auto* app = new QApplication(argc, argv);
+    QApplication* app = nullptr;
+    {
+        const DisplayWatch watch(argc, argv);
+        app = new QApplication(argc, argv);
+    }
     qInstallMessageHandler(SayQtMessage);
     std::vector<HeldMessage> said;
     {

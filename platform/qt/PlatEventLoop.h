@@ -24,7 +24,9 @@ bool PlatEventLoopInitialise(int argc = 0, char** argv = nullptr, const char* ap
 
 // How a start with no screen says why: no display named at all (none of
 // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM), nobody answering at the
-// display named, or a window system that does not start. proc gets the
+// display named, one that took the connection and has not answered in
+// 15 s (TL2_DISPLAY_WAIT_MS shortens it; the reason is given on a thread
+// of its own then), or a window system that does not start. proc gets the
 // reason, in our words; the process then ends with status 1 (Qt itself
 // would abort with advice that does not apply). Without proc the reason
 // alone goes to the standard error. Main thread, before

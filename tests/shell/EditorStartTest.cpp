@@ -406,6 +406,80 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
     }
 }
 
+// An X server that takes connections and never answers, as a stopped
+// Xvfb or a stuck forwarding does: a socket listening where Xlib looks
+// first for a display (the abstract namespace), never read.
+class CSilentDisplay {
+public:
+    CSilentDisplay()
+    {
+        for (int n = 4000; n < 5000 && m_iFd < 0; ++n) {
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(path))
+                continue;
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return;
+            // Another test's display is in use: bind says so.
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+                       socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0 &&
+                ::listen(fd, 8) == 0) {
+                m_iFd = fd;
+                m_sName = ":" + std::to_string(n);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~CSilentDisplay()
+    {
+        if (m_iFd >= 0)
+            ::close(m_iFd);
+    }
+    CSilentDisplay(const CSilentDisplay&) = delete;
+    CSilentDisplay& operator=(const CSilentDisplay&) = delete;
+    // ":N"; empty when none could be made.
+    const std::string& Name() const { return m_sName; }
+
+private:
+    int m_iFd = -1;
+    std::string m_sName;
+};
+
+// A display that took the connection and never answers held the start for
+// ever, saying nothing: after a while (shortened here) the start names it
+// and ends with status 1, having written nothing.
+TEST(EditorStartNoDisplay, ADisplayThatNeverAnswersIsNamedAndTheStartEndsWithStatusOne)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const CSilentDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    CTestProcess p;
+    for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        p.Unset(name);
+    ASSERT_TRUE(p.Start(editor, {},
+                        {{"TL2_MIDI_BACKEND", "none"},
+                         {"XDG_CONFIG_HOME", config.Path()},
+                         {"TL2_INSTANCE_DIR", config.Path()},
+                         {"DISPLAY", display.Name()},
+                         {"TL2_DISPLAY_WAIT_MS", "2000"}}))
+        << p.GetError();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+    const std::string said = "Tolvane 2 Sound Editor: the display \"" + display.Name() +
+                             "\" (DISPLAY) does not answer (it took the connection, but nothing came in 2 seconds): "
+                             "set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs, or QT_QPA_PLATFORM=offscreen to "
+                             "run without a screen\n";
+    EXPECT_NE(p.GetOutput().find(said), std::string::npos) << p.GetOutput();
+    EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+}
+
 TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
 {
     const std::string editor = TestBinPath("tl2editor");
