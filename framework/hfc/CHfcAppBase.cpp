@@ -99,7 +99,7 @@ int CHfcAppBase::Run()
     // A start with nothing to show on ends at once, saying why.
     PlatSetNoScreenHandler(
         [this](const std::string& why) { PlatErrorLine(m_sProgramName + (m_sProgramName.empty() ? "" : ": ") + why); });
-    if (!PlatEventLoopInitialise()) {
+    if (!PlatEventLoopInitialiseFromCommandLine()) {
         PlatErrorLinesFinish();
         std::_Exit(1);
     }

@@ -1,6 +1,7 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatFonts.h"
 
+#include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatErrorLine.h"
 #include "platform/core/PlatProcess.h"
 
@@ -281,24 +282,6 @@ bool Named(const char* variable)
     return value != nullptr && *value != '\0';
 }
 
-// Whether anything names a screen for Qt to open: its platform, an X11
-// display, a Wayland socket (a Wayland session looks for its default one).
-// Only what the environment and the command line say: a display named
-// but not there is found out by Qt, and costs a start with one nothing.
-bool ScreenNamed(int argc, char** argv)
-{
-    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
-        return true;
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    if (session != nullptr && std::strcmp(session, "wayland") == 0)
-        return true;
-    for (int i = 1; i < argc && argv != nullptr && argv[i] != nullptr; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0)
-            return true;
-    }
-    return false;
-}
-
 // A value from outside, as a line of ours may show it.
 std::string Shown(const QString& text)
 {
@@ -311,18 +294,32 @@ std::string Shown(const QString& text)
 }
 
 // The value of a Qt option ("-name VALUE" or "--name VALUE") on the
-// command line handed to Qt; null when it is not there.
+// command line handed to Qt; null when it is not there or empty.
 const char* QtOption(int argc, char** argv, const char* name)
 {
     const char* value = nullptr;
-    for (int i = 1; i + 1 < argc && argv != nullptr && argv[i] != nullptr; ++i) {
+    for (int i = 1; i + 1 < argc && argv != nullptr && argv[i] != nullptr && argv[i + 1] != nullptr; ++i) {
         const char* arg = argv[i];
         if (arg[0] == '-' && arg[1] == '-')
             ++arg;
         if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
             value = argv[++i];
     }
-    return value;
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// Whether anything names a screen for Qt to open: its platform, an X11
+// display, a Wayland socket (a Wayland session looks for its default one).
+// Only what the environment and the command line say: a display named
+// but not there is found out by Qt, and costs a start with one nothing.
+bool ScreenNamed(int argc, char** argv)
+{
+    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
+        return true;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (session != nullptr && std::strcmp(session, "wayland") == 0)
+        return true;
+    return QtOption(argc, argv, "platform") != nullptr || QtOption(argc, argv, "display") != nullptr;
 }
 
 // The window system Qt is asked for (its -platform option wins over
@@ -334,20 +331,32 @@ std::string PlatformAsked(int argc, char** argv)
     return option != nullptr ? option : variable != nullptr ? variable : "";
 }
 
-// The display a start would show on, as a line of ours names it.
+// The display a start would show on, as a line of ours names it; empty
+// when none is named.
 std::string DisplayNamed(int argc, char** argv)
 {
     const std::string platform = PlatformAsked(argc, argv);
     const char* x11 = QtOption(argc, argv, "display");
-    if (x11 == nullptr)
+    const char* option = x11 != nullptr ? "-display" : "DISPLAY";
+    if (x11 == nullptr && Named("DISPLAY"))
         x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool asWayland =
-        platform.compare(0, 7, "wayland") == 0 || ((x11 == nullptr || *x11 == '\0') && wayland != nullptr);
-    if (asWayland)
+    const char* wayland = Named("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
+    if (platform.compare(0, 7, "wayland") == 0 || (x11 == nullptr && wayland != nullptr))
         return "the Wayland display \"" + Shown(QString::fromLocal8Bit(wayland != nullptr ? wayland : "wayland-0")) +
                "\" (WAYLAND_DISPLAY)";
-    return "the display \"" + Shown(QString::fromLocal8Bit(x11 != nullptr ? x11 : "")) + "\" (DISPLAY)";
+    if (x11 == nullptr)
+        return std::string();
+    return "the display \"" + Shown(QString::fromLocal8Bit(x11)) + "\" (" + option + ")";
+}
+
+// The start's display, named before Qt takes its options off the command
+// line (main thread, before the application object is made).
+std::string s_sDisplayNamed;
+
+std::string NoDisplayNamed()
+{
+    return std::string("there is no display to show the editor on: start it from a desktop session, or ") +
+           kSetADisplay + kOrNoScreen;
 }
 
 [[noreturn]] void EndWithNoScreen(const std::string& why);
@@ -366,8 +375,10 @@ public:
         const int32_t ms = PlatShortenedMs("TL2_DISPLAY_WAIT_MS", kDisplayAnswerMs);
         const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
                                                   : std::to_string(ms) + " ms";
-        std::string why = DisplayNamed(argc, argv) + " does not answer (it took the connection, but nothing came in " +
-                          waited + "): " + kSetADisplay + " to one that runs" + kOrNoScreen;
+        const std::string named = DisplayNamed(argc, argv);
+        std::string why = (named.empty() ? std::string("the window system") : named) +
+                          " does not answer (it took the connection, but nothing came in " + waited +
+                          "): " + kSetADisplay + " to one that runs" + kOrNoScreen;
         try {
             m_mThread = std::thread([this, ms, why] { Watch(ms, why); });
         } catch (...) {
@@ -414,11 +425,11 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
         if (m.type != QtDebugMsg && m.type != QtInfoMsg)
             what += (what.empty() ? "" : "; ") + Shown(m.text);
     }
-    if (unreached && Named("DISPLAY"))
-        return "nobody answers at the display \"" + Shown(QString::fromLocal8Bit(std::getenv("DISPLAY"))) +
-               "\" (DISPLAY) to show the editor on: " + kSetADisplay + " to one that runs" + kOrNoScreen;
+    if (unreached && !s_sDisplayNamed.empty())
+        return "nobody answers at " + s_sDisplayNamed + " to show the editor on: " + kSetADisplay +
+               " to one that runs" + kOrNoScreen;
     if (unreached)
-        return std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen;
+        return NoDisplayNamed();
     return "the window system could not be started" + (what.empty() ? std::string() : " (" + what + ")") + ": " +
            kSetADisplay + kOrNoScreen;
 }
@@ -464,7 +475,8 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 QApplication* MakeApplication(int& argc, char** argv)
 {
     if (!ScreenNamed(argc, argv))
-        EndWithNoScreen(std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen);
+        EndWithNoScreen(NoDisplayNamed());
+    s_sDisplayNamed = DisplayNamed(argc, argv);
     qInstallMessageHandler(HoldStartMessage);
     QApplication* app = nullptr;
     {
@@ -531,6 +543,17 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
     s.quitPending = false;
     s.initialised = true;
     return true;
+}
+
+bool PlatEventLoopInitialiseFromCommandLine(const char* appName)
+{
+    std::vector<std::string> args = PlatCommandLineToolkitArguments(PlatGetCommandLineArguments());
+    args.insert(args.begin(), appName != nullptr ? appName : "tl2editor");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return PlatEventLoopInitialise(static_cast<int>(args.size()), argv.data(), appName);
 }
 
 bool PlatEventLoopIsInitialised()

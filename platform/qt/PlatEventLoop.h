@@ -22,6 +22,14 @@
 // with status 1, saying why (see PlatSetNoScreenHandler).
 bool PlatEventLoopInitialise(int argc = 0, char** argv = nullptr, const char* appName = nullptr);
 
+// The same over the process's own command line (PlatCommandLine.h): the
+// arguments before any "--" are handed to Qt, which takes its own options
+// from them ("-platform offscreen", "-display :1", "-style fusion"; their
+// values name no file, see PlatGetCommandLineFiles). A "-platform" or
+// "-display" with its value names a screen as QT_QPA_PLATFORM and DISPLAY
+// do.
+bool PlatEventLoopInitialiseFromCommandLine(const char* appName = nullptr);
+
 // How a start with no screen says why: no display named at all (none of
 // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM), nobody answering at the
 // display named, one that took the connection and has not answered in

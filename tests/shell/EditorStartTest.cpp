@@ -356,7 +356,10 @@ std::string UnservedDisplay()
 // A start from a text console, or over ssh without X forwarding: no display
 // named, or nobody at the one named. It says so in the editor's words and
 // ends with status 1, neither with Qt's advice to reinstall nor with an
-// abort, having written nothing; "--version" needs no screen.
+// abort, having written nothing; "--version" needs no screen. A person at
+// a text console is told first to start the editor from a desktop session,
+// a script last how to run it without a screen. Qt takes no
+// "-platform=NAME": that names no display.
 TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
 {
     const std::string editor = TestBinPath("tl2editor");
@@ -365,27 +368,36 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
     const std::string unserved = UnservedDisplay();
     ASSERT_FALSE(unserved.empty());
     const std::string orOffscreen = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
+    const std::string none = "Tolvane 2 Sound Editor: there is no display to show the editor on: start it from a "
+                             "desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY" +
+                             orOffscreen;
     struct Case {
-        std::string display;  // empty: none
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> display;
         std::vector<std::string> args;
         int32_t status;
         std::string said;
     };
     const Case cases[] = {
-        {"",
-         {},
-         1,
-         "Tolvane 2 Sound Editor: there is no display to show the editor on: set DISPLAY (X11) or WAYLAND_DISPLAY" +
-             orOffscreen},
-        {unserved,
+        {"nothing named", {}, {}, 1, none},
+        {"nobody at DISPLAY",
+         {{"DISPLAY", unserved}},
          {},
          1,
          "Tolvane 2 Sound Editor: nobody answers at the display \"" + unserved +
              "\" (DISPLAY) to show the editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" + orOffscreen},
-        {"", {"--version"}, 0, "Tolvane 2 Sound Editor "},
+        {"nobody at WAYLAND_DISPLAY",
+         {{"WAYLAND_DISPLAY", "garbage"}},
+         {},
+         1,
+         "Tolvane 2 Sound Editor: nobody answers at the Wayland display \"garbage\" (WAYLAND_DISPLAY) to show the "
+         "editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" +
+             orOffscreen},
+        {"a platform joined on with =", {}, {"-platform=offscreen"}, 1, none},
+        {"--version", {}, {"--version"}, 0, "Tolvane 2 Sound Editor "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.display + (c.args.empty() ? "" : " " + c.args.front()));
+        SCOPED_TRACE(c.what);
         CConfigFolder config;
         ASSERT_FALSE(config.Path().empty());
         CTestProcess p;
@@ -393,8 +405,7 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
             p.Unset(name);
         std::vector<std::pair<std::string, std::string>> env = {
             {"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}};
-        if (!c.display.empty())
-            env.emplace_back("DISPLAY", c.display);
+        env.insert(env.end(), c.display.begin(), c.display.end());
         ASSERT_TRUE(p.Start(editor, c.args, env)) << p.GetError();
         EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
         const std::string& out = p.GetOutput();
@@ -403,6 +414,46 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
             EXPECT_EQ(out.find(qt), std::string::npos) << out;
         EXPECT_EQ(out.find("started"), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+    }
+}
+
+// Qt's own "-platform NAME" (or "--platform NAME") names the screen as
+// QT_QPA_PLATFORM does: with no display variable the editor starts on it,
+// the value names no file, the files after it still open, and SIGTERM
+// ends it in order.
+TEST(EditorStartNoDisplay, QtsPlatformOptionIsHeardAndItsValueIsNoFile)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    struct Case {
+        std::vector<std::string> option;
+    };
+    const Case cases[] = {{{"-platform", "offscreen"}}, {{"--platform", "offscreen"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option.front());
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        ASSERT_TRUE(SaveTestLibrary(config.Path() + "/Good.tolvane2_all"));
+        std::vector<std::string> args = c.option;
+        args.push_back(config.Path() + "/Good.tolvane2_all");
+        CTestProcess p;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            p.Unset(name);
+        p.SetWorkingFolder(config.Path());
+        ASSERT_TRUE(p.Start(
+            editor, args,
+            {{"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}}))
+            << p.GetError();
+        for (const char* line : {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"}) {
+            if (p.GetOutput().find(line) == std::string::npos) {
+                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
+            }
+        }
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        EXPECT_EQ(p.GetOutput().find("\"offscreen\""), std::string::npos) << "taken for a file: " << p.GetOutput();
+        EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
     }
 }
 
