@@ -30,6 +30,7 @@
 #include "shell/CAppSettings.h"
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PipeReader.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
@@ -553,6 +554,33 @@ TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
         EXPECT_EQ(version.find_first_not_of("0123456789.\n"), std::string::npos) << out;
         EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << out;
     }
+}
+
+// "--help" says how to start the editor, on the standard output, and ends
+// before anything starts, with no screen needed: the files it takes, its
+// options and the variables it reads.
+TEST(EditorStartHelp, PrintsHowToStartTheEditorAndEnds)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CPipeReader error;
+    error.Start();
+    CTestProcess p;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        p.Unset(name);
+    p.SetStandardError(error.Writer());
+    ASSERT_TRUE(p.Start(editor, {"Lib.tolvane2_all", "--help"}, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    const std::string out = p.GetOutput();
+    EXPECT_EQ(out.compare(0, 23, "Tolvane 2 Sound Editor "), 0) << out;
+    for (const char* said :
+         {"\nUsage: tl2editor [OPTION...] [FILE...]\n", "file://", ".tolvane2_all", "--help", "--version",
+          "-platform NAME", "--  ", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TL2_MIDI_BACKEND",
+          "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TL2_INSTANCE_DIR", "TL2_RESOURCE_DIR"})
+        EXPECT_NE(out.find(said), std::string::npos) << said << " in:\n" << out;
+    EXPECT_EQ(out.find("started"), std::string::npos) << out;
+    EXPECT_EQ(error.Take(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
