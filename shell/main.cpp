@@ -3,9 +3,12 @@
 // user's editor runs hands its files to that one and ends; otherwise the
 // application object runs until the editor quits (Quit, the last window
 // closed, SIGTERM).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "platform/core/PlatErrorLine.h"
 #include "shell/CAppMain.h"
 #include "shell/LibraryPageFactory.h"
 
@@ -43,10 +46,19 @@ constexpr char kUsage[] = "A sound editor and librarian for the Velnar Tolvane 2
                           "  TL2_RESOURCE_DIR          another resources folder than the one beside\n"
                           "                            the program\n";
 
-int PrintAndEnd(const std::string& text)
+// The text on the standard output, written through to its end: a full
+// disk or a closed output ends the start with status 1, saying so.
+int PrintAndEnd(const std::string& text, const char* what)
 {
-    std::fputs(text.c_str(), stdout);
-    return 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && flushed && closed)
+        return 0;
+    PlatErrorPrintf("Tolvane 2 Sound Editor: the %s could not be written to the standard output (%s)", what,
+                    std::strerror(written && flushed ? errno : error));
+    return 1;
 }
 
 }  // namespace
@@ -55,9 +67,9 @@ int main()
 {
     const std::string name = std::string("Tolvane 2 Sound Editor ") + TL2_VERSION + "\n";
     if (CHfcAppBase::HasCommandLineOption("--help"))
-        return PrintAndEnd(name + kUsage);
+        return PrintAndEnd(name + kUsage, "help");
     if (CHfcAppBase::HasCommandLineOption("--version"))
-        return PrintAndEnd(name);
+        return PrintAndEnd(name, "version");
     // The library windows open the editor's pages through this record.
     static tagLibraryPageFactory s_sPages{};
     FillEditorPageFactory(&s_sPages);

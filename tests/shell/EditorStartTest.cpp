@@ -7,6 +7,7 @@
 // version before anything starts; a damaged interface file named at once.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -581,6 +582,35 @@ TEST(EditorStartHelp, PrintsHowToStartTheEditorAndEnds)
         EXPECT_NE(out.find(said), std::string::npos) << said << " in:\n" << out;
     EXPECT_EQ(out.find("started"), std::string::npos) << out;
     EXPECT_EQ(error.Take(), "");
+}
+
+// What "--help" and "--version" print is checked to its end: into a full
+// disk the start says so and ends with status 1.
+TEST(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full here";
+    struct Case {
+        const char* option;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--help", "Tolvane 2 Sound Editor: the help could not be written to the standard output ("},
+        {"--version", "Tolvane 2 Sound Editor: the version could not be written to the standard output ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        CTestProcess p;
+        p.SetStandardOutput(full);
+        ASSERT_TRUE(p.Start(editor, {c.option}, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+        EXPECT_NE(p.GetOutput().find(c.said), std::string::npos) << p.GetOutput();
+    }
+    ::close(full);
 }
 
 INSTANTIATE_TEST_SUITE_P(
