@@ -4,7 +4,11 @@
 // and the settings written; the files named on its command line opened,
 // and those that cannot be named with why, their boxes answering
 // themselves where nobody can see them; "--version" printing the name and
-// version before anything starts; a damaged interface file named at once.
+// version and "--help" how to start it, before anything starts, and
+// failing on an output that takes nothing; a damaged interface file named
+// at once; names from outside printable on the standard error; a start
+// with no display, or one that never answers, told so in the editor's
+// words, and Qt's "-platform NAME" heard.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
