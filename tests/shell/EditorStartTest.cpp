@@ -225,16 +225,17 @@ TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
                 EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
             }
         }
-        const std::string out = p.GetOutput();
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        // Each output has a writer of its own: all is out once it ended.
+        const std::string& out = p.GetOutput();
         const std::string box = "Nobody can see the box \"Open Library\" (no screen): answered \"OK\". The file "
                                 "could not be opened or created. Check that it exists and that you may read or "
                                 "write it. " +
                                 std::string(c.said) + "\n";
         EXPECT_NE(out.find(box), std::string::npos) << out;
         EXPECT_EQ(out.find('\x1B'), std::string::npos) << "a terminal's command reached the output";
-        ::kill(p.GetPid(), SIGTERM);
-        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
-        EXPECT_NE(p.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << p.GetOutput();
+        EXPECT_NE(out.find("Tolvane 2 Sound Editor stopped"), std::string::npos) << out;
         EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
         std::filesystem::remove(config.SettingsFile());
     }
