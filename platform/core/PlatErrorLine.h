@@ -5,7 +5,9 @@
 // however slow, stopped or gone it is (a pipe that nobody reads, a
 // service whose log reader hangs). The lines go out whole, once each, in
 // the order they were put; past the writer's bound they are left out and
-// counted, and once there is room again a line says how many.
+// counted, and once there is room again a line says how many. The
+// standard output has a writer of its own: a line said there before one
+// said here may come after it.
 //
 // Each line is made one line of printable text, as a line of the status
 // log is (PlatOneLineText): a name from outside in it (a folder, a file,
