@@ -9,6 +9,10 @@ set(TL2_JUCE_DEFS
     JUCE_WEB_BROWSER=0
     JUCE_MODULE_AVAILABLE_juce_core=1
     JUCE_MODULE_AVAILABLE_juce_events=1
+    # A debug build would print JUCE's version on the standard error before
+    # main, a write that waits for its reader: our lines go through a
+    # writer that never waits (platform/core/PlatErrorLine.h).
+    JUCE_DISABLE_JUCE_VERSION_PRINTING=1
     # Must match what JUCE's own module targets define, or the link check fails.
     $<$<CONFIG:Debug>:DEBUG=1>
     $<$<CONFIG:Debug>:_DEBUG=1>

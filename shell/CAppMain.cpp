@@ -44,6 +44,7 @@
 #include "framework/services/CTNWResource.h"
 #include "framework/services/CWindowManager.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatErrorLine.h"
 #include "platform/core/PlatFile.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
@@ -210,8 +211,7 @@ void StartFailureBox(CAppMain& app, const std::string& text)
 // On the standard error first, then in the box.
 void ReportStartFailure(CAppMain& app, const std::string& reason)
 {
-    std::fprintf(stderr, "Failed to initialize the application. : %s\n", reason.c_str());
-    std::fflush(stderr);
+    PlatErrorPrintf("Failed to initialize the application. : %s", reason.c_str());
     StartFailureBox(app, "Failed to initialize the application. : " + reason);
 }
 
@@ -266,8 +266,7 @@ bool CAppMain::InitInstance()
     if (!Initialize()) {
         // Said before the box: a start without a person to answer it still
         // tells why.
-        std::fprintf(stderr, "Tolvane 2 Sound Editor: the application could not be initialised\n");
-        std::fflush(stderr);
+        PlatErrorLine("Tolvane 2 Sound Editor: the application could not be initialised");
         StartFailureBox(*this, "Failed to application initialize.");
         // The process ends (with status 1) without ExitInstance: the log's
         // lines are out before.
@@ -683,8 +682,7 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
     LogPrintf("%s", line.c_str());
     if (!launching)
         return;
-    std::fprintf(stderr, "%s: %s\n", kFrameTitle, line.c_str());
-    std::fflush(stderr);
+    PlatErrorPrintf("%s: %s", kFrameTitle, line.c_str());
     // A start from a file manager has nobody reading its standard error:
     // one box for all the files this start did not open. (A later start
     // says so in its own box.)

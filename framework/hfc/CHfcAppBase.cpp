@@ -14,6 +14,7 @@
 #include "framework/hfc/HfcMessageBox.h"
 #include "framework/services/CLogManager.h"
 #include "platform/core/PlatCommandLine.h"
+#include "platform/core/PlatErrorLine.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/qt/PlatAlert.h"
@@ -81,11 +82,12 @@ int CHfcAppBase::Run()
     // with an error instead of ending the process.
     PlatStartProcess();
     // A start with nothing to show on ends at once, saying why.
-    PlatSetNoScreenHandler([this](const std::string& why) {
-        std::fprintf(stderr, "%s%s%s\n", m_sProgramName.c_str(), m_sProgramName.empty() ? "" : ": ", why.c_str());
-    });
-    if (!PlatEventLoopInitialise())
+    PlatSetNoScreenHandler(
+        [this](const std::string& why) { PlatErrorLine(m_sProgramName + (m_sProgramName.empty() ? "" : ": ") + why); });
+    if (!PlatEventLoopInitialiseFromCommandLine()) {
+        PlatErrorLinesFinish();
         std::_Exit(1);
+    }
     PlatSetNoScreenHandler(nullptr);
     if (!m_sProgramName.empty()) {
         const int handed = ClaimInstance();
@@ -100,8 +102,11 @@ int CHfcAppBase::Run()
     m_pEventHandler = PlatInstallApplicationHandler(kinds, [this](PlatEvent& e) { return OnMacEvent(e, this); });
     // A chosen menu item is a command event of the application.
     PlatSetMenuCommandHandler([](uint32_t command) { PlatSendCommand(command); });
-    if (!InitInstance())
+    if (!InitInstance()) {
+        // Why, on the standard error, before the process ends.
+        PlatErrorLinesFinish();
         std::_Exit(1);
+    }
     ListenForHandOvers();
     PlatEventLoopRun();
     // The program ends in order from here: a signal now is let be, the one
@@ -276,19 +281,14 @@ int CHfcAppBase::ClaimInstance()
     starting.sFull = words.sFull;
     // Said at once: a start that waits a minute says what it waits for.
     starting.fnStillStarting = [name](const std::string& what) {
-        std::fprintf(stderr, "%s: %s; this start waits for it\n", name, what.c_str());
-        std::fflush(stderr);
+        PlatErrorPrintf("%s: %s; this start waits for it", name, what.c_str());
     };
     // A quit's question may be up for long: the start says why it waits,
     // and, should that program end, that it runs the program itself.
     starting.fnDeciding = [name](const std::string& what) {
-        std::fprintf(stderr, "%s: %s; this start waits for its answer\n", name, what.c_str());
-        std::fflush(stderr);
+        PlatErrorPrintf("%s: %s; this start waits for its answer", name, what.c_str());
     };
-    starting.fnEnding = [name](const std::string& what) {
-        std::fprintf(stderr, "%s: %s\n", name, what.c_str());
-        std::fflush(stderr);
-    };
+    starting.fnEnding = [name](const std::string& what) { PlatErrorPrintf("%s: %s", name, what.c_str()); };
     const PlatInstanceRole role =
         PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note, starting);
     switch (role) {
@@ -306,15 +306,13 @@ int CHfcAppBase::ClaimInstance()
         return 0;
     case PlatInstanceRole::kAlone:
         m_sInstanceNote = note;
-        std::fprintf(stderr, "%s: %s\n", name, note.c_str());
-        std::fflush(stderr);
+        PlatErrorPrintf("%s: %s", name, note.c_str());
         return -1;
     case PlatInstanceRole::kNotAllTaken:
     case PlatInstanceRole::kNoAnswer:
     case PlatInstanceRole::kStillStarting: break;
     }
-    std::fprintf(stderr, "%s: %s\n", name, note.c_str());
-    std::fflush(stderr);
+    PlatErrorPrintf("%s: %s", name, note.c_str());
     // A box as well: a start from a file manager has nobody reading its
     // standard error.
     PlatAlertSpec alert;
@@ -375,8 +373,7 @@ void CHfcAppBase::ListenForHandOvers()
     std::string why;
     if (m_sInstanceNote.empty() && !PlatInstanceListen(&why)) {
         m_sInstanceNote = why;
-        std::fprintf(stderr, "%s: %s\n", m_sProgramName.c_str(), why.c_str());
-        std::fflush(stderr);
+        PlatErrorPrintf("%s: %s", m_sProgramName.c_str(), why.c_str());
     }
     // The log exists from here on: whoever reads it sees why later starts
     // run programs of their own.
@@ -501,8 +498,7 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
                                                          std::to_string(held.inAll) + " files were";
         const std::string why =
             !held.sLimit.empty() ? held.sLimit : std::to_string(m_asHandedOverFiles.size()) + " are waiting to open";
-        std::fprintf(stderr, "%s: %s turned away: %s\n", m_sProgramName.c_str(), what.c_str(), why.c_str());
-        std::fflush(stderr);
+        PlatErrorPrintf("%s: %s turned away: %s", m_sProgramName.c_str(), what.c_str(), why.c_str());
         LogNote(what + " turned away: " + why);
     }
     if (held.waiting)
@@ -560,8 +556,8 @@ void CHfcAppBase::EndHandOvers()
     for (const HeldHandOver& held : m_aHeldHandOvers)
         files += held.files.size();
     if (m_bHandOverWaiting || files > 0)
-        std::fprintf(stderr, "%s: %zu handed-over files were not opened: the program was ending\n",
-                     m_sProgramName.c_str(), files);
+        PlatErrorPrintf("%s: %zu handed-over files were not opened: the program was ending", m_sProgramName.c_str(),
+                        files);
     m_aHeldHandOvers.clear();
     m_asHandedOverFiles.clear();
     m_bHandOverWaiting = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/PlatErrorLine.h"
 #include "platform/midi/PlatMidi.h"
 
 namespace {
@@ -18,7 +19,7 @@ void MidiDebug(const char* operation, const char* text)
 {
     static const bool s_bOn = std::getenv("TL2_MIDI_DEBUG") != nullptr;
     if (s_bOn)
-        std::fprintf(stderr, "CHfcMidi::%s - %s\n", operation, text);
+        PlatErrorPrintf("CHfcMidi::%s - %s", operation, text);
 }
 
 bool CopyName(const std::string& name, char* buffer, int size)

@@ -140,21 +140,35 @@ bool IsFileUri(const std::string& arg)
     return StartsWithNoCase(arg, "file:/");
 }
 
-// The arguments that name files, in order: options, "--" and empty
-// arguments left out; after "--" every argument is a file.
+// The options of Qt's application object (QGuiApplication, QApplication)
+// and of its X11 platform that take the next argument as their value.
+// A platform that does not know one leaves it on the command line: its
+// value is still no file.
+const char* const kQtValueOptions[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "display", "geometry", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "title",         "name",   "session", "style",    "stylesheet",
+};
+
+// The arguments that name files, in order: options (and the values of
+// Qt's), "--" and empty arguments left out; after "--" every argument is a
+// file.
 std::vector<std::string> FileArguments(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     bool options = true;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg.empty())
             continue;
         if (options && arg == "--") {
             options = false;
             continue;
         }
-        if (options && arg[0] == '-')
+        if (options && arg[0] == '-') {
+            if (PlatCommandLineTakesValue(arg) && i + 1 < args.size() && args[i + 1] != "--")
+                ++i;
             continue;
+        }
         files.push_back(arg);
     }
     return files;
@@ -230,6 +244,24 @@ std::vector<std::string> PlatHandedOverFiles(const std::vector<std::string>& ite
         files.push_back(Normalised(path, std::string()));
     }
     return files;
+}
+
+bool PlatCommandLineTakesValue(const std::string& arg)
+{
+    const size_t dashes = arg.compare(0, 2, "--") == 0 ? 2 : arg.compare(0, 1, "-") == 0 ? 1 : 0;
+    if (dashes == 0)
+        return false;
+    for (const char* option : kQtValueOptions) {
+        if (arg.compare(dashes, std::string::npos, option) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> PlatCommandLineToolkitArguments(const std::vector<std::string>& args)
+{
+    const auto end = std::find(args.begin(), args.end(), std::string("--"));
+    return std::vector<std::string>(args.begin(), end);
 }
 
 bool PlatCommandLineHasOption(const std::vector<std::string>& args, const std::string& option)

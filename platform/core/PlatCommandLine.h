@@ -21,6 +21,9 @@ std::vector<std::string> PlatGetCommandLineArguments();
 //  - options ("-x", "--name", "--name=value") are not files, and neither is
 //    "-" alone or an empty argument; "--" ends the options, so every later
 //    argument is a file, whatever it begins with;
+//  - Qt's own options that take the next argument as their value, with one
+//    dash or two ("-platform offscreen", "--display :1", "-style fusion";
+//    PlatCommandLineTakesValue), take it along: it is no file either;
 //  - a "file:/" URI (host empty or "localhost") is its decoded local path,
 //    up to a "?" or "#"; a URI of another host, or one that decodes to a
 //    NUL, is skipped;
@@ -53,6 +56,14 @@ bool PlatFileUriToPath(const std::string& uri, std::string* path);
 // A "file://" URI of an absolute path that gives back its very bytes:
 // everything but letters, digits, "-._~" and "/" is %-escaped.
 std::string PlatPathToFileUri(const std::string& path);
+
+// Whether an argument is one of Qt's options that take the argument after
+// them as their value ("-platform", "--platform", "-display"...).
+bool PlatCommandLineTakesValue(const std::string& arg);
+
+// The arguments for Qt to take its own options from: those before any "--"
+// (what follows it is files, whatever they are named).
+std::vector<std::string> PlatCommandLineToolkitArguments(const std::vector<std::string>& args);
 
 // True when an option stands among the arguments before any "--".
 bool PlatCommandLineHasOption(const std::vector<std::string>& args, const std::string& option);

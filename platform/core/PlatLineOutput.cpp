@@ -34,6 +34,7 @@ struct PlatLineOutput::tagState {
     std::mutex mMutex;
     std::condition_variable cvChanged;
     int iFd = -1;
+    bool bOwnsFd = true;
     LeftOutNote fNote;
     size_t uMaxWaiting = 0;
     std::string sWaiting;
@@ -155,14 +156,18 @@ struct PlatLineOutput::tagState {
     }
 };
 
-PlatLineOutput::PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting, bool held)
+PlatLineOutput::PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting, bool held, Descriptor descriptor)
     : m_pState(std::make_shared<tagState>())
 {
     tagState& s = *m_pState;
     s.fNote = std::move(note);
     s.uMaxWaiting = maxWaiting;
     s.bHeld = held;
-    s.iFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
+    s.bOwnsFd = descriptor == Descriptor::kCopied;
+    if (s.bOwnsFd)
+        s.iFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
+    else
+        s.iFd = fd >= 0 && ::fcntl(fd, F_GETFD) != -1 ? fd : -1;
     if (s.iFd < 0) {
         s.bFailed = true;
         return;
@@ -170,7 +175,8 @@ PlatLineOutput::PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting, bool
     try {
         m_mWriter = std::thread(&PlatLineOutput::Run, m_pState);
     } catch (...) {
-        ::close(s.iFd);
+        if (s.bOwnsFd)
+            ::close(s.iFd);
         s.iFd = -1;
         s.bFailed = true;
     }
@@ -240,7 +246,8 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
         if (!ok)
             break;
     }
-    ::close(s.iFd);
+    if (s.bOwnsFd)
+        ::close(s.iFd);
     s.iFd = -1;
 }
 

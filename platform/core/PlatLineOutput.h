@@ -43,9 +43,16 @@ public:
     // then ends, and what the reader did not take is lost.
     static constexpr int32_t kFinishIdleMs = 2000;
 
-    // fd is duplicated: the caller may close its own at any time. held:
-    // lines wait for Release.
-    PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting = kMaxWaitingBytes, bool held = false);
+    // How the writer holds its descriptor: a copy of its own (the caller
+    // may close its descriptor at any time), or the very one, never closed
+    // here, so that the lines follow it wherever it points when they are
+    // written (a test that captures the standard error points it at a file
+    // for a while).
+    enum class Descriptor { kCopied, kUsedAsIs };
+
+    // held: lines wait for Release.
+    PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting = kMaxWaitingBytes, bool held = false,
+                   Descriptor descriptor = Descriptor::kCopied);
     // Finish(kFinishIdleMs); a writer still held up by its reader is left
     // to the end of the process.
     ~PlatLineOutput();

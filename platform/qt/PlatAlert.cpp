@@ -1,5 +1,6 @@
 #include "platform/qt/PlatAlert.h"
 
+#include "platform/core/PlatErrorLine.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatQtInternal.h"
@@ -159,8 +160,7 @@ void PlatTellUnseenAnswer(const char* kind, const std::string& title, const std:
                        "\" (no screen): answered " + PlatOneLineText(answer) + ".";
     if (!text.empty())
         line += " " + PlatOneLineText(text);
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    PlatErrorLine(line);
 }
 
 int32_t PlatAlertTimeoutMs(int32_t asked)

@@ -1,16 +1,22 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatFonts.h"
 
+#include "platform/core/PlatCommandLine.h"
+#include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatProcess.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -245,6 +251,11 @@ bool OnMainWithLoop()
 // ---- A start with no screen to show on
 
 constexpr char kSetADisplay[] = "set DISPLAY (X11) or WAYLAND_DISPLAY";
+// How long the window system may take to answer a start: a display that
+// takes the connection and never answers (a stopped X server, a stuck
+// forwarding) would hold the start for ever, saying nothing. A display
+// that answers at all answers well within this, on a loaded machine too.
+constexpr int32_t kDisplayAnswerMs = 15000;
 constexpr char kOrNoScreen[] = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
 
 std::function<void(const std::string&)>& NoScreenHandler()
@@ -271,24 +282,6 @@ bool Named(const char* variable)
     return value != nullptr && *value != '\0';
 }
 
-// Whether anything names a screen for Qt to open: its platform, an X11
-// display, a Wayland socket (a Wayland session looks for its default one).
-// Only what the environment and the command line say: a display named
-// but not there is found out by Qt, and costs a start with one nothing.
-bool ScreenNamed(int argc, char** argv)
-{
-    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
-        return true;
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    if (session != nullptr && std::strcmp(session, "wayland") == 0)
-        return true;
-    for (int i = 1; i < argc && argv != nullptr && argv[i] != nullptr; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0)
-            return true;
-    }
-    return false;
-}
-
 // A value from outside, as a line of ours may show it.
 std::string Shown(const QString& text)
 {
@@ -300,6 +293,128 @@ std::string Shown(const QString& text)
     return shown;
 }
 
+// The value of a Qt option ("-name VALUE" or "--name VALUE") on the
+// command line handed to Qt; null when it is not there or empty.
+const char* QtOption(int argc, char** argv, const char* name)
+{
+    const char* value = nullptr;
+    for (int i = 1; i + 1 < argc && argv != nullptr && argv[i] != nullptr && argv[i + 1] != nullptr; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-')
+            ++arg;
+        if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
+            value = argv[++i];
+    }
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// Whether anything names a screen for Qt to open: its platform, an X11
+// display, a Wayland socket (a Wayland session looks for its default one).
+// Only what the environment and the command line say: a display named
+// but not there is found out by Qt, and costs a start with one nothing.
+bool ScreenNamed(int argc, char** argv)
+{
+    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
+        return true;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (session != nullptr && std::strcmp(session, "wayland") == 0)
+        return true;
+    return QtOption(argc, argv, "platform") != nullptr || QtOption(argc, argv, "display") != nullptr;
+}
+
+// The window system Qt is asked for (its -platform option wins over
+// QT_QPA_PLATFORM); empty: its own choice.
+std::string PlatformAsked(int argc, char** argv)
+{
+    const char* option = QtOption(argc, argv, "platform");
+    const char* variable = std::getenv("QT_QPA_PLATFORM");
+    return option != nullptr ? option : variable != nullptr ? variable : "";
+}
+
+// The display a start would show on, as a line of ours names it; empty
+// when none is named.
+std::string DisplayNamed(int argc, char** argv)
+{
+    const std::string platform = PlatformAsked(argc, argv);
+    const char* x11 = QtOption(argc, argv, "display");
+    const char* option = x11 != nullptr ? "-display" : "DISPLAY";
+    if (x11 == nullptr && Named("DISPLAY"))
+        x11 = std::getenv("DISPLAY");
+    const char* wayland = Named("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
+    if (platform.compare(0, 7, "wayland") == 0 || (x11 == nullptr && wayland != nullptr))
+        return "the Wayland display \"" + Shown(QString::fromLocal8Bit(wayland != nullptr ? wayland : "wayland-0")) +
+               "\" (WAYLAND_DISPLAY)";
+    if (x11 == nullptr)
+        return std::string();
+    return "the display \"" + Shown(QString::fromLocal8Bit(x11)) + "\" (" + option + ")";
+}
+
+// The start's display, named before Qt takes its options off the command
+// line (main thread, before the application object is made).
+std::string s_sDisplayNamed;
+
+std::string NoDisplayNamed()
+{
+    return std::string("there is no display to show the editor on: start it from a desktop session, or ") +
+           kSetADisplay + kOrNoScreen;
+}
+
+[[noreturn]] void EndWithNoScreen(const std::string& why);
+
+// While the application object is made: a display that has not answered
+// in kDisplayAnswerMs (TL2_DISPLAY_WAIT_MS shortens it) ends the start,
+// naming it. Only window systems that talk to a display are watched.
+class DisplayWatch {
+public:
+    DisplayWatch(int argc, char** argv)
+    {
+        const std::string platform = PlatformAsked(argc, argv);
+        if (!platform.empty() && platform.find("xcb") == std::string::npos &&
+            platform.find("wayland") == std::string::npos)
+            return;
+        const int32_t ms = PlatShortenedMs("TL2_DISPLAY_WAIT_MS", kDisplayAnswerMs);
+        const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
+                                                  : std::to_string(ms) + " ms";
+        const std::string named = DisplayNamed(argc, argv);
+        std::string why = (named.empty() ? std::string("the window system") : named) +
+                          " does not answer (it took the connection, but nothing came in " + waited +
+                          "): " + kSetADisplay + " to one that runs" + kOrNoScreen;
+        try {
+            m_mThread = std::thread([this, ms, why] { Watch(ms, why); });
+        } catch (...) {
+            // Without the watch a display that never answers holds the start.
+        }
+    }
+    ~DisplayWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mMutex);
+            m_bAnswered = true;
+        }
+        m_cvAnswered.notify_all();
+        if (m_mThread.joinable())
+            m_mThread.join();
+    }
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+private:
+    void Watch(int32_t ms, const std::string& why)
+    {
+        std::unique_lock<std::mutex> lock(m_mMutex);
+        if (m_cvAnswered.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bAnswered; }))
+            return;
+        // The lock stays held: the main thread, should Qt return now, waits
+        // here for the end of the process.
+        EndWithNoScreen(why);
+    }
+
+    std::mutex m_mMutex;
+    std::condition_variable m_cvAnswered;
+    bool m_bAnswered = false;
+    std::thread m_mThread;
+};
+
 std::string WhyNoScreen(const std::vector<HeldMessage>& said)
 {
     bool unreached = false;
@@ -310,11 +425,11 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
         if (m.type != QtDebugMsg && m.type != QtInfoMsg)
             what += (what.empty() ? "" : "; ") + Shown(m.text);
     }
-    if (unreached && Named("DISPLAY"))
-        return "nobody answers at the display \"" + Shown(QString::fromLocal8Bit(std::getenv("DISPLAY"))) +
-               "\" (DISPLAY) to show the editor on: " + kSetADisplay + " to one that runs" + kOrNoScreen;
+    if (unreached && !s_sDisplayNamed.empty())
+        return "nobody answers at " + s_sDisplayNamed + " to show the editor on: " + kSetADisplay +
+               " to one that runs" + kOrNoScreen;
     if (unreached)
-        return std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen;
+        return NoDisplayNamed();
     return "the window system could not be started" + (what.empty() ? std::string() : " (" + what + ")") + ": " +
            kSetADisplay + kOrNoScreen;
 }
@@ -324,9 +439,28 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
     if (NoScreenHandler())
         NoScreenHandler()(why);
     else
-        std::fprintf(stderr, "%s\n", why.c_str());
-    std::fflush(stderr);
+        PlatErrorLine(why);
+    PlatErrorLinesFinish();
     ::_exit(1);
+}
+
+// Qt's own messages, worded as its default handler words them (after
+// QT_MESSAGE_PATTERN), go through our writer of the standard error: a
+// warning of Qt's holds up no thread of ours either.
+void SayQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const QString said = qFormatLogMessage(type, context, text);
+    // A pattern that leaves the message out says nothing.
+    if (said.isNull())
+        return;
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() || !lines[i].isEmpty() || lines.size() == 1)
+            PlatErrorLine(lines[i].toStdString());
+    }
+    // Qt aborts once this returns: the line is out before.
+    if (type == QtFatalMsg)
+        PlatErrorLinesFinish();
 }
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -341,10 +475,15 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 QApplication* MakeApplication(int& argc, char** argv)
 {
     if (!ScreenNamed(argc, argv))
-        EndWithNoScreen(std::string("there is no display to show the editor on: ") + kSetADisplay + kOrNoScreen);
-    const QtMessageHandler passOn = qInstallMessageHandler(HoldStartMessage);
-    auto* app = new QApplication(argc, argv);
-    qInstallMessageHandler(passOn);
+        EndWithNoScreen(NoDisplayNamed());
+    s_sDisplayNamed = DisplayNamed(argc, argv);
+    qInstallMessageHandler(HoldStartMessage);
+    QApplication* app = nullptr;
+    {
+        const DisplayWatch watch(argc, argv);
+        app = new QApplication(argc, argv);
+    }
+    qInstallMessageHandler(SayQtMessage);
     std::vector<HeldMessage> said;
     {
         std::lock_guard<std::mutex> lock(s_heldLock);
@@ -404,6 +543,17 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
     s.quitPending = false;
     s.initialised = true;
     return true;
+}
+
+bool PlatEventLoopInitialiseFromCommandLine(const char* appName)
+{
+    std::vector<std::string> args = PlatCommandLineToolkitArguments(PlatGetCommandLineArguments());
+    args.insert(args.begin(), appName != nullptr ? appName : "tl2editor");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return PlatEventLoopInitialise(static_cast<int>(args.size()), argv.data(), appName);
 }
 
 bool PlatEventLoopIsInitialised()

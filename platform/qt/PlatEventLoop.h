@@ -22,9 +22,19 @@
 // with status 1, saying why (see PlatSetNoScreenHandler).
 bool PlatEventLoopInitialise(int argc = 0, char** argv = nullptr, const char* appName = nullptr);
 
+// The same over the process's own command line (PlatCommandLine.h): the
+// arguments before any "--" are handed to Qt, which takes its own options
+// from them ("-platform offscreen", "-display :1", "-style fusion"; their
+// values name no file, see PlatGetCommandLineFiles). A "-platform" or
+// "-display" with its value names a screen as QT_QPA_PLATFORM and DISPLAY
+// do.
+bool PlatEventLoopInitialiseFromCommandLine(const char* appName = nullptr);
+
 // How a start with no screen says why: no display named at all (none of
 // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM), nobody answering at the
-// display named, or a window system that does not start. proc gets the
+// display named, one that took the connection and has not answered in
+// 15 s (TL2_DISPLAY_WAIT_MS shortens it; the reason is given on a thread
+// of its own then), or a window system that does not start. proc gets the
 // reason, in our words; the process then ends with status 1 (Qt itself
 // would abort with advice that does not apply). Without proc the reason
 // alone goes to the standard error. Main thread, before

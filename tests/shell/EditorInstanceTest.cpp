@@ -818,7 +818,7 @@ TEST_F(EditorInstanceTest, AnEditorThatCannotListenSaysWhyInTheStatusLog)
         }
         CTestProcess& first = *editor;
         ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
-        EXPECT_NE(first.GetOutput().find("Tolvane 2 Sound Editor: " + why), std::string::npos) << first.GetOutput();
+        EXPECT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + why)) << first.GetOutput();
         EXPECT_NE(LogText(first.GetOutput()).find("One editor per user: " + why), std::string::npos)
             << first.GetOutput();
         CTestProcess next;

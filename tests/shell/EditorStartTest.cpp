@@ -4,9 +4,14 @@
 // and the settings written; the files named on its command line opened,
 // and those that cannot be named with why, their boxes answering
 // themselves where nobody can see them; "--version" printing the name and
-// version before anything starts; a damaged interface file named at once.
+// version and "--help" how to start it, before anything starts, and
+// failing on an output that takes nothing; a damaged interface file named
+// at once; names from outside printable on the standard error; a start
+// with no display, or one that never answers, told so in the editor's
+// words, and Qt's "-platform NAME" heard.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -30,6 +35,7 @@
 #include "shell/CAppSettings.h"
 #include "shell/CFileManager.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PipeReader.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
@@ -219,16 +225,17 @@ TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
                 EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
             }
         }
-        const std::string out = p.GetOutput();
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        // Each output has a writer of its own: all is out once it ended.
+        const std::string& out = p.GetOutput();
         const std::string box = "Nobody can see the box \"Open Library\" (no screen): answered \"OK\". The file "
                                 "could not be opened or created. Check that it exists and that you may read or "
                                 "write it. " +
                                 std::string(c.said) + "\n";
         EXPECT_NE(out.find(box), std::string::npos) << out;
         EXPECT_EQ(out.find('\x1B'), std::string::npos) << "a terminal's command reached the output";
-        ::kill(p.GetPid(), SIGTERM);
-        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
-        EXPECT_NE(p.GetOutput().find("Tolvane 2 Sound Editor stopped"), std::string::npos) << p.GetOutput();
+        EXPECT_NE(out.find("Tolvane 2 Sound Editor stopped"), std::string::npos) << out;
         EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
         std::filesystem::remove(config.SettingsFile());
     }
@@ -284,6 +291,53 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
     }
 }
 
+// A name from outside in a line of the standard error (the folder where
+// editors meet, the resources folder) reaches it as one printable line: an
+// escape sequence does not clear the terminal, a newline makes no line of
+// its own. The only control bytes are the newlines that end the lines.
+TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const std::string hostile = "a\x1B[2J\nb\x7F";
+    const std::string shown = "a\xEF\xBF\xBD[2J b\xEF\xBF\xBD";
+    struct Case {
+        const char* variable;
+        std::string value;
+        std::string said;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"TL2_INSTANCE_DIR", "/dev/null/" + hostile, "cannot make /dev/null/" + shown, 0},
+        {"TL2_RESOURCE_DIR", "/dev/null/" + hostile, "(in /dev/null/" + shown + ")", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        CTestProcess p;
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}};
+        env.emplace_back(c.variable, c.value);
+        ASSERT_TRUE(p.Start(editor, {}, env)) << p.GetError();
+        EXPECT_TRUE(p.WaitForLine(c.said, kWaitMs)) << p.GetOutput();
+        if (c.status == 0) {
+            if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
+                EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+            }
+            ::kill(p.GetPid(), SIGTERM);
+        }
+        EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
+        const std::string& out = p.GetOutput();
+        const auto raw = std::find_if(out.begin(), out.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return (b < 0x20 && b != '\n') || b == 0x7F;
+        });
+        EXPECT_EQ(raw, out.end()) << "a raw control byte " << (raw != out.end() ? int(*raw) : 0) << " in: " << out;
+    }
+}
+
 // A display number that nobody serves here: no socket for it, neither in
 // the abstract namespace nor as a file.
 std::string UnservedDisplay()
@@ -309,7 +363,10 @@ std::string UnservedDisplay()
 // A start from a text console, or over ssh without X forwarding: no display
 // named, or nobody at the one named. It says so in the editor's words and
 // ends with status 1, neither with Qt's advice to reinstall nor with an
-// abort, having written nothing; "--version" needs no screen.
+// abort, having written nothing; "--version" needs no screen. A person at
+// a text console is told first to start the editor from a desktop session,
+// a script last how to run it without a screen. Qt takes no
+// "-platform=NAME": that names no display.
 TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
 {
     const std::string editor = TestBinPath("tl2editor");
@@ -318,27 +375,36 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
     const std::string unserved = UnservedDisplay();
     ASSERT_FALSE(unserved.empty());
     const std::string orOffscreen = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
+    const std::string none = "Tolvane 2 Sound Editor: there is no display to show the editor on: start it from a "
+                             "desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY" +
+                             orOffscreen;
     struct Case {
-        std::string display;  // empty: none
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> display;
         std::vector<std::string> args;
         int32_t status;
         std::string said;
     };
     const Case cases[] = {
-        {"",
-         {},
-         1,
-         "Tolvane 2 Sound Editor: there is no display to show the editor on: set DISPLAY (X11) or WAYLAND_DISPLAY" +
-             orOffscreen},
-        {unserved,
+        {"nothing named", {}, {}, 1, none},
+        {"nobody at DISPLAY",
+         {{"DISPLAY", unserved}},
          {},
          1,
          "Tolvane 2 Sound Editor: nobody answers at the display \"" + unserved +
              "\" (DISPLAY) to show the editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" + orOffscreen},
-        {"", {"--version"}, 0, "Tolvane 2 Sound Editor "},
+        {"nobody at WAYLAND_DISPLAY",
+         {{"WAYLAND_DISPLAY", "garbage"}},
+         {},
+         1,
+         "Tolvane 2 Sound Editor: nobody answers at the Wayland display \"garbage\" (WAYLAND_DISPLAY) to show the "
+         "editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" +
+             orOffscreen},
+        {"a platform joined on with =", {}, {"-platform=offscreen"}, 1, none},
+        {"--version", {}, {"--version"}, 0, "Tolvane 2 Sound Editor "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.display + (c.args.empty() ? "" : " " + c.args.front()));
+        SCOPED_TRACE(c.what);
         CConfigFolder config;
         ASSERT_FALSE(config.Path().empty());
         CTestProcess p;
@@ -346,8 +412,7 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
             p.Unset(name);
         std::vector<std::pair<std::string, std::string>> env = {
             {"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}};
-        if (!c.display.empty())
-            env.emplace_back("DISPLAY", c.display);
+        env.insert(env.end(), c.display.begin(), c.display.end());
         ASSERT_TRUE(p.Start(editor, c.args, env)) << p.GetError();
         EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
         const std::string& out = p.GetOutput();
@@ -357,6 +422,120 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
         EXPECT_EQ(out.find("started"), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
     }
+}
+
+// Qt's own "-platform NAME" (or "--platform NAME") names the screen as
+// QT_QPA_PLATFORM does: with no display variable the editor starts on it,
+// the value names no file, the files after it still open, and SIGTERM
+// ends it in order.
+TEST(EditorStartNoDisplay, QtsPlatformOptionIsHeardAndItsValueIsNoFile)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    struct Case {
+        std::vector<std::string> option;
+    };
+    const Case cases[] = {{{"-platform", "offscreen"}}, {{"--platform", "offscreen"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option.front());
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        ASSERT_TRUE(SaveTestLibrary(config.Path() + "/Good.tolvane2_all"));
+        std::vector<std::string> args = c.option;
+        args.push_back(config.Path() + "/Good.tolvane2_all");
+        CTestProcess p;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            p.Unset(name);
+        p.SetWorkingFolder(config.Path());
+        ASSERT_TRUE(p.Start(
+            editor, args,
+            {{"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}}))
+            << p.GetError();
+        for (const char* line : {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"}) {
+            if (p.GetOutput().find(line) == std::string::npos) {
+                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
+            }
+        }
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        EXPECT_EQ(p.GetOutput().find("\"offscreen\""), std::string::npos) << "taken for a file: " << p.GetOutput();
+        EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
+    }
+}
+
+// An X server that takes connections and never answers, as a stopped
+// Xvfb or a stuck forwarding does: a socket listening where Xlib looks
+// first for a display (the abstract namespace), never read.
+class CSilentDisplay {
+public:
+    CSilentDisplay()
+    {
+        for (int n = 4000; n < 5000 && m_iFd < 0; ++n) {
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(path))
+                continue;
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return;
+            // Another test's display is in use: bind says so.
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+                       socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0 &&
+                ::listen(fd, 8) == 0) {
+                m_iFd = fd;
+                m_sName = ":" + std::to_string(n);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~CSilentDisplay()
+    {
+        if (m_iFd >= 0)
+            ::close(m_iFd);
+    }
+    CSilentDisplay(const CSilentDisplay&) = delete;
+    CSilentDisplay& operator=(const CSilentDisplay&) = delete;
+    // ":N"; empty when none could be made.
+    const std::string& Name() const { return m_sName; }
+
+private:
+    int m_iFd = -1;
+    std::string m_sName;
+};
+
+// A display that took the connection and never answers held the start for
+// ever, saying nothing: after a while (shortened here) the start names it
+// and ends with status 1, having written nothing.
+TEST(EditorStartNoDisplay, ADisplayThatNeverAnswersIsNamedAndTheStartEndsWithStatusOne)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const CSilentDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    CTestProcess p;
+    for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        p.Unset(name);
+    ASSERT_TRUE(p.Start(editor, {},
+                        {{"TL2_MIDI_BACKEND", "none"},
+                         {"XDG_CONFIG_HOME", config.Path()},
+                         {"TL2_INSTANCE_DIR", config.Path()},
+                         {"DISPLAY", display.Name()},
+                         {"TL2_DISPLAY_WAIT_MS", "2000"}}))
+        << p.GetError();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+    const std::string said = "Tolvane 2 Sound Editor: the display \"" + display.Name() +
+                             "\" (DISPLAY) does not answer (it took the connection, but nothing came in 2 seconds): "
+                             "set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs, or QT_QPA_PLATFORM=offscreen to "
+                             "run without a screen\n";
+    EXPECT_NE(p.GetOutput().find(said), std::string::npos) << p.GetOutput();
+    EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
 }
 
 TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
@@ -381,6 +560,62 @@ TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
         EXPECT_EQ(version.find_first_not_of("0123456789.\n"), std::string::npos) << out;
         EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << out;
     }
+}
+
+// "--help" says how to start the editor, on the standard output, and ends
+// before anything starts, with no screen needed: the files it takes, its
+// options and the variables it reads.
+TEST(EditorStartHelp, PrintsHowToStartTheEditorAndEnds)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CPipeReader error;
+    error.Start();
+    CTestProcess p;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        p.Unset(name);
+    p.SetStandardError(error.Writer());
+    ASSERT_TRUE(p.Start(editor, {"Lib.tolvane2_all", "--help"}, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    const std::string out = p.GetOutput();
+    EXPECT_EQ(out.compare(0, 23, "Tolvane 2 Sound Editor "), 0) << out;
+    for (const char* said :
+         {"\nUsage: tl2editor [OPTION...] [FILE...]\n", "file://", ".tolvane2_all", "--help", "--version",
+          "-platform NAME", "--  ", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TL2_MIDI_BACKEND",
+          "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TL2_INSTANCE_DIR", "TL2_RESOURCE_DIR"})
+        EXPECT_NE(out.find(said), std::string::npos) << said << " in:\n" << out;
+    EXPECT_EQ(out.find("started"), std::string::npos) << out;
+    EXPECT_EQ(error.Take(), "");
+}
+
+// What "--help" and "--version" print is checked to its end: into a full
+// disk the start says so and ends with status 1.
+TEST(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full here";
+    struct Case {
+        const char* option;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--help", "Tolvane 2 Sound Editor: the help could not be written to the standard output ("},
+        {"--version", "Tolvane 2 Sound Editor: the version could not be written to the standard output ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        CTestProcess p;
+        p.SetStandardOutput(full);
+        ASSERT_TRUE(p.Start(editor, {c.option}, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+        EXPECT_NE(p.GetOutput().find(c.said), std::string::npos) << p.GetOutput();
+    }
+    ::close(full);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,8 +5,9 @@
 // earlier line); a start with 64 libraries
 // prints its 64 "File opened" lines with its own start and stop lines in
 // their places; and a full pipe nobody reads, one whose reader has gone or
-// a terminal that was closed neither hold up nor end the editor: it
-// starts, and ends in order on SIGTERM.
+// a terminal that was closed, as the standard output or as both outputs,
+// neither hold up nor end the editor: it starts, answers hand-overs whose
+// files say what they could not open, and ends in order on SIGTERM.
 #include "shell/CLogEcho.h"
 
 #include <gtest/gtest.h>
@@ -236,12 +237,20 @@ TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
     struct Case {
         const char* what;
         EOutput output;
+        // The standard error goes there too (else to the test).
+        bool error;
     };
     const Case cases[] = {
-        {"a full pipe nobody reads", EOutput::kNobodyReads},
-        {"a pipe whose reader has gone", EOutput::kReaderGone},
-        {"a terminal that was closed", EOutput::kTerminalClosed},
+        {"a full pipe nobody reads", EOutput::kNobodyReads, false},
+        {"a pipe whose reader has gone", EOutput::kReaderGone, false},
+        {"a terminal that was closed", EOutput::kTerminalClosed, false},
+        {"both outputs in a full pipe nobody reads", EOutput::kNobodyReads, true},
+        {"both outputs in a pipe whose reader has gone", EOutput::kReaderGone, true},
+        {"both outputs on a terminal that was closed", EOutput::kTerminalClosed, true},
     };
+    // Each file that cannot be opened is a box that nobody can see: a line
+    // on the standard error, and one in the status log.
+    const std::string missing = m_mLibraries / "missing.tolvane2_all";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string settings = m_mConfig / "VELNAR Tolvane 2 Sound Editor.json";
@@ -257,7 +266,9 @@ TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
         }
         CTestProcess editor;
         editor.SetStandardOutput(given);
-        ASSERT_TRUE(Start(editor, {})) << editor.GetError();
+        if (c.error)
+            editor.SetStandardError(given);
+        ASSERT_TRUE(Start(editor, {missing})) << editor.GetError();
         pipe.CloseWriter();
         if (c.output == EOutput::kReaderGone)
             pipe.CloseReader();
@@ -268,9 +279,12 @@ TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
             ASSERT_LT(waited, kWaitMs) << editor.GetOutput();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        CTestProcess later;
-        ASSERT_TRUE(Start(later, {})) << later.GetError();
-        EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput() << editor.GetOutput();
+        // Hand-overs are answered while the lines wait, the last one too.
+        for (const std::vector<std::string>& files : {std::vector<std::string>{missing}, {missing}, {}}) {
+            CTestProcess later;
+            ASSERT_TRUE(Start(later, files)) << later.GetError();
+            EXPECT_EQ(later.WaitForExit(kWaitMs), 0) << later.GetOutput() << editor.GetOutput();
+        }
         ::kill(editor.GetPid(), SIGTERM);
         EXPECT_EQ(editor.WaitForExit(kWaitMs), 0) << editor.GetOutput();
         EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings written at the end";

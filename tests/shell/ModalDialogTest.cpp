@@ -21,6 +21,7 @@
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 #include "tests/support/CScriptedUi.h"
+#include "tests/support/CapturedErrorLines.h"
 
 #include <gtest/gtest.h>
 
@@ -342,9 +343,9 @@ TEST_F(ModalDialogTest, WhereNobodyCanSeeThemTheDialogsAreCancelledAndStoreNothi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ::testing::internal::CaptureStderr();
+        CaptureErrorLines();
         EXPECT_EQ(c.dialog->Execute(nullptr, c.userData), -1);
-        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string said = CapturedErrorLines();
         EXPECT_NE(said.find("Nobody can see the dialog \""), std::string::npos) << said;
         EXPECT_FALSE(c.dialog->IsShown());
         EXPECT_EQ(g_sGlobal.iDialogCount, 0);

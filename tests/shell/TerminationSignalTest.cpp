@@ -67,6 +67,24 @@ std::string Name(int sig)
     }
 }
 
+// What the tool says on its standard output, in order, each line with its
+// newline: Qt's own messages, on the standard error, go out from a writer
+// thread of their own and may come anywhere among them.
+std::string Said(const std::string& out)
+{
+    static const char* const kSaid[] = {"running", "quit requested", "quit refused", "asking", "ending", "ended"};
+    std::string said;
+    size_t from = 0;
+    for (size_t end = out.find('\n'); end != std::string::npos; from = end + 1, end = out.find('\n', from)) {
+        const std::string line = out.substr(from, end - from);
+        for (const char* own : kSaid) {
+            if (line == own)
+                said += line + "\n";
+        }
+    }
+    return said;
+}
+
 // Starts the program with SIGHUP as given (default or ignored, as nohup
 // leaves it), whatever this process was started with.
 bool StartWithHangUp(CTestProcess& p, const std::string& path, const std::vector<std::string>& args,
@@ -213,7 +231,7 @@ TEST(TerminationSignal, OneIsAQuitRequestThatAnIdleProgramAnswers)
         ASSERT_TRUE(p.WaitForLine("running", kWaitMs)) << p.GetOutput();
         ::kill(p.GetPid(), sig);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
-        EXPECT_NE(p.GetOutput().find("quit requested\nended"), std::string::npos) << p.GetOutput();
+        EXPECT_NE(Said(p.GetOutput()).find("quit requested\nended\n"), std::string::npos) << p.GetOutput();
     }
 }
 
@@ -260,7 +278,7 @@ TEST(TerminationSignal, ASignalIgnoredAtTheStartStaysIgnored)
         ::kill(pid, SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
         const std::string& out = p.GetOutput();
-        EXPECT_NE(out.find("quit requested\nended\n"), std::string::npos) << out;
+        EXPECT_NE(Said(out).find("quit requested\nended\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("quit requested"), out.rfind("quit requested")) << "one quit request: " << out;
     }
 }
@@ -281,7 +299,8 @@ TEST(TerminationSignal, AfterARefusedQuitTheNextIsAQuitRequestAgain)
         ASSERT_TRUE(p.WaitForLine("quit refused", kWaitMs)) << p.GetOutput();
         ::kill(p.GetPid(), c.second);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
-        EXPECT_NE(p.GetOutput().find("quit refused\nquit requested\nended"), std::string::npos) << p.GetOutput();
+        EXPECT_NE(Said(p.GetOutput()).find("quit refused\nquit requested\nended\n"), std::string::npos)
+            << p.GetOutput();
     }
 }
 

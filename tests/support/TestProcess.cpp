@@ -196,7 +196,7 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
             _exit(126);
         setpgid(0, 0);
         dup2(m_iStandardOutput >= 0 ? m_iStandardOutput : fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
+        dup2(m_iStandardError >= 0 ? m_iStandardError : fds[1], STDERR_FILENO);
         const int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0)
             dup2(devnull, STDIN_FILENO);

@@ -57,6 +57,9 @@ public:
     // The program's standard output goes to fd, not to the pipe read here
     // (before Start; its standard error is still read).
     void SetStandardOutput(int fd) { m_iStandardOutput = fd; }
+    // The same for its standard error (before Start; its standard output is
+    // still read, unless given elsewhere too).
+    void SetStandardError(int fd) { m_iStandardError = fd; }
 
     // Reads the output and waits, up to timeoutMs in all, for the program
     // to end by itself; its exit status, or -1 when it ended by a signal or
@@ -105,6 +108,7 @@ private:
     std::vector<std::string> m_asUnset;
     std::string m_sWorkingFolder;
     int m_iStandardOutput = -1;
+    int m_iStandardError = -1;
 };
 
 // The path of a program built beside the tests (env TL2_BIN_DIR, else the

@@ -11,6 +11,7 @@
 #include "platform/qt/PlatScript.h"
 #include "shell/AppGlobal.h"
 #include "tests/platform/qt/ScriptedTest.h"
+#include "tests/support/CapturedErrorLines.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +209,9 @@ TEST_F(CAlertTest, WhereNobodyCanSeeThemEachAnswersAtOnceAndNoneActsUnasked)
         SCOPED_TRACE(c.what);
         bool looped = false;
         PlatTimerRef timer = PlatInstallLoopTimer(0, 0, [&looped] { looped = true; });
-        ::testing::internal::CaptureStderr();
+        CaptureErrorLines();
         EXPECT_EQ(c.show(), c.result);
-        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string said = CapturedErrorLines();
         PlatRemoveTimer(timer);
         EXPECT_FALSE(looped) << "the box waited";
         EXPECT_NE(said.find(std::string("(no screen): answered ") + c.answered + "."), std::string::npos) << said;

@@ -59,6 +59,20 @@ TEST(PlatCommandLineTest, FilesFromArguments)
         {"NUL URI skipped", {"file:///srv/a%00b"}, {}},
         {"not a URI", {"file:notes"}, {"/home/me/file:notes"}},
         {"URI after double dash", {"--", "file:///srv/x"}, {"/srv/x"}},
+        // Qt takes these with their values: the values are no files.
+        {"Qt's platform, one dash or two",
+         {"-platform", "offscreen", "A", "--platform", "xcb", "B"},
+         {"/home/me/A", "/home/me/B"}},
+        {"Qt's display, style and geometry",
+         {"-display", ":1", "--style", "fusion", "-geometry", "10x10", "-qwindowtitle", "T", "C"},
+         {"/home/me/C"}},
+        {"a value joined on is the option's alone", {"-platform=offscreen", "D"}, {"/home/me/D"}},
+        {"Qt's flags take nothing along", {"-reverse", "E", "-widgetcount", "F"}, {"/home/me/E", "/home/me/F"}},
+        {"an option's value is never the double dash", {"-platform", "--", "G"}, {"/home/me/G"}},
+        {"after the double dash a name like an option is a file",
+         {"--", "-platform", "offscreen"},
+         {"/home/me/-platform", "/home/me/offscreen"}},
+        {"an option last, with no value", {"H", "-platform"}, {"/home/me/H"}},
     };
     for (const FilesCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,6 +107,10 @@ TEST(PlatCommandLineTest, HandOverItemsAndTheFilesReceived)
          {"/srv/My Sounds.tolvane2_all"}},
         {"options stay behind", {"--version", "-x", "B"}, {"/home/me/B"}, {"/home/me/B"}},
         {"after double dash", {"--", "--version"}, {"/home/me/--version"}, {"/home/me/--version"}},
+        {"Qt's options stay behind with their values",
+         {"-platform", "offscreen", "--display", ":1", "B"},
+         {"/home/me/B"},
+         {"/home/me/B"}},
         {"a remote URI travels, opens nothing",
          {"file://host/srv/x", "C"},
          {"file://host/srv/x", "/home/me/C"},
@@ -166,6 +184,24 @@ TEST(PlatCommandLineTest, Options)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlatCommandLineHasOption(c.args, "--version"), c.version) << Joined(c.args);
+}
+
+// What Qt is handed to take its own options from: up to the double dash,
+// after which every argument is a file, whatever it is named.
+TEST(PlatCommandLineTest, ToolkitArgumentsEndAtTheDoubleDash)
+{
+    struct Case {
+        Strings args;
+        Strings toolkit;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"-platform", "offscreen", "A"}, {"-platform", "offscreen", "A"}},
+        {{"A", "--", "-platform", "offscreen"}, {"A"}},
+        {{"--", "--"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Joined(PlatCommandLineToolkitArguments(c.args)), Joined(c.toolkit)) << Joined(c.args);
 }
 
 // Starts the helper program in a folder with the arguments and returns what

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -170,6 +171,30 @@ TEST(PlatLineOutput, AnOutputHeldUpAtItsEndDoesNotHoldUpTheEnd)
     }
     // The writer left behind gives up once the reader goes.
     pipe.CloseReader();
+}
+
+// The standard error as a test captures it: the writer writes to the very
+// descriptor, wherever it points when a line goes out, and leaves it open.
+TEST(PlatLineOutput, ADescriptorUsedAsIsIsFollowedWhereverItPointsAndKeptOpen)
+{
+    CPipeReader first;
+    CPipeReader second;
+    first.Start();
+    second.Start();
+    const int fd = ::fcntl(first.Writer(), F_DUPFD_CLOEXEC, 3);
+    ASSERT_GE(fd, 0);
+    {
+        PlatLineOutput output(fd, Note, PlatLineOutput::kMaxWaitingBytes, false, PlatLineOutput::Descriptor::kUsedAsIs);
+        ASSERT_TRUE(output.Put("to the first", 12));
+        ASSERT_TRUE(output.Finish(kWaitMs));
+        ASSERT_EQ(::dup2(second.Writer(), fd), fd);
+        ASSERT_TRUE(output.Put("to the second", 13));
+        ASSERT_TRUE(output.Finish(kWaitMs));
+    }
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "closed by the writer";
+    ::close(fd);
+    EXPECT_EQ(CPipeReader::Lines(first.Take()), std::vector<std::string>{"to the first"});
+    EXPECT_EQ(CPipeReader::Lines(second.Take()), std::vector<std::string>{"to the second"});
 }
 
 }  // namespace

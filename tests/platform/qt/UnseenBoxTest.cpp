@@ -8,6 +8,7 @@
 #include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatFileDialog.h"
 #include "platform/qt/PlatScript.h"
+#include "tests/support/CapturedErrorLines.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ protected:
     template <typename Call>
     std::string Said(Call call)
     {
-        ::testing::internal::CaptureStderr();
+        CaptureErrorLines();
         call();
-        return ::testing::internal::GetCapturedStderr();
+        return CapturedErrorLines();
     }
 
     PlatTimerRef m_pTimer = nullptr;

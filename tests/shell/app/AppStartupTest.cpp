@@ -48,6 +48,7 @@
 #include "shell/CPreferencesDialog.h"
 #include "shell/CStatusLogWindow.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/CapturedErrorLines.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NoFileOverride.h"
 #include "tests/support/TestLibrary.h"
@@ -706,7 +707,7 @@ TEST_F(AppTest, WhereNobodyCanSeeTheQuestionsAQuitSavesWhatHasAFileAndKeepsWhatH
         kept->SetModified(true);
         untitled->SetModified(true);
         PlatScriptSetEnabled(false);
-        ::testing::internal::CaptureStderr();
+        CaptureErrorLines();
         EXPECT_EQ(PlatRequestQuit(), 0);
         PlatProcessPendingEvents();
         ASSERT_EQ(a.Library(1), untitled);
@@ -723,7 +724,7 @@ TEST_F(AppTest, WhereNobodyCanSeeTheQuestionsAQuitSavesWhatHasAFileAndKeepsWhatH
         kept->GetBankList()->GetProgramList()->GetProgram(0)->SetProgramName("SAVED");
         kept->SetModified(true);
         EXPECT_EQ(PlatRequestQuit(), 0);
-        said = ::testing::internal::GetCapturedStderr();
+        said = CapturedErrorLines();
         PlatScriptSetEnabled(true);
     };
     EXPECT_EQ(app.Run(), 0);

@@ -1,0 +1,38 @@
+#pragma once
+// The program's standard error: every line any part of the program says
+// there goes through here, to one writer thread of the process
+// (PlatLineOutput), so that no thread of ours ever waits for its reader,
+// however slow, stopped or gone it is (a pipe that nobody reads, a
+// service whose log reader hangs). The lines go out whole, once each, in
+// the order they were put; past the writer's bound they are left out and
+// counted, and once there is room again a line says how many. The
+// standard output has a writer of its own: a line said there before one
+// said here may come after it.
+//
+// Each line is made one line of printable text, as a line of the status
+// log is (PlatOneLineText): a name from outside in it (a folder, a file,
+// a variable of the environment) can neither break it in two nor reach a
+// terminal as a command. The newline that ends it is ours.
+//
+// The writer starts with the first line and writes to descriptor 2 as it
+// points when the line goes out (never a copy of it). The end of the
+// process (exit, a return from main) waits for what was put until it is
+// written, or nothing has gone out for PlatLineOutput::kFinishIdleMs; a
+// path that ends with _exit calls PlatErrorLinesFinish first. A line put
+// after that end is waited for the same way, unless the end gave up on
+// the reader. A child forked from the process writes its lines itself
+// (the writer's thread is not in it).
+//
+// Threads: any. Nothing here throws but std::bad_alloc.
+
+#include <string>
+
+// The text as one printable line, and its newline.
+void PlatErrorLine(const std::string& text);
+// The same, formatted as printf formats.
+void PlatErrorPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Waits until every line put so far is written, the standard error has
+// failed, or nothing has gone out for PlatLineOutput::kFinishIdleMs; true
+// when every line was written.
+bool PlatErrorLinesFinish();
