@@ -1,4 +1,8 @@
+// What every program of ours does first, and what it asks of processes.
 #include "platform/core/PlatProcess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -7,6 +11,19 @@
 
 void PlatStartProcess()
 {
+    // A standard descriptor the process was started without (`2>&-`) would
+    // go to the next file opened: the lines meant for the terminal would
+    // land in a library being saved, or in the event loop's own
+    // descriptors. The empty device holds its place.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            (void)::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

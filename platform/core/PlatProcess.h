@@ -12,7 +12,9 @@
 // failure and removes its temporary file, where the signal's default action
 // would kill the process in the middle of the save. Ignores SIGPIPE, so
 // that a line on an output whose reader has gone (a pager quit, a tee
-// ended with its terminal) is lost alone, not the program with it.
+// ended with its terminal) is lost alone, not the program with it. A
+// standard input, output or error the process was started without is
+// opened on /dev/null, so that no file of the program takes its number.
 void PlatStartProcess();
 
 // Whether a process of that id lives now, ours or another user's (a zombie

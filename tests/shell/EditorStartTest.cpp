@@ -338,6 +338,39 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
     }
 }
 
+// Started without its standard error (`2>&-`, a service that closes it),
+// the editor's own files must not take that descriptor: its lines for the
+// terminal would go into them. The empty device stands in for it.
+TEST(EditorStartOutput, AStartWithoutItsStandardErrorWritesItsLinesIntoNothingOfItsOwn)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    const std::string library = config.Path() + "/Kept.tolvane2_all";
+    ASSERT_TRUE(SaveTestLibrary(library));
+    const std::vector<uint8_t> before = ReadFileBytes(library);
+    CTestProcess p;
+    p.SetStandardError(CTestProcess::kClosed);
+    // The missing file's box, which nobody sees, says so on the standard
+    // error.
+    ASSERT_TRUE(p.Start(editor, {config.Path() + "/missing.tolvane2_all", library},
+                        {{"TL2_MIDI_BACKEND", "none"},
+                         {"QT_QPA_PLATFORM", "offscreen"},
+                         {"XDG_CONFIG_HOME", config.Path()},
+                         {"TL2_INSTANCE_DIR", config.Path() + "/instance"}}))
+        << p.GetError();
+    ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+    std::error_code error;
+    const std::string proc = "/proc/" + std::to_string(p.GetPid()) + "/fd/2";
+    EXPECT_EQ(std::filesystem::read_symlink(proc, error).string(), "/dev/null") << error.message();
+    ::kill(p.GetPid(), SIGTERM);
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+    EXPECT_EQ(ReadFileBytes(library), before);
+    EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
+}
+
 // A display number that nobody serves here: no socket for it, neither in
 // the abstract namespace nor as a file.
 std::string UnservedDisplay()

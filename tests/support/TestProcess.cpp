@@ -200,6 +200,10 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
         const int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0)
             dup2(devnull, STDIN_FILENO);
+        if (m_iStandardOutput == kClosed)
+            close(STDOUT_FILENO);
+        if (m_iStandardError == kClosed)
+            close(STDERR_FILENO);
         if (!m_sWorkingFolder.empty() && chdir(m_sWorkingFolder.c_str()) != 0)
             _exit(125);
         execve(path.c_str(), argv.data(), envp.data());

@@ -60,6 +60,9 @@ public:
     // The same for its standard error (before Start; its standard output is
     // still read, unless given elsewhere too).
     void SetStandardError(int fd) { m_iStandardError = fd; }
+    // For SetStandardOutput and SetStandardError: the program starts with
+    // that descriptor closed (as `2>&-` starts it).
+    static constexpr int kClosed = -2;
 
     // Reads the output and waits, up to timeoutMs in all, for the program
     // to end by itself; its exit status, or -1 when it ended by a signal or
