@@ -44,8 +44,8 @@
 #include "framework/services/CTNWResource.h"
 #include "framework/services/CWindowManager.h"
 #include "platform/core/PlatDesktop.h"
-#include "platform/core/PlatErrorLine.h"
 #include "platform/core/PlatFile.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatFonts.h"
@@ -112,8 +112,7 @@ void PrintLine(CLogEcho* echo, const char* text)
         echo->Print(text);
         return;
     }
-    std::printf("%s\n", text);
-    std::fflush(stdout);
+    PlatOutputLine(text);
 }
 
 void SendToAll(int32_t id, int32_t p1, int32_t p2, int32_t p3, int32_t p4)

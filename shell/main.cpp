@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatStandardLines.h"
 #include "shell/CAppMain.h"
 #include "shell/LibraryPageFactory.h"
 

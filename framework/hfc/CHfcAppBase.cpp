@@ -14,9 +14,9 @@
 #include "framework/hfc/HfcMessageBox.h"
 #include "framework/services/CLogManager.h"
 #include "platform/core/PlatCommandLine.h"
-#include "platform/core/PlatErrorLine.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
 #include "platform/qt/PlatEventLoop.h"
@@ -85,7 +85,7 @@ int CHfcAppBase::Run()
     PlatSetNoScreenHandler(
         [this](const std::string& why) { PlatErrorLine(m_sProgramName + (m_sProgramName.empty() ? "" : ": ") + why); });
     if (!PlatEventLoopInitialiseFromCommandLine()) {
-        PlatErrorLinesFinish();
+        PlatStandardLinesFinish();
         std::_Exit(1);
     }
     PlatSetNoScreenHandler(nullptr);
@@ -104,7 +104,7 @@ int CHfcAppBase::Run()
     PlatSetMenuCommandHandler([](uint32_t command) { PlatSendCommand(command); });
     if (!InitInstance()) {
         // Why, on the standard error, before the process ends.
-        PlatErrorLinesFinish();
+        PlatStandardLinesFinish();
         std::_Exit(1);
     }
     ListenForHandOvers();
@@ -300,10 +300,7 @@ int CHfcAppBase::ClaimInstance()
                                  },
                                  [this](uint64_t handOver, bool answered) { SettleHandOver(handOver, answered); }});
         return -1;
-    case PlatInstanceRole::kHandedOver:
-        std::printf("%s: %s\n", name, note.c_str());
-        std::fflush(stdout);
-        return 0;
+    case PlatInstanceRole::kHandedOver: PlatOutputLine(std::string(name) + ": " + note); return 0;
     case PlatInstanceRole::kAlone:
         m_sInstanceNote = note;
         PlatErrorPrintf("%s: %s", name, note.c_str());

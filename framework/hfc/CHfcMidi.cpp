@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/midi/PlatMidi.h"
 
 namespace {

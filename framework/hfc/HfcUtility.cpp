@@ -2,6 +2,7 @@
 
 #include "framework/hfc/CHfcFile.h"
 #include "platform/core/PlatDesktop.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/qt/PlatEventLoop.h"
 
 #include <algorithm>
@@ -236,8 +237,7 @@ void HfcDebugPrintf(const char* format, ...)
 
 void HfcDebugStr(const char* text)
 {
-    std::printf("%s\n", text != nullptr ? text : "");
-    std::fflush(stdout);
+    PlatOutputLine(text != nullptr ? text : "");
 }
 
 void GetDesktopRect(tagHfcRect* rect)

@@ -95,7 +95,8 @@ void NoteNumberToStr(int32_t note, char* dst, int32_t size);
 int32_t CalcDumpMessageSize(int32_t n);
 
 // Debug output. HfcDebugPrintf receives the framework's internal error texts
-// and prints nothing; HfcDebugStr writes the text and a line feed to stdout.
+// and prints nothing; HfcDebugStr writes the text and a line feed to stdout
+// (through its writer: it never waits for a reader).
 void HfcDebugPrintf(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

@@ -1,6 +1,6 @@
 #include "platform/qt/PlatAlert.h"
 
-#include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/core/PlatProcess.h"
 #include "platform/core/PlatUtf8.h"
 #include "platform/qt/PlatQtInternal.h"

@@ -2,7 +2,7 @@
 #include "platform/qt/PlatFonts.h"
 
 #include "platform/core/PlatCommandLine.h"
-#include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/core/PlatProcess.h"
 
 #include <QApplication>
@@ -440,7 +440,7 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
         NoScreenHandler()(why);
     else
         PlatErrorLine(why);
-    PlatErrorLinesFinish();
+    PlatStandardLinesFinish();
     ::_exit(1);
 }
 
@@ -460,7 +460,7 @@ void SayQtMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     }
     // Qt aborts once this returns: the line is out before.
     if (type == QtFatalMsg)
-        PlatErrorLinesFinish();
+        PlatStandardLinesFinish();
 }
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)

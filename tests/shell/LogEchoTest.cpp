@@ -291,4 +291,26 @@ TEST_F(LogEchoProcess, AnOutputThatTakesNothingHoldsUpAndEndsNothing)
     }
 }
 
+// A later start with both its outputs in a full pipe that nobody reads (a
+// file manager's start whose log reader hangs): it hands its file over and
+// ends, its line about it left to the pipe.
+TEST_F(LogEchoProcess, AStartWhoseOutputNobodyReadsHandsOverAndEnds)
+{
+    const std::vector<std::string> files = MakeLibraries(1);
+    CTestProcess editor;
+    ASSERT_TRUE(Start(editor, {})) << editor.GetError();
+    ASSERT_TRUE(editor.WaitForLine(kStarted, kWaitMs)) << editor.GetOutput();
+    CPipeReader pipe;
+    pipe.Fill();
+    CTestProcess later;
+    later.SetStandardOutput(pipe.Writer());
+    later.SetStandardError(pipe.Writer());
+    ASSERT_TRUE(Start(later, files)) << later.GetError();
+    pipe.CloseWriter();
+    EXPECT_EQ(later.WaitForExit(kWaitMs), 0);
+    EXPECT_TRUE(editor.WaitForLine("File opened", kWaitMs)) << editor.GetOutput();
+    ::kill(editor.GetPid(), SIGTERM);
+    EXPECT_EQ(editor.WaitForExit(kWaitMs), 0) << editor.GetOutput();
+}
+
 }  // namespace

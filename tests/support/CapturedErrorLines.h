@@ -1,6 +1,6 @@
 // What the code under test says on the standard error, captured as
 // googletest captures it: the lines are written by the process's writer
-// of the standard error (PlatErrorLine.h), so the capture waits for the
+// of the standard error (PlatStandardLines.h), so the capture waits for the
 // lines put before it begins and before it ends.
 #pragma once
 
@@ -8,16 +8,16 @@
 
 #include <string>
 
-#include "platform/core/PlatErrorLine.h"
+#include "platform/core/PlatStandardLines.h"
 
 inline void CaptureErrorLines()
 {
-    PlatErrorLinesFinish();
+    PlatStandardLinesFinish();
     ::testing::internal::CaptureStderr();
 }
 
 inline std::string CapturedErrorLines()
 {
-    PlatErrorLinesFinish();
+    PlatStandardLinesFinish();
     return ::testing::internal::GetCapturedStderr();
 }

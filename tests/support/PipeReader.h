@@ -50,13 +50,18 @@ public:
         if (!m_mThread.joinable())
             m_aiFd[0] = -1;
     }
-    // Lines of dashes until the pipe holds no more (before Start).
+    // Lines of dashes until the pipe holds not one byte more (before Start).
     void Fill()
     {
         const int flags = ::fcntl(m_aiFd[1], F_GETFL);
         ::fcntl(m_aiFd[1], F_SETFL, flags | O_NONBLOCK);
         const std::string line = std::string(4095, '-') + "\n";
         while (::write(m_aiFd[1], line.data(), line.size()) > 0) {
+        }
+        // A write that fits the pipe's buffer goes in whole or not at all:
+        // the last room goes byte by byte, so that not even a short line
+        // finds a place.
+        while (::write(m_aiFd[1], "\n", 1) > 0) {
         }
         ::fcntl(m_aiFd[1], F_SETFL, flags);
     }
