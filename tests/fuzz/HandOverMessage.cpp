@@ -1,10 +1,10 @@
 // Arbitrary bytes as what a peer sends to the running editor's hand-over
 // socket. The decoder either waits, refuses, or gives a message within the
 // limits (its items among the start's files in all) that encodes again to
-// the very bytes it took, in either version; the files made of its items
+// the very bytes it took, in any of its versions; the files made of its items
 // are absolute paths only. The same bytes as the editor's answer to a later
-// start: never more kept than the message held, and a partial answer is
-// what the editor would send for it.
+// start: never more kept than the message held, a partial answer what the
+// editor would send for it, and an ending one keeps nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +24,13 @@ void CheckAnswer(const char* bytes, size_t size)
     if (PlatHandOverDecodeAnswer(bytes, size, items, &answer) != PlatHandOverParse::kComplete)
         return;
     fuzz::Check(answer.kept <= items);
+    // An ending editor keeps nothing and turns nothing away: the start
+    // runs the editor itself.
+    if (answer.ending) {
+        fuzz::Check(answer.kept == 0 && !answer.busy && !answer.full);
+        fuzz::Check(std::string(bytes, 1) == PlatHandOverEndingAnswer());
+        return;
+    }
     fuzz::Check(answer.busy || answer.kept == items);
     if (answer.busy && answer.kept > 0) {
         const std::string again = PlatHandOverEncodeAnswer(answer.kept, items);
@@ -43,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<std::string>& items = message.items;
     fuzz::Check(used <= size && used <= kPlatHandOverHeaderSize + kPlatHandOverMaxBodySize);
-    fuzz::Check(message.version == kPlatHandOverVersion || message.version == kPlatHandOverFirstVersion);
+    fuzz::Check(message.version == kPlatHandOverVersion || message.version == kPlatHandOverSecondVersion ||
+                message.version == kPlatHandOverFirstVersion);
     fuzz::Check(items.size() <= kPlatHandOverMaxItems);
     fuzz::Check(message.first <= message.inAll && items.size() <= message.inAll - message.first);
     for (const std::string& item : items)
