@@ -4,6 +4,7 @@
 
 #include "framework/hfc/CHfcPreferences.h"
 #include "framework/hfc/HfcUtility.h"
+#include "framework/services/CLogManager.h"
 #include "platform/core/PlatPreferences.h"
 #include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
@@ -372,6 +373,15 @@ void CAppSettings::WriteSettings()
             WriteSetting(*p, FolderSetting(kind), FolderPlace(kind));
 
         p->Synchronize();
+        // Said where the person quitting can still read it (the standard
+        // output's echo of the log): the settings of this run are lost.
+        PlatFileFailure failure;
+        if (p->GetStoreWriteFailure(&failure)) {
+            LogPieces line = {"Preferences not written: "};
+            const LogPieces named = CFileManager::GetNamedFailurePieces(ShownPath(p->GetStorePath()), failure);
+            line.insert(line.end(), named.begin(), named.end());
+            LogLine(line);
+        }
     } catch (const char* text) {
         HfcDebugPrintf("WriteSettings() - %s", text);
     } catch (const std::exception& e) {

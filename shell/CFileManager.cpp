@@ -869,6 +869,12 @@ LogPieces CFileManager::GetFailureReasonPieces(const PlatFileFailure& failure)
     return FillTemplate(Localized(key), {{"{folder}", {LogName(failure.sFolder)}}, {"{error}", {said}}});
 }
 
+LogPieces CFileManager::GetNamedFailurePieces(const std::string& name, const PlatFileFailure& failure)
+{
+    return FillTemplate(Localized("FileErrorNamedReasonLog"),
+                        {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}});
+}
+
 juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure)
 {
     return ShownText(GetFailureReasonPieces(failure));
@@ -880,9 +886,9 @@ void CFileManager::ShowFileError(const juce::String& operationKey, const juce::S
     LogPieces detail = {"\"", LogName(name), "\""};
     LogPieces detailLog = detail;
     if (failure.eProblem != PlatFileProblem::kNone) {
-        const std::vector<tagFill> fills = {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}};
-        detail = FillTemplate(Localized("FileErrorNamedReason"), fills);
-        detailLog = FillTemplate(Localized("FileErrorNamedReasonLog"), fills);
+        detail = FillTemplate(Localized("FileErrorNamedReason"),
+                              {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}});
+        detailLog = GetNamedFailurePieces(name, failure);
     }
     ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), ShownText(detail),
                 nameLogged ? LogPieces() : detailLog);

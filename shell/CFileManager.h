@@ -202,6 +202,8 @@ public:
     // status-log line, a folder in it a name that the line may shorten.
     static juce::String GetFailureReason(const PlatFileFailure& failure);
     static LogPieces GetFailureReasonPieces(const PlatFileFailure& failure);
+    // A status-log line's "\"name\": reason" for a file that failed so.
+    static LogPieces GetNamedFailurePieces(const std::string& name, const PlatFileFailure& failure);
     // While one lives (main thread), the failure display names the file
     // under its text: the files a start opens come without a dialog that
     // showed which one was chosen.

@@ -89,6 +89,11 @@ std::string CHfcPreferences::GetStoreAsidePath() const
     return m_pStore ? m_pStore->GetAsidePath() : std::string();
 }
 
+bool CHfcPreferences::GetStoreWriteFailure(PlatFileFailure* failure) const
+{
+    return m_pStore && m_pStore->GetWriteFailure(failure);
+}
+
 int32_t CHfcPreferences::ReadInteger(const char* key, int32_t defaultValue)
 {
     int32_t v = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 class PlatPreferences;
+struct PlatFileFailure;
 
 class CHfcPreferences {
 public:
@@ -38,6 +39,9 @@ public:
     // file is not damaged, or has every set-aside copy it may have and so
     // stays as it is, never written over.
     std::string GetStoreAsidePath() const;
+    // Whether the last write of the domain's file failed, and why; false
+    // while closed.
+    bool GetStoreWriteFailure(PlatFileFailure* failure) const;
 
     // The stored number as a 32-bit integer; the default when closed,
     // absent, not a number or out of range.

@@ -601,6 +601,13 @@ std::string PlatPreferences::Serialise() const
     return out;
 }
 
+bool PlatPreferences::WriteFailed(const PlatFile& file)
+{
+    m_bWriteFailed = true;
+    m_sWriteFailure = file.GetFailure();
+    return false;
+}
+
 bool PlatPreferences::WriteFile()
 {
     // What could not be read is the user's: never write over it unseen.
@@ -611,8 +618,9 @@ bool PlatPreferences::WriteFile()
 
     // The save of a library does the same: a link is followed and kept.
     PlatFile file;
+    m_bWriteFailed = false;
     if (!file.OpenReplace(m_sFilePath, PlatFile::kModeWrite))
-        return false;
+        return WriteFailed(file);
     const std::string target = file.GetPath();
     const bool exists = PlatPathExists(target);
     // A new file is the user's alone, as the folders made for it are.
@@ -621,6 +629,7 @@ bool PlatPreferences::WriteFile()
     const std::string text = Serialise();
     if (text.size() > static_cast<size_t>(INT32_MAX) ||
         file.Write(text.data(), static_cast<int32_t>(text.size())) != static_cast<int32_t>(text.size())) {
+        WriteFailed(file);
         file.Abandon();
         return false;
     }
@@ -644,7 +653,7 @@ bool PlatPreferences::WriteFile()
     if (!file.Close()) {
         if (!aside.empty())
             (void)::rename(aside.c_str(), target.c_str());
-        return false;
+        return WriteFailed(file);
     }
     m_eFileState = FileState::Read;
     m_sFileProblem.clear();

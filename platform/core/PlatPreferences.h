@@ -31,6 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/PlatFile.h"
+
 class PlatPreferences {
 public:
     enum class Kind : int32_t { None = 0, Int = 1, Long = 2, String = 3, Other = 4 };
@@ -67,6 +69,15 @@ public:
     // names (the write takes the next free one should this have been taken
     // meanwhile); empty when the file is not damaged or every name is taken.
     const std::string& GetAsidePath() const { return m_sAsidePath; }
+    // Whether the last write was refused by the system, and why (the file
+    // may not be written, the disk is full...); a store that is never
+    // written (its file could not be read) has not failed here.
+    bool GetWriteFailure(PlatFileFailure* failure) const
+    {
+        if (m_bWriteFailed && failure != nullptr)
+            *failure = m_sWriteFailure;
+        return m_bWriteFailed;
+    }
     // The n-th set-aside name of the file at path: "<path>.corrupt", then
     // "<path>.corrupt.<n>".
     static std::string AsideName(const std::string& path, int32_t n);
@@ -103,6 +114,8 @@ private:
     const Value* Find(const std::string& key) const;
     bool Store(const std::string& key, const Value& value);
     bool WriteFile();
+    // Notes why the write through file failed; false.
+    bool WriteFailed(const PlatFile& file);
 
     bool m_bOpen = false;
     bool m_bDirty = false;
@@ -110,6 +123,8 @@ private:
     std::string m_sFileProblem;
     std::string m_sAsidePath;
     std::string m_sFilePath;
+    bool m_bWriteFailed = false;
+    PlatFileFailure m_sWriteFailure;
     std::vector<std::pair<std::string, Value>> m_aEntries;  // file order
     std::unordered_map<std::string, size_t> m_mIndex;
 };

@@ -105,6 +105,47 @@ TEST_P(EditorStart, ReportsTheMidiSystemOpensItsLibraryAndStopsInOrderOnSigterm)
     EXPECT_EQ(config.Stored("ReceiveOnStartup", 0), 1);
 }
 
+// Settings its owner made read-only are not written over at the end (the
+// run's changes would replace them), and the end says so where the person
+// quitting reads it.
+TEST(EditorStartSettings, ReadOnlySettingsAreKeptAndTheEndSaysTheyWereNotWritten)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    CConfigFolder config;
+    ASSERT_FALSE(config.Path().empty());
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}};
+    const auto run = [&](std::string* said) {
+        CTestProcess p;
+        ASSERT_TRUE(p.Start(editor, {}, env)) << p.GetError();
+        ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        *said = p.GetOutput();
+    };
+    std::string said;
+    run(&said);
+    EXPECT_EQ(said.find("Preferences not written"), std::string::npos) << said;
+    // A value the next end writes anew (it is never read), so that it has
+    // something to write.
+    std::vector<uint8_t> bytes = ReadFileBytes(config.SettingsFile());
+    std::string text(bytes.begin(), bytes.end());
+    const std::string version = "\"PreferencesVersion\": {\"int\": 1}";
+    const size_t at = text.find(version);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, version.size(), "\"PreferencesVersion\": {\"int\": 0}");
+    bytes.assign(text.begin(), text.end());
+    WriteFileBytes(config.SettingsFile(), bytes);
+    ASSERT_EQ(::chmod(config.SettingsFile().c_str(), 0444), 0);
+    run(&said);
+    EXPECT_NE(said.find("Preferences not written: \""), std::string::npos) << said;
+    EXPECT_NE(said.find("VELNAR Tolvane 2 Sound Editor.json\": you may not write it"), std::string::npos) << said;
+    EXPECT_EQ(ReadFileBytes(config.SettingsFile()), bytes);
+    ::chmod(config.SettingsFile().c_str(), 0644);
+}
+
 TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
 {
     const std::string editor = TestBinPath("tl2editor");
