@@ -345,6 +345,23 @@ bool PeerHasClosed(int fd)
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// What a peer that has sent its whole message sends after it: nothing yet,
+// the end of its side, or more, which no start of ours sends, or an error
+// (one that closed with our answer unread: the read takes the error).
+enum class After { kNothing, kEnded, kMoreOrError };
+
+After ReadAfterMessage(int fd)
+{
+    char byte;
+    ssize_t n;
+    do {
+        n = ::recv(fd, &byte, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+        return After::kMoreOrError;
+    return n == 0 ? After::kEnded : After::kNothing;
+}
+
 enum class Fate { kRead, kWaiting, kLost };
 
 // Whether the peer has read the answer sent: what we sent counts as ours
@@ -485,21 +502,15 @@ private:
 
     void WhileHeld()
     {
-        char byte;
-        ssize_t n;
-        do {
-            n = ::recv(m_iFd, &byte, 1, 0);
-        } while (n < 0 && errno == EINTR);
-        // More after its message: no start of ours.
-        if (n > 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            Drop();
-            return;
-        }
-        if (n == 0) {
+        switch (ReadAfterMessage(m_iFd)) {
+        case After::kMoreOrError: Drop(); break;
+        case After::kEnded:
             m_bEnded = true;
             m_mReadable.setEnabled(false);
             if (PeerHasClosed(m_iFd))
                 Drop();
+            break;
+        case After::kNothing: break;
         }
     }
 
@@ -533,21 +544,14 @@ private:
 
     void AfterAnswer()
     {
-        char byte;
-        ssize_t n;
-        do {
-            n = ::recv(m_iFd, &byte, 1, 0);
-        } while (n < 0 && errno == EINTR);
-        // More after its message: no start of ours. An error is the peer
-        // that closed with the answer unread (the read takes the error).
-        if (n > 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            Settle(false);
-            return;
-        }
-        if (n == 0) {
+        switch (ReadAfterMessage(m_iFd)) {
+        case After::kMoreOrError: Settle(false); return;
+        case After::kEnded:
             m_bEnded = true;
             m_mReadable.setEnabled(false);
             m_mCheck.start(kAnswerCheckMs);
+            break;
+        case After::kNothing: break;
         }
         Check();
     }
