@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ public:
         return value;
     }
 };
+
+// Each line, printed before or after the others.
+void WaitForEachLine(CTestProcess& p, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines) {
+        if (p.GetOutput().find(line) == std::string::npos) {
+            EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
+        }
+    }
+}
 
 struct StartCase {
     const char* backend;
@@ -261,11 +272,7 @@ TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
         ASSERT_TRUE(p.Start(editor, {d + "/" + c.file, d + "/Good.tolvane2_all"},
                             {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", d}}))
             << p.GetError();
-        for (const char* line : {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"}) {
-            if (p.GetOutput().find(line) == std::string::npos) {
-                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
-            }
-        }
+        WaitForEachLine(p, {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"});
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
         // Each output has a writer of its own: all is out once it ended.
@@ -526,11 +533,7 @@ TEST(EditorStartNoDisplay, QtsPlatformOptionIsHeardAndItsValueIsNoFile)
             editor, args,
             {{"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}}))
             << p.GetError();
-        for (const char* line : {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"}) {
-            if (p.GetOutput().find(line) == std::string::npos) {
-                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
-            }
-        }
+        WaitForEachLine(p, {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"});
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
         EXPECT_EQ(p.GetOutput().find("\"offscreen\""), std::string::npos) << "taken for a file: " << p.GetOutput();
