@@ -733,6 +733,7 @@ CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
     InstanceWords words;
     words.sFull = "has as many libraries open as it keeps open at once";
     words.sNoteLead = "One editor per user: ";
+    words.sNoun = "editor";
     words.sNotTakenAdvice = std::string("Close some of the library windows of ") + kFrameTitle +
                             ", or wait until it has opened the files it was given, then open the others again.";
     return words;

@@ -276,6 +276,7 @@ int CHfcAppBase::ClaimInstance()
     std::string note;
     const char* name = m_sProgramName.c_str();
     const InstanceWords words = GetInstanceWords();
+    PlatInstanceSetProgramNoun(words.sNoun);
     PlatInstanceStartOptions starting;
     starting.iStartingMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
     starting.sFull = words.sFull;

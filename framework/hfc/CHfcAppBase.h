@@ -114,6 +114,9 @@ public:
         // the person (the reason follows it).
         std::string sNotTakenAdvice = "Close some of the windows of the program already running, or wait until it "
                                       "has opened the files it was given, then open the others again.";
+        // What the one-program notes call the program ("the program already
+        // running (process N)").
+        std::string sNoun = "program";
     };
     // Asked before InitInstance too (a later start's lines and box).
     virtual InstanceWords GetInstanceWords() const;

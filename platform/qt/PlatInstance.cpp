@@ -75,12 +75,25 @@ struct InstanceState {
     int connections = 0;
     PlatInstanceReceiver receiver;
     uint64_t handOvers = 0;
+    // What the notes call the program (PlatInstanceSetProgramNoun).
+    std::string noun = "program";
 };
 
 InstanceState& State()
 {
     static InstanceState s;
     return s;
+}
+
+// "the program", "programs": the notes' words for it.
+std::string The()
+{
+    return "the " + State().noun;
+}
+
+std::string OfTheirOwn()
+{
+    return "later starts open " + State().noun + "s of their own: ";
 }
 
 // ---- The later start's side
@@ -276,12 +289,12 @@ std::string Files(size_t count)
 
 std::string Running(pid_t peer)
 {
-    return "the editor already running (process " + std::to_string(peer) + ")";
+    return The() + " already running (process " + std::to_string(peer) + ")";
 }
 
 std::string Starting(pid_t holder)
 {
-    return "the editor (process " + std::to_string(holder) + ")";
+    return The() + " (process " + std::to_string(holder) + ")";
 }
 
 // The note of a start whose files (count of them, skipped left out) met an
@@ -676,9 +689,9 @@ std::string SocketGone()
     const InstanceState& s = State();
     struct stat st;
     if (::lstat(s.path.c_str(), &st) != 0)
-        return "the socket at " + s.path + " was removed while the editor started";
+        return "the socket at " + s.path + " was removed while " + The() + " started";
     if (!S_ISSOCK(st.st_mode) || st.st_dev != s.socketDevice || st.st_ino != s.socketInode)
-        return "the socket at " + s.path + " was replaced while the editor started";
+        return "the socket at " + s.path + " was replaced while " + The() + " started";
     return std::string();
 }
 
@@ -695,16 +708,16 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     InstanceState& s = State();
     std::string folder, why;
     if (s.listener >= 0 || s.lock >= 0) {
-        *note = "this process runs the editor already";
+        *note = "this process runs " + The() + " already";
         return PlatInstanceRole::kRunning;
     }
     if (!PlatInstanceFolder(&folder, &why)) {
-        *note = "later starts open editors of their own: " + why;
+        *note = OfTheirOwn() + why;
         return PlatInstanceRole::kAlone;
     }
     const std::string path = PlatInstanceSocketPath(folder);
     if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
-        *note = "later starts open editors of their own: the socket's path is too long: " + path;
+        *note = OfTheirOwn() + "the socket's path is too long: " + path;
         return PlatInstanceRole::kAlone;
     }
     // A file named again is the same file: it travels once.
@@ -738,7 +751,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     for (;;) {
         const int lock = PlatInstanceTryLock(folder, &why);
         if (lock == -2) {
-            *note = "later starts open editors of their own: " + why;
+            *note = OfTheirOwn() + why;
             return PlatInstanceRole::kAlone;
         }
         if (lock >= 0) {
@@ -756,11 +769,11 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             (void)::unlink(path.c_str());
             if (!Bind(path, &why)) {
                 PlatInstanceUnlock(lock);
-                *note = "later starts open editors of their own: " + why;
+                *note = OfTheirOwn() + why;
                 return PlatInstanceRole::kAlone;
             }
             s.lock = lock;
-            *note = "the editor's socket is " + path;
+            *note = The() + "'s socket is " + path;
             return PlatInstanceRole::kRunning;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -770,7 +783,8 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             // Its quit went on: it took nothing, and once it has ended (its
             // settings written, the lock let go) this start runs the editor.
             if (!toldEnding && options.fnEnding)
-                options.fnEnding(Running(peer) + " is quitting; this start runs the editor itself once it has ended");
+                options.fnEnding(Running(peer) + " is quitting; this start runs " + The() +
+                                 " itself once it has ended");
             toldEnding = true;
             until = Clock::now() + wait;
             std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
@@ -824,7 +838,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             else if (holder > 0)
                 *note = Running(holder) + " does not answer";
             else
-                *note = "another start of the editor holds " + PlatInstanceLockPath(folder) +
+                *note = "another start of " + The() + " holds " + PlatInstanceLockPath(folder) +
                         " but does not answer at " + path;
             return PlatInstanceRole::kNoAnswer;
         }
@@ -842,13 +856,13 @@ bool PlatInstanceListen(std::string* why)
         return false;
     }
     if (::listen(s.listener, kMaxConnections) != 0) {
-        *why = "later starts open editors of their own: cannot listen at " + s.path + ": " + std::strerror(errno);
+        *why = OfTheirOwn() + "cannot listen at " + s.path + ": " + std::strerror(errno);
         PlatInstanceEnd();
         return false;
     }
     const std::string gone = SocketGone();
     if (!gone.empty()) {
-        *why = "later starts open editors of their own: " + gone;
+        *why = OfTheirOwn() + gone;
         // What is there now is not ours to remove.
         s.path.clear();
         PlatInstanceEnd();
@@ -857,6 +871,12 @@ bool PlatInstanceListen(std::string* why)
     s.listening = new QSocketNotifier(s.listener, QSocketNotifier::Read);
     QObject::connect(s.listening, &QSocketNotifier::activated, s.listening, [] { Accept(); });
     return true;
+}
+
+void PlatInstanceSetProgramNoun(const std::string& noun)
+{
+    if (!noun.empty())
+        State().noun = noun;
 }
 
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver)

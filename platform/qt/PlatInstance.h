@@ -127,6 +127,11 @@ struct PlatInstanceReceiver {
 };
 void PlatInstanceSetReceiver(PlatInstanceReceiver receiver);
 
+// What the notes of this layer call the program ("the program already
+// running (process N)", "later starts open programs of their own"): the
+// application names itself before its start claims its place. Main thread.
+void PlatInstanceSetProgramNoun(const std::string& noun);
+
 // While held, the messages that pass wait for the running editor to decide
 // whether it ends; let go, they are offered in the order they came. Also
 // before PlatInstanceListen.

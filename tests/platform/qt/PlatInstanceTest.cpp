@@ -422,7 +422,8 @@ TEST_F(PlatInstanceTest, WhileTheEditorDecidesAMessageWaitsForItsAnswer)
 TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
 {
     const std::string wait = PlatHandOverWaitAnswer();
-    const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+    // Named in this layer's own word for the program.
+    const std::string running = "the program already running (process " + std::to_string(::getpid()) + ")";
     struct Case {
         const char* what;
         std::vector<CScriptedEditor::Step> steps;
@@ -437,9 +438,9 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
          {{0, wait}, {300, PlatHandOverEndingAnswer()}},
          500,
          PlatInstanceRole::kRunning,
-         "the editor's socket is",
+         "the program's socket is",
          true},
-        {"it ends without a word", {{0, wait}}, 500, PlatInstanceRole::kRunning, "the editor's socket is", true},
+        {"it ends without a word", {{0, wait}}, 500, PlatInstanceRole::kRunning, "the program's socket is", true},
         // Stopped, or hung, while it decided.
         {"it falls silent", {{0, wait}, {8000, ""}}, -1, PlatInstanceRole::kNoAnswer, "does not answer", false},
     };
@@ -460,7 +461,7 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
         EXPECT_EQ(decided, std::vector<std::string>{running + " is asking whether to quit"});
         if (c.ending)
             EXPECT_EQ(ended,
-                      std::vector<std::string>{running + " is quitting; this start runs the editor itself once it "
+                      std::vector<std::string>{running + " is quitting; this start runs the program itself once it "
                                                          "has ended"});
         else
             EXPECT_TRUE(ended.empty());
