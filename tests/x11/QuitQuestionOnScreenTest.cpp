@@ -42,17 +42,6 @@ constexpr int32_t kScreenHeight = 800;
 constexpr int32_t kMenuBarHeight = 22;
 constexpr char kStarted[] = "Tolvane 2 Sound Editor started";
 
-bool WaitUntil(int32_t ms, const std::function<bool()>& done)
-{
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    return true;
-}
-
 class QuitQuestionOnScreen : public ::testing::Test {
 protected:
     void SetUp() override

@@ -134,16 +134,6 @@ protected:
         return false;
     }
 
-    static bool WaitUntil(int32_t ms, const std::function<bool()>& done)
-    {
-        const auto until = Clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (Clock::now() >= until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-        return true;
-    }
     std::vector<uint32_t> Read(const tagRect& r)
     {
         std::vector<uint32_t> pixels;

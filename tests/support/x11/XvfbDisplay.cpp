@@ -454,3 +454,14 @@ std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t hei
         return "Xvfb could not start here: " + display.GetError();
     return std::string();
 }
+
+bool WaitUntil(int32_t ms, const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return true;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class CXvfbDisplay;
 // when both are there, else why the test cannot run here (to skip it with).
 std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,
                                std::string* editor);
+
+// Until done() holds (true), looked at every 40 ms, or ms have passed
+// (false): what a display shows comes in its own time.
+bool WaitUntil(int32_t ms, const std::function<bool()>& done);
 
 // A window on the screen as the X server has it: its frame (the window
 // manager's window around it; without a window manager the window itself)
