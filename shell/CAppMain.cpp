@@ -48,6 +48,7 @@
 #include "platform/core/PlatStandardLines.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatApplication.h"
+#include "platform/qt/PlatEventLoop.h"
 #include "platform/qt/PlatFonts.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/AppGlobal.h"
@@ -871,23 +872,28 @@ int32_t CAppMain::OnMacApplicationQuit(CAppMain* app)
     if (app == nullptr)
         return 0;
     // Refused, and said so: whoever sent a SIGTERM sees why the editor is
-    // still there (the next one asks again). No quit while a transaction
-    // pumps events: it would pull the library out from under it.
-    const char* refused = nullptr;
-    if (CHfcModalBusy::IsBusy())
-        refused = "a transfer is running";
-    else if (g_sGlobal.iDialogCount != 0)
-        refused = "a dialog is open";
-    else if (!CheckCommandExecutable())
-        refused = "a control holds the mouse";
-    else if (!app->m_bStartupDone)
-        refused = "the editor is still starting";
-    if (refused != nullptr) {
+    // still there (the next one asks again).
+    if (const char* refused = app->GetQuitRefusal()) {
         LogPrintf("Quit request ignored: %s", refused);
         return 0;
     }
     app->OnCommandFileQuit();
     return 0;
+}
+
+const char* CAppMain::GetQuitRefusal() const
+{
+    // No quit while a transaction pumps events: it would pull the library
+    // out from under it.
+    if (CHfcModalBusy::IsBusy())
+        return "a transfer is running";
+    if (g_sGlobal.iDialogCount != 0)
+        return "a dialog is open";
+    if (!CheckCommandExecutable())
+        return "a control holds the mouse";
+    if (!m_bStartupDone)
+        return "the editor is still starting";
+    return nullptr;
 }
 
 void CAppMain::OnPslMessageReceived(int32_t message, int32_t, int32_t, int32_t, void*)
@@ -915,17 +921,54 @@ void CAppMain::OnCommandFileQuit()
         CHfcApp::OnCommandFileQuit();
         return;
     }
-    // Files a start was told were taken, not yet opened (their turn comes
-    // a moment later): that start has ended trusting they would open, so
-    // they open first and the quit waits to be asked again.
+    // A second request while the first waits changes nothing.
+    if (m_pQuitWait != nullptr)
+        return;
+    // From here on a later start's files wait for the quit's answer: a
+    // start is told its files were taken only when they will open.
+    // Cancelled, the editor goes on as it was and they open here.
+    HoldHandOvers();
+    // Files a start was already told were taken, not yet opened (their
+    // turn comes a moment later): that start has ended trusting they
+    // would open, so they open first and the quit goes on after them.
     if (HasHandOversPending()) {
-        LogPrintf("Quit request ignored: %s", "files handed over are still to open");
+        LogPrintf("Quit waits: %s", "files handed over are still to open");
+        m_iQuitWaitSteps = 0;
+        m_pQuitWait = PlatInstallLoopTimer(kQuitWaitStepMs, kQuitWaitStepMs, [this] { OnQuitWait(); });
         return;
     }
-    // While the questions are up, a later start's files wait for their
-    // answer: a start is told its files were taken only when they will
-    // open. Cancelled, the editor goes on as it was and they open here.
-    HoldHandOvers();
+    CloseAllForQuit();
+}
+
+void CAppMain::OnQuitWait()
+{
+    // A hand-over whose start never reads its answer settles within the
+    // connection's own limit; the wait's limit is for anything else.
+    // Nor inside a popup's or a drag's own loop, which ends by itself.
+    if ((HasHandOversPending() || PlatEventLoopIsNested()) && ++m_iQuitWaitSteps < kQuitWaitLimitMs / kQuitWaitStepMs)
+        return;
+    PlatRemoveTimer(m_pQuitWait);
+    m_pQuitWait = nullptr;
+    // Meanwhile a dialog may have opened, or a transfer begun.
+    const char* refused = GetQuitRefusal();
+    if (refused == nullptr && PlatEventLoopIsNested())
+        refused = "a dialog is open";
+    if (refused != nullptr) {
+        ReleaseHandOvers();
+        LogPrintf("Quit request ignored: %s", refused);
+        return;
+    }
+    CloseAllForQuit();
+}
+
+void CAppMain::CloseAllForQuit()
+{
+    CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
+    if (frame == nullptr) {
+        ReleaseHandOvers();
+        CHfcApp::OnCommandFileQuit();
+        return;
+    }
     CBaseWindow* kept = nullptr;
     if (!frame->CloseAllWindow(&kept)) {
         ReleaseHandOvers();
@@ -961,6 +1004,8 @@ void CAppMain::ExitInstance()
     // The loop has ended: the last window going below is no reason to quit
     // again, and a quit asked now would be left over for a later loop.
     PlatSetQuitHandler([] { return 0; });
+    PlatRemoveTimer(m_pQuitWait);
+    m_pQuitWait = nullptr;
 
     // The instrument quiet, the tick stopped, the ports closed.
     if (CMidiManager* midi = g_sGlobal.pMidiManager) {

@@ -81,6 +81,10 @@ public:
     // or a hand-over of thousands of files would otherwise fill the memory
     // until the system ends the editor with every unsaved library.
     static constexpr size_t kMaxOpenLibraries = 100;
+    // How often a quit waiting for files handed over looks again, and for
+    // how long it waits at most (beyond the connection's own limit).
+    static constexpr int32_t kQuitWaitStepMs = 20;
+    static constexpr int32_t kQuitWaitLimitMs = 10000;
     // The first bytes of the native files the command line may name.
     static constexpr char kLibraryFileMagic[] = "48200AlD";
     static constexpr char kProgramFileMagic[] = "48200PgD";
@@ -179,8 +183,10 @@ public:
     void OnCommandOpenPreference();
     // Every library window asked whether to save, later starts' files
     // held meanwhile; then the frame destroyed (the tool windows closed
-    // keeping their settings) and the loop ended. Where nobody sees the
-    // questions, a library kept open says so in the status log.
+    // keeping their settings) and the loop ended. Files a start was
+    // already told were taken open first, the quit waiting for them.
+    // Where nobody sees the questions, a library kept open says so in the
+    // status log.
     void OnCommandFileQuit() override;
     void OnCommandMidiParameterChangeEnabled() {}
     void LoadImages() {}
@@ -277,6 +283,13 @@ private:
     // A program or global file into a new library.
     bool OpenFileIntoNewLibrary(const std::string& path, bool program);
     void InstallStartupHandlers();
+    // Why a quit may not begin now (null: it may), as its log line says.
+    const char* GetQuitRefusal() const;
+    // The quit's questions, later starts held (the caller took the hold).
+    void CloseAllForQuit();
+    // Looked at until the files handed over have opened, or the wait's
+    // limit is reached; then the quit goes on, or is refused as then due.
+    void OnQuitWait();
     void DestroyRemainingWindows();
     // The window in front shown and activated (restored when minimised).
     static void BringFrontWindowForward();
@@ -284,6 +297,9 @@ private:
     std::unique_ptr<CAppMidiHost> m_pMidiHost;
     CLogEcho* m_pLogEcho = nullptr;
     std::vector<std::string> m_asPendingDocuments;
+    // A quit waiting for files handed over to open, and how long so far.
+    PlatTimer* m_pQuitWait = nullptr;
+    int32_t m_iQuitWaitSteps = 0;
     bool m_bStartupPrinted = false;
     bool m_bJuceInitialised = false;
     bool m_bLayersInitialised = false;

@@ -404,6 +404,31 @@ TEST_F(EditorInstanceTest, WhatAHostilePeerSendsIsDroppedAndTheEditorGoesOnServi
     EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
 }
 
+// A SIGTERM while a start has its answer and has not read it yet: the quit
+// waits for that hand-over to settle (the start reads it, or the connection
+// gives up on it), then ends the editor. Files nobody was told were taken
+// do not open.
+TEST_F(EditorInstanceTest, ASignalWhileAStartHasNotReadItsAnswerEndsTheEditorOnceItSettles)
+{
+    CFolder libraries;
+    ASSERT_TRUE(SaveTestLibrary(libraries / "Unread.tolvane2_all"));
+    CTestProcess first;
+    ASSERT_TRUE(Start(first, {})) << first.GetError();
+    ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
+    const CConnection peer(PlatInstanceSocketPath(m_mMeeting.Path()));
+    ASSERT_GE(peer.Get(), 0);
+    const std::string message = PlatHandOverEncode({libraries / "Unread.tolvane2_all"})[0];
+    ASSERT_EQ(::send(peer.Get(), message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
+    // The answer has come; it stays unread.
+    pollfd p{peer.Get(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, kWaitMs), 1);
+    ::kill(first.GetPid(), SIGTERM);
+    EXPECT_TRUE(Printed(first, "Quit waits: files handed over are still to open")) << first.GetOutput();
+    EXPECT_EQ(first.WaitForExit(kWaitMs), 0) << first.GetOutput();
+    EXPECT_EQ(first.GetOutput().find("Quit request ignored"), std::string::npos) << first.GetOutput();
+    EXPECT_EQ(first.GetOutput().find("File opened"), std::string::npos) << first.GetOutput();
+}
+
 TEST_F(EditorInstanceTest, AStartMeetingEveryConnectionHeldIsToldTheEditorIsBusy)
 {
     CFolder libraries;

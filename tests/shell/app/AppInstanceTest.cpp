@@ -392,12 +392,14 @@ TEST_F(AppInstanceTest, FilesHandedOverWhileTheLastWindowAsksOpenInsteadOfTheQui
 
 // A quit that comes after a start was told its file was taken, before the
 // file's turn to open (here a dialog held it back until just before):
-// the file opens, and the quit waits to be asked again.
-TEST_F(AppInstanceTest, AQuitBeforeHandedFilesHaveOpenedLetsThemOpenFirst)
+// the file opens, and the quit goes on after it by itself. A second request
+// meanwhile changes nothing.
+TEST_F(AppInstanceTest, AQuitBeforeHandedFilesHaveOpenedWaitsForThemAndGoesOn)
 {
     const std::string later = PathOf("Later.tolvane2_all");
     ASSERT_TRUE(SaveTestLibrary(later));
     bool opened = false;
+    bool quitting = false;
     m_mApp.fnScenario = [&](CTestApp& a) {
         ASSERT_TRUE(a.WaitForStartup());
         ASSERT_EQ(LibraryCount(), 1);
@@ -408,11 +410,19 @@ TEST_F(AppInstanceTest, AQuitBeforeHandedFilesHaveOpenedLetsThemOpenFirst)
         --g_sGlobal.iDialogCount;
         ASSERT_EQ(LibraryCount(), 1);
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
-        EXPECT_TRUE(LogHas("Quit request ignored: files handed over are still to open"));
-        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
-        opened = PumpUntil([] { return LibraryCount() == 2; }, kWaitMs);
         CHfcAppBase::SendCommand(PlatFourCC("quit"));
+        EXPECT_TRUE(LogHas("Quit waits: files handed over are still to open"));
+        EXPECT_FALSE(LogHas("Quit request ignored"));
+        EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        quitting = PumpUntil(
+            [&] {
+                opened = opened || LibraryCount() == 2;
+                return g_sGlobal.pFrameWindow == nullptr || g_sGlobal.pFrameWindow->IsQuitting();
+            },
+            kWaitMs);
+        EXPECT_TRUE(LogHas("File opened \"Later.tolvane2_all\""));
     };
     EXPECT_EQ(m_mApp.Run(), 0);
     EXPECT_TRUE(opened);
+    EXPECT_TRUE(quitting);
 }
