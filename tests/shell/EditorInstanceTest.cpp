@@ -581,7 +581,7 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
     ASSERT_TRUE(Printed(first, kStarted)) << first.GetOutput();
     const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
 
-    ASSERT_EQ(::kill(first.GetPid(), SIGSTOP), 0);
+    ASSERT_TRUE(first.Suspend());
     std::vector<std::unique_ptr<CTestProcess>> starts;
     for (int i = 0; i < kStarts; ++i) {
         starts.push_back(std::make_unique<CTestProcess>());
@@ -664,7 +664,7 @@ bool StopWhileStarting(CTestProcess& editor, const std::string& socketPath)
             return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (::kill(editor.GetPid(), SIGSTOP) != 0)
+    if (!editor.Suspend())
         return false;
     // A socket that refuses is bound and not listening.
     return CSocketPeer(socketPath).Get() < 0;

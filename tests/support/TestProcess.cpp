@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -354,6 +356,27 @@ bool CTestProcess::IsRunning()
         return true;
     Finish();
     return false;
+}
+
+bool CTestProcess::Suspend(int32_t timeoutMs)
+{
+    if (m_pid <= 0 || m_reaped || ::kill(m_pid, SIGSTOP) != 0)
+        return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // The state follows the name, which may hold anything but ends at
+        // the last ')'.
+        std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos || name + 2 >= stat.size())
+            return false;
+        if (stat[name + 2] == 'T')
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void CTestProcess::Stop(int32_t graceMs)

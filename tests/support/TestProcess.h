@@ -86,6 +86,10 @@ public:
     // SIGTERM (and SIGCONT, for a stopped one) to the group, up to graceMs
     // for the program to end, then SIGKILL to the group; reaps it.
     void Stop(int32_t graceMs = 5000);
+    // SIGSTOP to the program, then up to timeoutMs until it has stopped:
+    // a signal sent is not yet taken, and a program on another processor
+    // goes on meanwhile. False when it did not stop.
+    bool Suspend(int32_t timeoutMs = 10000);
     // The program's process id, also its group's.
     pid_t GetPid() const { return m_pid; }
 

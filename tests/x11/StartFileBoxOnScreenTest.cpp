@@ -351,7 +351,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStoppedSaysItDoesNotAnswe
     running.Unset("WAYLAND_DISPLAY");
     ASSERT_TRUE(running.Start(m_sEditor, {}, Environment())) << running.GetError();
     ASSERT_TRUE(running.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << running.GetOutput();
-    ASSERT_EQ(::kill(running.GetPid(), SIGSTOP), 0);
+    ASSERT_TRUE(running.Suspend());
 
     CTestProcess later;
     later.Unset("WAYLAND_DISPLAY");
