@@ -69,9 +69,6 @@ struct InstanceState {
     // The listener's notifier; the connections are its children.
     QSocketNotifier* listening = nullptr;
     int lock = -1;
-    // The socket file as bound: what later starts must still find there.
-    dev_t socketDevice = 0;
-    ino_t socketInode = 0;
     int connections = 0;
     PlatInstanceReceiver receiver;
     uint64_t handOvers = 0;
@@ -671,11 +668,6 @@ bool Bind(const std::string& path, std::string* why)
         return false;
     }
     (void)::chmod(path.c_str(), S_ISVTX | 0700);
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0) {
-        s.socketDevice = st.st_dev;
-        s.socketInode = st.st_ino;
-    }
     s.listener = fd;
     s.path = path;
     return true;
@@ -684,13 +676,38 @@ bool Bind(const std::string& path, std::string* why)
 // Why later starts would not reach the socket bound at the claim (empty:
 // they would): a file cleaner, or another program, may have removed or
 // replaced it while the editor started.
+// Whether a start connecting at path reaches a socket this process
+// listens at. Asked of whoever listens there, not of the file: a socket
+// replaced between the bind and a look at its file would pass for ours, and
+// one bound again may take the freed inode's number. A backlog full (of
+// starts already waiting) says nothing either way: taken as ours.
+bool ReachesThisProcess(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return true;
+    int result;
+    do
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    // The probe is accepted later like any connection, and found closed.
+    pid_t listener = 0;
+    const bool ours =
+        result == 0 ? PlatSocketPeerIsUser(fd, ::geteuid(), &listener) && listener == ::getpid() : errno == EAGAIN;
+    ::close(fd);
+    return ours;
+}
+
 std::string SocketGone()
 {
     const InstanceState& s = State();
     struct stat st;
     if (::lstat(s.path.c_str(), &st) != 0)
         return "the socket at " + s.path + " was removed while " + The() + " started";
-    if (!S_ISSOCK(st.st_mode) || st.st_dev != s.socketDevice || st.st_ino != s.socketInode)
+    if (!S_ISSOCK(st.st_mode) || !ReachesThisProcess(s.path))
         return "the socket at " + s.path + " was replaced while " + The() + " started";
     return std::string();
 }
