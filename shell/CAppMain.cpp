@@ -942,9 +942,9 @@ void CAppMain::OnCommandFileQuit()
 
 void CAppMain::OnQuitWait()
 {
-    // A hand-over whose start never reads its answer settles within the
-    // connection's own limit; the wait's limit is for anything else.
-    // Nor inside a popup's or a drag's own loop, which ends by itself.
+    // Until those files have opened (a hand-over whose start never reads
+    // its answer settles within the connection's own limit), and not inside
+    // a popup's or a drag's own loop; the wait's limit is for anything else.
     if ((HasHandOversPending() || PlatEventLoopIsNested()) && ++m_iQuitWaitSteps < kQuitWaitLimitMs / kQuitWaitStepMs)
         return;
     PlatRemoveTimer(m_pQuitWait);

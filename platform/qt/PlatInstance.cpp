@@ -673,9 +673,6 @@ bool Bind(const std::string& path, std::string* why)
     return true;
 }
 
-// Why later starts would not reach the socket bound at the claim (empty:
-// they would): a file cleaner, or another program, may have removed or
-// replaced it while the editor started.
 // Whether a start connecting at path reaches a socket this process
 // listens at. Asked of whoever listens there, not of the file: a socket
 // replaced between the bind and a look at its file would pass for ours, and
@@ -701,6 +698,9 @@ bool ReachesThisProcess(const std::string& path)
     return ours;
 }
 
+// Why later starts would not reach the socket bound at the claim (empty:
+// they would): a file cleaner, or another program, may have removed or
+// replaced it while the editor started.
 std::string SocketGone()
 {
     const InstanceState& s = State();
