@@ -33,6 +33,7 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "tests/support/EditorProcessTest.h"
+#include "tests/support/FakeRunningEditor.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SocketPeer.h"
@@ -175,73 +176,31 @@ std::string Word(uint32_t value)
 // items it was handed.
 class CFirstVersionEditor {
 public:
-    explicit CFirstVersionEditor(const std::string& folder)
-    {
-        std::string why;
-        m_iLock = PlatInstanceTryLock(folder, &why);
-        m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, PlatInstanceSocketPath(folder).c_str(), sizeof address.sun_path - 1);
-        m_bListening = m_iLock >= 0 && m_iListen >= 0 &&
-                       ::bind(m_iListen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       ::listen(m_iListen, 8) == 0;
-        if (m_bListening)
-            m_mThread = std::thread([this] { Serve(); });
-    }
-    ~CFirstVersionEditor()
-    {
-        m_bStop = true;
-        if (m_mThread.joinable())
-            m_mThread.join();
-        if (m_iListen >= 0)
-            ::close(m_iListen);
-        PlatInstanceUnlock(m_iLock);
-    }
-    CFirstVersionEditor(const CFirstVersionEditor&) = delete;
-    CFirstVersionEditor& operator=(const CFirstVersionEditor&) = delete;
-    bool IsListening() const { return m_bListening; }
+    explicit CFirstVersionEditor(const std::string& folder) : m_mEditor(folder, [this](int fd) { return Serve(fd); }) {}
+    bool IsListening() const { return m_mEditor.IsListening(); }
     // The items handed over since the last call.
     size_t TakeItems() { return m_iItems.exchange(0); }
 
 private:
-    void Serve()
+    bool Serve(int fd)
     {
-        while (!m_bStop) {
-            pollfd p{m_iListen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
-            std::string bytes;
-            std::vector<std::string> items;
-            PlatHandOverParse parse = PlatHandOverParse::kNeedMore;
-            while (parse == PlatHandOverParse::kNeedMore) {
-                pollfd in{fd, POLLIN, 0};
-                char buffer[4096];
-                const ssize_t n = ::poll(&in, 1, kWaitMs) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
-                if (n <= 0)
-                    break;
-                bytes.append(buffer, static_cast<size_t>(n));
-                if (bytes.size() >= 8 && bytes.compare(4, 4, Word(kPlatHandOverFirstVersion)) != 0)
-                    break;
-                parse = PlatHandOverDecode(bytes.data(), bytes.size(), &items, nullptr);
-            }
-            if (parse == PlatHandOverParse::kComplete) {
-                m_iItems += items.size();
-                (void)::send(fd, "K", 1, MSG_NOSIGNAL);
-            }
-            ::close(fd);
+        std::string bytes;
+        std::vector<std::string> items;
+        const bool whole = CFakeRunningEditor::ReadMessage(fd, kWaitMs, &bytes, [&items](const std::string& b) {
+            if (b.size() >= 8 && b.compare(4, 4, Word(kPlatHandOverFirstVersion)) != 0)
+                return PlatHandOverParse::kMalformed;
+            return PlatHandOverDecode(b.data(), b.size(), &items, nullptr);
+        });
+        if (whole) {
+            m_iItems += items.size();
+            (void)::send(fd, "K", 1, MSG_NOSIGNAL);
         }
+        return true;
     }
 
-    int m_iLock = -1;
-    int m_iListen = -1;
-    bool m_bListening = false;
-    std::atomic<bool> m_bStop{false};
     std::atomic<size_t> m_iItems{0};
-    std::thread m_mThread;
+    // Last: its thread ends before the rest goes.
+    CFakeRunningEditor m_mEditor;
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "tests/platform/qt/PumpUntil.h"
+#include "tests/support/FakeRunningEditor.h"
 #include "tests/support/SocketPeer.h"
 
 namespace {
@@ -55,31 +56,13 @@ public:
         std::string bytes;
     };
     CScriptedEditor(const std::string& folder, std::vector<Step> steps, int32_t unlockAfterMs = -1)
-        : m_aSteps(std::move(steps)), m_iUnlockAfterMs(unlockAfterMs)
+        : m_aSteps(std::move(steps)),
+          m_mEditor(
+              folder, [this, unlockAfterMs](int fd) { return Serve(fd) && unlockAfterMs < 0; },
+              std::max(unlockAfterMs, 0))
     {
-        std::string why;
-        m_iLock = PlatInstanceTryLock(folder, &why);
-        m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, PlatInstanceSocketPath(folder).c_str(), sizeof address.sun_path - 1);
-        m_sSocket = address.sun_path;
-        m_bListening = m_iLock >= 0 && m_iListen >= 0 &&
-                       ::bind(m_iListen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       ::listen(m_iListen, 8) == 0;
-        if (m_bListening)
-            m_mThread = std::thread([this] { Serve(); });
     }
-    ~CScriptedEditor()
-    {
-        m_bStop = true;
-        if (m_mThread.joinable())
-            m_mThread.join();
-        Unlock();
-    }
-    CScriptedEditor(const CScriptedEditor&) = delete;
-    CScriptedEditor& operator=(const CScriptedEditor&) = delete;
-    bool IsListening() const { return m_bListening; }
+    bool IsListening() const { return m_mEditor.IsListening(); }
     // The versions of the messages the connections brought, in order.
     std::vector<uint32_t> Versions()
     {
@@ -88,72 +71,31 @@ public:
     }
 
 private:
-    // An editor ending removes its socket, then lets go of the lock.
-    void StopListening()
+    // Always true: the connection is done with either way.
+    bool Serve(int fd)
     {
-        if (m_iListen >= 0) {
-            ::unlink(m_sSocket.c_str());
-            ::close(m_iListen);
-            m_iListen = -1;
+        std::string bytes;
+        PlatHandOverMessage message;
+        if (!CFakeRunningEditor::ReadMessage(fd, 5000, &bytes, [&message](const std::string& b) {
+                return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
+            }))
+            return true;
+        {
+            const std::lock_guard<std::mutex> lock(m_mMutex);
+            m_aVersions.push_back(message.version);
         }
-    }
-    void Unlock()
-    {
-        StopListening();
-        PlatInstanceUnlock(m_iLock);
-        m_iLock = -1;
-    }
-    void Serve()
-    {
-        while (!m_bStop) {
-            pollfd p{m_iListen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
-            std::string bytes;
-            PlatHandOverMessage message;
-            PlatHandOverParse parse = PlatHandOverParse::kNeedMore;
-            while (parse == PlatHandOverParse::kNeedMore) {
-                pollfd in{fd, POLLIN, 0};
-                char buffer[4096];
-                const ssize_t n = ::poll(&in, 1, 5000) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
-                if (n <= 0)
-                    break;
-                bytes.append(buffer, static_cast<size_t>(n));
-                parse = PlatHandOverDecodeMessage(bytes.data(), bytes.size(), &message, nullptr);
-            }
-            if (parse == PlatHandOverParse::kComplete) {
-                {
-                    const std::lock_guard<std::mutex> lock(m_mMutex);
-                    m_aVersions.push_back(message.version);
-                }
-                for (const Step& step : m_aSteps) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
-                    (void)::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
-                }
-            }
-            ::close(fd);
-            if (m_iUnlockAfterMs >= 0) {
-                StopListening();
-                std::this_thread::sleep_for(std::chrono::milliseconds(m_iUnlockAfterMs));
-                Unlock();
-                return;
-            }
+        for (const Step& step : m_aSteps) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+            (void)::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
         }
+        return true;
     }
 
     std::vector<Step> m_aSteps;
-    int32_t m_iUnlockAfterMs;
-    int m_iLock = -1;
-    int m_iListen = -1;
-    std::string m_sSocket;
-    bool m_bListening = false;
-    std::atomic<bool> m_bStop{false};
     std::mutex m_mMutex;
     std::vector<uint32_t> m_aVersions;
-    std::thread m_mThread;
+    // Last: its thread ends before the rest goes.
+    CFakeRunningEditor m_mEditor;
 };
 
 class PlatInstanceTest : public ::testing::Test {
