@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -453,11 +452,13 @@ void SayQtMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     // A pattern that leaves the message out says nothing.
     if (said.isNull())
         return;
-    const QStringList lines = said.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i + 1 < lines.size() || !lines[i].isEmpty() || lines.size() == 1)
-            PlatErrorLine(lines[i].toStdString());
-    }
+    // One line, however many it holds: a newline in a name Qt quotes (a
+    // folder from the environment) must not start a line of its own. The
+    // newline that ends a message is the line's own end.
+    std::string line = said.toStdString();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    PlatErrorLine(line);
     // Qt aborts once this returns: the line is out before.
     if (type == QtFatalMsg)
         PlatStandardLinesFinish();

@@ -340,9 +340,10 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
 }
 
 // A name from outside in a line of the standard error (the folder where
-// editors meet, the resources folder) reaches it as one printable line: an
-// escape sequence does not clear the terminal, a newline makes no line of
-// its own. The only control bytes are the newlines that end the lines.
+// editors meet, the resources folder, a folder Qt's own warning quotes)
+// reaches it as one printable line: an escape sequence does not clear the
+// terminal, a newline makes no line of its own. The only control bytes are
+// the newlines that end the lines.
 TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
 {
     const std::string editor = TestBinPath("tl2editor");
@@ -350,6 +351,12 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
         GTEST_SKIP() << "tl2editor is not built beside the tests";
     const std::string hostile = "a\x1B[2J\nb\x7F";
     const std::string shown = "a\xEF\xBF\xBD[2J b\xEF\xBF\xBD";
+    // Qt warns of a runtime folder that others may read, naming it.
+    const CScratchFolder outside("tl2outside");
+    ASSERT_FALSE(outside.Path().empty());
+    const std::string runtime = outside / hostile;
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
     struct Case {
         const char* variable;
         std::string value;
@@ -359,6 +366,7 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
     const Case cases[] = {
         {"TL2_INSTANCE_DIR", "/dev/null/" + hostile, "cannot make /dev/null/" + shown, 0},
         {"TL2_RESOURCE_DIR", "/dev/null/" + hostile, "(in /dev/null/" + shown + ")", 1},
+        {"XDG_RUNTIME_DIR", runtime, "runtime directory " + outside.Path() + "/" + shown + ", 0755 instead of 0700", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
