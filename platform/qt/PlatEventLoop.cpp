@@ -4,6 +4,7 @@
 #include "platform/core/PlatCommandLine.h"
 #include "platform/core/PlatStandardLines.h"
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatUtf8.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -281,15 +282,14 @@ bool Named(const char* variable)
     return value != nullptr && *value != '\0';
 }
 
-// A value from outside, as a line of ours may show it.
-std::string Shown(const QString& text)
+// A value from outside (a display's name, what Qt said of it), as a line
+// of ours shows it: printable as every line is, and short enough to leave
+// the line readable.
+std::string Shown(const std::string& bytes)
 {
-    std::string shown = text.left(120).toStdString();
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
-            c = '?';
-    }
-    return shown;
+    constexpr size_t kShownMax = 120;
+    const std::string shown = PlatOneLineText(bytes);
+    return shown.substr(0, PlatUtf8CutLength(shown.data(), shown.size(), kShownMax));
 }
 
 // The value of a Qt option ("-name VALUE" or "--name VALUE") on the
@@ -341,11 +341,10 @@ std::string DisplayNamed(int argc, char** argv)
         x11 = std::getenv("DISPLAY");
     const char* wayland = Named("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
     if (platform.compare(0, 7, "wayland") == 0 || (x11 == nullptr && wayland != nullptr))
-        return "the Wayland display \"" + Shown(QString::fromLocal8Bit(wayland != nullptr ? wayland : "wayland-0")) +
-               "\" (WAYLAND_DISPLAY)";
+        return "the Wayland display \"" + Shown(wayland != nullptr ? wayland : "wayland-0") + "\" (WAYLAND_DISPLAY)";
     if (x11 == nullptr)
         return std::string();
-    return "the display \"" + Shown(QString::fromLocal8Bit(x11)) + "\" (" + option + ")";
+    return "the display \"" + Shown(x11) + "\" (" + option + ")";
 }
 
 // The start's display, named before Qt takes its options off the command
@@ -422,7 +421,7 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
         if (m.category == "qt.qpa.xcb" && m.text.startsWith(QLatin1String("could not connect to display")))
             unreached = true;
         if (m.type != QtDebugMsg && m.type != QtInfoMsg)
-            what += (what.empty() ? "" : "; ") + Shown(m.text);
+            what += (what.empty() ? "" : "; ") + Shown(m.text.toStdString());
     }
     if (unreached && !s_sDisplayNamed.empty())
         return "nobody answers at " + s_sDisplayNamed + " to show the editor on: " + kSetADisplay +

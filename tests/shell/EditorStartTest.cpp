@@ -489,6 +489,13 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
          "Tolvane 2 Sound Editor: nobody answers at the Wayland display \"garbage\" (WAYLAND_DISPLAY) to show the "
          "editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" +
              orOffscreen},
+        // The name as it is, whatever it holds; a control byte as U+FFFD.
+        {"a display name outside ASCII",
+         {{"WAYLAND_DISPLAY", "wayland-\xC3\xA9\x1B"}},
+         {},
+         1,
+         "Tolvane 2 Sound Editor: nobody answers at the Wayland display \"wayland-\xC3\xA9\xEF\xBF\xBD\" "
+         "(WAYLAND_DISPLAY) to show the editor on"},
         {"a platform joined on with =", {}, {"-platform=offscreen"}, 1, none},
         {"--version", {}, {"--version"}, 0, "Tolvane 2 Sound Editor "},
     };
