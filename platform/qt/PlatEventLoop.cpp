@@ -292,50 +292,38 @@ std::string Shown(const std::string& bytes)
     return shown.substr(0, PlatUtf8CutLength(shown.data(), shown.size(), kShownMax));
 }
 
-// The value of a Qt option ("-name VALUE" or "--name VALUE") on the
-// command line handed to Qt; null when it is not there or empty.
-const char* QtOption(int argc, char** argv, const char* name)
-{
-    const char* value = nullptr;
-    for (int i = 1; i + 1 < argc && argv != nullptr && argv[i] != nullptr && argv[i + 1] != nullptr; ++i) {
-        const char* arg = argv[i];
-        if (arg[0] == '-' && arg[1] == '-')
-            ++arg;
-        if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
-            value = argv[++i];
-    }
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
 // Whether anything names a screen for Qt to open: its platform, an X11
 // display, a Wayland socket (a Wayland session looks for its default one).
-// Only what the environment and the command line say: a display named
-// but not there is found out by Qt, and costs a start with one nothing.
-bool ScreenNamed(int argc, char** argv)
+// Only what the environment and the command line (args, Qt's without the
+// program's name) say: a display named but not there is found out by Qt,
+// and costs a start with one nothing.
+bool ScreenNamed(const std::vector<std::string>& args)
 {
     if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
         return true;
     const char* session = std::getenv("XDG_SESSION_TYPE");
     if (session != nullptr && std::strcmp(session, "wayland") == 0)
         return true;
-    return QtOption(argc, argv, "platform") != nullptr || QtOption(argc, argv, "display") != nullptr;
+    return !PlatCommandLineToolkitValue(args, "platform").empty() ||
+           !PlatCommandLineToolkitValue(args, "display").empty();
 }
 
 // The window system Qt is asked for (its -platform option wins over
 // QT_QPA_PLATFORM); empty: its own choice.
-std::string PlatformAsked(int argc, char** argv)
+std::string PlatformAsked(const std::vector<std::string>& args)
 {
-    const char* option = QtOption(argc, argv, "platform");
+    const std::string option = PlatCommandLineToolkitValue(args, "platform");
     const char* variable = std::getenv("QT_QPA_PLATFORM");
-    return option != nullptr ? option : variable != nullptr ? variable : "";
+    return !option.empty() ? option : variable != nullptr ? variable : "";
 }
 
 // The display a start would show on, as a line of ours names it; empty
 // when none is named.
-std::string DisplayNamed(int argc, char** argv)
+std::string DisplayNamed(const std::vector<std::string>& args)
 {
-    const std::string platform = PlatformAsked(argc, argv);
-    const char* x11 = QtOption(argc, argv, "display");
+    const std::string platform = PlatformAsked(args);
+    const std::string display = PlatCommandLineToolkitValue(args, "display");
+    const char* x11 = !display.empty() ? display.c_str() : nullptr;
     const char* option = x11 != nullptr ? "-display" : "DISPLAY";
     if (x11 == nullptr && Named("DISPLAY"))
         x11 = std::getenv("DISPLAY");
@@ -364,16 +352,16 @@ std::string NoDisplayNamed()
 // naming it. Only window systems that talk to a display are watched.
 class DisplayWatch {
 public:
-    DisplayWatch(int argc, char** argv)
+    explicit DisplayWatch(const std::vector<std::string>& args)
     {
-        const std::string platform = PlatformAsked(argc, argv);
+        const std::string platform = PlatformAsked(args);
         if (!platform.empty() && platform.find("xcb") == std::string::npos &&
             platform.find("wayland") == std::string::npos)
             return;
         const int32_t ms = PlatShortenedMs("TL2_DISPLAY_WAIT_MS", kDisplayAnswerMs);
         const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
                                                   : std::to_string(ms) + " ms";
-        const std::string named = DisplayNamed(argc, argv);
+        const std::string named = DisplayNamed(args);
         std::string why = (named.empty() ? std::string("the window system") : named) +
                           " does not answer (it took the connection, but nothing came in " + waited +
                           "): " + kSetADisplay + " to one that runs" + kOrNoScreen;
@@ -474,13 +462,16 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 QApplication* MakeApplication(int& argc, char** argv)
 {
-    if (!ScreenNamed(argc, argv))
+    std::vector<std::string> args;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i)
+        args.emplace_back(argv[i]);
+    if (!ScreenNamed(args))
         EndWithNoScreen(NoDisplayNamed());
-    s_sDisplayNamed = DisplayNamed(argc, argv);
+    s_sDisplayNamed = DisplayNamed(args);
     qInstallMessageHandler(HoldStartMessage);
     QApplication* app = nullptr;
     {
-        const DisplayWatch watch(argc, argv);
+        const DisplayWatch watch(args);
         app = new QApplication(argc, argv);
     }
     qInstallMessageHandler(SayQtMessage);
