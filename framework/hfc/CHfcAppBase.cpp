@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
+#include <utility>
 
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcModalBusy.h"
@@ -82,13 +83,18 @@ int CHfcAppBase::Run()
     // with an error instead of ending the process.
     PlatStartProcess();
     // A start with nothing to show on ends at once, saying why.
-    PlatSetNoScreenHandler(
-        [this](const std::string& why) { PlatErrorLine(m_sProgramName + (m_sProgramName.empty() ? "" : ": ") + why); });
+    PlatNoScreenOptions noScreen;
+    noScreen.sNoun = GetInstanceWords().sNoun;
+    noScreen.sWaitVariable = GetDisplayWaitVariable();
+    noScreen.fnSay = [this](const std::string& why) {
+        PlatErrorLine(m_sProgramName + (m_sProgramName.empty() ? "" : ": ") + why);
+    };
+    PlatSetNoScreenOptions(std::move(noScreen));
     if (!PlatEventLoopInitialiseFromCommandLine()) {
         PlatStandardLinesFinish();
         std::_Exit(1);
     }
-    PlatSetNoScreenHandler(nullptr);
+    PlatSetNoScreenOptions({});
     if (!m_sProgramName.empty()) {
         const int handed = ClaimInstance();
         if (handed >= 0)
@@ -361,6 +367,11 @@ std::string CHfcAppBase::GetDocumentLimitNote(size_t) const
 CHfcAppBase::InstanceWords CHfcAppBase::GetInstanceWords() const
 {
     return InstanceWords();
+}
+
+std::string CHfcAppBase::GetDisplayWaitVariable() const
+{
+    return std::string();
 }
 
 void CHfcAppBase::ListenForHandOvers()

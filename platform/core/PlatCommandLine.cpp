@@ -222,6 +222,14 @@ std::vector<std::string> PlatGetCommandLineArguments()
     return args;
 }
 
+std::string PlatGetProgramName()
+{
+    const std::string bytes = ReadAll("/proc/self/cmdline");
+    const std::string first = bytes.substr(0, bytes.find('\0'));
+    const size_t slash = first.rfind('/');
+    return slash == std::string::npos ? first : first.substr(slash + 1);
+}
+
 std::vector<std::string> PlatGetCommandLineFiles()
 {
     return PlatCommandLineFiles(PlatGetCommandLineArguments(), WorkingFolder());

@@ -2,8 +2,8 @@
 #include "platform/qt/PlatFonts.h"
 
 #include "platform/core/PlatCommandLine.h"
-#include "platform/core/PlatStandardLines.h"
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatStandardLines.h"
 #include "platform/core/PlatUtf8.h"
 
 #include <QApplication>
@@ -258,10 +258,16 @@ constexpr char kSetADisplay[] = "set DISPLAY (X11) or WAYLAND_DISPLAY";
 constexpr int32_t kDisplayAnswerMs = 15000;
 constexpr char kOrNoScreen[] = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
 
-std::function<void(const std::string&)>& NoScreenHandler()
+PlatNoScreenOptions& NoScreen()
 {
-    static std::function<void(const std::string&)> handler;
-    return handler;
+    static PlatNoScreenOptions options;
+    return options;
+}
+
+// " to show the program on".
+std::string ToShowOn()
+{
+    return " to show the " + NoScreen().sNoun + " on";
 }
 
 // What Qt says while it makes the application object, held: where it
@@ -341,14 +347,13 @@ std::string s_sDisplayNamed;
 
 std::string NoDisplayNamed()
 {
-    return std::string("there is no display to show the editor on: start it from a desktop session, or ") +
-           kSetADisplay + kOrNoScreen;
+    return "there is no display" + ToShowOn() + ": start it from a desktop session, or " + kSetADisplay + kOrNoScreen;
 }
 
 [[noreturn]] void EndWithNoScreen(const std::string& why);
 
 // While the application object is made: a display that has not answered
-// in kDisplayAnswerMs (TL2_DISPLAY_WAIT_MS shortens it) ends the start,
+// in kDisplayAnswerMs (the tests' variable shortens it) ends the start,
 // naming it. Only window systems that talk to a display are watched.
 class DisplayWatch {
 public:
@@ -358,7 +363,8 @@ public:
         if (!platform.empty() && platform.find("xcb") == std::string::npos &&
             platform.find("wayland") == std::string::npos)
             return;
-        const int32_t ms = PlatShortenedMs("TL2_DISPLAY_WAIT_MS", kDisplayAnswerMs);
+        const std::string& variable = NoScreen().sWaitVariable;
+        const int32_t ms = variable.empty() ? kDisplayAnswerMs : PlatShortenedMs(variable.c_str(), kDisplayAnswerMs);
         const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
                                                   : std::to_string(ms) + " ms";
         const std::string named = DisplayNamed(args);
@@ -412,8 +418,8 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
             what += (what.empty() ? "" : "; ") + Shown(m.text.toStdString());
     }
     if (unreached && !s_sDisplayNamed.empty())
-        return "nobody answers at " + s_sDisplayNamed + " to show the editor on: " + kSetADisplay +
-               " to one that runs" + kOrNoScreen;
+        return "nobody answers at " + s_sDisplayNamed + ToShowOn() + ": " + kSetADisplay + " to one that runs" +
+               kOrNoScreen;
     if (unreached)
         return NoDisplayNamed();
     return "the window system could not be started" + (what.empty() ? std::string() : " (" + what + ")") + ": " +
@@ -422,8 +428,8 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
 
 [[noreturn]] void EndWithNoScreen(const std::string& why)
 {
-    if (NoScreenHandler())
-        NoScreenHandler()(why);
+    if (NoScreen().fnSay)
+        NoScreen().fnSay(why);
     else
         PlatErrorLine(why);
     PlatStandardLinesFinish();
@@ -488,11 +494,21 @@ QApplication* MakeApplication(int& argc, char** argv)
     return app;
 }
 
+// The name Qt is given as the program's (its first argument): the one
+// asked for, else the one the process was started by.
+std::string ProgramName(const char* appName)
+{
+    if (appName != nullptr && *appName != '\0')
+        return appName;
+    const std::string own = PlatGetProgramName();
+    return own.empty() ? std::string("program") : own;
+}
+
 }  // namespace
 
-void PlatSetNoScreenHandler(std::function<void(const std::string& why)> proc)
+void PlatSetNoScreenOptions(PlatNoScreenOptions options)
 {
-    NoScreenHandler() = std::move(proc);
+    NoScreen() = std::move(options);
 }
 
 bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
@@ -509,7 +525,7 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
         for (int i = 0; i < argc && argv && argv[i]; ++i)
             s.argStore.emplace_back(argv[i]);
         if (s.argStore.empty())
-            s.argStore.emplace_back(appName ? appName : "tl2editor");
+            s.argStore.push_back(ProgramName(appName));
         s.argv.clear();
         for (std::string& a : s.argStore)
             s.argv.push_back(a.data());
@@ -539,7 +555,7 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
 bool PlatEventLoopInitialiseFromCommandLine(const char* appName)
 {
     std::vector<std::string> args = PlatCommandLineToolkitArguments(PlatGetCommandLineArguments());
-    args.insert(args.begin(), appName != nullptr ? appName : "tl2editor");
+    args.insert(args.begin(), ProgramName(appName));
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

@@ -520,6 +520,25 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
     }
 }
 
+// The platform's own words speak of the program: the editor's noun, and
+// its variable that shortens the wait for a display, are the editor's to
+// hand down. A program of the platform alone says the same without them.
+TEST(EditorStartNoDisplay, APlatformProgramSaysItInThePlatformsWords)
+{
+    const std::string tool = TestBinPath("tl2quitsignal");
+    if (tool.empty())
+        GTEST_SKIP() << "tl2quitsignal is not built beside the tests";
+    CTestProcess p;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        p.Unset(name);
+    // Empty, as none: a tool of the tests would set it were it missing.
+    ASSERT_TRUE(p.Start(tool, {}, {{"QT_QPA_PLATFORM", ""}})) << p.GetError();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+    EXPECT_EQ(p.GetOutput(), "there is no display to show the program on: start it from a desktop session, or set "
+                             "DISPLAY (X11) or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen to run without a "
+                             "screen\n");
+}
+
 // Qt's own "-platform NAME" (or "--platform NAME") names the screen as
 // QT_QPA_PLATFORM does: with no display variable the editor starts on it,
 // the value names no file, the files after it still open, and SIGTERM

@@ -241,6 +241,13 @@ TEST(PlatCommandLineTest, QtsOptionValuesAreReadAsTheFilesAre)
     }
 }
 
+// Qt is given this name for a program that names itself nothing: started
+// by its path, it is the path's last part.
+TEST(PlatCommandLineTest, TheProgramsNameIsThatOfItsFile)
+{
+    EXPECT_EQ(PlatGetProgramName(), "test_platform_core");
+}
+
 // Starts the helper program in a folder with the arguments and returns what
 // it printed: the files it found, each ended by a NUL.
 bool RunHelper(const std::string& folder, const Strings& args, Strings* files)
