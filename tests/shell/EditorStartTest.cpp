@@ -729,6 +729,63 @@ TEST(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
     ::close(full);
 }
 
+// The soft limit of a running process's open files, from the kernel's
+// record of it; 0 when unreadable.
+uint64_t SoftOpenFileLimit(pid_t pid)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes("/proc/" + std::to_string(pid) + "/limits");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string row = "Max open files";
+    const size_t at = text.find(row);
+    return at == std::string::npos ? 0 : std::strtoull(text.c_str() + at + row.size(), nullptr, 10);
+}
+
+// Too few files open at once ended the start in Qt's or GLib's words (a
+// resource "damaged", a GLib error with status 133). The soft limit is
+// raised as far as the hard one allows (to 1024 at least where it may);
+// what is still too few ends the start with status 1, saying how many the
+// editor needs and how many it may have, before anything is written.
+TEST(EditorStartOpenFiles, TooFewEndTheStartInTheEditorsWordsAndALowSoftLimitIsRaised)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    struct Case {
+        uint64_t soft, hard;
+        bool starts;
+    };
+    const Case cases[] = {
+        {8, 8, false},  {12, 12, false}, {16, 16, false}, {63, 63, false},
+        {64, 64, true}, {8, 1000, true}, {8, 4096, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ulimit -Sn " + std::to_string(c.soft) + " -Hn " + std::to_string(c.hard));
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        CTestProcess p;
+        p.SetOpenFileLimit(c.soft, c.hard);
+        ASSERT_TRUE(p.Start(
+            editor, {},
+            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}}))
+            << p.GetError();
+        if (!c.starts) {
+            EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+            EXPECT_EQ(p.GetOutput(), "Tolvane 2 Sound Editor: the editor needs 64 open files at once, but the system "
+                                     "allows it only " +
+                                         std::to_string(c.hard) +
+                                         " (ulimit -n): raise the limit to 64 or more (ulimit -Hn shows how far it "
+                                         "may be raised), then start it again\n");
+            EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+            continue;
+        }
+        ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+        EXPECT_GE(SoftOpenFileLimit(p.GetPid()), std::min<uint64_t>(c.hard, 1024));
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, EditorStart,
     ::testing::Values(StartCase{"none",
