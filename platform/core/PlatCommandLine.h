@@ -17,7 +17,7 @@
 // The arguments after the program's name, as given; empty when unreadable.
 std::vector<std::string> PlatGetCommandLineArguments();
 // The name the program was started by: the last component of its first
-// argument ("tl2editor" for "/usr/bin/tl2editor"); empty when unreadable.
+// argument ("prog" for "/usr/bin/prog"); empty when unreadable.
 std::string PlatGetProgramName();
 
 // The files named by the arguments, as absolute paths, in order:
