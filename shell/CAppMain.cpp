@@ -740,6 +740,11 @@ CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
     return words;
 }
 
+std::string CAppMain::GetDisplayWaitVariable() const
+{
+    return "TL2_DISPLAY_WAIT_MS";
+}
+
 size_t CAppMain::GetLibraryRoom() const
 {
     const size_t room = GetDocumentRoom();

@@ -214,6 +214,8 @@ public:
     // The lines and boxes of the one-editor hand-over speak of libraries
     // and of the editor.
     InstanceWords GetInstanceWords() const override;
+    // TL2_DISPLAY_WAIT_MS: the tests' shorter wait for a display.
+    std::string GetDisplayWaitVariable() const override;
     // The library windows that may still open now: the bound, less those
     // open and those the files handed over will open.
     size_t GetLibraryRoom() const;

@@ -25,9 +25,9 @@ constexpr tagCustomStaticTextParam LineParam(int i)
 
 constexpr char kLedStrip[] = "LedStepRed";
 
-// "hh:mm:ss  ": the further rows of a long line start past it, under the
-// line's text.
-constexpr int kTimeStampColumns = 10;
+// The further rows of a long line start past its stamp, under the line's
+// text.
+constexpr int kTimeStampColumns = static_cast<int>(CLogManager::kStampSize);
 
 }  // namespace
 

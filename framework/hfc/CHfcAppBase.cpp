@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "framework/hfc/CHfcKey.h"
 #include "framework/hfc/CHfcModalBusy.h"
@@ -38,6 +40,21 @@ constexpr int32_t kInstanceStartingWaitMs = 60000;
 // more than this, and a file manager's selection of a few hundred fits.
 constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
+// The files a running program may need open at once: the editor, the
+// largest of ours, holds about 25 (the standard three, Qt's and GLib's
+// wake-ups, the display's connection, the lock and the socket, MIDI's),
+// and on top of them up to eight starts handing over, a save, a file
+// dialog's watchers and the libraries of the system that read files of
+// their own. Fewer, and a start would fail somewhere, in words that are
+// not ours.
+constexpr size_t kOpenFilesNeeded = 64;
+
+// A line of the standard error of a start that cannot go on, after the
+// program's name when it has one.
+void SayStartEnds(const std::string& programName, const std::string& why)
+{
+    PlatErrorLine(programName + (programName.empty() ? "" : ": ") + why);
+}
 
 // A note longer than a line of the status log goes on in the lines after
 // it, broken at a blank, so that none of it is lost.
@@ -81,14 +98,29 @@ int CHfcAppBase::Run()
     // Before anything can save: a save over the file-size limit then fails
     // with an error instead of ending the process.
     PlatStartProcess();
+    // Before Qt and GLib take theirs: too few files for the program, even
+    // with its limit raised, end the start at once, saying so.
+    const size_t allowed = PlatOpenFileLimit();
+    if (allowed < kOpenFilesNeeded) {
+        const std::string needed = std::to_string(kOpenFilesNeeded);
+        SayStartEnds(m_sProgramName, "the " + GetInstanceWords().sNoun + " needs " + needed +
+                                         " open files at once, but the system allows it only " +
+                                         std::to_string(allowed) + " (ulimit -n): raise the limit to " + needed +
+                                         " or more (ulimit -Hn shows how far it may be raised), then start it again");
+        PlatStandardLinesFinish();
+        std::_Exit(1);
+    }
     // A start with nothing to show on ends at once, saying why.
-    PlatSetNoScreenHandler(
-        [this](const std::string& why) { PlatErrorLine(m_sProgramName + (m_sProgramName.empty() ? "" : ": ") + why); });
+    PlatNoScreenOptions noScreen;
+    noScreen.sNoun = GetInstanceWords().sNoun;
+    noScreen.sWaitVariable = GetDisplayWaitVariable();
+    noScreen.fnSay = [this](const std::string& why) { SayStartEnds(m_sProgramName, why); };
+    PlatSetNoScreenOptions(std::move(noScreen));
     if (!PlatEventLoopInitialiseFromCommandLine()) {
         PlatStandardLinesFinish();
         std::_Exit(1);
     }
-    PlatSetNoScreenHandler(nullptr);
+    PlatSetNoScreenOptions({});
     if (!m_sProgramName.empty()) {
         const int handed = ClaimInstance();
         if (handed >= 0)
@@ -361,6 +393,11 @@ std::string CHfcAppBase::GetDocumentLimitNote(size_t) const
 CHfcAppBase::InstanceWords CHfcAppBase::GetInstanceWords() const
 {
     return InstanceWords();
+}
+
+std::string CHfcAppBase::GetDisplayWaitVariable() const
+{
+    return std::string();
 }
 
 void CHfcAppBase::ListenForHandOvers()

@@ -118,8 +118,12 @@ public:
         // running (process N)").
         std::string sNoun = "program";
     };
-    // Asked before InitInstance too (a later start's lines and box).
+    // Asked before InitInstance too (a later start's lines and box, and
+    // the noun of a start with no screen).
     virtual InstanceWords GetInstanceWords() const;
+    // The variable of the environment through which the tests shorten the
+    // wait for a display that does not answer; empty (here): none does.
+    virtual std::string GetDisplayWaitVariable() const;
     // The places the files kept and not yet opened hold, each file once.
     size_t CountHandedOverPlaces() const;
     // Files handed over wait to open: kept, or their starts still to read

@@ -6,6 +6,7 @@
 #include "platform/qt/PlatDialog.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -144,8 +145,13 @@ bool HfcReadInterfaceFile(const char* nibName, std::string* out, std::string* er
         return false;
     };
     CHfcResourceFile file;
-    if (!file.Open(nullptr, name.c_str(), CHfcFile::kModeRead))
-        return fail("can not be opened (in " + HfcGetResourceFolder() + ").");
+    if (!file.Open(nullptr, name.c_str(), CHfcFile::kModeRead)) {
+        // There but not to be opened: what the system said (too many
+        // files open, no permission), never that it is damaged.
+        const int error = file.GetFailure().iErrno;
+        return fail("can not be opened (in " + HfcGetResourceFolder() + ")" +
+                    (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) + ".");
+    }
     out->clear();
     char buf[8192];
     int32_t n;

@@ -157,19 +157,19 @@ void CLogManager::AddLog(const char* text)
     int32_t hour = 0, minute = 0, second = 0;
     GetSystemLocalTime(&hour, &minute, &second);
 
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d  ", static_cast<int>(hour), static_cast<int>(minute),
-                  static_cast<int>(second));
-    const size_t stampLength = std::strlen(stamp);
+    // Two digits each, so that the stamp is kStampSize bytes, the room the
+    // lines of ours are made to fit counts from.
+    char stamp[kStampSize + 1];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d  ", static_cast<int>(std::clamp(hour, 0, 23)),
+                  static_cast<int>(std::clamp(minute, 0, 59)), static_cast<int>(std::clamp(second, 0, 60)));
 
     m_pLock->Wait();
     if (m_iWriteIndex < 0 || m_iWriteIndex >= kLineCount)
         m_iWriteIndex = 0;
     tagLogLine& line = m_asLine[m_iWriteIndex];
     std::memset(line.szText, 0, sizeof line.szText);
-    std::memcpy(line.szText, stamp, stampLength);
-    const size_t room = sizeof line.szText - 1 - stampLength;
-    std::memcpy(line.szText + stampLength, text, CutLength(text, room));
+    std::memcpy(line.szText, stamp, kStampSize);
+    std::memcpy(line.szText + kStampSize, text, CutLength(text, kTextRoom));
     line.bUsed = 1;
     m_iWriteIndex = (m_iWriteIndex + 1) % kLineCount;
     const uint64_t number = ++m_uLineNumber;

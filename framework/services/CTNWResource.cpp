@@ -4,8 +4,10 @@
 #include "framework/hfc/HfcString.h"
 #include "framework/hfc/HfcXml.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +39,35 @@ std::unique_ptr<juce::XmlElement> ToJuce(const tagHfcXmlElement& element)
     for (const tagHfcXmlElement& child : element.aChildren)
         result->addChildElement(ToJuce(child).release());
     return result;
+}
+
+// The whole file at path, read to at most limit + 1 bytes (one more says
+// it is larger); false with the system's errno when it could not be opened
+// or read.
+bool ReadWhole(const std::string& path, size_t limit, std::vector<char>* bytes, int* error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    bytes->clear();
+    char chunk[8192];
+    while (bytes->size() <= limit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = errno;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes->insert(bytes->end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -122,13 +153,22 @@ juce::XmlElement* CTNWResource::LoadXml(const char* name, const char* type, std:
     Load(name, type, nullptr, 0, &total);
     if (total < 0)
         return fail("is missing (in " + m_sFolder + ").");
-    if (static_cast<size_t>(total) > kHfcXmlResourceLimits.uMaxBytes)
-        return fail("is larger than " + std::to_string(kHfcXmlResourceLimits.uMaxBytes) + " bytes.");
-    std::vector<char> data(static_cast<size_t>(total));
-    const int32_t got = total > 0 ? Load(name, type, data.data(), total, nullptr) : 0;
+    const size_t limit = kHfcXmlResourceLimits.uMaxBytes;
+    const std::string tooLarge = "is larger than " + std::to_string(limit) + " bytes.";
+    if (static_cast<size_t>(total) > limit)
+        return fail(tooLarge);
+    // Only what was read whole can be damaged: a file that could not be
+    // opened or read says what the system said (too many files open, an
+    // input/output error).
+    std::vector<char> data;
+    int said = 0;
+    if (!ReadWhole(ResourcePath(name, type), limit, &data, &said))
+        return fail("can not be read (in " + m_sFolder + "): " + std::strerror(said) + ".");
+    if (data.size() > limit)
+        return fail(tooLarge);
     tagHfcXmlElement root;
     std::string why;
-    if (!HfcParseXml(data.data(), static_cast<size_t>(got), kHfcXmlResourceLimits, &root, &why))
+    if (!HfcParseXml(data.data(), data.size(), kHfcXmlResourceLimits, &root, &why))
         return fail("is damaged (" + why + ").");
     return ToJuce(root).release();
 }

@@ -149,12 +149,30 @@ const char* const kQtValueOptions[] = {
     "qwindowicon", "qwindowtitle",       "title",         "name",   "session", "style",    "stylesheet",
 };
 
-// The arguments that name files, in order: options (and the values of
-// Qt's), "--" and empty arguments left out; after "--" every argument is a
-// file.
-std::vector<std::string> FileArguments(const std::vector<std::string>& args)
+// The name of Qt's option that takes the next argument as its value
+// ("-platform" and "--platform" are "platform"); null for any other
+// argument.
+const char* QtValueOption(const std::string& arg)
 {
-    std::vector<std::string> files;
+    const size_t dashes = arg.compare(0, 2, "--") == 0 ? 2 : arg.compare(0, 1, "-") == 0 ? 1 : 0;
+    if (dashes == 0)
+        return nullptr;
+    for (const char* option : kQtValueOptions) {
+        if (arg.compare(dashes, std::string::npos, option) == 0)
+            return option;
+    }
+    return nullptr;
+}
+
+// The arguments as one grammar reads them, for the files and for Qt's
+// options alike: before "--", an argument that begins with "-" is an
+// option, and one of Qt's takes the argument after it (unless that is
+// "--") as its value, whatever that holds; every other argument but an
+// empty one is a file, and after "--" every argument is. file(arg) hears
+// each file, value(name, value) each of Qt's options with its value.
+template <typename File, typename Value>
+void ReadArguments(const std::vector<std::string>& args, File&& file, Value&& value)
+{
     bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -165,12 +183,21 @@ std::vector<std::string> FileArguments(const std::vector<std::string>& args)
             continue;
         }
         if (options && arg[0] == '-') {
-            if (PlatCommandLineTakesValue(arg) && i + 1 < args.size() && args[i + 1] != "--")
-                ++i;
+            const char* name = QtValueOption(arg);
+            if (name != nullptr && i + 1 < args.size() && args[i + 1] != "--")
+                value(name, args[++i]);
             continue;
         }
-        files.push_back(arg);
+        file(arg);
     }
+}
+
+// The arguments that name files, in order.
+std::vector<std::string> FileArguments(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    ReadArguments(
+        args, [&files](const std::string& arg) { files.push_back(arg); }, [](const char*, const std::string&) {});
     return files;
 }
 
@@ -193,6 +220,14 @@ std::vector<std::string> PlatGetCommandLineArguments()
         start = end + 1;
     }
     return args;
+}
+
+std::string PlatGetProgramName()
+{
+    const std::string bytes = ReadAll("/proc/self/cmdline");
+    const std::string first = bytes.substr(0, bytes.find('\0'));
+    const size_t slash = first.rfind('/');
+    return slash == std::string::npos ? first : first.substr(slash + 1);
 }
 
 std::vector<std::string> PlatGetCommandLineFiles()
@@ -246,16 +281,18 @@ std::vector<std::string> PlatHandedOverFiles(const std::vector<std::string>& ite
     return files;
 }
 
-bool PlatCommandLineTakesValue(const std::string& arg)
+std::string PlatCommandLineToolkitValue(const std::vector<std::string>& args, const char* name)
 {
-    const size_t dashes = arg.compare(0, 2, "--") == 0 ? 2 : arg.compare(0, 1, "-") == 0 ? 1 : 0;
-    if (dashes == 0)
-        return false;
-    for (const char* option : kQtValueOptions) {
-        if (arg.compare(dashes, std::string::npos, option) == 0)
-            return true;
-    }
-    return false;
+    std::string found;
+    if (name == nullptr)
+        return found;
+    ReadArguments(
+        PlatCommandLineToolkitArguments(args), [](const std::string&) {},
+        [&found, name](const char* option, const std::string& value) {
+            if (std::strcmp(option, name) == 0)
+                found = value;
+        });
+    return found;
 }
 
 std::vector<std::string> PlatCommandLineToolkitArguments(const std::vector<std::string>& args)

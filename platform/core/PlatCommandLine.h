@@ -16,14 +16,18 @@
 
 // The arguments after the program's name, as given; empty when unreadable.
 std::vector<std::string> PlatGetCommandLineArguments();
+// The name the program was started by: the last component of its first
+// argument ("prog" for "/usr/bin/prog"); empty when unreadable.
+std::string PlatGetProgramName();
 
 // The files named by the arguments, as absolute paths, in order:
 //  - options ("-x", "--name", "--name=value") are not files, and neither is
 //    "-" alone or an empty argument; "--" ends the options, so every later
 //    argument is a file, whatever it begins with;
 //  - Qt's own options that take the next argument as their value, with one
-//    dash or two ("-platform offscreen", "--display :1", "-style fusion";
-//    PlatCommandLineTakesValue), take it along: it is no file either;
+//    dash or two ("-platform offscreen", "--display :1", "-style fusion"),
+//    take it along, whatever it holds (unless it is "--"): it is no file
+//    either;
 //  - a "file:/" URI (host empty or "localhost") is its decoded local path,
 //    up to a "?" or "#"; a URI of another host, or one that decodes to a
 //    NUL, is skipped;
@@ -57,9 +61,11 @@ bool PlatFileUriToPath(const std::string& uri, std::string* path);
 // everything but letters, digits, "-._~" and "/" is %-escaped.
 std::string PlatPathToFileUri(const std::string& path);
 
-// Whether an argument is one of Qt's options that take the argument after
-// them as their value ("-platform", "--platform", "-display"...).
-bool PlatCommandLineTakesValue(const std::string& arg);
+// The value Qt's option name ("platform", "display": without its dashes)
+// is given among the arguments before any "--", read by the same rules as
+// the files are, so that a value is never a file as well; the last one
+// counts. Empty when the option is not there, or has no value.
+std::string PlatCommandLineToolkitValue(const std::vector<std::string>& args, const char* name);
 
 // The arguments for Qt to take its own options from: those before any "--"
 // (what follows it is files, whatever they are named).

@@ -2,15 +2,36 @@
 #include "platform/core/PlatProcess.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+void RaiseOpenFileLimit()
+{
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= kPlatOpenFileGoal)
+        return;
+    const rlim_t goal = kPlatOpenFileGoal;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? goal : std::min(limit.rlim_max, goal);
+    (void)::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
+
 void PlatStartProcess()
 {
+    // First: the descriptors opened below, and Qt's and GLib's later, each
+    // take one of the limit.
+    RaiseOpenFileLimit();
     // A standard descriptor the process was started without (`2>&-`) would
     // go to the next file opened: the lines meant for the terminal would
     // land in a library being saved, or in the event loop's own
@@ -29,6 +50,14 @@ void PlatStartProcess()
     sigemptyset(&ignore.sa_mask);
     (void)::sigaction(SIGXFSZ, &ignore, nullptr);
     (void)::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+size_t PlatOpenFileLimit()
+{
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    return static_cast<size_t>(limit.rlim_cur);
 }
 
 bool PlatProcessIsAlive(int pid)

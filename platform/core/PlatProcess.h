@@ -5,6 +5,7 @@
 // Threads: call it once, on the main thread, before other threads start
 // (signal dispositions are process-wide). Nothing here throws.
 
+#include <cstddef>
 #include <cstdint>
 
 // Ignores SIGXFSZ, so that a write past the file-size limit (ulimit -f)
@@ -15,7 +16,20 @@
 // ended with its terminal) is lost alone, not the program with it. A
 // standard input, output or error the process was started without is
 // opened on /dev/null, so that no file of the program takes its number.
+// Raises the number of files the process may have open at once (its soft
+// limit, `ulimit -n`) towards the hard one, to kPlatOpenFileGoal at most,
+// as programs that open many files do; a higher soft limit stays.
 void PlatStartProcess();
+
+// What PlatStartProcess raises the open-file limit to, at most: far above
+// the few dozen a program of ours holds open, and no more than FD_SETSIZE,
+// so that a library that still waits with select() never meets a
+// descriptor it cannot watch.
+constexpr size_t kPlatOpenFileGoal = 1024;
+
+// How many files the process may have open at once now (its soft limit);
+// SIZE_MAX when there is no limit.
+size_t PlatOpenFileLimit();
 
 // Whether a process of that id lives now, ours or another user's (a zombie
 // counts as living). Any thread; async-signal-safe.

@@ -2,15 +2,15 @@
 #include "platform/qt/PlatFonts.h"
 
 #include "platform/core/PlatCommandLine.h"
-#include "platform/core/PlatStandardLines.h"
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatStandardLines.h"
+#include "platform/core/PlatUtf8.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -258,10 +258,16 @@ constexpr char kSetADisplay[] = "set DISPLAY (X11) or WAYLAND_DISPLAY";
 constexpr int32_t kDisplayAnswerMs = 15000;
 constexpr char kOrNoScreen[] = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
 
-std::function<void(const std::string&)>& NoScreenHandler()
+PlatNoScreenOptions& NoScreen()
 {
-    static std::function<void(const std::string&)> handler;
-    return handler;
+    static PlatNoScreenOptions options;
+    return options;
+}
+
+// " to show the program on".
+std::string ToShowOn()
+{
+    return " to show the " + NoScreen().sNoun + " on";
 }
 
 // What Qt says while it makes the application object, held: where it
@@ -282,71 +288,57 @@ bool Named(const char* variable)
     return value != nullptr && *value != '\0';
 }
 
-// A value from outside, as a line of ours may show it.
-std::string Shown(const QString& text)
+// A value from outside (a display's name, what Qt said of it), as a line
+// of ours shows it: printable as every line is, and short enough to leave
+// the line readable.
+std::string Shown(const std::string& bytes)
 {
-    std::string shown = text.left(120).toStdString();
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
-            c = '?';
-    }
-    return shown;
-}
-
-// The value of a Qt option ("-name VALUE" or "--name VALUE") on the
-// command line handed to Qt; null when it is not there or empty.
-const char* QtOption(int argc, char** argv, const char* name)
-{
-    const char* value = nullptr;
-    for (int i = 1; i + 1 < argc && argv != nullptr && argv[i] != nullptr && argv[i + 1] != nullptr; ++i) {
-        const char* arg = argv[i];
-        if (arg[0] == '-' && arg[1] == '-')
-            ++arg;
-        if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
-            value = argv[++i];
-    }
-    return value != nullptr && *value != '\0' ? value : nullptr;
+    constexpr size_t kShownMax = 120;
+    const std::string shown = PlatOneLineText(bytes);
+    return shown.substr(0, PlatUtf8CutLength(shown.data(), shown.size(), kShownMax));
 }
 
 // Whether anything names a screen for Qt to open: its platform, an X11
 // display, a Wayland socket (a Wayland session looks for its default one).
-// Only what the environment and the command line say: a display named
-// but not there is found out by Qt, and costs a start with one nothing.
-bool ScreenNamed(int argc, char** argv)
+// Only what the environment and the command line (args, Qt's without the
+// program's name) say: a display named but not there is found out by Qt,
+// and costs a start with one nothing.
+bool ScreenNamed(const std::vector<std::string>& args)
 {
     if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET"))
         return true;
     const char* session = std::getenv("XDG_SESSION_TYPE");
     if (session != nullptr && std::strcmp(session, "wayland") == 0)
         return true;
-    return QtOption(argc, argv, "platform") != nullptr || QtOption(argc, argv, "display") != nullptr;
+    return !PlatCommandLineToolkitValue(args, "platform").empty() ||
+           !PlatCommandLineToolkitValue(args, "display").empty();
 }
 
 // The window system Qt is asked for (its -platform option wins over
 // QT_QPA_PLATFORM); empty: its own choice.
-std::string PlatformAsked(int argc, char** argv)
+std::string PlatformAsked(const std::vector<std::string>& args)
 {
-    const char* option = QtOption(argc, argv, "platform");
+    const std::string option = PlatCommandLineToolkitValue(args, "platform");
     const char* variable = std::getenv("QT_QPA_PLATFORM");
-    return option != nullptr ? option : variable != nullptr ? variable : "";
+    return !option.empty() ? option : variable != nullptr ? variable : "";
 }
 
 // The display a start would show on, as a line of ours names it; empty
 // when none is named.
-std::string DisplayNamed(int argc, char** argv)
+std::string DisplayNamed(const std::vector<std::string>& args)
 {
-    const std::string platform = PlatformAsked(argc, argv);
-    const char* x11 = QtOption(argc, argv, "display");
+    const std::string platform = PlatformAsked(args);
+    const std::string display = PlatCommandLineToolkitValue(args, "display");
+    const char* x11 = !display.empty() ? display.c_str() : nullptr;
     const char* option = x11 != nullptr ? "-display" : "DISPLAY";
     if (x11 == nullptr && Named("DISPLAY"))
         x11 = std::getenv("DISPLAY");
     const char* wayland = Named("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
     if (platform.compare(0, 7, "wayland") == 0 || (x11 == nullptr && wayland != nullptr))
-        return "the Wayland display \"" + Shown(QString::fromLocal8Bit(wayland != nullptr ? wayland : "wayland-0")) +
-               "\" (WAYLAND_DISPLAY)";
+        return "the Wayland display \"" + Shown(wayland != nullptr ? wayland : "wayland-0") + "\" (WAYLAND_DISPLAY)";
     if (x11 == nullptr)
         return std::string();
-    return "the display \"" + Shown(QString::fromLocal8Bit(x11)) + "\" (" + option + ")";
+    return "the display \"" + Shown(x11) + "\" (" + option + ")";
 }
 
 // The start's display, named before Qt takes its options off the command
@@ -355,27 +347,27 @@ std::string s_sDisplayNamed;
 
 std::string NoDisplayNamed()
 {
-    return std::string("there is no display to show the editor on: start it from a desktop session, or ") +
-           kSetADisplay + kOrNoScreen;
+    return "there is no display" + ToShowOn() + ": start it from a desktop session, or " + kSetADisplay + kOrNoScreen;
 }
 
 [[noreturn]] void EndWithNoScreen(const std::string& why);
 
 // While the application object is made: a display that has not answered
-// in kDisplayAnswerMs (TL2_DISPLAY_WAIT_MS shortens it) ends the start,
+// in kDisplayAnswerMs (the tests' variable shortens it) ends the start,
 // naming it. Only window systems that talk to a display are watched.
 class DisplayWatch {
 public:
-    DisplayWatch(int argc, char** argv)
+    explicit DisplayWatch(const std::vector<std::string>& args)
     {
-        const std::string platform = PlatformAsked(argc, argv);
+        const std::string platform = PlatformAsked(args);
         if (!platform.empty() && platform.find("xcb") == std::string::npos &&
             platform.find("wayland") == std::string::npos)
             return;
-        const int32_t ms = PlatShortenedMs("TL2_DISPLAY_WAIT_MS", kDisplayAnswerMs);
+        const std::string& variable = NoScreen().sWaitVariable;
+        const int32_t ms = variable.empty() ? kDisplayAnswerMs : PlatShortenedMs(variable.c_str(), kDisplayAnswerMs);
         const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
                                                   : std::to_string(ms) + " ms";
-        const std::string named = DisplayNamed(argc, argv);
+        const std::string named = DisplayNamed(args);
         std::string why = (named.empty() ? std::string("the window system") : named) +
                           " does not answer (it took the connection, but nothing came in " + waited +
                           "): " + kSetADisplay + " to one that runs" + kOrNoScreen;
@@ -423,11 +415,11 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
         if (m.category == "qt.qpa.xcb" && m.text.startsWith(QLatin1String("could not connect to display")))
             unreached = true;
         if (m.type != QtDebugMsg && m.type != QtInfoMsg)
-            what += (what.empty() ? "" : "; ") + Shown(m.text);
+            what += (what.empty() ? "" : "; ") + Shown(m.text.toStdString());
     }
     if (unreached && !s_sDisplayNamed.empty())
-        return "nobody answers at " + s_sDisplayNamed + " to show the editor on: " + kSetADisplay +
-               " to one that runs" + kOrNoScreen;
+        return "nobody answers at " + s_sDisplayNamed + ToShowOn() + ": " + kSetADisplay + " to one that runs" +
+               kOrNoScreen;
     if (unreached)
         return NoDisplayNamed();
     return "the window system could not be started" + (what.empty() ? std::string() : " (" + what + ")") + ": " +
@@ -436,8 +428,8 @@ std::string WhyNoScreen(const std::vector<HeldMessage>& said)
 
 [[noreturn]] void EndWithNoScreen(const std::string& why)
 {
-    if (NoScreenHandler())
-        NoScreenHandler()(why);
+    if (NoScreen().fnSay)
+        NoScreen().fnSay(why);
     else
         PlatErrorLine(why);
     PlatStandardLinesFinish();
@@ -453,11 +445,13 @@ void SayQtMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     // A pattern that leaves the message out says nothing.
     if (said.isNull())
         return;
-    const QStringList lines = said.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i + 1 < lines.size() || !lines[i].isEmpty() || lines.size() == 1)
-            PlatErrorLine(lines[i].toStdString());
-    }
+    // One line, however many it holds: a newline in a name Qt quotes (a
+    // folder from the environment) must not start a line of its own. The
+    // newline that ends a message is the line's own end.
+    std::string line = said.toStdString();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    PlatErrorLine(line);
     // Qt aborts once this returns: the line is out before.
     if (type == QtFatalMsg)
         PlatStandardLinesFinish();
@@ -474,13 +468,16 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 QApplication* MakeApplication(int& argc, char** argv)
 {
-    if (!ScreenNamed(argc, argv))
+    std::vector<std::string> args;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i)
+        args.emplace_back(argv[i]);
+    if (!ScreenNamed(args))
         EndWithNoScreen(NoDisplayNamed());
-    s_sDisplayNamed = DisplayNamed(argc, argv);
+    s_sDisplayNamed = DisplayNamed(args);
     qInstallMessageHandler(HoldStartMessage);
     QApplication* app = nullptr;
     {
-        const DisplayWatch watch(argc, argv);
+        const DisplayWatch watch(args);
         app = new QApplication(argc, argv);
     }
     qInstallMessageHandler(SayQtMessage);
@@ -497,11 +494,21 @@ QApplication* MakeApplication(int& argc, char** argv)
     return app;
 }
 
+// The name Qt is given as the program's (its first argument): the one
+// asked for, else the one the process was started by.
+std::string ProgramName(const char* appName)
+{
+    if (appName != nullptr && *appName != '\0')
+        return appName;
+    const std::string own = PlatGetProgramName();
+    return own.empty() ? std::string("program") : own;
+}
+
 }  // namespace
 
-void PlatSetNoScreenHandler(std::function<void(const std::string& why)> proc)
+void PlatSetNoScreenOptions(PlatNoScreenOptions options)
 {
-    NoScreenHandler() = std::move(proc);
+    NoScreen() = std::move(options);
 }
 
 bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
@@ -518,7 +525,7 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
         for (int i = 0; i < argc && argv && argv[i]; ++i)
             s.argStore.emplace_back(argv[i]);
         if (s.argStore.empty())
-            s.argStore.emplace_back(appName ? appName : "tl2editor");
+            s.argStore.push_back(ProgramName(appName));
         s.argv.clear();
         for (std::string& a : s.argStore)
             s.argv.push_back(a.data());
@@ -548,7 +555,7 @@ bool PlatEventLoopInitialise(int argc, char** argv, const char* appName)
 bool PlatEventLoopInitialiseFromCommandLine(const char* appName)
 {
     std::vector<std::string> args = PlatCommandLineToolkitArguments(PlatGetCommandLineArguments());
-    args.insert(args.begin(), appName != nullptr ? appName : "tl2editor");
+    args.insert(args.begin(), ProgramName(appName));
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

@@ -19,7 +19,9 @@
 // appName, when given, becomes the application name. False when it could not
 // be set up (called off the thread that owns an existing application).
 // A start with no screen to make the application object for ends here,
-// with status 1, saying why (see PlatSetNoScreenHandler).
+// with status 1, saying why (see PlatSetNoScreenOptions). Without argv,
+// the program's name for Qt is appName, else the name the process was
+// started by.
 bool PlatEventLoopInitialise(int argc = 0, char** argv = nullptr, const char* appName = nullptr);
 
 // The same over the process's own command line (PlatCommandLine.h): the
@@ -33,13 +35,23 @@ bool PlatEventLoopInitialiseFromCommandLine(const char* appName = nullptr);
 // How a start with no screen says why: no display named at all (none of
 // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM), nobody answering at the
 // display named, one that took the connection and has not answered in
-// 15 s (TL2_DISPLAY_WAIT_MS shortens it; the reason is given on a thread
-// of its own then), or a window system that does not start. proc gets the
-// reason, in our words; the process then ends with status 1 (Qt itself
-// would abort with advice that does not apply). Without proc the reason
-// alone goes to the standard error. Main thread, before
-// PlatEventLoopInitialise.
-void PlatSetNoScreenHandler(std::function<void(const std::string& why)> proc);
+// 15 s (the reason is given on a thread of its own then), or a window
+// system that does not start. The process then ends with status 1 (Qt
+// itself would abort with advice that does not apply). The words that are
+// the program's come from it.
+struct PlatNoScreenOptions {
+    // What the reasons call the program ("no display to show the program
+    // on").
+    std::string sNoun = "program";
+    // The variable of the environment through which the tests shorten the
+    // 15 s (PlatShortenedMs); empty: none does.
+    std::string sWaitVariable;
+    // Gets the reason, in our words; without it the reason alone goes to
+    // the standard error.
+    std::function<void(const std::string& why)> fnSay;
+};
+// Main thread, before PlatEventLoopInitialise.
+void PlatSetNoScreenOptions(PlatNoScreenOptions options);
 
 // True once PlatEventLoopInitialise has succeeded (and until shut-down).
 bool PlatEventLoopIsInitialised();

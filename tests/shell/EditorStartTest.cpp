@@ -340,9 +340,10 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
 }
 
 // A name from outside in a line of the standard error (the folder where
-// editors meet, the resources folder) reaches it as one printable line: an
-// escape sequence does not clear the terminal, a newline makes no line of
-// its own. The only control bytes are the newlines that end the lines.
+// editors meet, the resources folder, a folder Qt's own warning quotes)
+// reaches it as one printable line: an escape sequence does not clear the
+// terminal, a newline makes no line of its own. The only control bytes are
+// the newlines that end the lines.
 TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
 {
     const std::string editor = TestBinPath("tl2editor");
@@ -350,6 +351,12 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
         GTEST_SKIP() << "tl2editor is not built beside the tests";
     const std::string hostile = "a\x1B[2J\nb\x7F";
     const std::string shown = "a\xEF\xBF\xBD[2J b\xEF\xBF\xBD";
+    // Qt warns of a runtime folder that others may read, naming it.
+    const CScratchFolder outside("tl2outside");
+    ASSERT_FALSE(outside.Path().empty());
+    const std::string runtime = outside / hostile;
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
     struct Case {
         const char* variable;
         std::string value;
@@ -359,6 +366,7 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
     const Case cases[] = {
         {"TL2_INSTANCE_DIR", "/dev/null/" + hostile, "cannot make /dev/null/" + shown, 0},
         {"TL2_RESOURCE_DIR", "/dev/null/" + hostile, "(in /dev/null/" + shown + ")", 1},
+        {"XDG_RUNTIME_DIR", runtime, "runtime directory " + outside.Path() + "/" + shown + ", 0755 instead of 0700", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
@@ -481,6 +489,13 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
          "Tolvane 2 Sound Editor: nobody answers at the Wayland display \"garbage\" (WAYLAND_DISPLAY) to show the "
          "editor on: set DISPLAY (X11) or WAYLAND_DISPLAY to one that runs" +
              orOffscreen},
+        // The name as it is, whatever it holds; a control byte as U+FFFD.
+        {"a display name outside ASCII",
+         {{"WAYLAND_DISPLAY", "wayland-\xC3\xA9\x1B"}},
+         {},
+         1,
+         "Tolvane 2 Sound Editor: nobody answers at the Wayland display \"wayland-\xC3\xA9\xEF\xBF\xBD\" "
+         "(WAYLAND_DISPLAY) to show the editor on"},
         {"a platform joined on with =", {}, {"-platform=offscreen"}, 1, none},
         {"--version", {}, {"--version"}, 0, "Tolvane 2 Sound Editor "},
     };
@@ -503,6 +518,25 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
         EXPECT_EQ(out.find("started"), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
     }
+}
+
+// The platform's own words speak of the program: the editor's noun, and
+// its variable that shortens the wait for a display, are the editor's to
+// hand down. A program of the platform alone says the same without them.
+TEST(EditorStartNoDisplay, APlatformProgramSaysItInThePlatformsWords)
+{
+    const std::string tool = TestBinPath("tl2quitsignal");
+    if (tool.empty())
+        GTEST_SKIP() << "tl2quitsignal is not built beside the tests";
+    CTestProcess p;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        p.Unset(name);
+    // Empty, as none: a tool of the tests would set it were it missing.
+    ASSERT_TRUE(p.Start(tool, {}, {{"QT_QPA_PLATFORM", ""}})) << p.GetError();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+    EXPECT_EQ(p.GetOutput(), "there is no display to show the program on: start it from a desktop session, or set "
+                             "DISPLAY (X11) or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen to run without a "
+                             "screen\n");
 }
 
 // Qt's own "-platform NAME" (or "--platform NAME") names the screen as
@@ -693,6 +727,63 @@ TEST(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
         EXPECT_NE(p.GetOutput().find(c.said), std::string::npos) << p.GetOutput();
     }
     ::close(full);
+}
+
+// The soft limit of a running process's open files, from the kernel's
+// record of it; 0 when unreadable.
+uint64_t SoftOpenFileLimit(pid_t pid)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes("/proc/" + std::to_string(pid) + "/limits");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string row = "Max open files";
+    const size_t at = text.find(row);
+    return at == std::string::npos ? 0 : std::strtoull(text.c_str() + at + row.size(), nullptr, 10);
+}
+
+// Too few files open at once ended the start in Qt's or GLib's words (a
+// resource "damaged", a GLib error with status 133). The soft limit is
+// raised as far as the hard one allows (to 1024 at least where it may);
+// what is still too few ends the start with status 1, saying how many the
+// editor needs and how many it may have, before anything is written.
+TEST(EditorStartOpenFiles, TooFewEndTheStartInTheEditorsWordsAndALowSoftLimitIsRaised)
+{
+    const std::string editor = TestBinPath("tl2editor");
+    if (editor.empty())
+        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    struct Case {
+        uint64_t soft, hard;
+        bool starts;
+    };
+    const Case cases[] = {
+        {8, 8, false},  {12, 12, false}, {16, 16, false}, {63, 63, false},
+        {64, 64, true}, {8, 1000, true}, {8, 4096, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ulimit -Sn " + std::to_string(c.soft) + " -Hn " + std::to_string(c.hard));
+        CConfigFolder config;
+        ASSERT_FALSE(config.Path().empty());
+        CTestProcess p;
+        p.SetOpenFileLimit(c.soft, c.hard);
+        ASSERT_TRUE(p.Start(
+            editor, {},
+            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}}))
+            << p.GetError();
+        if (!c.starts) {
+            EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
+            EXPECT_EQ(p.GetOutput(), "Tolvane 2 Sound Editor: the editor needs 64 open files at once, but the system "
+                                     "allows it only " +
+                                         std::to_string(c.hard) +
+                                         " (ulimit -n): raise the limit to 64 or more (ulimit -Hn shows how far it "
+                                         "may be raised), then start it again\n");
+            EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
+            continue;
+        }
+        ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
+        EXPECT_GE(SoftOpenFileLimit(p.GetPid()), std::min<uint64_t>(c.hard, 1024));
+        ::kill(p.GetPid(), SIGTERM);
+        EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
+        EXPECT_TRUE(std::filesystem::exists(config.SettingsFile()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -208,6 +209,11 @@ bool CTestProcess::Start(const std::string& path, const std::vector<std::string>
             close(STDERR_FILENO);
         if (!m_sWorkingFolder.empty() && chdir(m_sWorkingFolder.c_str()) != 0)
             _exit(125);
+        if (m_uOpenFilesHard > 0) {
+            const rlimit limit = {rlim_t(m_uOpenFilesSoft), rlim_t(m_uOpenFilesHard)};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                _exit(124);
+        }
         execve(path.c_str(), argv.data(), envp.data());
         const char msg[] = "exec failed\n";
         (void)!write(STDERR_FILENO, msg, sizeof msg - 1);

@@ -63,6 +63,13 @@ public:
     // For SetStandardOutput and SetStandardError: the program starts with
     // that descriptor closed (as `2>&-` starts it).
     static constexpr int kClosed = -2;
+    // The program starts with these limits of open files (before Start;
+    // `ulimit -Sn soft -Hn hard` in its shell).
+    void SetOpenFileLimit(uint64_t soft, uint64_t hard)
+    {
+        m_uOpenFilesSoft = soft;
+        m_uOpenFilesHard = hard;
+    }
 
     // Reads the output and waits, up to timeoutMs in all, for the program
     // to end by itself; its exit status, or -1 when it ended by a signal or
@@ -116,6 +123,8 @@ private:
     std::string m_sWorkingFolder;
     int m_iStandardOutput = -1;
     int m_iStandardError = -1;
+    uint64_t m_uOpenFilesSoft = 0;  // 0: as this process has them
+    uint64_t m_uOpenFilesHard = 0;
 };
 
 // The path of a program built beside the tests (env TL2_BIN_DIR, else the

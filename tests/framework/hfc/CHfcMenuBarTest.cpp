@@ -22,6 +22,7 @@
 
 #include "framework/hfc/CHfcResourceFile.h"
 #include "framework/hfc/HfcXml.h"
+#include "tests/support/NoFileOverride.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST_F(CHfcMenuBarTest, ShippedInterfaceFileHoldsBothBars)
 }
 
 // Every read of the interface file ends, and says why it failed: the
-// damaged file among the cases made JUCE's parser loop for ever.
+// damaged file among the cases made JUCE's parser loop for ever; one that
+// is there but cannot be opened says what the system said.
 TEST_F(CHfcMenuBarTest, AnInterfaceFileThatCannotBeReadEndsEveryReadWithItsReason)
 {
     const char* tests = std::getenv("TL2_TEST_SOURCE_DIR");
@@ -88,14 +90,18 @@ TEST_F(CHfcMenuBarTest, AnInterfaceFileThatCannotBeReadEndsEveryReadWithItsReaso
     struct Case {
         const char* what;
         std::string content;  // none: no file
-        const char* reason;
+        std::string reason;
+        bool unreadable;
     };
     const Case cases[] = {
         {"damaged", hang.str(),
-         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected)."},
-        {"missing", "", "The interface file \"main.xml\" can not be opened (in "},
+         "The interface file \"main.xml\" is damaged (line 4, column 17: an attribute value in quotes was expected).",
+         false},
+        {"missing", "", "The interface file \"main.xml\" can not be opened (in ", false},
         {"too large", "<Interface>" + std::string(4 * 1024 * 1024, ' ') + "</Interface>",
-         "The interface file \"main.xml\" is larger than 4194304 bytes."},
+         "The interface file \"main.xml\" is larger than 4194304 bytes.", false},
+        {"unreadable", "<Interface></Interface>",
+         "The interface file \"main.xml\" can not be opened (in " + folder + "): Permission denied.", true},
     };
     HfcSetResourceFolder(folder.c_str());
     for (const Case& c : cases) {
@@ -103,6 +109,9 @@ TEST_F(CHfcMenuBarTest, AnInterfaceFileThatCannotBeReadEndsEveryReadWithItsReaso
         std::filesystem::remove(folder + "/main.xml");
         if (!c.content.empty())
             std::ofstream(folder + "/main.xml", std::ios::binary) << c.content;
+        if (c.unreadable)
+            std::filesystem::permissions(folder + "/main.xml", std::filesystem::perms::none);
+        const CNoFileOverride asAUser;
         CHfcMenuBar bar;
         EXPECT_FALSE(bar.LoadFromNib("main", "MainMenuBar"));
         EXPECT_EQ(bar.GetMenuHandle(), nullptr);

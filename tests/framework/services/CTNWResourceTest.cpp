@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/NoFileOverride.h"
+
 namespace {
 
 class CTNWResourceTest : public ::testing::Test {
@@ -113,6 +115,15 @@ TEST_F(CTNWResourceTest, MissingOrMalformedDocumentGivesEmptyTextsAndSaysWhy)
         EXPECT_TRUE(r.GetLocalizedString("ButtonOk").isEmpty());
         EXPECT_EQ(r.GetLoadError().rfind(c.reason, 0), 0u) << r.GetLoadError();
     }
+    // There and whole, but not to be opened: what the system said, never
+    // that it is damaged.
+    Write("LocalizableStrings.xml", "<Strings><ButtonOk Text=\"OK\"/></Strings>");
+    ASSERT_EQ(::chmod((m_sDir + "/LocalizableStrings.xml").c_str(), 0), 0);
+    const CNoFileOverride asAUser;
+    const CTNWResource r(m_sDir);
+    EXPECT_FALSE(r.IsLoaded());
+    EXPECT_EQ(r.GetLoadError(),
+              "The resource \"LocalizableStrings.xml\" can not be read (in " + m_sDir + "): Permission denied.");
 }
 
 TEST_F(CTNWResourceTest, LoadReportsSizeAndReadsBounded)

@@ -204,6 +204,50 @@ TEST(PlatCommandLineTest, ToolkitArgumentsEndAtTheDoubleDash)
         EXPECT_EQ(Joined(PlatCommandLineToolkitArguments(c.args)), Joined(c.toolkit)) << Joined(c.args);
 }
 
+// The value of one of Qt's options, which says what screen a start asks
+// for, is read by the rules that pick the files: a value is never a file
+// too, and an argument taken for a file is never a value. Qt's option
+// with no value, or one cut off by the double dash, names nothing.
+TEST(PlatCommandLineTest, QtsOptionValuesAreReadAsTheFilesAre)
+{
+    struct Case {
+        const char* what;
+        Strings args;
+        const char* name;
+        const char* value;
+        Strings files;
+    };
+    const Case cases[] = {
+        {"one dash", {"-platform", "offscreen", "A"}, "platform", "offscreen", {"/home/me/A"}},
+        {"two dashes", {"--display", ":1"}, "display", ":1", {}},
+        {"the last one counts", {"-platform", "xcb", "--platform", "offscreen"}, "platform", "offscreen", {}},
+        {"another of Qt's options is not it", {"-platformtheme", "gtk3"}, "platform", "", {}},
+        {"a value that looks like an option is the value",
+         {"-style", "-platform", "offscreen"},
+         "platform",
+         "",
+         {"/home/me/offscreen"}},
+        {"a value joined on names nothing", {"-platform=offscreen"}, "platform", "", {}},
+        {"no value", {"A", "-platform"}, "platform", "", {"/home/me/A"}},
+        {"an empty value", {"-platform", "", "A"}, "platform", "", {"/home/me/A"}},
+        {"the double dash is no value", {"-platform", "--", "offscreen"}, "platform", "", {"/home/me/offscreen"}},
+        {"after the double dash", {"--", "-display", ":1"}, "display", "", {"/home/me/-display", "/home/me/:1"}},
+        {"a file is no value", {"offscreen", "-display"}, "display", "", {"/home/me/offscreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlatCommandLineToolkitValue(c.args, c.name), c.value);
+        EXPECT_EQ(Joined(PlatCommandLineFiles(c.args, "/home/me")), Joined(c.files));
+    }
+}
+
+// Qt is given this name for a program that names itself nothing: started
+// by its path, it is the path's last part.
+TEST(PlatCommandLineTest, TheProgramsNameIsThatOfItsFile)
+{
+    EXPECT_EQ(PlatGetProgramName(), "test_platform_core");
+}
+
 // Starts the helper program in a folder with the arguments and returns what
 // it printed: the files it found, each ended by a NUL.
 bool RunHelper(const std::string& folder, const Strings& args, Strings* files)
