@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "platform/core/PlatLineOutput.h"
 #include "platform/core/PlatUtf8.h"
+#include "platform/core/PlatWriteAll.h"
 
 namespace {
 
@@ -97,16 +97,7 @@ void FinishAtExit()
 void WriteDirectly(int fd, std::string line)
 {
     line.push_back('\n');
-    size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            return;
-    }
+    PlatWriteAll(fd, line.data(), line.size());
 }
 
 void PutLine(int fd, const std::string& text)
