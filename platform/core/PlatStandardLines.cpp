@@ -145,6 +145,11 @@ void PlatErrorPrintf(const char* format, ...)
     PlatErrorLine(std::string(text.data(), static_cast<size_t>(size)));
 }
 
+PlatLineOutput& PlatStandardOutput()
+{
+    return Lines(kStandardOutput).mOutput;
+}
+
 bool PlatStandardLinesFinish()
 {
     return FinishBoth();
