@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
@@ -348,8 +347,13 @@ bool PlatLineOutput::Drain(int32_t idleMs)
 
 bool PlatLineOutput::Finish(int32_t idleMs)
 {
+    return Finish(idleMs, Clock::now());
+}
+
+bool PlatLineOutput::Finish(int32_t idleMs, std::chrono::steady_clock::time_point since)
+{
     std::unique_lock<std::mutex> lock(m_pState->mMutex);
-    return m_pState->WaitWritten(lock, idleMs, Clock::now(), true);
+    return m_pState->WaitWritten(lock, idleMs, since, true);
 }
 
 bool PlatLineOutput::HasFailed() const

@@ -30,6 +30,7 @@
 // Threads: AddKind, Put, Release, Drain, Finish and HasFailed from any
 // thread. Nothing here throws but std::bad_alloc (AddKind).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,10 @@ public:
     bool Drain(int32_t idleMs);
     // Releases everything put, of every kind, and waits as Drain does.
     bool Finish(int32_t idleMs);
+    // The same, nothing having gone out counted from since or the last
+    // write, whichever is later: outputs ended together wait for their
+    // readers at once, not one after the other.
+    bool Finish(int32_t idleMs, std::chrono::steady_clock::time_point since);
     bool HasFailed() const;
 
 private:

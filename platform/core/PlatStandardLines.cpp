@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -69,21 +70,25 @@ tagLines& Lines(int fd)
     return *lines;
 }
 
-bool Finish(tagLines& lines)
+// Nothing gone out counts from since, or, for a writer an end gave up on,
+// from its last write.
+bool Finish(tagLines& lines, std::chrono::steady_clock::time_point since)
 {
-    const bool all = lines.mOutput.Finish(PlatLineOutput::kFinishIdleMs);
-    if (!all)
-        lines.bGivenUp = true;
+    if (lines.bGivenUp)
+        since = std::chrono::steady_clock::time_point();
+    const bool all = lines.mOutput.Finish(PlatLineOutput::kFinishIdleMs, since);
+    lines.bGivenUp = !all;
     return all;
 }
 
-// The writers that have started.
+// The writers that have started, with one deadline.
 bool FinishBoth()
 {
+    const auto since = std::chrono::steady_clock::now();
     bool all = true;
     for (int fd : {kStandardOutput, kStandardError})
         if (tagLines* lines = Existing(fd))
-            all = Finish(*lines) && all;
+            all = Finish(*lines, since) && all;
     return all;
 }
 
@@ -110,7 +115,7 @@ void PutLine(int fd, const std::string& text)
     }
     lines.mOutput.Put(line.data(), line.size());
     if (s_bEnded && !lines.bGivenUp)
-        Finish(lines);
+        Finish(lines, std::chrono::steady_clock::now());
 }
 
 }  // namespace

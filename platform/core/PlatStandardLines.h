@@ -19,8 +19,9 @@
 // Each writer starts with its first line and writes to descriptor 2 (or
 // 1) as it points when the line goes out (never a copy of it). The end of the
 // process (exit, a return from main) waits for what was put until it is
-// written, or nothing has gone out for PlatLineOutput::kFinishIdleMs; a
-// path that ends with _exit calls PlatStandardLinesFinish first. A line put
+// written, or nothing has gone out for PlatLineOutput::kFinishIdleMs (both
+// outputs waited for at once, with one deadline); a path that ends with
+// _exit calls PlatStandardLinesFinish first. A line put
 // after that end is waited for the same way, unless the end gave up on
 // the reader. A child forked from the process writes its lines itself
 // (the writer's thread is not in it).
@@ -43,6 +44,8 @@ void PlatOutputLine(const std::string& text);
 PlatLineOutput& PlatStandardOutput();
 
 // Waits until every line put so far on either output, of any kind, is
-// written, that output has failed, or nothing has gone out for
-// PlatLineOutput::kFinishIdleMs; true when every line was written.
+// written, that output has failed, or nothing has gone out on it for
+// PlatLineOutput::kFinishIdleMs, both outputs at once; an output an end
+// before gave up on is waited for only while it takes lines again. True
+// when every line was written.
 bool PlatStandardLinesFinish();

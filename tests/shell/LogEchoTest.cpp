@@ -5,11 +5,11 @@
 // earlier line); a start with 64 libraries prints its 64 "File opened"
 // lines with its own start and stop lines in their places; the echo's
 // lines and the program's other lines on the standard output each whole
-// and in their order; and a full pipe nobody reads, one whose reader has
-// gone or a terminal that was closed, as the standard output or as both
-// outputs, neither hold up nor end the editor: it starts, answers
-// hand-overs whose files say what they could not open, and ends in order
-// on SIGTERM.
+// and in their order, and an end with both outputs unread waiting once;
+// and a full pipe nobody reads, one whose reader has gone or a terminal
+// that was closed, as the standard output or as both outputs, neither hold
+// up nor end the editor: it starts, answers hand-overs whose files say
+// what they could not open, and ends in order on SIGTERM.
 #include "shell/CLogEcho.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +224,28 @@ TEST(LogEchoLines, BothKindsOfLinesOnTheStandardOutputArriveWholeInTheirOrder)
         EXPECT_EQ(logged[t], kLines) << t;
     }
     EXPECT_EQ(own, kLines / 10);
+}
+
+// Both outputs in a full pipe that nobody reads: the end waits for them at
+// once, one wait for the reader, not a wait for each output and one more
+// for the echo.
+TEST(LogEchoLines, AnEndWithBothOutputsUnreadWaitsOnceForBoth)
+{
+    std::string tool;
+    TL2_TEST_PROGRAM(tool, "tl2lines");
+    CPipeReader pipe;
+    pipe.Fill();
+    CTestProcess p;
+    p.SetStandardOutput(pipe.Writer());
+    p.SetStandardError(pipe.Writer());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(p.Start(tool, {"1", "1"}, {})) << p.GetError();
+    pipe.CloseWriter();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 0);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(took, PlatLineOutput::kFinishIdleMs) << "the end waits for a reader";
+    EXPECT_LT(took, PlatLineOutput::kFinishIdleMs * 3 / 2) << "the end waits for each output in turn";
 }
 
 // The editor as a process, with a folder of libraries of its own.

@@ -4,7 +4,7 @@
 // one output each keep their order, hold and note; an output that fails
 // (its reader gone, a terminal closed, no descriptor) is given up and the
 // process lives on; the end waits for a reader that takes the lines and
-// gives up on one that takes nothing.
+// gives up on one that takes nothing, counting from the moment it is given.
 #include "platform/core/PlatLineOutput.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,24 @@ TEST(PlatLineOutput, EachKindOfLineKeepsItsOwnOrderHoldAndNote)
     expected.push_back("echo left out " + std::to_string(17 - put));
     expected.push_back("echo last");
     EXPECT_EQ(echoed, expected);
+}
+
+// Outputs ended together count their readers' idleness from the same
+// moment: a wait whose time has already gone by without a line going out
+// gives up at once, one whose reader takes the lines goes on.
+TEST(PlatLineOutput, AnEndCountsTheReadersIdlenessFromTheMomentGiven)
+{
+    CPipeReader pipe;
+    pipe.Fill();
+    PlatLineOutput output(pipe.Writer(), Note);
+    pipe.CloseWriter();
+    ASSERT_TRUE(output.Put("waiting", 7));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(output.Finish(kWaitMs, before - std::chrono::milliseconds(kWaitMs)));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kWaitMs / 2))
+        << "it waited its whole time again";
+    pipe.Start();
+    EXPECT_TRUE(output.Finish(kWaitMs, std::chrono::steady_clock::now()));
 }
 
 TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)
