@@ -167,24 +167,6 @@ TEST(PlatLineOutput, EachKindOfLineKeepsItsOwnOrderHoldAndNote)
     EXPECT_EQ(echoed, expected);
 }
 
-// Outputs ended together count their readers' idleness from the same
-// moment: a wait whose time has already gone by without a line going out
-// gives up at once, one whose reader takes the lines goes on.
-TEST(PlatLineOutput, AnEndCountsTheReadersIdlenessFromTheMomentGiven)
-{
-    CPipeReader pipe;
-    pipe.Fill();
-    PlatLineOutput output(pipe.Writer(), Note);
-    pipe.CloseWriter();
-    ASSERT_TRUE(output.Put("waiting", 7));
-    const auto before = std::chrono::steady_clock::now();
-    EXPECT_FALSE(output.Finish(kWaitMs, before - std::chrono::milliseconds(kWaitMs)));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kWaitMs / 2))
-        << "it waited its whole time again";
-    pipe.Start();
-    EXPECT_TRUE(output.Finish(kWaitMs, std::chrono::steady_clock::now()));
-}
-
 TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)
 {
     enum class EOutput { kReaderGone, kTerminalClosed, kNone };
@@ -226,6 +208,12 @@ TEST(PlatLineOutput, TheEndWaitsForAReaderThatTakesTheLinesNotForOneThatTakesNot
     pipe.CloseWriter();
     ASSERT_TRUE(output.Put("waiting", 7));
     EXPECT_FALSE(output.Finish(50)) << "nothing went out";
+    // Counted from the moment given, as outputs ended together count it: a
+    // wait whose time has gone by gives up at once.
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(output.Finish(kWaitMs, before - std::chrono::milliseconds(kWaitMs)));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kWaitMs / 2))
+        << "it waited its whole time again";
     EXPECT_FALSE(output.HasFailed());
     pipe.Start();
     EXPECT_TRUE(output.Finish(kWaitMs));
