@@ -17,7 +17,10 @@
 // Neither the MIDI thread nor the main thread ever waits for the reader
 // (PlatLineOutput writes): a reader that takes nothing for long has lines
 // left out past a bound, and a line says how many; an output that is
-// closed or hung up ends the echo, never the editor.
+// closed or hung up ends the echo, never the editor. The echo's lines are
+// a kind of their own on the writer of the standard output, beside the
+// program's other lines there: no line cuts another, and each kind keeps
+// its order.
 //
 // Threads: the log hands its lines over on any thread (under its lock);
 // Listen, the window messages, Print and Finish on the main thread.
@@ -29,9 +32,12 @@
 
 class CLogEcho final : public CLogLineListener, public CWindowManagerListener {
 public:
-    // fd: where the lines go (the standard output in the program).
-    explicit CLogEcho(int fd = PlatLineOutput::kStandardOutput);
-    // Leaves the registry, then finishes (see Finish).
+    // On the process's standard output (PlatStandardOutput).
+    CLogEcho();
+    // On that output, which outlives the echo.
+    explicit CLogEcho(PlatLineOutput& output);
+    // Leaves the registry and lets every line out: the end of the process
+    // (or of the output) waits for them.
     ~CLogEcho();
     CLogEcho(const CLogEcho&) = delete;
     CLogEcho& operator=(const CLogEcho&) = delete;
@@ -44,11 +50,15 @@ public:
     void OnMessageReceived(CWindowManager* manager, tagWindowMessage message, CWindowManagerListener* sender) override;
     // A line of the program's own, not in the log, after the log's lines.
     void Print(const char* text);
-    // Waits until every line is written, or the reader has taken nothing
-    // for two seconds; true when every line was written.
+    // Lets every line out and waits until the output has written it, or
+    // the reader has taken nothing for two seconds (on the standard
+    // output: both standard outputs at once, PlatStandardLinesFinish); true
+    // when every line was written.
     bool Finish();
 
 private:
-    PlatLineOutput m_mOutput;
+    PlatLineOutput& m_rOutput;
+    const PlatLineOutput::Kind m_iKind;
+    const bool m_bStandard;
     CWindowManager* m_pRegistry = nullptr;
 };

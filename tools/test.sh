@@ -18,6 +18,9 @@ if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
 # newer compiler).
 cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTL2_WERROR=ON
 cmake --build build/release -j "$jobs"
+# Every program the tests start was built just now: one that is missing
+# fails the tests that need it, where a partial build skips them.
+export TL2_TEST_PROGRAMS_BUILT=1
 ctest --test-dir build/release --output-on-failure --timeout 300 -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatWriteAll.h"
 
 namespace {
 
@@ -578,21 +579,11 @@ int32_t PlatFile::Write(const void* data, int32_t count)
         m_bWriteFailed = true;
         return 0;
     }
-    int32_t total = 0;
-    const char* p = static_cast<const char*>(data);
-    while (total < count) {
-        const ssize_t n = ::write(m_iFd, p + total, static_cast<size_t>(count - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // The first failure is the one that says why; a file that
-            // takes no more bytes without an error has no room.
-            if (!m_bWriteFailed && m_sFailure.eProblem == PlatFileProblem::kNone)
-                Fail(m_sPath, n < 0 ? errno : ENOSPC, true);
-            break;
-        }
-        total += static_cast<int32_t>(n);
-    }
+    const int32_t total = static_cast<int32_t>(PlatWriteAll(m_iFd, data, static_cast<size_t>(count)));
+    // The first failure is the one that says why; a file that takes no
+    // more bytes without an error has no room.
+    if (total < count && !m_bWriteFailed && m_sFailure.eProblem == PlatFileProblem::kNone)
+        Fail(m_sPath, errno != 0 ? errno : ENOSPC, true);
     if (total > 0) {
         m_bWritten = true;
         const off_t pos = ::lseek(m_iFd, 0, SEEK_CUR);

@@ -1,8 +1,8 @@
 // Lines written by a thread of their own (PlatLineOutput.h).
 #include "platform/core/PlatLineOutput.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
@@ -12,20 +12,104 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/core/PlatWriteAll.h"
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // One write at most: the end's wait sees progress this often.
 constexpr size_t kWriteChunk = size_t{64} << 10;
 // A store left this large by a burst is given back once written.
 constexpr size_t kKeptCapacity = size_t{64} << 10;
 
-// The mark of a line that only Release() lets out.
-constexpr uint64_t kNoMark = UINT64_MAX;
-
 // A held line, for what it costs to wait.
 struct tagHeldLine {
     uint64_t uMark;
     size_t uSize;  // its bytes in the store, its newline included
+};
+
+// The lines of one kind (every member under the output's mutex).
+struct tagKind {
+    PlatLineOutput::LeftOutNote fNote;
+    size_t uMaxWaiting = 0;
+    std::string sWaiting;
+    size_t uReleased = 0;  // the bytes of sWaiting the writer may take
+    bool bHeld = false;
+    // The lines of sWaiting after uReleased, in order (held only).
+    std::deque<tagHeldLine> aHeld;
+    size_t uLeftOut = 0;
+
+    // What a line costs to wait: its bytes, and its place among the held.
+    size_t Cost(size_t size) const { return size + 1 + (bHeld ? sizeof(tagHeldLine) : 0); }
+    size_t WaitingCost() const { return sWaiting.size() + aHeld.size() * sizeof(tagHeldLine); }
+
+    // The note of the lines left out, when it fits now; true when the
+    // writer has lines to take where it had none.
+    bool PutNote()
+    {
+        if (uLeftOut == 0)
+            return false;
+        const std::string note = fNote ? fNote(uLeftOut) : std::string();
+        if (WaitingCost() + Cost(note.size()) > uMaxWaiting)
+            return false;
+        uLeftOut = 0;
+        // In the place of the lines it stands for: it goes with the line
+        // before it.
+        return Append(note.data(), note.size(), 0);
+    }
+
+    // The line and its newline into the store; out at once unless held.
+    bool Append(const char* text, size_t size, uint64_t mark)
+    {
+        if (size > 0)
+            sWaiting.append(text, size);
+        sWaiting.push_back('\n');
+        if (!bHeld)
+            return ReleaseUpTo(PlatLineOutput::kNoMark);
+        aHeld.push_back({mark, size + 1});
+        return false;
+    }
+
+    // The writer may take the held lines up to the last of mark upTo or
+    // below (every line, for kNoMark).
+    bool ReleaseUpTo(uint64_t upTo)
+    {
+        size_t released = uReleased;
+        if (upTo == PlatLineOutput::kNoMark) {
+            aHeld.clear();
+            released = sWaiting.size();
+        }
+        while (!aHeld.empty() && aHeld.front().uMark <= upTo) {
+            released += aHeld.front().uSize;
+            aHeld.pop_front();
+        }
+        const bool wake = uReleased == 0 && released > 0;
+        uReleased = released;
+        return wake;
+    }
+
+    // What the writer may take, after what out holds.
+    void TakeReleased(std::string& out)
+    {
+        if (uReleased == 0)
+            return;
+        if (out.empty() && uReleased == sWaiting.size()) {
+            out.swap(sWaiting);
+        } else {
+            out.append(sWaiting, 0, uReleased);
+            sWaiting.erase(0, uReleased);
+        }
+        uReleased = 0;
+    }
+
+    void Clear()
+    {
+        std::string().swap(sWaiting);
+        aHeld.clear();
+        uReleased = 0;
+        uLeftOut = 0;
+    }
 };
 
 }  // namespace
@@ -35,117 +119,70 @@ struct PlatLineOutput::tagState {
     std::condition_variable cvChanged;
     int iFd = -1;
     bool bOwnsFd = true;
-    LeftOutNote fNote;
-    size_t uMaxWaiting = 0;
-    std::string sWaiting;
-    size_t uReleased = 0;  // the bytes of sWaiting the writer may take
-    bool bHeld = false;
-    // The lines of sWaiting after uReleased, in order (held only).
-    std::deque<tagHeldLine> aHeld;
-    size_t uLeftOut = 0;
-    uint64_t uWritten = 0;  // bytes gone out, for the end's wait
+    std::deque<tagKind> aKinds;  // a deque: a kind added keeps the others in place
+    Clock::time_point tWritten;  // the last write that took bytes
     bool bWriting = false;
     bool bFailed = false;
     bool bStop = false;
 
-    // The note of the lines left out, when it fits now (mutex held).
-    void PutNote()
+    bool AnyReleased() const
     {
-        if (uLeftOut == 0 || bFailed)
-            return;
-        const std::string note = fNote ? fNote(uLeftOut) : std::string();
-        if (WaitingCost() + Cost(note.size()) > uMaxWaiting)
-            return;
-        // In the place of the lines it stands for: it goes with the line
-        // before it.
-        Append(note.data(), note.size(), 0);
-        uLeftOut = 0;
+        return std::any_of(aKinds.begin(), aKinds.end(), [](const tagKind& k) { return k.uReleased > 0; });
     }
 
-    // What a line costs to wait: its bytes, and its place among the held.
-    size_t Cost(size_t size) const { return size + 1 + (bHeld ? sizeof(tagHeldLine) : 0); }
-    size_t WaitingCost() const { return sWaiting.size() + aHeld.size() * sizeof(tagHeldLine); }
-
-    // The line and its newline into the store; out at once unless held
-    // (mutex held).
-    void Append(const char* text, size_t size, uint64_t mark)
+    // Wakes the writer for lines it may take now (mutex held).
+    void Wake(bool wake)
     {
-        if (size > 0)
-            sWaiting.append(text, size);
-        sWaiting.push_back('\n');
-        if (!bHeld) {
-            ReleaseAll();
-            return;
-        }
-        aHeld.push_back({mark, size + 1});
-    }
-
-    // The writer may take all that waits (mutex held).
-    void ReleaseAll()
-    {
-        aHeld.clear();
-        SetReleased(sWaiting.size());
-    }
-
-    // The writer may take the held lines up to the last of mark upTo or
-    // below (mutex held).
-    void ReleaseUpTo(uint64_t upTo)
-    {
-        size_t released = uReleased;
-        while (!aHeld.empty() && aHeld.front().uMark <= upTo) {
-            released += aHeld.front().uSize;
-            aHeld.pop_front();
-        }
-        SetReleased(released);
-    }
-
-    void SetReleased(size_t released)
-    {
-        const bool wake = uReleased == 0 && released > 0;
-        uReleased = released;
         if (wake)
             cvChanged.notify_all();
     }
 
-    // Until what is released is written, the output failed, or nothing went
-    // out for idleMs (lock held on the mutex); true when it was all written.
-    bool WaitWritten(std::unique_lock<std::mutex>& lock, int32_t idleMs)
+    // Until what is let out is written (finishing: every line put, each
+    // kind's note too), the output fails, or nothing has gone out for
+    // idleMs since the later of since and the last write (lock held on the
+    // mutex); true when it was all written (finishing: none left out).
+    bool WaitWritten(std::unique_lock<std::mutex>& lock, int32_t idleMs, Clock::time_point since, bool finishing)
     {
-        using Clock = std::chrono::steady_clock;
-        uint64_t seen = uWritten;
-        Clock::time_point until = Clock::now() + std::chrono::milliseconds(idleMs);
         for (;;) {
             if (bFailed)
                 return false;
-            if (!bWriting && uReleased == 0)
-                return true;
-            if (cvChanged.wait_until(lock, until) == std::cv_status::timeout && uWritten == seen)
-                return false;
-            if (uWritten != seen) {
-                seen = uWritten;
-                until = Clock::now() + std::chrono::milliseconds(idleMs);
+            if (finishing) {
+                for (tagKind& k : aKinds) {
+                    Wake(k.PutNote());
+                    Wake(k.ReleaseUpTo(kNoMark));
+                }
             }
+            const bool done = finishing ? std::all_of(aKinds.begin(), aKinds.end(),
+                                                      [](const tagKind& k) { return k.sWaiting.empty(); })
+                                        : !AnyReleased();
+            if (!bWriting && done)
+                return !finishing ||
+                       std::all_of(aKinds.begin(), aKinds.end(), [](const tagKind& k) { return k.uLeftOut == 0; });
+            const Clock::time_point until = std::max(since, tWritten) + std::chrono::milliseconds(idleMs);
+            if (Clock::now() >= until)
+                return false;
+            cvChanged.wait_until(lock, until);
         }
     }
 
     // Everything in out, or false once the output fails (mutex not held).
-    bool WriteAll(const std::string& out)
+    bool WriteOut(const std::string& out)
     {
         size_t done = 0;
         while (done < out.size()) {
             const size_t n = std::min(out.size() - done, kWriteChunk);
-            const ssize_t written = ::write(iFd, out.data() + done, n);
+            const size_t written = PlatWriteAll(iFd, out.data() + done, n);
+            const int error = errno;
             if (written > 0) {
-                done += static_cast<size_t>(written);
+                done += written;
                 std::lock_guard<std::mutex> lock(mMutex);
-                uWritten += static_cast<uint64_t>(written);
+                tWritten = Clock::now();
                 cvChanged.notify_all();
-                continue;
             }
-            if (written < 0 && errno == EINTR)
+            if (written == n)
                 continue;
             // A descriptor made non-blocking by whoever shares it: wait here.
-            if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (error == EAGAIN || error == EWOULDBLOCK) {
                 pollfd p{iFd, POLLOUT, 0};
                 if (::poll(&p, 1, -1) >= 0 || errno == EINTR)
                     continue;
@@ -160,9 +197,10 @@ PlatLineOutput::PlatLineOutput(int fd, LeftOutNote note, size_t maxWaiting, bool
     : m_pState(std::make_shared<tagState>())
 {
     tagState& s = *m_pState;
-    s.fNote = std::move(note);
-    s.uMaxWaiting = maxWaiting;
-    s.bHeld = held;
+    s.aKinds.emplace_back();
+    s.aKinds.back().fNote = std::move(note);
+    s.aKinds.back().uMaxWaiting = maxWaiting;
+    s.aKinds.back().bHeld = held;
     s.bOwnsFd = descriptor == Descriptor::kCopied;
     if (s.bOwnsFd)
         s.iFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
@@ -191,7 +229,8 @@ PlatLineOutput::~PlatLineOutput()
     {
         std::lock_guard<std::mutex> lock(m_pState->mMutex);
         m_pState->bStop = true;
-        stuck = m_pState->bWriting || !m_pState->sWaiting.empty();
+        stuck = m_pState->bWriting || std::any_of(m_pState->aKinds.begin(), m_pState->aKinds.end(),
+                                                  [](const tagKind& k) { return !k.sWaiting.empty(); });
         m_pState->cvChanged.notify_all();
     }
     // Held up by its reader: joining would wait as long. It keeps its
@@ -215,19 +254,15 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
     std::string out;
     std::unique_lock<std::mutex> lock(s.mMutex);
     for (;;) {
-        s.cvChanged.wait(lock, [&s] { return s.bStop || s.uReleased > 0; });
-        if (s.uReleased == 0)
+        s.cvChanged.wait(lock, [&s] { return s.bStop || s.AnyReleased(); });
+        if (!s.AnyReleased())
             break;
-        if (s.uReleased == s.sWaiting.size()) {
-            out.swap(s.sWaiting);
-        } else {
-            out.assign(s.sWaiting, 0, s.uReleased);
-            s.sWaiting.erase(0, s.uReleased);
-        }
-        s.uReleased = 0;
+        // Whole lines of each kind, one kind after the other.
+        for (tagKind& k : s.aKinds)
+            k.TakeReleased(out);
         s.bWriting = true;
         lock.unlock();
-        const bool ok = s.WriteAll(out);
+        const bool ok = s.WriteOut(out);
         out.clear();
         if (out.capacity() > kKeptCapacity)
             std::string().swap(out);
@@ -235,12 +270,11 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
         s.bWriting = false;
         if (!ok) {
             s.bFailed = true;
-            std::string().swap(s.sWaiting);
-            s.aHeld.clear();
-            s.uReleased = 0;
-            s.uLeftOut = 0;
+            for (tagKind& k : s.aKinds)
+                k.Clear();
         } else {
-            s.PutNote();
+            for (tagKind& k : s.aKinds)
+                k.PutNote();
         }
         s.cvChanged.notify_all();
         if (!ok)
@@ -251,65 +285,75 @@ void PlatLineOutput::Run(std::shared_ptr<tagState> state)
     s.iFd = -1;
 }
 
+PlatLineOutput::Kind PlatLineOutput::AddKind(LeftOutNote note, bool held, size_t maxWaiting)
+{
+    std::lock_guard<std::mutex> lock(m_pState->mMutex);
+    tagKind& k = m_pState->aKinds.emplace_back();
+    k.fNote = std::move(note);
+    k.uMaxWaiting = maxWaiting;
+    k.bHeld = held;
+    return m_pState->aKinds.size() - 1;
+}
+
 bool PlatLineOutput::Put(const char* text, size_t size)
 {
-    return Put(text, size, kNoMark);
+    return Put(kFirstKind, text, size, kNoMark);
 }
 
 bool PlatLineOutput::Put(const char* text, size_t size, uint64_t mark)
 {
+    return Put(kFirstKind, text, size, mark);
+}
+
+bool PlatLineOutput::Put(Kind kind, const char* text, size_t size, uint64_t mark)
+{
     tagState& s = *m_pState;
     std::lock_guard<std::mutex> lock(s.mMutex);
-    if (s.bFailed)
+    if (s.bFailed || kind >= s.aKinds.size())
         return false;
-    s.PutNote();
-    if (s.uLeftOut > 0 || s.WaitingCost() + s.Cost(size) > s.uMaxWaiting) {
-        ++s.uLeftOut;
+    tagKind& k = s.aKinds[kind];
+    s.Wake(k.PutNote());
+    if (k.uLeftOut > 0 || k.WaitingCost() + k.Cost(size) > k.uMaxWaiting) {
+        ++k.uLeftOut;
         return false;
     }
-    s.Append(text, size, mark);
+    s.Wake(k.Append(text, size, mark));
     return true;
 }
 
 void PlatLineOutput::Release()
 {
-    std::lock_guard<std::mutex> lock(m_pState->mMutex);
-    m_pState->ReleaseAll();
+    Release(kFirstKind, kNoMark);
 }
 
 void PlatLineOutput::Release(uint64_t upTo)
 {
-    std::lock_guard<std::mutex> lock(m_pState->mMutex);
-    m_pState->ReleaseUpTo(upTo);
+    Release(kFirstKind, upTo);
+}
+
+void PlatLineOutput::Release(Kind kind, uint64_t upTo)
+{
+    tagState& s = *m_pState;
+    std::lock_guard<std::mutex> lock(s.mMutex);
+    if (kind < s.aKinds.size())
+        s.Wake(s.aKinds[kind].ReleaseUpTo(upTo));
 }
 
 bool PlatLineOutput::Drain(int32_t idleMs)
 {
     std::unique_lock<std::mutex> lock(m_pState->mMutex);
-    return m_pState->WaitWritten(lock, idleMs);
+    return m_pState->WaitWritten(lock, idleMs, Clock::now(), false);
 }
 
 bool PlatLineOutput::Finish(int32_t idleMs)
 {
-    using Clock = std::chrono::steady_clock;
-    tagState& s = *m_pState;
-    std::unique_lock<std::mutex> lock(s.mMutex);
-    uint64_t seen = s.uWritten;
-    Clock::time_point until = Clock::now() + std::chrono::milliseconds(idleMs);
-    for (;;) {
-        if (s.bFailed)
-            return false;
-        s.PutNote();
-        s.ReleaseAll();
-        if (!s.bWriting && s.sWaiting.empty())
-            return s.uLeftOut == 0;
-        if (s.cvChanged.wait_until(lock, until) == std::cv_status::timeout && s.uWritten == seen)
-            return false;
-        if (s.uWritten != seen) {
-            seen = s.uWritten;
-            until = Clock::now() + std::chrono::milliseconds(idleMs);
-        }
-    }
+    return Finish(idleMs, Clock::now());
+}
+
+bool PlatLineOutput::Finish(int32_t idleMs, std::chrono::steady_clock::time_point since)
+{
+    std::unique_lock<std::mutex> lock(m_pState->mMutex);
+    return m_pState->WaitWritten(lock, idleMs, since, true);
 }
 
 bool PlatLineOutput::HasFailed() const

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 #include "platform/core/PlatLineOutput.h"
 #include "platform/core/PlatUtf8.h"
+#include "platform/core/PlatWriteAll.h"
 
 namespace {
 
@@ -69,21 +70,25 @@ tagLines& Lines(int fd)
     return *lines;
 }
 
-bool Finish(tagLines& lines)
+// Nothing gone out counts from since, or, for a writer an end gave up on,
+// from its last write.
+bool Finish(tagLines& lines, std::chrono::steady_clock::time_point since)
 {
-    const bool all = lines.mOutput.Finish(PlatLineOutput::kFinishIdleMs);
-    if (!all)
-        lines.bGivenUp = true;
+    if (lines.bGivenUp)
+        since = std::chrono::steady_clock::time_point();
+    const bool all = lines.mOutput.Finish(PlatLineOutput::kFinishIdleMs, since);
+    lines.bGivenUp = !all;
     return all;
 }
 
-// The writers that have started.
+// The writers that have started, with one deadline.
 bool FinishBoth()
 {
+    const auto since = std::chrono::steady_clock::now();
     bool all = true;
     for (int fd : {kStandardOutput, kStandardError})
         if (tagLines* lines = Existing(fd))
-            all = Finish(*lines) && all;
+            all = Finish(*lines, since) && all;
     return all;
 }
 
@@ -97,16 +102,7 @@ void FinishAtExit()
 void WriteDirectly(int fd, std::string line)
 {
     line.push_back('\n');
-    size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            return;
-    }
+    PlatWriteAll(fd, line.data(), line.size());
 }
 
 void PutLine(int fd, const std::string& text)
@@ -119,7 +115,7 @@ void PutLine(int fd, const std::string& text)
     }
     lines.mOutput.Put(line.data(), line.size());
     if (s_bEnded && !lines.bGivenUp)
-        Finish(lines);
+        Finish(lines, std::chrono::steady_clock::now());
 }
 
 }  // namespace
@@ -152,6 +148,11 @@ void PlatErrorPrintf(const char* format, ...)
     std::vsnprintf(text.data(), text.size(), format, again);
     va_end(again);
     PlatErrorLine(std::string(text.data(), static_cast<size_t>(size)));
+}
+
+PlatLineOutput& PlatStandardOutput()
+{
+    return Lines(kStandardOutput).mOutput;
 }
 
 bool PlatStandardLinesFinish()

@@ -32,6 +32,7 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
 #include "platform/core/PlatProcess.h"
+#include "platform/core/PlatWriteAll.h"
 #include "platform/qt/PlatEventLoop.h"
 
 namespace {
@@ -335,16 +336,7 @@ std::string TakenSoFar(size_t count, size_t kept)
 // later start has closed its connection, or stopped reading).
 bool Answer(int fd, const std::string& answer)
 {
-    for (size_t done = 0; done < answer.size();) {
-        const ssize_t n = ::send(fd, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            return false;
-    }
-    return true;
+    return PlatWriteAll(fd, answer.data(), answer.size(), PlatWriteWay::kSendNoSignal) == answer.size();
 }
 
 // A peer that closed its connection (not only its sending side) gave up:

@@ -23,9 +23,9 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/model/CBankList.h"
@@ -40,6 +40,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -69,14 +70,68 @@ public:
 };
 
 // Each line, printed before or after the others.
-void WaitForEachLine(CTestProcess& p, std::initializer_list<const char*> lines)
+void WaitForEachLine(CTestProcess& p, const std::vector<std::string>& lines)
 {
-    for (const char* line : lines) {
+    for (const std::string& line : lines) {
         if (p.GetOutput().find(line) == std::string::npos) {
             EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
         }
     }
 }
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The editor as a user starts it, without MIDI, with a settings folder of
+// the test's own.
+class CEditorStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TL2_TEST_PROGRAM(m_sEditor, "tl2editor");
+        ASSERT_FALSE(m_mConfig.Path().empty());
+    }
+
+    // Offscreen, with the settings of config (the test's own when not
+    // given); more adds variables, or sets those already named.
+    bool Start(CTestProcess& p, const std::vector<std::string>& args, const Env& more = {})
+    {
+        return Start(p, args, m_mConfig, more);
+    }
+    bool Start(CTestProcess& p, const std::vector<std::string>& args, const CConfigFolder& config, const Env& more)
+    {
+        return StartWith(p, args, config, true, more);
+    }
+    // From a text console, or over ssh without X forwarding: no display
+    // named at all, unless more names one.
+    bool StartWithoutDisplay(CTestProcess& p, const std::vector<std::string>& args, const CConfigFolder& config,
+                             const Env& more = {})
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            p.Unset(name);
+        return StartWith(p, args, config, false, more);
+    }
+
+    std::string m_sEditor;
+    CConfigFolder m_mConfig;
+
+private:
+    bool StartWith(CTestProcess& p, const std::vector<std::string>& args, const CConfigFolder& config, bool offscreen,
+                   const Env& more)
+    {
+        Env env = {{"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        if (!offscreen)
+            env.pop_back();
+        for (const auto& variable : more) {
+            const auto same =
+                std::find_if(env.begin(), env.end(), [&](const auto& e) { return e.first == variable.first; });
+            if (same != env.end())
+                same->second = variable.second;
+            else
+                env.push_back(variable);
+        }
+        return p.Start(m_sEditor, args, env);
+    }
+};
 
 struct StartCase {
     const char* backend;
@@ -88,21 +143,21 @@ std::ostream& operator<<(std::ostream& out, const StartCase& c)
     return out << "TL2_MIDI_BACKEND=" << c.backend;
 }
 
-class EditorStart : public ::testing::TestWithParam<StartCase> {};
+class EditorStart : public CEditorStartTest, public ::testing::WithParamInterface<StartCase> {};
+class EditorStartSettings : public CEditorStartTest {};
+class EditorStartFiles : public CEditorStartTest {};
+class EditorStartDamaged : public CEditorStartTest {};
+class EditorStartOutput : public CEditorStartTest {};
+class EditorStartNoDisplay : public CEditorStartTest {};
+class EditorStartVersion : public CEditorStartTest {};
+class EditorStartHelp : public CEditorStartTest {};
+class EditorStartOpenFiles : public CEditorStartTest {};
 
 TEST_P(EditorStart, ReportsTheMidiSystemOpensItsLibraryAndStopsInOrderOnSigterm)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
+    const CConfigFolder& config = m_mConfig;
     CTestProcess p;
-    ASSERT_TRUE(p.Start(editor, {},
-                        {{"TL2_MIDI_BACKEND", GetParam().backend},
-                         {"QT_QPA_PLATFORM", "offscreen"},
-                         {"XDG_CONFIG_HOME", config.Path()}}))
-        << p.GetError();
+    ASSERT_TRUE(Start(p, {}, {{"TL2_MIDI_BACKEND", GetParam().backend}})) << p.GetError();
     ASSERT_TRUE(p.WaitForLine(GetParam().statusLine, kWaitMs)) << p.GetOutput();
     ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
     // Nothing was written before the end.
@@ -119,18 +174,12 @@ TEST_P(EditorStart, ReportsTheMidiSystemOpensItsLibraryAndStopsInOrderOnSigterm)
 // Settings its owner made read-only are not written over at the end (the
 // run's changes would replace them), and the end says so where the person
 // quitting reads it.
-TEST(EditorStartSettings, ReadOnlySettingsAreKeptAndTheEndSaysTheyWereNotWritten)
+TEST_F(EditorStartSettings, ReadOnlySettingsAreKeptAndTheEndSaysTheyWereNotWritten)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
-    const std::vector<std::pair<std::string, std::string>> env = {
-        {"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}};
+    const CConfigFolder& config = m_mConfig;
     const auto run = [&](std::string* said) {
         CTestProcess p;
-        ASSERT_TRUE(p.Start(editor, {}, env)) << p.GetError();
+        ASSERT_TRUE(Start(p, {})) << p.GetError();
         ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
@@ -157,13 +206,9 @@ TEST(EditorStartSettings, ReadOnlySettingsAreKeptAndTheEndSaysTheyWereNotWritten
     ::chmod(config.SettingsFile().c_str(), 0644);
 }
 
-TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
+TEST_F(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
+    const CConfigFolder& config = m_mConfig;
     // A library as the editor saves it, and a file that is not one.
     CBankList library;
     library.AddBank(1);
@@ -212,23 +257,14 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         CTestProcess p;
-        ASSERT_TRUE(p.Start(
-            editor, c.args,
-            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}}))
-            << p.GetError();
+        ASSERT_TRUE(Start(p, c.args)) << p.GetError();
         // The status log's echo of a file may come before or after the line
         // of the start: each is looked for in all that was read.
-        for (const std::string& line : c.lines) {
-            if (p.GetOutput().find(line) == std::string::npos) {
-                EXPECT_TRUE(p.WaitForLine(line, kWaitMs)) << p.GetOutput();
-            }
-        }
-        if (c.box && p.GetOutput().find("Nobody can see the box \"Open Library\"") == std::string::npos) {
-            EXPECT_TRUE(p.WaitForLine("Nobody can see the box \"Open Library\"", kWaitMs)) << p.GetOutput();
-        }
-        if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
-            EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
-        }
+        std::vector<std::string> lines = c.lines;
+        if (c.box)
+            lines.emplace_back("Nobody can see the box \"Open Library\"");
+        lines.emplace_back("Tolvane 2 Sound Editor started");
+        WaitForEachLine(p, lines);
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
     }
@@ -239,13 +275,9 @@ TEST(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
 // error which file it was and what the system said of it; a named pipe is
 // never waited on; the good library after it opens, and one SIGTERM ends
 // the editor in order.
-TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
+TEST_F(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
+    const CConfigFolder& config = m_mConfig;
     const std::string& d = config.Path();
     ASSERT_TRUE(SaveTestLibrary(d + "/Good.tolvane2_all"));
     ASSERT_EQ(::mkdir((d + "/x.tolvane2_all").c_str(), 0755), 0);
@@ -269,9 +301,7 @@ TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         CTestProcess p;
-        ASSERT_TRUE(p.Start(editor, {d + "/" + c.file, d + "/Good.tolvane2_all"},
-                            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", d}}))
-            << p.GetError();
+        ASSERT_TRUE(Start(p, {d + "/" + c.file, d + "/Good.tolvane2_all"})) << p.GetError();
         WaitForEachLine(p, {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"});
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
@@ -295,11 +325,8 @@ TEST(EditorStartFiles, WhatCannotBeOpenedIsNamedWithWhyAndHoldsNothingUp)
 // 30 s (its box is answered on a real display by the x11 test). JUCE's
 // parser looped for ever on the first interface file; one without menu
 // bars ran a program that nobody could use.
-TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNobodyAtTheScreen)
+TEST_F(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNobodyAtTheScreen)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     const char* shipped = std::getenv("TL2_RESOURCE_DIR");
     ASSERT_NE(shipped, nullptr);
     const std::vector<uint8_t> hang = ReadFileBytes(Corpus("InterfaceFile/interface-file-hang.xml"));
@@ -324,12 +351,7 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
         WriteFileBytes(resources + "/main.xml", c.file);
         CTestProcess p;
         p.Unset("TL2_ALERT_TIMEOUT_MS");
-        ASSERT_TRUE(p.Start(editor, {},
-                            {{"TL2_MIDI_BACKEND", "none"},
-                             {"QT_QPA_PLATFORM", "offscreen"},
-                             {"XDG_CONFIG_HOME", config.Path()},
-                             {"TL2_RESOURCE_DIR", resources}}))
-            << p.GetError();
+        ASSERT_TRUE(Start(p, {}, config, {{"TL2_RESOURCE_DIR", resources}})) << p.GetError();
         EXPECT_TRUE(p.WaitForLine(std::string("Failed to initialize the application. : ") + c.reason, kWaitMs))
             << p.GetOutput();
         // Well within the box's own time: it is not waited for.
@@ -344,11 +366,8 @@ TEST(EditorStartDamaged, ADamagedInterfaceFileIsNamedAtOnceAndTheStartEndsWithNo
 // reaches it as one printable line: an escape sequence does not clear the
 // terminal, a newline makes no line of its own. The only control bytes are
 // the newlines that end the lines.
-TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
+TEST_F(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     const std::string hostile = "a\x1B[2J\nb\x7F";
     const std::string shown = "a\xEF\xBF\xBD[2J b\xEF\xBF\xBD";
     // Qt warns of a runtime folder that others may read, naming it.
@@ -373,15 +392,10 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
         CConfigFolder config;
         ASSERT_FALSE(config.Path().empty());
         CTestProcess p;
-        std::vector<std::pair<std::string, std::string>> env = {
-            {"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}};
-        env.emplace_back(c.variable, c.value);
-        ASSERT_TRUE(p.Start(editor, {}, env)) << p.GetError();
+        ASSERT_TRUE(Start(p, {}, config, {{c.variable, c.value}})) << p.GetError();
         EXPECT_TRUE(p.WaitForLine(c.said, kWaitMs)) << p.GetOutput();
         if (c.status == 0) {
-            if (p.GetOutput().find("Tolvane 2 Sound Editor started") == std::string::npos) {
-                EXPECT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
-            }
+            WaitForEachLine(p, {"Tolvane 2 Sound Editor started"});
             ::kill(p.GetPid(), SIGTERM);
         }
         EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
@@ -397,13 +411,9 @@ TEST(EditorStartOutput, NamesFromOutsideReachTheStandardErrorAsOnePrintableLine)
 // Started without its standard error (`2>&-`, a service that closes it),
 // the editor's own files must not take that descriptor: its lines for the
 // terminal would go into them. The empty device stands in for it.
-TEST(EditorStartOutput, AStartWithoutItsStandardErrorWritesItsLinesIntoNothingOfItsOwn)
+TEST_F(EditorStartOutput, AStartWithoutItsStandardErrorWritesItsLinesIntoNothingOfItsOwn)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
+    const CConfigFolder& config = m_mConfig;
     const std::string library = config.Path() + "/Kept.tolvane2_all";
     ASSERT_TRUE(SaveTestLibrary(library));
     const std::vector<uint8_t> before = ReadFileBytes(library);
@@ -411,11 +421,8 @@ TEST(EditorStartOutput, AStartWithoutItsStandardErrorWritesItsLinesIntoNothingOf
     p.SetStandardError(CTestProcess::kClosed);
     // The missing file's box, which nobody sees, says so on the standard
     // error.
-    ASSERT_TRUE(p.Start(editor, {config.Path() + "/missing.tolvane2_all", library},
-                        {{"TL2_MIDI_BACKEND", "none"},
-                         {"QT_QPA_PLATFORM", "offscreen"},
-                         {"XDG_CONFIG_HOME", config.Path()},
-                         {"TL2_INSTANCE_DIR", config.Path() + "/instance"}}))
+    ASSERT_TRUE(Start(p, {config.Path() + "/missing.tolvane2_all", library},
+                      {{"TL2_INSTANCE_DIR", config.Path() + "/instance"}}))
         << p.GetError();
     ASSERT_TRUE(p.WaitForLine("Tolvane 2 Sound Editor started", kWaitMs)) << p.GetOutput();
     std::error_code error;
@@ -456,11 +463,8 @@ std::string UnservedDisplay()
 // a text console is told first to start the editor from a desktop session,
 // a script last how to run it without a screen. Qt takes no
 // "-platform=NAME": that names no display.
-TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
+TEST_F(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     const std::string unserved = UnservedDisplay();
     ASSERT_FALSE(unserved.empty());
     const std::string orOffscreen = ", or QT_QPA_PLATFORM=offscreen to run without a screen";
@@ -504,12 +508,9 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
         CConfigFolder config;
         ASSERT_FALSE(config.Path().empty());
         CTestProcess p;
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-            p.Unset(name);
-        std::vector<std::pair<std::string, std::string>> env = {
-            {"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}};
+        Env env = {{"TL2_INSTANCE_DIR", config.Path()}};
         env.insert(env.end(), c.display.begin(), c.display.end());
-        ASSERT_TRUE(p.Start(editor, c.args, env)) << p.GetError();
+        ASSERT_TRUE(StartWithoutDisplay(p, c.args, config, env)) << p.GetError();
         EXPECT_EQ(p.WaitForExit(kWaitMs), c.status) << p.GetOutput();
         const std::string& out = p.GetOutput();
         EXPECT_NE(out.find(c.said), std::string::npos) << out;
@@ -523,11 +524,10 @@ TEST(EditorStartNoDisplay, SaysThereIsNoDisplayAndEndsWithStatusOne)
 // The platform's own words speak of the program: the editor's noun, and
 // its variable that shortens the wait for a display, are the editor's to
 // hand down. A program of the platform alone says the same without them.
-TEST(EditorStartNoDisplay, APlatformProgramSaysItInThePlatformsWords)
+TEST_F(EditorStartNoDisplay, APlatformProgramSaysItInThePlatformsWords)
 {
-    const std::string tool = TestBinPath("tl2quitsignal");
-    if (tool.empty())
-        GTEST_SKIP() << "tl2quitsignal is not built beside the tests";
+    std::string tool;
+    TL2_TEST_PROGRAM(tool, "tl2quitsignal");
     CTestProcess p;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
         p.Unset(name);
@@ -543,11 +543,8 @@ TEST(EditorStartNoDisplay, APlatformProgramSaysItInThePlatformsWords)
 // QT_QPA_PLATFORM does: with no display variable the editor starts on it,
 // the value names no file, the files after it still open, and SIGTERM
 // ends it in order.
-TEST(EditorStartNoDisplay, QtsPlatformOptionIsHeardAndItsValueIsNoFile)
+TEST_F(EditorStartNoDisplay, QtsPlatformOptionIsHeardAndItsValueIsNoFile)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     struct Case {
         std::vector<std::string> option;
     };
@@ -560,13 +557,8 @@ TEST(EditorStartNoDisplay, QtsPlatformOptionIsHeardAndItsValueIsNoFile)
         std::vector<std::string> args = c.option;
         args.push_back(config.Path() + "/Good.tolvane2_all");
         CTestProcess p;
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-            p.Unset(name);
         p.SetWorkingFolder(config.Path());
-        ASSERT_TRUE(p.Start(
-            editor, args,
-            {{"TL2_MIDI_BACKEND", "none"}, {"XDG_CONFIG_HOME", config.Path()}, {"TL2_INSTANCE_DIR", config.Path()}}))
-            << p.GetError();
+        ASSERT_TRUE(StartWithoutDisplay(p, args, config, {{"TL2_INSTANCE_DIR", config.Path()}})) << p.GetError();
         WaitForEachLine(p, {"File opened \"Good.tolvane2_all\"", "Tolvane 2 Sound Editor started"});
         ::kill(p.GetPid(), SIGTERM);
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
@@ -621,24 +613,15 @@ private:
 // A display that took the connection and never answers held the start for
 // ever, saying nothing: after a while (shortened here) the start names it
 // and ends with status 1, having written nothing.
-TEST(EditorStartNoDisplay, ADisplayThatNeverAnswersIsNamedAndTheStartEndsWithStatusOne)
+TEST_F(EditorStartNoDisplay, ADisplayThatNeverAnswersIsNamedAndTheStartEndsWithStatusOne)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     const CSilentDisplay display;
     ASSERT_FALSE(display.Name().empty());
-    CConfigFolder config;
-    ASSERT_FALSE(config.Path().empty());
+    const CConfigFolder& config = m_mConfig;
     CTestProcess p;
-    for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        p.Unset(name);
-    ASSERT_TRUE(p.Start(editor, {},
-                        {{"TL2_MIDI_BACKEND", "none"},
-                         {"XDG_CONFIG_HOME", config.Path()},
-                         {"TL2_INSTANCE_DIR", config.Path()},
-                         {"DISPLAY", display.Name()},
-                         {"TL2_DISPLAY_WAIT_MS", "2000"}}))
+    ASSERT_TRUE(StartWithoutDisplay(
+        p, {}, config,
+        {{"TL2_INSTANCE_DIR", config.Path()}, {"DISPLAY", display.Name()}, {"TL2_DISPLAY_WAIT_MS", "2000"}}))
         << p.GetError();
     EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
     const std::string said = "Tolvane 2 Sound Editor: the display \"" + display.Name() +
@@ -649,11 +632,8 @@ TEST(EditorStartNoDisplay, ADisplayThatNeverAnswersIsNamedAndTheStartEndsWithSta
     EXPECT_FALSE(std::filesystem::exists(config.SettingsFile()));
 }
 
-TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
+TEST_F(EditorStartVersion, PrintsNameAndVersionAndExits)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     struct Case {
         std::vector<std::string> args;
     };
@@ -661,7 +641,7 @@ TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size());
         CTestProcess p;
-        ASSERT_TRUE(p.Start(editor, c.args, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+        ASSERT_TRUE(Start(p, c.args)) << p.GetError();
         EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
         const std::string out = p.GetOutput();
         EXPECT_EQ(out.find("started"), std::string::npos) << out;
@@ -676,18 +656,13 @@ TEST(EditorStartVersion, PrintsNameAndVersionAndExits)
 // "--help" says how to start the editor, on the standard output, and ends
 // before anything starts, with no screen needed: the files it takes, its
 // options and the variables it reads.
-TEST(EditorStartHelp, PrintsHowToStartTheEditorAndEnds)
+TEST_F(EditorStartHelp, PrintsHowToStartTheEditorAndEnds)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     CPipeReader error;
     error.Start();
     CTestProcess p;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        p.Unset(name);
     p.SetStandardError(error.Writer());
-    ASSERT_TRUE(p.Start(editor, {"Lib.tolvane2_all", "--help"}, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+    ASSERT_TRUE(StartWithoutDisplay(p, {"Lib.tolvane2_all", "--help"}, m_mConfig)) << p.GetError();
     EXPECT_EQ(p.WaitForExit(kWaitMs), 0) << p.GetOutput();
     const std::string out = p.GetOutput();
     EXPECT_EQ(out.compare(0, 23, "Tolvane 2 Sound Editor "), 0) << out;
@@ -702,11 +677,8 @@ TEST(EditorStartHelp, PrintsHowToStartTheEditorAndEnds)
 
 // What "--help" and "--version" print is checked to its end: into a full
 // disk the start says so and ends with status 1.
-TEST(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
+TEST_F(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (full < 0)
         GTEST_SKIP() << "no /dev/full here";
@@ -722,7 +694,7 @@ TEST(EditorStartHelp, AnOutputThatTakesNothingEndsWithStatusOne)
         SCOPED_TRACE(c.option);
         CTestProcess p;
         p.SetStandardOutput(full);
-        ASSERT_TRUE(p.Start(editor, {c.option}, {{"TL2_MIDI_BACKEND", "none"}})) << p.GetError();
+        ASSERT_TRUE(Start(p, {c.option})) << p.GetError();
         EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
         EXPECT_NE(p.GetOutput().find(c.said), std::string::npos) << p.GetOutput();
     }
@@ -745,11 +717,8 @@ uint64_t SoftOpenFileLimit(pid_t pid)
 // raised as far as the hard one allows (to 1024 at least where it may);
 // what is still too few ends the start with status 1, saying how many the
 // editor needs and how many it may have, before anything is written.
-TEST(EditorStartOpenFiles, TooFewEndTheStartInTheEditorsWordsAndALowSoftLimitIsRaised)
+TEST_F(EditorStartOpenFiles, TooFewEndTheStartInTheEditorsWordsAndALowSoftLimitIsRaised)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
     struct Case {
         uint64_t soft, hard;
         bool starts;
@@ -764,10 +733,7 @@ TEST(EditorStartOpenFiles, TooFewEndTheStartInTheEditorsWordsAndALowSoftLimitIsR
         ASSERT_FALSE(config.Path().empty());
         CTestProcess p;
         p.SetOpenFileLimit(c.soft, c.hard);
-        ASSERT_TRUE(p.Start(
-            editor, {},
-            {{"TL2_MIDI_BACKEND", "none"}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", config.Path()}}))
-            << p.GetError();
+        ASSERT_TRUE(Start(p, {}, config, {})) << p.GetError();
         if (!c.starts) {
             EXPECT_EQ(p.WaitForExit(kWaitMs), 1) << p.GetOutput();
             EXPECT_EQ(p.GetOutput(), "Tolvane 2 Sound Editor: the editor needs 64 open files at once, but the system "

@@ -2,12 +2,14 @@
 // log stored it, whatever thread wrote it and however many came at once,
 // the lines the log held before the echo first, each once the main thread
 // has done with what it tells of (window message 15 for it, not for an
-// earlier line); a start with 64 libraries
-// prints its 64 "File opened" lines with its own start and stop lines in
-// their places; and a full pipe nobody reads, one whose reader has gone or
-// a terminal that was closed, as the standard output or as both outputs,
-// neither hold up nor end the editor: it starts, answers hand-overs whose
-// files say what they could not open, and ends in order on SIGTERM.
+// earlier line); a start with 64 libraries prints its 64 "File opened"
+// lines with its own start and stop lines in their places; the echo's
+// lines and the program's other lines on the standard output each whole
+// and in their order, and an end with both outputs unread waiting once;
+// and a full pipe nobody reads, one whose reader has gone or a terminal
+// that was closed, as the standard output or as both outputs, neither hold
+// up nor end the editor: it starts, answers hand-overs whose files say
+// what they could not open, and ends in order on SIGTERM.
 #include "shell/CLogEcho.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +30,7 @@
 #include "framework/services/CLogManager.h"
 #include "framework/services/CWindowManager.h"
 #include "platform/core/PlatInstanceFolder.h"
+#include "platform/core/PlatLineOutput.h"
 #include "shell/AppGlobal.h"
 #include "tests/framework/dispatch/FakeEventLoopPort.h"
 #include "tests/support/EditorProcessTest.h"
@@ -34,6 +38,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -57,7 +62,8 @@ TEST(LogEcho, EveryLineOnceInTheLogsOrderFromAnyThreadAndAnyBurst)
     log.AddLog("before the echo 2");
     constexpr int kBurst = 3000;
     {
-        CLogEcho echo(out.Writer());
+        PlatLineOutput output(out.Writer(), nullptr);
+        CLogEcho echo(output);
         out.CloseWriter();
         log.SetLineListener(&echo);
         echo.Print("Own line");
@@ -135,7 +141,8 @@ TEST(LogEcho, ALineGoesOutOnceTheMainThreadHasDoneWithWhatItTellsOf)
         CPipeReader out;
         out.Start();
         {
-            CLogEcho echo(out.Writer());
+            PlatLineOutput output(out.Writer(), nullptr);
+            CLogEcho echo(output);
             echo.Listen(&registry);
             log.SetLineListener(&echo);
             CBeforeTheEcho main;
@@ -170,6 +177,75 @@ TEST(LogEcho, ALineGoesOutOnceTheMainThreadHasDoneWithWhatItTellsOf)
         EXPECT_EQ(lines[2], "between");
         EXPECT_EQ(Text(lines[3]), "Received program 001");
     }
+}
+
+// The status log's echo and the program's other lines on the standard
+// output, from several threads at once, through a pipe that a long write
+// goes into in parts: each line arrives whole, once, and each kind of line
+// (each thread's) in its order.
+TEST(LogEchoLines, BothKindsOfLinesOnTheStandardOutputArriveWholeInTheirOrder)
+{
+    std::string tool;
+    TL2_TEST_PROGRAM(tool, "tl2lines");
+    constexpr int kThreads = 4;
+    constexpr int kLines = 300;
+    CPipeReader error;
+    error.Start();
+    CTestProcess p;
+    p.SetStandardError(error.Writer());
+    ASSERT_TRUE(p.Start(tool, {std::to_string(kThreads), std::to_string(kLines)}, {})) << p.GetError();
+    error.CloseWriter();
+    ASSERT_EQ(p.WaitForExit(kWaitMs), 0) << error.Take();
+    int plain[kThreads] = {};
+    int logged[kThreads] = {};
+    int own = 0;
+    const std::vector<std::string> lines = CPipeReader::Lines(p.GetOutput());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        int t = -1;
+        int n = -1;
+        char letter = 0;
+        if (std::sscanf(line.c_str(), "plain %d %d %c", &t, &n, &letter) == 3 && t >= 0 && t < kThreads) {
+            const std::string whole = "plain " + std::to_string(t) + " " + std::to_string(plain[t]) + " " +
+                                      std::string(3000, static_cast<char>('a' + t));
+            ASSERT_TRUE(line == whole) << "line " << i << " is cut, or mixed with another: " << line.substr(0, 40)
+                                       << "... (" << line.size() << " bytes)";
+            ++plain[t];
+        } else if (std::sscanf(Text(line).c_str(), "log %d %d", &t, &n) == 2 && t >= 0 && t < kThreads) {
+            ASSERT_EQ(Text(line), "log " + std::to_string(t) + " " + std::to_string(logged[t])) << "line " << i;
+            ++logged[t];
+        } else {
+            ASSERT_EQ(line, "own " + std::to_string(own)) << "line " << i << " is cut, or mixed with another";
+            ++own;
+        }
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(plain[t], kLines) << t;
+        EXPECT_EQ(logged[t], kLines) << t;
+    }
+    EXPECT_EQ(own, kLines / 10);
+}
+
+// Both outputs in a full pipe that nobody reads: the end waits for them at
+// once, one wait for the reader, not a wait for each output and one more
+// for the echo.
+TEST(LogEchoLines, AnEndWithBothOutputsUnreadWaitsOnceForBoth)
+{
+    std::string tool;
+    TL2_TEST_PROGRAM(tool, "tl2lines");
+    CPipeReader pipe;
+    pipe.Fill();
+    CTestProcess p;
+    p.SetStandardOutput(pipe.Writer());
+    p.SetStandardError(pipe.Writer());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(p.Start(tool, {"1", "1"}, {})) << p.GetError();
+    pipe.CloseWriter();
+    EXPECT_EQ(p.WaitForExit(kWaitMs), 0);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(took, PlatLineOutput::kFinishIdleMs) << "the end waits for a reader";
+    EXPECT_LT(took, PlatLineOutput::kFinishIdleMs * 3 / 2) << "the end waits for each output in turn";
 }
 
 // The editor as a process, with a folder of libraries of its own.

@@ -26,6 +26,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Terminal.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -442,9 +443,8 @@ TEST(TerminationSignal, ClosingTheTerminalOfAForegroundProgramLeavesItsQuestionU
 // ends first.
 TEST(TerminationSignal, ClosingTheTerminalOfAnIdleEditorQuitsItInOrder)
 {
-    const std::string editor = TestBinPath("tl2editor");
-    if (editor.empty())
-        GTEST_SKIP() << "tl2editor is not built beside the tests";
+    std::string editor;
+    TL2_TEST_PROGRAM(editor, "tl2editor");
     struct Case {
         Closing closing;
         const char* output;  // after the command; OUT: the output file

@@ -14,6 +14,7 @@
 #include "platform/core/PlatInstanceFolder.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestProgram.h"
 
 class CEditorProcessTest : public ::testing::Test {
 protected:
@@ -22,9 +23,7 @@ protected:
 
     void SetUp() override
     {
-        m_sEditor = TestBinPath("tl2editor");
-        if (m_sEditor.empty())
-            GTEST_SKIP() << "tl2editor is not built beside the tests";
+        TL2_TEST_PROGRAM(m_sEditor, "tl2editor");
         ASSERT_FALSE(m_mConfig.Path().empty());
         ASSERT_FALSE(m_mMeeting.Path().empty());
     }

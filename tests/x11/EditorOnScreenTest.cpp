@@ -51,9 +51,7 @@ TEST(EditorOnScreen, TheFirstLibraryWindowAndItsMenuBarAreOnTheScreenAndDrawn)
 {
     CXvfbDisplay display;
     std::string editor;
-    const std::string why = StartEditorDisplay(display, kScreenWidth, kScreenHeight, kWaitMs, &editor);
-    if (!why.empty())
-        GTEST_SKIP() << why;
+    TL2_START_EDITOR_DISPLAY(display, kScreenWidth, kScreenHeight, kWaitMs, editor);
 
     char folder[] = "/tmp/tl2screenXXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);

@@ -54,9 +54,7 @@ TEST(EditorProcesses, TheEditorATestStartsForksNothing)
 {
     CXvfbDisplay display;
     std::string editor;
-    const std::string why = StartEditorDisplay(display, 1024, 768, kWaitMs, &editor);
-    if (!why.empty())
-        GTEST_SKIP() << why;
+    TL2_START_EDITOR_DISPLAY(display, 1024, 768, kWaitMs, editor);
     const std::string strace = FindInPath("strace");
     if (strace.empty())
         GTEST_SKIP() << "strace is not installed (Debian package strace)";

@@ -88,9 +88,7 @@ protected:
 TEST_F(LibraryPagesOnScreen, TheListComesBackAsItWasAfterTheGlobalPageAndAnotherWindow)
 {
     std::string editor;
-    const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &editor);
-    if (!why.empty())
-        GTEST_SKIP() << why;
+    TL2_START_EDITOR_DISPLAY(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, editor);
     if (!m_mDisplay.HasXTest())
         GTEST_SKIP() << "no XTest on the display";
     char folder[] = "/tmp/tl2pagesXXXXXX";

@@ -25,6 +25,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/x11/EditorDisplayTest.h"
 #include "tests/support/x11/ScreenPictures.h"
 #include "tests/support/x11/XvfbDisplay.h"
 
@@ -42,16 +43,9 @@ constexpr int32_t kScreenHeight = 800;
 constexpr int32_t kMenuBarHeight = 22;
 constexpr char kStarted[] = "Tolvane 2 Sound Editor started";
 
-class QuitQuestionOnScreen : public ::testing::Test {
+class QuitQuestionOnScreen : public CEditorDisplayTest {
 protected:
-    void SetUp() override
-    {
-        const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &m_sEditor);
-        if (!why.empty())
-            GTEST_SKIP() << why;
-        if (!m_mDisplay.HasXTest())
-            GTEST_SKIP() << "no XTest on this display: nobody could answer the question";
-    }
+    QuitQuestionOnScreen() : CEditorDisplayTest(kScreenWidth, kScreenHeight, kWaitMs) {}
 
     // An editor of the test: on this display, or offscreen, with the
     // folder's settings and its place to meet the other.
@@ -89,9 +83,6 @@ protected:
             m_mDisplay.Key(*it, false);
     }
     void Render(const std::string& name) { RenderScreen(m_mDisplay, kScreenWidth, kScreenHeight, name); }
-
-    std::string m_sEditor;
-    CXvfbDisplay m_mDisplay;
 };
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/x11/EditorDisplayTest.h"
 #include "tests/support/x11/ScreenPictures.h"
 #include "tests/support/x11/XvfbDisplay.h"
 
@@ -59,15 +60,14 @@ size_t ColoursAt(CXvfbDisplay& display, int32_t x, int32_t y, int32_t w, int32_t
 
 // A display of the test's own with XTest, for the person answering boxes,
 // and a folder for its files and settings.
-class StartFileBoxOnScreen : public ::testing::Test {
+class StartFileBoxOnScreen : public CEditorDisplayTest {
 protected:
+    StartFileBoxOnScreen() : CEditorDisplayTest(kScreenWidth, kScreenHeight, kWaitMs) {}
     void SetUp() override
     {
-        const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &m_sEditor);
-        if (!why.empty())
-            GTEST_SKIP() << why;
-        if (!m_mDisplay.HasXTest())
-            GTEST_SKIP() << "no XTest on this display: nobody could answer the box";
+        CEditorDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         char made[] = "/tmp/tl2boxXXXXXX";
         ASSERT_NE(::mkdtemp(made), nullptr);
         m_sFolder = made;
@@ -158,8 +158,6 @@ protected:
                 {"XDG_CONFIG_HOME", m_sFolder}};
     }
 
-    std::string m_sEditor;
-    CXvfbDisplay m_mDisplay;
     std::string m_sFolder;
     // The window of the box answered last.
     unsigned long m_iAnswered = 0;

@@ -83,9 +83,7 @@ class UnderWindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &m_sEditor);
-        if (!why.empty())
-            GTEST_SKIP() << why;
+        TL2_START_EDITOR_DISPLAY(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, m_sEditor);
         const std::string noManager = m_mDisplay.StartWindowManager(kWaitMs);
         if (!noManager.empty())
             GTEST_SKIP() << noManager;

@@ -63,9 +63,7 @@ class WithoutWindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string why = StartEditorDisplay(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, &m_sEditor);
-        if (!why.empty())
-            GTEST_SKIP() << why;
+        TL2_START_EDITOR_DISPLAY(m_mDisplay, kScreenWidth, kScreenHeight, kWaitMs, m_sEditor);
         ASSERT_TRUE(m_mDisplay.HasXTest()) << "the display " << m_mDisplay.GetName() << " has no XTest extension";
 
         char folder[] = "/tmp/tl2nowmXXXXXX";

@@ -1,9 +1,10 @@
 // Lines written by a thread of their own: a reader that takes nothing
 // holds up no caller, lines past the bound are left out and a note says how
-// many, in their place; held lines wait for their release; an output that
-// fails (its reader gone, a terminal closed, no descriptor) is given up and
-// the process lives on; the end waits for a reader that takes the lines and
-// gives up on one that takes nothing.
+// many, in their place; held lines wait for their release; kinds of line on
+// one output each keep their order, hold and note; an output that fails
+// (its reader gone, a terminal closed, no descriptor) is given up and the
+// process lives on; the end waits for a reader that takes the lines and
+// gives up on one that takes nothing, counting from the moment it is given.
 #include "platform/core/PlatLineOutput.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,57 @@ TEST(PlatLineOutput, HeldLinesGoOutOnceReleasedAndAtTheEnd)
                   "up to 4, as far as the unmarked line", "unmarked", "held 4", "all", "held 5", "at the end"}));
 }
 
+// Two kinds of line on one output: the held kind holds up only its own
+// lines, each kind keeps its order, and lines left out of one kind are
+// counted by that kind's note, in its place among its lines. What Drain
+// has let out is in the pipe: a line written straight to it comes after.
+TEST(PlatLineOutput, EachKindOfLineKeepsItsOwnOrderHoldAndNote)
+{
+    CPipeReader pipe;
+    pipe.Start();
+    const auto straight = [&pipe](const std::string& line) {
+        ASSERT_EQ(::write(pipe.Writer(), (line + "\n").data(), line.size() + 1), static_cast<ssize_t>(line.size() + 1));
+    };
+    int put = 0;
+    {
+        PlatLineOutput output(pipe.Writer(), Note);
+        const PlatLineOutput::Kind echo =
+            output.AddKind([](size_t count) { return "echo left out " + std::to_string(count); }, true, 64);
+        ASSERT_TRUE(output.Put(echo, "echo 1", 6, 1));
+        ASSERT_TRUE(output.Put("plain 1", 7));
+        ASSERT_TRUE(output.Put(echo, "echo 2", 6, 2));
+        ASSERT_TRUE(output.Put("plain 2", 7));
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("| drained");
+        output.Release(echo, 1);
+        EXPECT_TRUE(output.Drain(kWaitMs));
+        straight("| released 1");
+        // Past the echo's bound (its own, not the first kind's): left out
+        // and counted until its lines have gone.
+        for (int i = 3; i < 20; ++i)
+            put += output.Put(echo, "echo more", 9, static_cast<uint64_t>(i)) ? 1 : 0;
+        EXPECT_LT(put, 17);
+        ASSERT_TRUE(output.Put("plain 3", 7)) << "the first kind has room of its own";
+        EXPECT_TRUE(output.Finish(kWaitMs));
+        ASSERT_TRUE(output.Put(echo, "echo last", 9, 20));
+        EXPECT_TRUE(output.Finish(kWaitMs));
+    }
+    const std::vector<std::string> lines = CPipeReader::Lines(pipe.Take());
+    const std::vector<std::string> first = {"plain 1", "plain 2", "| drained", "echo 1", "| released 1"};
+    ASSERT_GT(lines.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + first.size()), first);
+    std::vector<std::string> plain;
+    std::vector<std::string> echoed;
+    for (size_t i = first.size(); i < lines.size(); ++i)
+        (lines[i].compare(0, 5, "plain") == 0 ? plain : echoed).push_back(lines[i]);
+    EXPECT_EQ(plain, std::vector<std::string>{"plain 3"});
+    std::vector<std::string> expected = {"echo 2"};
+    expected.insert(expected.end(), static_cast<size_t>(put), "echo more");
+    expected.push_back("echo left out " + std::to_string(17 - put));
+    expected.push_back("echo last");
+    EXPECT_EQ(echoed, expected);
+}
+
 TEST(PlatLineOutput, AnOutputThatFailsIsGivenUpAndTheProcessLives)
 {
     enum class EOutput { kReaderGone, kTerminalClosed, kNone };
@@ -155,6 +208,12 @@ TEST(PlatLineOutput, TheEndWaitsForAReaderThatTakesTheLinesNotForOneThatTakesNot
     pipe.CloseWriter();
     ASSERT_TRUE(output.Put("waiting", 7));
     EXPECT_FALSE(output.Finish(50)) << "nothing went out";
+    // Counted from the moment given, as outputs ended together count it: a
+    // wait whose time has gone by gives up at once.
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(output.Finish(kWaitMs, before - std::chrono::milliseconds(kWaitMs)));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kWaitMs / 2))
+        << "it waited its whole time again";
     EXPECT_FALSE(output.HasFailed());
     pipe.Start();
     EXPECT_TRUE(output.Finish(kWaitMs));

@@ -28,6 +28,7 @@
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestProgram.h"
 
 using apptest::AppTest;
 using apptest::CTestApp;
@@ -86,8 +87,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        if (TestBinPath("tl2editor").empty())
-            GTEST_SKIP() << "tl2editor is not built beside the tests";
+        std::string editor;
+        TL2_TEST_PROGRAM(editor, "tl2editor");
         m_mApp.SetOneInstancePerUser("Tolvane 2 Sound Editor");
     }
     CTestApp m_mApp;

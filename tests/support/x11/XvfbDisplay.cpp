@@ -442,12 +442,8 @@ unsigned long CXvfbDisplay::GetKeyboardWindow(int32_t* pid)
     return client;
 }
 
-std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,
-                               std::string* editor)
+std::string StartTestDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs)
 {
-    *editor = TestBinPath("tl2editor");
-    if (editor->empty())
-        return "tl2editor is not built beside the tests";
     if (CXvfbDisplay::FindServer().empty())
         return "Xvfb is not installed (Debian package xvfb)";
     if (!display.Start(width, height, timeoutMs))

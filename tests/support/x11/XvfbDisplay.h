@@ -14,14 +14,25 @@
 #include <vector>
 
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestProgram.h"
 
 class CXvfbDisplay;
 
+// Starts the display for a test that shows a program on it: empty when it
+// runs, else why the test cannot run here (to skip it with).
+std::string StartTestDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs);
+
 // For a test that shows the editor itself on a display of its own: finds
-// tl2editor beside the tests (into *editor) and starts the display. Empty
-// when both are there, else why the test cannot run here (to skip it with).
-std::string StartEditorDisplay(CXvfbDisplay& display, int32_t width, int32_t height, int32_t timeoutMs,
-                               std::string* editor);
+// tl2editor beside the tests (into the string editor) and starts the
+// display, or ends the test (or its SetUp) as TL2_TEST_PROGRAM does, or
+// skipped where the display cannot run here.
+#define TL2_START_EDITOR_DISPLAY(display, width, height, timeoutMs, editor)                \
+    do {                                                                                   \
+        TL2_TEST_PROGRAM(editor, "tl2editor");                                             \
+        const std::string noDisplay = StartTestDisplay(display, width, height, timeoutMs); \
+        if (!noDisplay.empty())                                                            \
+            GTEST_SKIP() << noDisplay;                                                     \
+    } while (false)
 
 // Until done() holds (true), looked at every 40 ms, or ms have passed
 // (false): what a display shows comes in its own time.
