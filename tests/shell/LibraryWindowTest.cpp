@@ -14,12 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -45,6 +43,7 @@
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "tests/support/LibraryWindowEnv.h"
 #include "tests/support/NoFileOverride.h"
@@ -106,6 +105,29 @@ protected:
     void ExpectFileErrorBox(const std::string& operation, const std::string& name, const std::string& reasonKey)
     {
         ExpectFileErrorShown(*m_pResource, Log(), operation, "FileErrorFileOpen", name, reasonKey);
+    }
+    // A window on the library file at path, its program 5 (from 0) named "EDITED"
+    // and the library modified; null when the file did not open.
+    CLibraryWindow* Edited(const std::string& path)
+    {
+        CLibraryWindow* w = Made();
+        PlatScriptPushFile(path);
+        if (!w->LoadFromFile())
+            return nullptr;
+        w->GetBankList()->GetProgramList()->GetProgram(5)->SetProgramName("EDITED");
+        w->SetModified(true);
+        return w;
+    }
+    // The name of program 5 of the library file at path; empty when it
+    // does not load.
+    std::string EditedNameIn(const std::string& path)
+    {
+        CBankList read;
+        NewLibrary(read);
+        CHfcFile file;
+        if (!file.Open(path.c_str(), CHfcFile::kModeRead) || !read.LoadFromFile(&file))
+            return std::string();
+        return read.GetProgramList()->GetProgram(5)->GetProgramName();
     }
     int Sent(int32_t id) { return static_cast<int>(m_mMessages.Of(id).size()); }
     void Click(CBaseWindow* window, int x, int y)
@@ -890,11 +912,8 @@ TEST_F(LibraryWindowTest, ASaveKeepsTheLibrarysOwnerGroupAndOtherNames)
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         PlatScriptReset();
-        CLibraryWindow* w = Made();
-        PlatScriptPushFile(path);
-        ASSERT_TRUE(w->LoadFromFile());
-        w->GetBankList()->GetProgramList()->GetProgram(5)->SetProgramName("EDITED");
-        w->SetModified(true);
+        CLibraryWindow* w = Edited(path);
+        ASSERT_NE(w, nullptr);
         m_pLog->ClearLog();
         EXPECT_TRUE(w->Save());
         EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
@@ -907,15 +926,9 @@ TEST_F(LibraryWindowTest, ASaveKeepsTheLibrarysOwnerGroupAndOtherNames)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_nlink, before.st_nlink);
         EXPECT_EQ(after.st_ino == before.st_ino, c.secondName);
-        for (const std::string& name :
-             c.secondName ? std::vector<std::string>{path, second} : std::vector<std::string>{path}) {
-            SCOPED_TRACE(name);
-            CBankList read;
-            NewLibrary(read);
-            CHfcFile file;
-            ASSERT_TRUE(file.Open(name.c_str(), CHfcFile::kModeRead));
-            ASSERT_TRUE(read.LoadFromFile(&file));
-            EXPECT_STREQ(read.GetProgramList()->GetProgram(5)->GetProgramName(), "EDITED");
+        EXPECT_EQ(EditedNameIn(path), "EDITED");
+        if (c.secondName) {
+            EXPECT_EQ(EditedNameIn(second), "EDITED");
         }
         w->Destroy(false);
         Deliver();
@@ -934,32 +947,21 @@ TEST_F(LibraryWindowTest, AFailedWriteIntoTheLibraryNamesWhereItsNewContentIsKep
 {
     const std::string path = LibraryFile("Gig.tolvane2_all", "GG");
     ASSERT_EQ(::link(path.c_str(), Path("Gig again.tolvane2_all").c_str()), 0);
-    CLibraryWindow* w = Made();
-    PlatScriptPushFile(path);
-    ASSERT_TRUE(w->LoadFromFile());
-    w->GetBankList()->GetProgramList()->GetProgram(5)->SetProgramName("EDITED");
-    w->SetModified(true);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
-    static rlimit s_sSaved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &s_sSaved), 0);
+    CLibraryWindow* w = Edited(path);
+    ASSERT_NE(w, nullptr);
+    CFileSizeLimit limit;
+    ASSERT_TRUE(limit.IsReady());
     // Once the new content is kept (a rename's moment is not it).
     PlatFileSetSaveHook([](const std::string& file, bool closing) {
-        if (!closing || PlatFileNameOf(file).compare(0, 9, ".tl2save-") == 0)
-            return;
-        rlimit small = s_sSaved;
-        small.rlim_cur = 1000;
-        (void)::setrlimit(RLIMIT_FSIZE, &small);
+        if (closing && PlatFileNameOf(file).compare(0, 9, ".tl2save-") != 0)
+            (void)CFileSizeLimit::Lower(1000);
     });
     PlatScriptReset();
     m_pLog->ClearLog();
     PlatScriptPushAlert(1);
     const bool saved = w->Save();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &s_sSaved), 0);
+    limit.Restore();
     PlatFileSetSaveHook(nullptr);
-    ASSERT_EQ(::sigaction(SIGXFSZ, &before, nullptr), 0);
 
     EXPECT_FALSE(saved);
     const std::string kept = Path("Gig (new content).tolvane2_all");
@@ -980,12 +982,7 @@ TEST_F(LibraryWindowTest, AFailedWriteIntoTheLibraryNamesWhereItsNewContentIsKep
     EXPECT_EQ(Log(), expected);
     EXPECT_TRUE(w->GetModified());
     EXPECT_EQ(Title(w), "Gig.tolvane2_all * - Program");
-    CBankList read;
-    NewLibrary(read);
-    CHfcFile file;
-    ASSERT_TRUE(file.Open(kept.c_str(), CHfcFile::kModeRead));
-    ASSERT_TRUE(read.LoadFromFile(&file));
-    EXPECT_STREQ(read.GetProgramList()->GetProgram(5)->GetProgramName(), "EDITED");
+    EXPECT_EQ(EditedNameIn(kept), "EDITED");
 }
 
 TEST_F(LibraryWindowTest, SaveAsOntoAFileAnotherWindowHasOpenIsRefusedAndWritesNothing)

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/core/PlatFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/NoFileOverride.h"
 
 namespace {
@@ -323,21 +324,14 @@ TEST_F(PlatFileTest, AWriteTheSystemRefusesSaysWhy)
 {
     const std::string path = m_sDir + "/Set.tolvane2_all";
     std::ofstream(path) << "old";
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 100;
+    CFileSizeLimit limit;
+    ASSERT_TRUE(limit.IsReady());
     PlatFile save;
     ASSERT_TRUE(save.OpenReplace(path, PlatFile::kModeWrite));
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(CFileSizeLimit::Lower(100));
     const std::string bytes(300, 'x');
     EXPECT_LT(save.Write(bytes.data(), static_cast<int32_t>(bytes.size())), 300);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    ASSERT_EQ(::sigaction(SIGXFSZ, &before, nullptr), 0);
+    limit.Restore();
     EXPECT_TRUE(save.HasWriteFailed());
     EXPECT_FALSE(save.Close());
     EXPECT_EQ(static_cast<int>(save.GetFailure().eProblem), static_cast<int>(PlatFileProblem::kOther));
@@ -384,6 +378,14 @@ TEST_F(PlatFileTest, ReplaceLifecycle)
 
 namespace {
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    return read.str();
+}
+
 // What every name in a folder and its subfolders is: a file with its bytes,
 // a link with its target, a folder, a pipe.
 std::map<std::string, std::string> Listing(const std::string& folder, const std::string& prefix = "")
@@ -412,10 +414,7 @@ std::map<std::string, std::string> Listing(const std::string& folder, const std:
         } else if (S_ISFIFO(st.st_mode)) {
             what = "pipe";
         } else {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream read;
-            read << in.rdbuf();
-            std::string bytes = read.str();
+            std::string bytes = ReadText(path);
             // A long file by its size and a digest, so that a failure stays readable.
             if (bytes.size() > 64)
                 bytes =
@@ -558,14 +557,6 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
-    return read.str();
-}
-
 // A whole save of text to path, as the editor's saves go.
 bool SaveText(const std::string& path, const std::string& text)
 {
@@ -682,10 +673,7 @@ struct tagFailWritingIntoOld {
         s_sKeptText = ReadText(kept);
         EXPECT_TRUE(SaveText(PlatFolderOf(kept) + "/Other.tolvane2_all", "other"));
         s_bSweepLeftIt = PlatPathExists(kept);
-        rlimit small{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &small), 0);
-        small.rlim_cur = 100;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_TRUE(CFileSizeLimit::Lower(100));
     }
 };
 std::string tagFailWritingIntoOld::s_sKept;
@@ -721,15 +709,11 @@ TEST_F(PlatFileTest, AWriteIntoTheOldFileThatFailsKeepsTheNewContentUnderAName)
         {"a long name cut before a character", "a" + twoByte + ".tolvane2_all", "",
          "a" + twoByte.substr(0, 226) + " (new content).tolvane2_all"},
     };
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const std::string newText(3000, 'n');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        CFileSizeLimit limit;
+        ASSERT_TRUE(limit.IsReady());
         ASSERT_EQ(std::system(("rm -rf '" + m_sDir + "'/*").c_str()), 0);
         const std::string file = m_sDir + "/" + c.name;
         WriteText(file, std::string(1000, 'o'));
@@ -745,7 +729,7 @@ TEST_F(PlatFileTest, AWriteIntoTheOldFileThatFailsKeepsTheNewContentUnderAName)
         ASSERT_TRUE(save.OpenReplace(file, PlatFile::kModeWrite));
         EXPECT_EQ(save.Write(newText.data(), static_cast<int32_t>(newText.size())), 3000);
         EXPECT_FALSE(save.Close());
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        limit.Restore();
         PlatFileSetSaveHook(nullptr);
 
         const std::string kept = m_sDir + "/" + c.kept;
@@ -771,7 +755,6 @@ TEST_F(PlatFileTest, AWriteIntoTheOldFileThatFailsKeepsTheNewContentUnderAName)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
     }
-    ASSERT_EQ(::sigaction(SIGXFSZ, &before, nullptr), 0);
 }
 
 // A save killed between its write and its rename leaves its temporary file
