@@ -11,12 +11,13 @@
 //    killed before its rename leaves its temporary file; the next
 //    replacement in that folder removes such files of saves that died, and
 //    nothing else. Where the new file cannot be given the old owner or
-//    group (the saver may write the file but does not own it), or the old
-//    file has more names than one, a rename would change the file or split
-//    it from its other names: the content is written into the old file
-//    instead, which keeps its owner, group, mode, links and inode. Until
-//    it holds all of it, the complete new content is kept beside it under
-//    a name of its own ("NAME (new content).EXT"), which a failure names.
+//    group (a saver who may write the file but does not own it, or is not
+//    of its group), or the old file has more names than one, a rename would
+//    change the file or split it from its other names: the content is
+//    written into the old file instead, which keeps its owner, group, mode,
+//    links and inode. Until it holds all of it, the complete new content
+//    is kept beside it under a visible name of its own ("NAME (new
+//    content).EXT") that no sweep takes; a failure part way names it.
 // The open state is a flag of its own: descriptor 0 is a valid descriptor.
 
 #include <cstdint>
