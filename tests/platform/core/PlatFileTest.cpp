@@ -655,10 +655,12 @@ TEST_F(PlatFileTest, ASaveKeepsTheOwnerGroupModeAndOtherNamesOfTheFile)
 namespace {
 
 // The moment a save that writes into the old file has kept the new content
-// under a name of its own: what that file holds then, and whether a sweep
-// of another save into the folder leaves it; then the file size limit
-// drops, so that the write into the old file fails part way.
+// under a name of its own: what that file and the old one hold then, and
+// whether a sweep of another save into the folder leaves it; then the file
+// size limit drops, so that the write into the old file fails part way.
 struct tagFailWritingIntoOld {
+    static std::string s_sTarget;
+    static std::string s_sTargetText;  // the old file's content then
     static std::string s_sKept;
     static std::string s_sKeptText;
     static bool s_bSweepLeftIt;
@@ -669,6 +671,7 @@ struct tagFailWritingIntoOld {
         if (!closing || PlatFileNameOf(kept).compare(0, 9, ".tl2save-") == 0)
             return;
         PlatFileSetSaveHook(nullptr);
+        s_sTargetText = ReadText(s_sTarget);
         s_sKept = kept;
         s_sKeptText = ReadText(kept);
         EXPECT_TRUE(SaveText(PlatFolderOf(kept) + "/Other.tolvane2_all", "other"));
@@ -676,6 +679,8 @@ struct tagFailWritingIntoOld {
         EXPECT_TRUE(CFileSizeLimit::Lower(100));
     }
 };
+std::string tagFailWritingIntoOld::s_sTarget;
+std::string tagFailWritingIntoOld::s_sTargetText;
 std::string tagFailWritingIntoOld::s_sKept;
 std::string tagFailWritingIntoOld::s_sKeptText;
 bool tagFailWritingIntoOld::s_bSweepLeftIt = false;
@@ -722,6 +727,8 @@ TEST_F(PlatFileTest, AWriteIntoTheOldFileThatFailsKeepsTheNewContentUnderAName)
             WriteText(m_sDir + "/" + c.taken, "taken");
         struct stat old {};
         ASSERT_EQ(::stat(file.c_str(), &old), 0);
+        tagFailWritingIntoOld::s_sTarget = file;
+        tagFailWritingIntoOld::s_sTargetText.clear();
         tagFailWritingIntoOld::s_sKept.clear();
         tagFailWritingIntoOld::s_bSweepLeftIt = false;
         PlatFileSetSaveHook(&tagFailWritingIntoOld::Hook);
@@ -737,6 +744,7 @@ TEST_F(PlatFileTest, AWriteIntoTheOldFileThatFailsKeepsTheNewContentUnderAName)
         EXPECT_TRUE(tagFailWritingIntoOld::s_sKeptText == newText)
             << "kept complete before the old file was touched: " << tagFailWritingIntoOld::s_sKeptText.size()
             << " bytes";
+        EXPECT_TRUE(tagFailWritingIntoOld::s_sTargetText == std::string(1000, 'o')) << "the old file was touched first";
         EXPECT_TRUE(tagFailWritingIntoOld::s_bSweepLeftIt);
         EXPECT_EQ(static_cast<int>(save.GetFailure().eProblem), static_cast<int>(PlatFileProblem::kOther));
         EXPECT_EQ(save.GetFailure().iErrno, EFBIG);
