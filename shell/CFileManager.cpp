@@ -890,8 +890,20 @@ void CFileManager::ShowFileError(const juce::String& operationKey, const juce::S
                               {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}});
         detailLog = GetNamedFailurePieces(name, failure);
     }
-    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"), ShownText(detail),
+    // A save that wrote into the file part way: the file may be damaged,
+    // and the user is told where its new content is.
+    const bool kept = !failure.sKept.empty();
+    const juce::String key = kept ? juce::String("FileErrorWriteKept") : errorKey;
+    const std::vector<tagFill> keptFill = {{"{kept}", {LogName(failure.sKept)}}};
+    if (kept) {
+        const LogPieces where = FillTemplate(Localized("FileErrorKeptCopy"), keptFill);
+        detail.emplace_back("\n");
+        detail.insert(detail.end(), where.begin(), where.end());
+    }
+    ShowFailure(operationKey, Localized(key), ComposedText("", key, "Log"), ShownText(detail),
                 nameLogged ? LogPieces() : detailLog);
+    if (kept)
+        LogLine(FillTemplate(Localized("FileErrorKeptCopyLog"), keptFill));
 }
 
 void CFileManager::ShowFailure(const juce::String& operationKey, const juce::String& message,

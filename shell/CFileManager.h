@@ -194,7 +194,10 @@ public:
     // is shown as it is, whatever it holds. nameLogged: the caller has
     // logged a line with the name and why already (a start's, before its
     // box), so the log gets the operation's line alone and tells the
-    // reason once.
+    // reason once. A failure that names where the new content is kept (a
+    // save that wrote into the file part way) shows "FileErrorWriteKept"
+    // in place of the error's text and the kept file's path under the
+    // reason, and logs that path in a line of its own.
     static void ShowFileError(const juce::String& operationKey, const juce::String& errorKey, const std::string& name,
                               const PlatFileFailure& failure, bool nameLogged = false);
     // What the system said of a file, in plain words ("it is a folder, not

@@ -5,8 +5,12 @@
 //
 // Saving never destroys the old file: MacCreateOpen writes into a temporary
 // file beside the target, and Close flushes it and renames it over the old
-// one. A failed write, a failed Close or Abandon leaves the old file as it
-// was. A write-only in-place open is cut at Close to what was written.
+// one, with the old owner, group and mode (or, where a rename cannot keep
+// them or the file's other names, writes it into the old file, keeping the
+// new content beside it until that holds all of it: PlatFile). A failed
+// write, a failed Close or Abandon leaves the old file as it was, or the new
+// content kept and named by GetFailure. A write-only in-place open is cut
+// at Close to what was written.
 
 #include <cstdint>
 #include <functional>

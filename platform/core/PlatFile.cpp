@@ -1,5 +1,6 @@
 #include "platform/core/PlatFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -147,6 +148,48 @@ bool MayReplace(const std::string& path, const struct stat& st)
         return true;
     // A read-only disk and the like are told by the save itself.
     return errno != EACCES && errno != EPERM;
+}
+
+// Gives the new file on fd the owner, group and mode of the old one (st):
+// the owner first, as a change of owner clears the set-id bits. False when
+// the system does not allow it (a saver who may write the old file but
+// does not own it, or is not of its group), or when the file does not take
+// them (a file system without owners).
+bool TakeOwnerAndMode(int fd, const struct stat& st)
+{
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+        return false;
+    if (::fchmod(fd, st.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0)
+        return false;
+    return now.st_uid == st.st_uid && now.st_gid == st.st_gid && (now.st_mode & 07777) == (st.st_mode & 07777);
+}
+
+// The name beside the file name under which a save that writes into it
+// keeps the new content until it is there: "NAME (new content).EXT", then
+// "NAME (new content 2).EXT" and on for a name taken (attempt 0, 1...).
+// The extension stays, so the copy opens as the file did; a name too long
+// for one more word is cut before it, at a character.
+std::string KeptName(const std::string& name, int attempt)
+{
+    // An "extension" longer than any file kind's is part of the name.
+    const size_t kMaxExtension = 32;
+    size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string::npos || name.size() - dot > kMaxExtension)
+        dot = name.size();
+    std::string stem = name.substr(0, dot);
+    const std::string extension = name.substr(dot);
+    const std::string mark = " (new content" + (attempt > 0 ? " " + std::to_string(attempt + 1) : std::string()) + ")";
+    const size_t room = NAME_MAX - mark.size() - extension.size();
+    if (stem.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+            --cut;
+        stem.resize(cut);
+    }
+    return stem + mark + extension;
 }
 
 void SyncFolder(const std::string& folder)
@@ -461,8 +504,10 @@ bool PlatFile::OpenReplace(const std::string& pathIn, int32_t mode)
             return Fail(PlatFileProblem::kOther, EEXIST);
         NoteOpenTemp(fd, true);
     }
+    // As private as the old file while it is written; its set-id bits wait
+    // for its owner, given at the close.
     if (exists)
-        (void)::fchmod(fd, st.st_mode & 07777);
+        (void)::fchmod(fd, st.st_mode & 0777);
     Reset();
     m_bOpen = true;
     m_iFd = fd;
@@ -498,8 +543,17 @@ bool PlatFile::Close()
         const std::string temp = m_sTempPath;
         const std::string target = m_sPath;
         bool ok = !m_bWriteFailed;
+        // A rename keeps the old file's owner, group, mode and other names
+        // only when the new file can take the first three and there are no
+        // others; else the content goes into the old file itself.
+        struct stat old;
+        bool intoOld = false;
+        if (ok && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            intoOld = !TakeOwnerAndMode(m_iFd, old) || old.st_nlink > 1;
         if (ok && ::fsync(m_iFd) != 0)
             ok = Fail(target, errno, true);
+        if (ok && intoOld)
+            return WriteIntoTarget();
         {
             // Unlisted and unlocked only as its name goes: see s_mOpenTemps.
             const std::lock_guard<std::mutex> lock(s_mOpenTemps);
@@ -530,6 +584,90 @@ bool PlatFile::Close()
     }
     if (::close(m_iFd) != 0 && ok)
         ok = Fail(m_sPath, errno, true);
+    Reset();
+    return ok;
+}
+
+bool PlatFile::WriteIntoTarget()
+{
+    const std::string temp = m_sTempPath;
+    const std::string target = m_sPath;
+    const std::string folder = PlatFolderOf(target);
+    const int fd = m_iFd;
+    // First the new content takes a name of its own beside the target, on
+    // disk before the target is touched: should the write fail or the
+    // process die part way, it is kept where a person finds it, and no
+    // sweep of temporary files takes it.
+    std::string kept;
+    int error = EEXIST;
+    {
+        const std::lock_guard<std::mutex> lock(s_mOpenTemps);
+        NoteOpenTemp(fd, false);
+        for (int attempt = 0; attempt < 100 && kept.empty(); ++attempt) {
+            const std::string name = PlatJoinPath(folder, KeptName(PlatFileNameOf(target), attempt));
+            if (PlatRenameNoReplace(temp, name))
+                kept = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (kept.empty()) {
+            error = errno;
+            ::unlink(temp.c_str());
+        }
+    }
+    if (kept.empty()) {
+        ::close(fd);
+        Reset();
+        return Fail(target, error, true);
+    }
+    SyncFolder(folder);
+    if (s_pfnSaveHook != nullptr)
+        s_pfnSaveHook(kept, true);
+
+    // Written over the old bytes, then cut to the new size: a shorter or
+    // equal content needs no room the file does not have already.
+    bool ok = true;
+    bool touched = false;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    PlatFile into;
+    if (size < 0) {
+        ok = Fail(kept, errno, false);
+    } else if (!into.Open(target, kModeWrite, false)) {
+        ok = false;
+        m_sFailure = into.GetFailure();
+    } else {
+        touched = true;
+        std::vector<char> buffer(64 * 1024);
+        for (off_t at = 0; ok && at < size;) {
+            const size_t want = static_cast<size_t>(std::min<off_t>(size - at, static_cast<off_t>(buffer.size())));
+            const ssize_t n = ::pread(fd, buffer.data(), want, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = Fail(kept, n < 0 ? errno : EIO, false);
+            } else if (into.Write(buffer.data(), static_cast<int32_t>(n)) != n) {
+                ok = false;
+                m_sFailure = into.GetFailure();
+            }
+            at += n > 0 ? n : 0;
+        }
+        if (ok && (::ftruncate(into.GetDescriptor(), size) != 0 || ::fsync(into.GetDescriptor()) != 0))
+            ok = Fail(target, errno, true);
+        if (ok && !into.Close()) {
+            ok = false;
+            m_sFailure = into.GetFailure();
+        }
+        // Closed as it is: the in-place close would cut it at the last
+        // byte written.
+        into.Abandon();
+    }
+    ::close(fd);
+    if (ok || !touched) {
+        ::unlink(kept.c_str());
+        SyncFolder(folder);
+    } else {
+        m_sFailure.sKept = kept;
+    }
     Reset();
     return ok;
 }

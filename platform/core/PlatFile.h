@@ -5,11 +5,19 @@
 //    a write-only file is cut, when closed, to the furthest byte written,
 //    so a shorter new content leaves no stale tail;
 //  - replace: the content goes to a temporary file in the same folder
-//    (".tl2save-PID-N.tmp"), which closing flushes to disk and renames over
-//    the target. Until then, and after any failure, the old file stays as
-//    it was. A process killed before its rename leaves its temporary file;
-//    the next replacement in that folder removes such files of saves that
-//    died, and nothing else.
+//    (".tl2save-PID-N.tmp"), which closing flushes to disk, gives the old
+//    file's owner, group and mode, and renames over the target. Until
+//    then, and after any failure, the old file stays as it was. A process
+//    killed before its rename leaves its temporary file; the next
+//    replacement in that folder removes such files of saves that died, and
+//    nothing else. Where the new file cannot be given the old owner or
+//    group (a saver who may write the file but does not own it, or is not
+//    of its group), or the old file has more names than one, a rename would
+//    change the file or split it from its other names: the content is
+//    written into the old file instead, which keeps its owner, group, mode,
+//    links and inode. Until it holds all of it, the complete new content
+//    is kept beside it under a visible name of its own ("NAME (new
+//    content).EXT") that no sweep takes; a failure part way names it.
 // The open state is a flag of its own: descriptor 0 is a valid descriptor.
 
 #include <cstdint>
@@ -42,6 +50,9 @@ struct PlatFileFailure {
     PlatFileProblem eProblem = PlatFileProblem::kNone;
     int iErrno = 0;       // what the system said; 0 when we refused ourselves
     std::string sFolder;  // the folder of the folder problems
+    // A write into the file itself that failed part way (the file may be
+    // damaged): the path of the file that holds the complete new content.
+    std::string sKept;
 };
 
 // What the system's error means for the file at path, opened or made for
@@ -86,8 +97,11 @@ public:
     bool Attach(int descriptor);
 
     // In place: truncation as above, then close. Replace: flush, close and
-    // rename over the target; on any failure (including an earlier failed
-    // write) the temporary file is removed and the result is false.
+    // rename over the target, or write into the target as the header says;
+    // on any failure (including an earlier failed write) the temporary
+    // file is removed and the result is false, except when the target was
+    // written into part way: the new content is then kept, and the
+    // failure's sKept names where.
     bool Close();
     // Closes without committing: a replacement is dropped, the target kept.
     void Abandon();
@@ -122,6 +136,9 @@ private:
     std::string m_sTempPath;     // non-empty while replacing
     PlatFileFailure m_sFailure;  // kept over Reset: a failed Close resets
     void Reset();
+    // Close's second way: the complete new content, flushed, written into
+    // the target itself.
+    bool WriteIntoTarget();
     bool Fail(const std::string& path, int error, bool write);
     bool Fail(PlatFileProblem problem, int error, const std::string& folder = std::string());
 };
@@ -129,9 +146,12 @@ private:
 // For tests: runs in every save right after its temporary file is made,
 // before the save has locked and listed it (closing false; once for each
 // file made, should a sweep of another process take one before its lock),
-// and again at its Close once it is unlisted and unlocked, before it is
-// put in place (closing true); a sweep waits meanwhile. Given the file's
-// path; null for none. Set while no save runs.
+// and again at its Close before the content is put in place (closing
+// true): for a rename once the file is unlisted and unlocked, a sweep
+// waiting meanwhile; for a write into the old file once the content is
+// kept under its own name, before the old file is touched. Given the
+// file's path (then the kept copy's); null for none. Set while no save
+// runs.
 void PlatFileSetSaveHook(void (*hook)(const std::string& temporaryPath, bool closing));
 
 // Path helpers.

@@ -1,7 +1,8 @@
 // The library window: its identity, title and pages, the modified flag and
 // its gates, filling it from the open dialog, a file named by the desktop,
 // the factory preset and the three imports (damaged files included), the
-// test for a file already open, saving and saving as, the save question on
+// test for a file already open, saving and saving as (the file's owner,
+// group and other names kept; a failed write into it), the save question on
 // close and on quit, the list of library windows kept by the frame, the
 // close refused while a transaction runs, the global page's layers (made on
 // the page's first showing, the commands they take, their sheets made anew,
@@ -33,6 +34,7 @@
 #include "framework/hfc/CHfcFile.h"
 #include "framework/hfc/CHfcModalBusy.h"
 #include "framework/hfc/CHfcResourceFile.h"
+#include "platform/core/PlatFile.h"
 #include "platform/qt/PlatAlert.h"
 #include "platform/qt/PlatWindow.h"
 #include "shell/CResourceManager.h"
@@ -41,6 +43,7 @@
 #include "tests/support/CMidiTestHost.h"
 #include "tests/support/CMidiTransactionRig.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LibrarySnapshot.h"
 #include "tests/support/LibraryWindowEnv.h"
 #include "tests/support/NoFileOverride.h"
@@ -102,6 +105,29 @@ protected:
     void ExpectFileErrorBox(const std::string& operation, const std::string& name, const std::string& reasonKey)
     {
         ExpectFileErrorShown(*m_pResource, Log(), operation, "FileErrorFileOpen", name, reasonKey);
+    }
+    // A window on the library file at path, its program 5 (from 0) named "EDITED"
+    // and the library modified; null when the file did not open.
+    CLibraryWindow* Edited(const std::string& path)
+    {
+        CLibraryWindow* w = Made();
+        PlatScriptPushFile(path);
+        if (!w->LoadFromFile())
+            return nullptr;
+        w->GetBankList()->GetProgramList()->GetProgram(5)->SetProgramName("EDITED");
+        w->SetModified(true);
+        return w;
+    }
+    // The name of program 5 of the library file at path; empty when it
+    // does not load.
+    std::string EditedNameIn(const std::string& path)
+    {
+        CBankList read;
+        NewLibrary(read);
+        CHfcFile file;
+        if (!file.Open(path.c_str(), CHfcFile::kModeRead) || !read.LoadFromFile(&file))
+            return std::string();
+        return read.GetProgramList()->GetProgram(5)->GetProgramName();
     }
     int Sent(int32_t id) { return static_cast<int>(m_mMessages.Of(id).size()); }
     void Click(CBaseWindow* window, int x, int y)
@@ -848,6 +874,115 @@ TEST_F(LibraryWindowTest, AReadOnlyFileIsNotSavedOverAndSaveAsToANewNameWorks)
     EXPECT_EQ(saved.st_mode & 07777, 0640u);
     EXPECT_EQ(saved.st_uid, ::geteuid());
     EXPECT_NE(ReadFileBytes(copy), kept[0].bytes);
+}
+
+// File > Save keeps the library file's owner and group (root saving another
+// user's library) and its other names: a file with a second name is written
+// where it is, and both names then hold the save.
+TEST_F(LibraryWindowTest, ASaveKeepsTheLibrarysOwnerGroupAndOtherNames)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        const char* name;
+        bool othersFile;  // the user nobody's, of the group nogroup
+        bool secondName;
+    };
+    const Case cases[] = {
+        {"another user's library", "Theirs.tolvane2_all", true, false},
+        {"a library with a second name", "Linked.tolvane2_all", false, true},
+        {"another user's library with a second name", "Both.tolvane2_all", true, true},
+    };
+    bool leftOut = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersFile && !root) {
+            leftOut = true;
+            continue;
+        }
+        const std::string path = LibraryFile(c.name, "OW");
+        const std::string second = Path(std::string("Also ") + c.name);
+        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        if (c.othersFile) {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        PlatScriptReset();
+        CLibraryWindow* w = Edited(path);
+        ASSERT_NE(w, nullptr);
+        m_pLog->ClearLog();
+        EXPECT_TRUE(w->Save());
+        EXPECT_TRUE(Prompts(PlatScriptKind::Alert).empty());
+        EXPECT_EQ(Log(1), std::vector<std::string>{std::string("Save to \"") + c.name + "\" complete."});
+        EXPECT_FALSE(w->GetModified());
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.secondName);
+        EXPECT_EQ(EditedNameIn(path), "EDITED");
+        if (c.secondName) {
+            EXPECT_EQ(EditedNameIn(second), "EDITED");
+        }
+        w->Destroy(false);
+        Deliver();
+    }
+    const auto names = std::filesystem::directory_iterator(m_sDir);
+    EXPECT_EQ(std::distance(begin(names), end(names)), root ? 5 : 2) << "no copy or temporary file is left";
+    if (leftOut)
+        GTEST_SKIP() << "the libraries of another user need root: left out";
+}
+
+// A save written into the library file that fails part way (here the file
+// may grow no more) may leave the file damaged: the box and the log say so
+// and name the file that holds the new content, complete, which opens as
+// the saved library would. The library stays modified.
+TEST_F(LibraryWindowTest, AFailedWriteIntoTheLibraryNamesWhereItsNewContentIsKept)
+{
+    const std::string path = LibraryFile("Gig.tolvane2_all", "GG");
+    ASSERT_EQ(::link(path.c_str(), Path("Gig again.tolvane2_all").c_str()), 0);
+    CLibraryWindow* w = Edited(path);
+    ASSERT_NE(w, nullptr);
+    CFileSizeLimit limit;
+    ASSERT_TRUE(limit.IsReady());
+    // Once the new content is kept (a rename's moment is not it).
+    PlatFileSetSaveHook([](const std::string& file, bool closing) {
+        if (closing && PlatFileNameOf(file).compare(0, 9, ".tl2save-") != 0)
+            (void)CFileSizeLimit::Lower(1000);
+    });
+    PlatScriptReset();
+    m_pLog->ClearLog();
+    PlatScriptPushAlert(1);
+    const bool saved = w->Save();
+    limit.Restore();
+    PlatFileSetSaveHook(nullptr);
+
+    EXPECT_FALSE(saved);
+    const std::string kept = Path("Gig (new content).tolvane2_all");
+    const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].sTitle, "Save Library");
+    EXPECT_EQ(alerts[0].sMessage,
+              "The file could not be written whole and may be damaged now. Nothing is lost: the new content is kept, "
+              "complete, in the file named below. Open that file, or give it this file's name.\n\n"
+              "\"Gig.tolvane2_all\": the system said: File too large.\n"
+              "The new content is in \"" +
+                  kept + "\".");
+    const std::vector<std::string> expected = {
+        "Save library : the file may be damaged; its new content is kept",
+        "\"Gig.tolvane2_all\": the system said: File too large",
+        "the new content is in \"" + kept + "\"",
+    };
+    EXPECT_EQ(Log(), expected);
+    EXPECT_TRUE(w->GetModified());
+    EXPECT_EQ(Title(w), "Gig.tolvane2_all * - Program");
+    EXPECT_EQ(EditedNameIn(kept), "EDITED");
 }
 
 TEST_F(LibraryWindowTest, SaveAsOntoAFileAnotherWindowHasOpenIsRefusedAndWritesNothing)

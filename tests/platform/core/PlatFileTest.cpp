@@ -1,10 +1,13 @@
 // Files by path: safe names, splits and joins, descriptor 0 as an open file,
 // refused descriptors, what is not a plain file refused without waiting,
-// the replace life cycle, the temporary files of saves that died,
+// the replace life cycle, the owner, group, mode and names a save keeps
+// (and the new content kept when a write into the old file fails), the
+// temporary files of saves that died,
 // removed by the next save into their folder (and nothing else), and what
 // each failure says of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -15,6 +18,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "platform/core/PlatFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/NoFileOverride.h"
 
 namespace {
@@ -319,21 +324,14 @@ TEST_F(PlatFileTest, AWriteTheSystemRefusesSaysWhy)
 {
     const std::string path = m_sDir + "/Set.tolvane2_all";
     std::ofstream(path) << "old";
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 100;
+    CFileSizeLimit limit;
+    ASSERT_TRUE(limit.IsReady());
     PlatFile save;
     ASSERT_TRUE(save.OpenReplace(path, PlatFile::kModeWrite));
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(CFileSizeLimit::Lower(100));
     const std::string bytes(300, 'x');
     EXPECT_LT(save.Write(bytes.data(), static_cast<int32_t>(bytes.size())), 300);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    ASSERT_EQ(::sigaction(SIGXFSZ, &before, nullptr), 0);
+    limit.Restore();
     EXPECT_TRUE(save.HasWriteFailed());
     EXPECT_FALSE(save.Close());
     EXPECT_EQ(static_cast<int>(save.GetFailure().eProblem), static_cast<int>(PlatFileProblem::kOther));
@@ -380,6 +378,14 @@ TEST_F(PlatFileTest, ReplaceLifecycle)
 
 namespace {
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    return read.str();
+}
+
 // What every name in a folder and its subfolders is: a file with its bytes,
 // a link with its target, a folder, a pipe.
 std::map<std::string, std::string> Listing(const std::string& folder, const std::string& prefix = "")
@@ -408,10 +414,7 @@ std::map<std::string, std::string> Listing(const std::string& folder, const std:
         } else if (S_ISFIFO(st.st_mode)) {
             what = "pipe";
         } else {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream read;
-            read << in.rdbuf();
-            std::string bytes = read.str();
+            std::string bytes = ReadText(path);
             // A long file by its size and a digest, so that a failure stays readable.
             if (bytes.size() > 64)
                 bytes =
@@ -546,6 +549,219 @@ TEST_F(PlatFileTest, AFileThatMayNotBeWrittenIsNotReplaced)
         }
         ::unlink(link.c_str());
         ::unlink(file.c_str());
+    }
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// A whole save of text to path, as the editor's saves go.
+bool SaveText(const std::string& path, const std::string& text)
+{
+    PlatFile save;
+    const int32_t size = static_cast<int32_t>(text.size());
+    return save.OpenReplace(path, PlatFile::kModeWrite) && save.Write(text.data(), size) == size && save.Close();
+}
+
+// Runs save as the user nobody, of the group nogroup alone, in a child of
+// its own: 0 when it succeeded, 1 when it failed, else the child could not
+// become that user or did not end.
+int AsNobody(const std::function<bool()>& save)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool user = ::setgroups(0, nullptr) == 0 && ::setresgid(kNogroup, kNogroup, kNogroup) == 0 &&
+                          ::setresuid(kNobody, kNobody, kNobody) == 0;
+        ::_exit(!user ? 2 : save() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// A save keeps the owner, group and mode of the file it replaces, and its
+// other names. Root gives the new file the old owner and group before it
+// takes the old one's place, and the mode after them (a change of owner
+// clears set-id bits). A user who may write a file but may not give a file
+// its owner or group, and every save of a file with a second name, writes
+// into the old file, which keeps its inode; a shorter content leaves none
+// of the old behind. A user's own file with one name is replaced.
+TEST_F(PlatFileTest, ASaveKeepsTheOwnerGroupModeAndOtherNamesOfTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the files belong to other users, and a child becomes the user nobody";
+    // The user makes its temporary file here.
+    ASSERT_EQ(::chmod(m_sDir.c_str(), 0777), 0);
+    struct Case {
+        const char* what;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        bool secondName;
+        bool byNobody;  // else by root
+        bool intoOld;   // written where it is, else replaced
+    };
+    const Case cases[] = {
+        {"another user's file, saved by root", kNobody, kNogroup, 0640, false, false, false},
+        {"root's file of another group", 0, kNogroup, 0660, false, false, false},
+        {"another user's file with set-id bits", kNobody, kNogroup, 06750, false, false, false},
+        {"root's file with a second name", 0, 0, 0644, true, false, true},
+        {"another user's file with a second name", kNobody, kNogroup, 0600, true, false, true},
+        {"root's file that a user may write", 0, 0, 0666, false, true, true},
+        {"the user's file of a group the user is not in", kNobody, 0, 0664, false, true, true},
+        {"the user's own file with a second name", kNobody, kNogroup, 0644, true, true, true},
+        {"the user's own file", kNobody, kNogroup, 0644, false, true, false},
+        {"root's own file", 0, 0, 0600, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = m_sDir + "/Set.tolvane2_all";
+        const std::string second = m_sDir + "/Second name.tolvane2_all";
+        WriteText(file, "the old content, longer than the new");
+        ASSERT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.secondName) {
+            ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::function<bool()> save = [&] { return SaveText(file, "new"); };
+        if (c.byNobody)
+            EXPECT_EQ(AsNobody(save), 0);
+        else
+            EXPECT_TRUE(save());
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, c.uid);
+        EXPECT_EQ(after.st_gid, c.gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.intoOld);
+        const std::string now =
+            "file of " + std::string(c.secondName ? "2" : "1") + " names, owner " + std::to_string(c.uid) + ": new";
+        std::map<std::string, std::string> expected = {{"Set.tolvane2_all", now}};
+        if (c.secondName)
+            expected["Second name.tolvane2_all"] = now;
+        EXPECT_EQ(Listing(m_sDir), expected) << "every name holds the new content, and nothing else is left";
+        ::unlink(second.c_str());
+        ::unlink(file.c_str());
+    }
+}
+
+namespace {
+
+// The moment a save that writes into the old file has kept the new content
+// under a name of its own: what that file and the old one hold then, and
+// whether a sweep of another save into the folder leaves it; then the file
+// size limit drops, so that the write into the old file fails part way.
+struct tagFailWritingIntoOld {
+    static std::string s_sTarget;
+    static std::string s_sTargetText;  // the old file's content then
+    static std::string s_sKept;
+    static std::string s_sKeptText;
+    static bool s_bSweepLeftIt;
+
+    static void Hook(const std::string& kept, bool closing)
+    {
+        // A rename's moment (its temporary file, a sweep waiting) is not it.
+        if (!closing || PlatFileNameOf(kept).compare(0, 9, ".tl2save-") == 0)
+            return;
+        PlatFileSetSaveHook(nullptr);
+        s_sTargetText = ReadText(s_sTarget);
+        s_sKept = kept;
+        s_sKeptText = ReadText(kept);
+        EXPECT_TRUE(SaveText(PlatFolderOf(kept) + "/Other.tolvane2_all", "other"));
+        s_bSweepLeftIt = PlatPathExists(kept);
+        EXPECT_TRUE(CFileSizeLimit::Lower(100));
+    }
+};
+std::string tagFailWritingIntoOld::s_sTarget;
+std::string tagFailWritingIntoOld::s_sTargetText;
+std::string tagFailWritingIntoOld::s_sKept;
+std::string tagFailWritingIntoOld::s_sKeptText;
+bool tagFailWritingIntoOld::s_bSweepLeftIt = false;
+
+}  // namespace
+
+// A save that writes into the old file first keeps the complete new content
+// under a name of its own beside it, one a person recognises ("NAME (new
+// content).EXT", the next number when that is taken, the name cut at a
+// character when it would be too long) and no sweep takes; it stays when
+// the write fails part way, and the failure names it. Nothing hidden is
+// left, and the old file keeps its inode and names.
+TEST_F(PlatFileTest, AWriteIntoTheOldFileThatFailsKeepsTheNewContentUnderAName)
+{
+    std::string twoByte;
+    for (int i = 0; i < 120; ++i)
+        twoByte += "\xC3\xA9";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string taken;  // a file by the kept copy's first name
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a library", "Set.tolvane2_all", "", "Set (new content).tolvane2_all"},
+        {"its first name taken", "Set.tolvane2_all", "Set (new content).tolvane2_all",
+         "Set (new content 2).tolvane2_all"},
+        {"a name without an extension", "Notes", "", "Notes (new content)"},
+        {"a name of the longest length", std::string(242, 'a') + ".tolvane2_all", "",
+         std::string(228, 'a') + " (new content).tolvane2_all"},
+        {"a long name cut before a character", "a" + twoByte + ".tolvane2_all", "",
+         "a" + twoByte.substr(0, 226) + " (new content).tolvane2_all"},
+    };
+    const std::string newText(3000, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFileSizeLimit limit;
+        ASSERT_TRUE(limit.IsReady());
+        ASSERT_EQ(std::system(("rm -rf '" + m_sDir + "'/*").c_str()), 0);
+        const std::string file = m_sDir + "/" + c.name;
+        WriteText(file, std::string(1000, 'o'));
+        ASSERT_EQ(::link(file.c_str(), (m_sDir + "/second").c_str()), 0);
+        if (!c.taken.empty())
+            WriteText(m_sDir + "/" + c.taken, "taken");
+        struct stat old {};
+        ASSERT_EQ(::stat(file.c_str(), &old), 0);
+        tagFailWritingIntoOld::s_sTarget = file;
+        tagFailWritingIntoOld::s_sTargetText.clear();
+        tagFailWritingIntoOld::s_sKept.clear();
+        tagFailWritingIntoOld::s_bSweepLeftIt = false;
+        PlatFileSetSaveHook(&tagFailWritingIntoOld::Hook);
+        PlatFile save;
+        ASSERT_TRUE(save.OpenReplace(file, PlatFile::kModeWrite));
+        EXPECT_EQ(save.Write(newText.data(), static_cast<int32_t>(newText.size())), 3000);
+        EXPECT_FALSE(save.Close());
+        limit.Restore();
+        PlatFileSetSaveHook(nullptr);
+
+        const std::string kept = m_sDir + "/" + c.kept;
+        EXPECT_EQ(tagFailWritingIntoOld::s_sKept, kept);
+        EXPECT_TRUE(tagFailWritingIntoOld::s_sKeptText == newText)
+            << "kept complete before the old file was touched: " << tagFailWritingIntoOld::s_sKeptText.size()
+            << " bytes";
+        EXPECT_TRUE(tagFailWritingIntoOld::s_sTargetText == std::string(1000, 'o')) << "the old file was touched first";
+        EXPECT_TRUE(tagFailWritingIntoOld::s_bSweepLeftIt);
+        EXPECT_EQ(static_cast<int>(save.GetFailure().eProblem), static_cast<int>(PlatFileProblem::kOther));
+        EXPECT_EQ(save.GetFailure().iErrno, EFBIG);
+        EXPECT_EQ(save.GetFailure().sKept, kept);
+        EXPECT_TRUE(ReadText(kept) == newText) << ReadText(kept).size() << " bytes";
+        struct stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, old.st_ino);
+        EXPECT_EQ(now.st_nlink, 2u);
+        std::vector<std::string> names;
+        for (const auto& entry : Listing(m_sDir))
+            names.push_back(entry.first);
+        std::vector<std::string> expected = {c.name, c.kept, "Other.tolvane2_all", "second"};
+        if (!c.taken.empty())
+            expected.push_back(c.taken);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
     }
 }
 
