@@ -40,10 +40,14 @@ constexpr size_t kMaxWaitingFiles = 256;
 constexpr int32_t kHandOverRetryMs = 200;
 
 // A note longer than a line of the status log goes on in the lines after
-// it, broken at a blank, so that none of it is lost.
-void LogNote(const std::string& text)
+// it, broken at a blank; the names in it are shortened before it takes more
+// than a few.
+void LogNote(const PlatNote& note)
 {
-    for (const std::string& line : CLogManager::WrapNote(text))
+    LogPieces pieces;
+    for (const PlatNotePiece& piece : note.Pieces())
+        pieces.emplace_back(piece.sText, piece.bName);
+    for (const std::string& line : CLogManager::WrapNote(pieces))
         LogPrintf("%s", line.c_str());
 }
 
@@ -273,7 +277,7 @@ bool CHfcAppBase::HasCommandLineOption(const char* option)
 
 int CHfcAppBase::ClaimInstance()
 {
-    std::string note;
+    PlatNote note;
     const char* name = m_sProgramName.c_str();
     const InstanceWords words = GetInstanceWords();
     PlatInstanceSetProgramNoun(words.sNoun);
@@ -301,16 +305,16 @@ int CHfcAppBase::ClaimInstance()
                                  },
                                  [this](uint64_t handOver, bool answered) { SettleHandOver(handOver, answered); }});
         return -1;
-    case PlatInstanceRole::kHandedOver: PlatOutputLine(std::string(name) + ": " + note); return 0;
+    case PlatInstanceRole::kHandedOver: PlatOutputLine(std::string(name) + ": " + note.Text()); return 0;
     case PlatInstanceRole::kAlone:
-        m_sInstanceNote = note;
-        PlatErrorPrintf("%s: %s", name, note.c_str());
+        m_mInstanceNote = note;
+        PlatErrorPrintf("%s: %s", name, note.Text().c_str());
         return -1;
     case PlatInstanceRole::kNotAllTaken:
     case PlatInstanceRole::kNoAnswer:
     case PlatInstanceRole::kStillStarting: break;
     }
-    PlatErrorPrintf("%s: %s", name, note.c_str());
+    PlatErrorPrintf("%s: %s", name, note.Text().c_str());
     // A box as well: a start from a file manager has nobody reading its
     // standard error.
     PlatAlertSpec alert;
@@ -320,16 +324,16 @@ int CHfcAppBase::ClaimInstance()
         // files open nowhere, so the person who asked for them must know.
         alert.sTitle =
             PlatGetCommandLineHandOverItems().size() == 1 ? "The file was not opened." : "Not every file was opened.";
-        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note + ")";
+        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note.Text() + ")";
         alert.eIcon = PlatAlertIcon::Caution;
     } else if (role == PlatInstanceRole::kStillStarting) {
         alert.sTitle = m_sProgramName + " is still starting.";
         alert.sMessage = "Wait until its window is open, then try again (or end its process, then start it "
                          "again).\n\n(" +
-                         note + ")";
+                         note.Text() + ")";
     } else {
         alert.sTitle = m_sProgramName + " is already running, but does not answer.";
-        alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+        alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note.Text() + ")";
     }
     alert.asButton[0] = "OK";
     alert.iTimeoutMs = kHfcUnattendedBoxMs;
@@ -368,15 +372,15 @@ void CHfcAppBase::ListenForHandOvers()
     if (m_sProgramName.empty())
         return;
     // A process on its own (the note says why) has nothing to listen at.
-    std::string why;
-    if (m_sInstanceNote.empty() && !PlatInstanceListen(&why)) {
-        m_sInstanceNote = why;
-        PlatErrorPrintf("%s: %s", m_sProgramName.c_str(), why.c_str());
+    PlatNote why;
+    if (m_mInstanceNote.empty() && !PlatInstanceListen(&why)) {
+        m_mInstanceNote = why;
+        PlatErrorPrintf("%s: %s", m_sProgramName.c_str(), why.Text().c_str());
     }
     // The log exists from here on: whoever reads it sees why later starts
     // run programs of their own.
-    if (!m_sInstanceNote.empty())
-        LogNote(GetInstanceWords().sNoteLead + m_sInstanceNote);
+    if (!m_mInstanceNote.empty())
+        LogNote(GetInstanceWords().sNoteLead + m_mInstanceNote);
 }
 
 std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const

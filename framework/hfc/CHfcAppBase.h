@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/PlatNote.h"
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
@@ -134,7 +135,7 @@ public:
     void HoldHandOvers();
     void ReleaseHandOvers();
     // Why later starts cannot hand over to this one; empty when they can.
-    const std::string& GetInstanceNote() const { return m_sInstanceNote; }
+    const PlatNote& GetInstanceNote() const { return m_mInstanceNote; }
     // The start cannot go on: InitInstance is about to say why (in boxes
     // that may wait for somebody) and return false. From here a later
     // start runs the program itself (the socket and the lock are let go,
@@ -191,7 +192,7 @@ private:
     };
 
     std::string m_sProgramName;
-    std::string m_sInstanceNote;
+    PlatNote m_mInstanceNote;
     std::vector<HeldHandOver> m_aHeldHandOvers;
     // The files handed over and not yet opened, from every start in order;
     // waiting, also without files: a start asked the program to come

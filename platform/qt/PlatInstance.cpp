@@ -648,13 +648,13 @@ void Accept()
 
 // The socket in its place, not yet listening: a start meanwhile finds
 // nobody there, and tries again.
-bool Bind(const std::string& path, std::string* why)
+bool Bind(const std::string& path, PlatNote* why)
 {
     InstanceState& s = State();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
-        *why = "cannot listen at " + path + ": the path is too long";
+        *why = "cannot listen at " + PlatNote::Name(path) + ": the path is too long";
         return false;
     }
     std::memcpy(address.sun_path, path.data(), path.size());
@@ -662,7 +662,7 @@ bool Bind(const std::string& path, std::string* why)
     // Bound at the path itself, not renamed into place: the bind decides
     // whether the place is free.
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        *why = "cannot listen at " + path + ": " + std::strerror(errno);
+        *why = "cannot listen at " + PlatNote::Name(path) + ": " + std::strerror(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -701,15 +701,15 @@ bool ReachesThisProcess(const std::string& path)
 // Why later starts would not reach the socket bound at the claim (empty:
 // they would): a file cleaner, or another program, may have removed or
 // replaced it while the editor started.
-std::string SocketGone()
+PlatNote SocketGone()
 {
     const InstanceState& s = State();
     struct stat st;
     if (::lstat(s.path.c_str(), &st) != 0)
-        return "the socket at " + s.path + " was removed while " + The() + " started";
+        return "the socket at " + PlatNote::Name(s.path) + " was removed while " + The() + " started";
     if (!S_ISSOCK(st.st_mode) || !ReachesThisProcess(s.path))
-        return "the socket at " + s.path + " was replaced while " + The() + " started";
-    return std::string();
+        return "the socket at " + PlatNote::Name(s.path) + " was replaced while " + The() + " started";
+    return PlatNote();
 }
 
 }  // namespace
@@ -719,11 +719,12 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked)
     return PlatShortenedMs("TL2_START_WAIT_MS", asked);
 }
 
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, PlatNote* note,
                                    const PlatInstanceStartOptions& options)
 {
     InstanceState& s = State();
-    std::string folder, why;
+    std::string folder;
+    PlatNote why;
     if (s.listener >= 0 || s.lock >= 0) {
         *note = "this process runs " + The() + " already";
         return PlatInstanceRole::kRunning;
@@ -734,7 +735,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
     }
     const std::string path = PlatInstanceSocketPath(folder);
     if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
-        *note = OfTheirOwn() + "the socket's path is too long: " + path;
+        *note = OfTheirOwn() + "the socket's path is too long: " + PlatNote::Name(path);
         return PlatInstanceRole::kAlone;
     }
     // A file named again is the same file: it travels once.
@@ -790,7 +791,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
                 return PlatInstanceRole::kAlone;
             }
             s.lock = lock;
-            *note = The() + "'s socket is " + path;
+            *note = The() + "'s socket is " + PlatNote::Name(path);
             return PlatInstanceRole::kRunning;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -820,7 +821,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             return PlatInstanceRole::kNoAnswer;
         }
         if (sent == Sent::kNotUser) {
-            *note = "the socket at " + path + " belongs to another user";
+            *note = "the socket at " + PlatNote::Name(path) + " belongs to another user";
             return PlatInstanceRole::kNoAnswer;
         }
         // Bound, not listening, and its process runs: the editor is still
@@ -855,15 +856,15 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
             else if (holder > 0)
                 *note = Running(holder) + " does not answer";
             else
-                *note = "another start of " + The() + " holds " + PlatInstanceLockPath(folder) +
-                        " but does not answer at " + path;
+                *note = "another start of " + The() + " holds " + PlatNote::Name(PlatInstanceLockPath(folder)) +
+                        " but does not answer at " + PlatNote::Name(path);
             return PlatInstanceRole::kNoAnswer;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
 }
 
-bool PlatInstanceListen(std::string* why)
+bool PlatInstanceListen(PlatNote* why)
 {
     InstanceState& s = State();
     if (s.listening != nullptr)
@@ -873,11 +874,11 @@ bool PlatInstanceListen(std::string* why)
         return false;
     }
     if (::listen(s.listener, kMaxConnections) != 0) {
-        *why = OfTheirOwn() + "cannot listen at " + s.path + ": " + std::strerror(errno);
+        *why = OfTheirOwn() + "cannot listen at " + PlatNote::Name(s.path) + ": " + std::strerror(errno);
         PlatInstanceEnd();
         return false;
     }
-    const std::string gone = SocketGone();
+    const PlatNote gone = SocketGone();
     if (!gone.empty()) {
         *why = OfTheirOwn() + gone;
         // What is there now is not ours to remove.

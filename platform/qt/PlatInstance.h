@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "platform/core/PlatInstanceMessage.h"
+#include "platform/core/PlatNote.h"
 
 enum class PlatInstanceRole : int32_t {
     kRunning,        // this process is the running editor: it holds the lock,
@@ -95,8 +96,8 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked);
 // be ending (no longer listening, the lock not yet let go), or listening
 // but slow to answer. One that is still starting gets up to
 // options.iStartingMs, and waitMs from when it listens. *note: what
-// happened, for a line of output.
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+// happened, for a line of output (the names in it from outside apart).
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, PlatNote* note,
                                    const PlatInstanceStartOptions& options = {});
 
 // A process that PlatInstanceStart made the running editor has finished
@@ -105,7 +106,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
 // look (removed, or another in its place, while it started): it then lets
 // go of the lock, and later starts run editors of their own. True, doing
 // nothing, when it listens already.
-bool PlatInstanceListen(std::string* why);
+bool PlatInstanceListen(PlatNote* why);
 
 // Where the items of each message that passes go (main thread, from the
 // socket's events; neither opens a window nor runs a loop). fnOffer keeps

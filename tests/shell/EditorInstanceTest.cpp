@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -593,11 +594,10 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
 namespace {
 
 // The status log's lines as the editor echoes them (the time, two blanks,
-// the text), their texts joined by blanks: a line too long for the log goes
-// on in the next.
-std::string LogText(const std::string& output)
+// the text): their texts.
+std::vector<std::string> LogLines(const std::string& output)
 {
-    std::string text;
+    std::vector<std::string> lines;
     size_t at = 0;
     while (at < output.size()) {
         size_t end = output.find('\n', at);
@@ -607,8 +607,18 @@ std::string LogText(const std::string& output)
         at = end + 1;
         const bool stamped = line.size() > 10 && line[2] == ':' && line[5] == ':' && line.compare(8, 2, "  ") == 0;
         if (stamped)
-            text += (text.empty() ? "" : " ") + line.substr(10);
+            lines.push_back(line.substr(10));
     }
+    return lines;
+}
+
+// Their texts joined by blanks: a line too long for the log goes on in the
+// next.
+std::string LogText(const std::string& output)
+{
+    std::string text;
+    for (const std::string& line : LogLines(output))
+        text += (text.empty() ? "" : " ") + line;
     return text;
 }
 
@@ -813,19 +823,54 @@ TEST_F(EditorInstanceTest, AnEditorThatCannotListenSaysWhyInTheStatusLog)
     }
 }
 
-// The note of why is as long as its folder makes it: wrapped over lines of
-// the status log, every word of it kept, whatever bytes the folder's name
-// holds (an escape byte is shown as U+FFFD, three bytes for one).
-TEST_F(EditorInstanceTest, WhyItCannotListenIsLoggedWholeWhateverItsFolderHolds)
+// The note of why names its folder whole where it fits, whatever bytes the
+// folder's name holds (an escape byte is shown as U+FFFD, three bytes for
+// one); a folder too long for that is shortened in its middle, so that the
+// note keeps every word of ours in at most three lines of the status log.
+TEST_F(EditorInstanceTest, WhyItCannotListenNamesItsFolderInAtMostThreeLines)
 {
     CFolder parent;
-    const std::string meeting = parent.Path() + "/no\x1B\x1B\x1B\x1Bsuch/x";
-    const std::string shown = parent.Path() + "/no\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDsuch/x";
-    CTestProcess editor;
-    ASSERT_TRUE(Start(editor, {}, meeting)) << editor.GetError();
-    ASSERT_TRUE(Printed(editor, kStarted)) << editor.GetOutput();
-    EXPECT_NE(LogText(editor.GetOutput()).find("cannot make " + shown + ": No such file or directory"),
-              std::string::npos)
-        << editor.GetOutput();
-    editor.Stop();
+    std::string deep = parent.Path();
+    for (char c = 'a'; c < 'g'; ++c)
+        deep += "/" + std::string(200, c);
+    deep += "/x";
+    ASSERT_GE(deep.size(), 1200u);
+    struct Case {
+        const char* what;
+        std::string meeting;
+        std::vector<std::string> kept;  // in the note, in order
+    };
+    const Case cases[] = {
+        {"escape bytes, whole",
+         parent.Path() + "/no\x1B\x1B\x1B\x1Bsuch/x",
+         {"cannot make " + parent.Path() +
+          "/no\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDsuch/x: No such file or "
+          "directory"}},
+        {"1400 bytes, shortened",
+         deep,
+         {"cannot make " + parent.Path() + "/aaa", "\xE2\x80\xA6", "fff/x: No such file or directory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProcess editor;
+        ASSERT_TRUE(Start(editor, {}, c.meeting)) << editor.GetError();
+        ASSERT_TRUE(Printed(editor, kStarted)) << editor.GetOutput();
+        const std::string log = LogText(editor.GetOutput());
+        size_t at = log.find("One editor per user: later starts open editors of their own: ");
+        EXPECT_NE(at, std::string::npos) << editor.GetOutput();
+        for (const std::string& part : c.kept) {
+            at = at == std::string::npos ? at : log.find(part, at);
+            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in " << editor.GetOutput();
+        }
+        // Its lines, from the first to the one that ends it.
+        const std::vector<std::string> lines = LogLines(editor.GetOutput());
+        const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("One editor per user: ", 0) == 0;
+        });
+        const auto last = std::find_if(
+            first, lines.end(), [](const std::string& line) { return line.find("directory") != std::string::npos; });
+        ASSERT_NE(last, lines.end()) << editor.GetOutput();
+        EXPECT_LT(last - first, 3) << editor.GetOutput();
+        editor.Stop();
+    }
 }

@@ -56,7 +56,7 @@ private:
 inline CFakeRunningEditor::CFakeRunningEditor(const std::string& folder, Serve serve, int32_t unlockAfterMs)
     : m_fnServe(std::move(serve)), m_iUnlockAfterMs(unlockAfterMs)
 {
-    std::string why;
+    PlatNote why;
     m_iLock = PlatInstanceTryLock(folder, &why);
     m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};

@@ -205,7 +205,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
 {
     // This test holds the lock and never listens: an editor stuck on its
     // way out looks like this to a new start.
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     auto env = Environment();
@@ -236,7 +236,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
 // wait ends (cut short here) it says so in its box, and ends with status 1.
 TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox)
 {
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     const int socket = BindTheSocket();
@@ -265,7 +265,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
 // status 1 once the box is answered.
 TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
 {
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     const int socket = BindTheSocket();
@@ -313,7 +313,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
 // Both starts at once: each first waits its ten seconds for an answer.
 TEST_F(StartFileBoxOnScreen, ABoxNobodyAnswersClosesItselfAndTheStartEnds)
 {
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     const char* const platforms[] = {"xcb", "offscreen"};

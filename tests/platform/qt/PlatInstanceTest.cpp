@@ -121,7 +121,7 @@ protected:
     // Whether another process could take the lock now.
     bool LockIsFree() const
     {
-        std::string why;
+        PlatNote why;
         const int lock = PlatInstanceTryLock(m_sFolder, &why);
         PlatInstanceUnlock(lock);
         return lock >= 0;
@@ -143,13 +143,13 @@ TEST_F(PlatInstanceTest, AStartTakesNoConnectionUntilItListensAndLetsGoEitherWay
     const Case cases[] = {{"holding the lock, not yet listening", false}, {"listening", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string note;
+        PlatNote note;
         ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
         EXPECT_FALSE(LockIsFree());
         EXPECT_TRUE(std::filesystem::exists(m_sSocket)) << "the socket is in its place";
         EXPECT_EQ(CPeer(m_sSocket).Get(), -1) << "a connection was taken before the start was done";
         if (c.listen) {
-            std::string why;
+            PlatNote why;
             ASSERT_TRUE(PlatInstanceListen(&why)) << why;
             EXPECT_TRUE(PlatInstanceListen(&why)) << "listening again is nothing";
             EXPECT_GE(CPeer(m_sSocket).Get(), 0);
@@ -159,7 +159,7 @@ TEST_F(PlatInstanceTest, AStartTakesNoConnectionUntilItListensAndLetsGoEitherWay
         EXPECT_FALSE(std::filesystem::exists(m_sSocket));
         EXPECT_EQ(CPeer(m_sSocket).Get(), -1);
         // Nothing to listen at once it has ended.
-        std::string why;
+        PlatNote why;
         EXPECT_FALSE(PlatInstanceListen(&why));
         EXPECT_FALSE(why.empty());
     }
@@ -167,9 +167,9 @@ TEST_F(PlatInstanceTest, AStartTakesNoConnectionUntilItListensAndLetsGoEitherWay
 
 TEST_F(PlatInstanceTest, WhatWasKeptCountsOnceThePeerHasReadTheAnswer)
 {
-    std::string note;
+    PlatNote note;
     ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
-    std::string why;
+    PlatNote why;
     ASSERT_TRUE(PlatInstanceListen(&why)) << why;
     std::vector<std::string> offered;
     std::map<uint64_t, std::string> itemOf;
@@ -264,9 +264,9 @@ TEST_F(PlatInstanceTest, AFullEditorIsNamedInTheWordsTheProgramGives)
         SCOPED_TRACE(c.what);
         const CScriptedEditor editor(m_sFolder, {{0, PlatHandOverEncodeAnswer(0, 1, true)}});
         ASSERT_TRUE(editor.IsListening());
-        std::string note;
+        PlatNote note;
         EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note), PlatInstanceRole::kNotAllTaken);
-        EXPECT_NE(note.find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos) << note;
+        EXPECT_NE(note.Text().find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos) << note;
     }
 }
 
@@ -313,9 +313,9 @@ bool SendItem(const CPeer& peer, const std::string& item, uint32_t version)
 // neither was offered.
 TEST_F(PlatInstanceTest, WhileTheEditorDecidesAMessageWaitsForItsAnswer)
 {
-    std::string note;
+    PlatNote note;
     ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
-    std::string why;
+    PlatNote why;
     ASSERT_TRUE(PlatInstanceListen(&why)) << why;
     std::vector<std::string> offered;
     PlatInstanceSetReceiver({[&](uint64_t, const PlatHandOverMessage& message) {
@@ -395,9 +395,9 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
             PlatInstanceStartOptions options;
             options.fnDeciding = [&](const std::string& said) { decided.push_back(said); };
             options.fnEnding = [&](const std::string& said) { ended.push_back(said); };
-            std::string note;
+            PlatNote note;
             EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note, options), c.role) << note;
-            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+            EXPECT_NE(note.Text().find(c.note), std::string::npos) << note;
             EXPECT_EQ(editor.Versions().at(0), kPlatHandOverVersion);
         }
         EXPECT_EQ(decided, std::vector<std::string>{running + " is asking whether to quit"});
