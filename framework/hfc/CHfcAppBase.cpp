@@ -295,7 +295,7 @@ int CHfcAppBase::ClaimInstance()
     };
     starting.fnEnding = [name](const std::string& what) { PlatErrorPrintf("%s: %s", name, what.c_str()); };
     const PlatInstanceRole role =
-        PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note, starting);
+        PlatInstanceStart(PlatGetCommandLineHandOverItems(), PlatInstanceWaitMs(kInstanceWaitMs), &note, starting);
     switch (role) {
     case PlatInstanceRole::kRunning:
         // Later starts wait until this one has started: one that fails
@@ -312,7 +312,8 @@ int CHfcAppBase::ClaimInstance()
         return -1;
     case PlatInstanceRole::kNotAllTaken:
     case PlatInstanceRole::kNoAnswer:
-    case PlatInstanceRole::kStillStarting: break;
+    case PlatInstanceRole::kStillStarting:
+    case PlatInstanceRole::kStillEnding: break;
     }
     PlatErrorPrintf("%s: %s", name, note.Text().c_str());
     // A box as well: a start from a file manager has nobody reading its
@@ -331,6 +332,9 @@ int CHfcAppBase::ClaimInstance()
         alert.sMessage = "Wait until its window is open, then try again (or end its process, then start it "
                          "again).\n\n(" +
                          note.Text() + ")";
+    } else if (role == PlatInstanceRole::kStillEnding) {
+        alert.sTitle = m_sProgramName + " is still quitting.";
+        alert.sMessage = "Wait until it has quit, then start it again (or end its process).\n\n(" + note.Text() + ")";
     } else {
         alert.sTitle = m_sProgramName + " is already running, but does not answer.";
         alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note.Text() + ")";

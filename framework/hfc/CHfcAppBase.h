@@ -75,8 +75,9 @@ public:
     // files of its command line and Run returns at once, before
     // InitInstance (no MIDI port, no settings, no window): 0 when the
     // running program kept every file, else 1 (too busy to take them all,
-    // as many documents open as it keeps, not answering, or still starting
-    // after a minute), saying so. The running program takes them only
+    // as many documents open as it keeps, not answering, still starting
+    // after a minute, or still quitting ten seconds after it said so),
+    // saying so. The running program takes them only
     // once InitInstance has succeeded (later starts wait meanwhile, saying
     // that it is still starting), and hears them through
     // OnHandedOverFiles. A start that meets the program deciding whether

@@ -824,6 +824,7 @@ private:
             m_mOptions.fnEnding(Running(m_iPeer) + " is quitting; this start runs " + The() +
                                 " itself once it has ended");
         m_bToldEnding = true;
+        m_bEnding = true;
         m_tUntil = Clock::now() + m_mWait;
     }
 
@@ -849,6 +850,8 @@ private:
     bool StartingTooLong(pid_t starter, PlatNote* note)
     {
         const auto now = Clock::now();
+        // The editor that was ending has gone: this is another.
+        m_bEnding = false;
         if (!m_bSeenStarting) {
             m_bSeenStarting = true;
             m_tStartingSince = now;
@@ -866,6 +869,11 @@ private:
 
     PlatInstanceRole GiveUp(PlatNote* note) const
     {
+        if (m_bEnding) {
+            *note = Running(m_iPeer) + " was still ending after " + Seconds(static_cast<int32_t>(m_mWait.count())) +
+                    ": " + NotOpened();
+            return PlatInstanceRole::kStillEnding;
+        }
         // Its queue of connections may be full: then the lock file names
         // the editor, the same that answers nobody who got through.
         const pid_t holder = m_iPeer > 0 ? m_iPeer : PlatInstanceLockHolder(m_sFolder);
@@ -878,6 +886,16 @@ private:
             *note = "another start of " + The() + " holds " + PlatNote::Name(PlatInstanceLockPath(m_sFolder)) +
                     " but does not answer at " + PlatNote::Name(m_sPath);
         return PlatInstanceRole::kNoAnswer;
+    }
+
+    // What became of the files of a start that gave up on an ending editor.
+    std::string NotOpened() const
+    {
+        if (m_iCount == 0)
+            return "this start ran no " + State().noun + " of its own";
+        if (m_iKept > 0)
+            return std::to_string(m_iCount - m_iKept) + " of the " + Files(m_iCount) + " were not opened";
+        return m_iCount == 1 ? "the file was not opened" : "the " + Files(m_iCount) + " were not opened";
     }
 
     const std::string m_sFolder;
@@ -897,9 +915,11 @@ private:
     // Since when the editor that holds the lock has been seen starting.
     bool m_bSeenStarting = false;
     Clock::time_point m_tStartingSince;
-    // Heard deciding whether it ends, then ending.
+    // Heard deciding whether it ends, then ending; still ending (not seen
+    // since as anything else).
     bool m_bToldDeciding = false;
     bool m_bToldEnding = false;
+    bool m_bEnding = false;
 };
 
 }  // namespace
@@ -907,6 +927,11 @@ private:
 int32_t PlatInstanceStartingWaitMs(int32_t asked)
 {
     return PlatShortenedMs("TL2_START_WAIT_MS", asked);
+}
+
+int32_t PlatInstanceWaitMs(int32_t asked)
+{
+    return PlatShortenedMs("TL2_INSTANCE_WAIT_MS", asked);
 }
 
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, PlatNote* note,

@@ -34,7 +34,8 @@
 // messages are offered in their order, and answered as ever; should the
 // editor end, each start is told so (or finds its connection closed) and
 // goes on to run the editor itself, once the ending editor has let go of
-// the lock.
+// the lock (one that still holds it when the start's wait is over is said
+// to be still ending).
 //
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
@@ -62,6 +63,8 @@ enum class PlatInstanceRole : int32_t {
                      // within the wait (the note says what happened)
     kStillStarting,  // the editor that holds the lock was still starting
                      // when the wait for it ended: it took nothing
+    kStillEnding,    // the editor said it ends, and still held the lock
+                     // when the wait for it ended: nothing was opened
 };
 
 // How a later start waits, and the words of its notes that are the
@@ -88,6 +91,9 @@ struct PlatInstanceStartOptions {
 // (TL2_START_WAIT_MS, whole milliseconds from 1 up; anything else is
 // ignored, and it never makes the wait longer).
 int32_t PlatInstanceStartingWaitMs(int32_t asked);
+// The wait asked for an editor that is ending or does not answer, or the
+// tests' shorter one (TL2_INSTANCE_WAIT_MS, as above).
+int32_t PlatInstanceWaitMs(int32_t asked);
 
 // Decides, for the files of this start (items as
 // PlatGetCommandLineHandOverItems gives them; none: the running editor is
@@ -95,8 +101,9 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked);
 // the socket and the lock, for up to waitMs: the editor that holds it may
 // be ending (no longer listening, the lock not yet let go), or listening
 // but slow to answer. One that is still starting gets up to
-// options.iStartingMs, and waitMs from when it listens. *note: what
-// happened, for a line of output (the names in it from outside apart).
+// options.iStartingMs, and waitMs from when it listens; one that said it
+// ends, waitMs from when it said so. *note: what happened, for a line of
+// output (the names in it from outside apart).
 PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, PlatNote* note,
                                    const PlatInstanceStartOptions& options = {});
 

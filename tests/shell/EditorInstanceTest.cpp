@@ -874,3 +874,37 @@ TEST_F(EditorInstanceTest, WhyItCannotListenNamesItsFolderInAtMostThreeLines)
         editor.Stop();
     }
 }
+
+// A start told that the editor running is quitting, which still holds the
+// lock when the wait for it is over, says so: it opens nothing, runs no
+// editor of its own and ends with status 1.
+TEST_F(EditorInstanceTest, AStartWhoseEditorIsStillQuittingAfterTheWaitSaysSo)
+{
+    CFakeRunningEditor quitting(
+        m_mMeeting.Path(),
+        [](int fd) {
+            std::string bytes;
+            PlatHandOverMessage message;
+            (void)CFakeRunningEditor::ReadMessage(fd, kWaitMs, &bytes, [&message](const std::string& b) {
+                return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
+            });
+            const std::string ending = PlatHandOverEndingAnswer();
+            (void)::send(fd, ending.data(), ending.size(), MSG_NOSIGNAL);
+            return false;
+        },
+        CFakeRunningEditor::kKeepsLock);
+    ASSERT_TRUE(quitting.IsListening());
+    CTestProcess later;
+    ASSERT_TRUE(Start(later, {"/srv/Later.tolvane2_all"}, "", {{"TL2_INSTANCE_WAIT_MS", "1000"}})) << later.GetError();
+    EXPECT_EQ(later.WaitForExit(kWaitMs), 1) << later.GetOutput();
+    const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+    EXPECT_NE(later.GetOutput().find("Tolvane 2 Sound Editor: " + running +
+                                     " is quitting; this start runs the editor itself once it has ended"),
+              std::string::npos)
+        << later.GetOutput();
+    EXPECT_NE(later.GetOutput().find("Tolvane 2 Sound Editor: " + running +
+                                     " was still ending after 1 s: the file was not opened"),
+              std::string::npos)
+        << later.GetOutput();
+    EXPECT_EQ(later.GetOutput().find(kStarted), std::string::npos) << "an editor ran";
+}

@@ -2,7 +2,8 @@
 // test's own holds the instance lock of a folder and listens at its socket,
 // and hands each connection it accepts to the test's serve, then closes it.
 // When serve says to stop, it ends as an editor does: its socket removed at
-// once, the lock let go unlockAfterMs later. Gone, it lets go of both.
+// once, the lock let go unlockAfterMs later (kKeepsLock: only once it goes,
+// as an editor stuck while it ends). Gone, it lets go of both.
 #pragma once
 
 #include <poll.h>
@@ -26,6 +27,7 @@ class CFakeRunningEditor {
 public:
     // The accepted connection; true to go on serving.
     using Serve = std::function<bool(int fd)>;
+    static constexpr int32_t kKeepsLock = INT32_MAX;
     CFakeRunningEditor(const std::string& folder, Serve serve, int32_t unlockAfterMs = 0);
     ~CFakeRunningEditor();
     CFakeRunningEditor(const CFakeRunningEditor&) = delete;
@@ -109,7 +111,9 @@ inline void CFakeRunningEditor::Run()
         ::close(fd);
         if (!goOn) {
             StopListening();
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_iUnlockAfterMs));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_iUnlockAfterMs);
+            while (!m_bStop && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             Unlock();
             return;
         }

@@ -266,7 +266,8 @@ TEST_F(PlatInstanceTest, AFullEditorIsNamedInTheWordsTheProgramGives)
         ASSERT_TRUE(editor.IsListening());
         PlatNote note;
         EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note), PlatInstanceRole::kNotAllTaken);
-        EXPECT_NE(note.Text().find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos) << note;
+        EXPECT_NE(note.Text().find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos)
+            << note;
     }
 }
 
@@ -408,5 +409,32 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
         else
             EXPECT_TRUE(ended.empty());
         PlatInstanceEnd();
+    }
+}
+
+// An editor that said it ends and still holds the lock when the wait for
+// it is over: the start says that it was still ending, and what became of
+// its files, and runs no editor of its own.
+TEST_F(PlatInstanceTest, AStartWhoseEditorIsStillEndingAfterTheWaitSaysSo)
+{
+    const std::string running = "the program already running (process " + std::to_string(::getpid()) + ")";
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        const char* rest;  // after "was still ending after 1 s: "
+    };
+    const Case cases[] = {
+        {"a file", {"/srv/a.tolvane2_all"}, "the file was not opened"},
+        {"two files", {"/srv/a.tolvane2_all", "/srv/b.tolvane2_all"}, "the 2 files were not opened"},
+        {"none: it was to come forward", {}, "this start ran no program of its own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedEditor editor(m_sFolder, {{0, PlatHandOverEndingAnswer()}}, CFakeRunningEditor::kKeepsLock);
+        ASSERT_TRUE(editor.IsListening());
+        PlatNote note;
+        EXPECT_EQ(PlatInstanceStart(c.files, 1000, &note), PlatInstanceRole::kStillEnding) << note;
+        EXPECT_EQ(note.Text(), running + " was still ending after 1 s: " + c.rest);
+        EXPECT_FALSE(std::filesystem::exists(m_sSocket)) << "a socket of this start's own";
     }
 }
