@@ -735,6 +735,9 @@ CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
     words.sFull = "has as many libraries open as it keeps open at once";
     words.sNoteLead = "One editor per user: ";
     words.sNoun = "editor";
+    // Its quit asks whether to save, and may be cancelled.
+    words.sDeciding = "is asking whether to quit";
+    words.sEnding = "is quitting";
     words.sNotTakenAdvice = std::string("Close some of the library windows of ") + kFrameTitle +
                             ", or wait until it has opened the files it was given, then open the others again.";
     return words;

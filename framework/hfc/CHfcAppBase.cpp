@@ -284,6 +284,8 @@ int CHfcAppBase::ClaimInstance()
     PlatInstanceStartOptions starting;
     starting.iStartingMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
     starting.sFull = words.sFull;
+    starting.sDeciding = words.sDeciding;
+    starting.sEnding = words.sEnding;
     // Said at once: a start that waits a minute says what it waits for.
     starting.fnStillStarting = [name](const std::string& what) {
         PlatErrorPrintf("%s: %s; this start waits for it", name, what.c_str());

@@ -119,6 +119,11 @@ public:
         // What the one-program notes call the program ("the program already
         // running (process N)").
         std::string sNoun = "program";
+        // What the running program is doing, after its name and process,
+        // when it decides whether it ends (a later start waits for it), and
+        // when it ends instead (the start then runs the program itself).
+        std::string sDeciding = "is deciding whether it ends";
+        std::string sEnding = "is ending";
     };
     // Asked before InitInstance too (a later start's lines and box).
     virtual InstanceWords GetInstanceWords() const;

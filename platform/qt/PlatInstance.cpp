@@ -778,7 +778,7 @@ private:
     {
         const std::function<void(pid_t)> deciding = [this](pid_t who) {
             if (!m_bToldDeciding && m_mOptions.fnDeciding)
-                m_mOptions.fnDeciding(Running(who) + " is asking whether to quit");
+                m_mOptions.fnDeciding(Running(who) + " " + m_mOptions.sDeciding);
             m_bToldDeciding = true;
         };
         return SendAll(m_sPath, m_mMessages, answerMs, &m_iNext, &m_iKept, &m_iPeer, &m_bFull, deciding);
@@ -821,7 +821,7 @@ private:
     void Ending()
     {
         if (!m_bToldEnding && m_mOptions.fnEnding)
-            m_mOptions.fnEnding(Running(m_iPeer) + " is quitting; this start runs " + The() +
+            m_mOptions.fnEnding(Running(m_iPeer) + " " + m_mOptions.sEnding + "; this start runs " + The() +
                                 " itself once it has ended");
         m_bToldEnding = true;
         m_bEnding = true;

@@ -80,11 +80,15 @@ struct PlatInstanceStartOptions {
     // running (process N) ").
     std::string sFull = "has as many documents open as it keeps open at once";
     // Told once, when the running editor says it is deciding whether it
-    // ends: the start waits for its answer.
+    // ends (the note is "the program already running (process N) " and
+    // sDeciding): the start waits for its answer.
     std::function<void(const std::string& note)> fnDeciding;
-    // Told once, when that editor ends instead of answering: the start
-    // waits for it to let go of the lock, then runs the editor itself.
+    std::string sDeciding = "is deciding whether it ends";
+    // Told once, when that editor ends instead of answering (sEnding after
+    // its name): the start waits for it to let go of the lock, then runs
+    // the editor itself.
     std::function<void(const std::string& note)> fnEnding;
+    std::string sEnding = "is ending";
 };
 
 // The wait asked for an editor still starting, or the tests' shorter one

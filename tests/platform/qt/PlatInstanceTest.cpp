@@ -361,7 +361,8 @@ TEST_F(PlatInstanceTest, WhileTheEditorDecidesAMessageWaitsForItsAnswer)
 // its answer: the files handed over when it goes on; when it ends (saying
 // so, or only going), the start waits for the lock and runs the editor
 // itself; when it then says nothing at all, the start says it does not
-// answer.
+// answer. What the editor is doing is said in this layer's own words, or
+// in those the program gives.
 TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
 {
     const std::string wait = PlatHandOverWaitAnswer();
@@ -373,27 +374,35 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
         int32_t endsAfterMs;  // -1: it goes on
         PlatInstanceRole role;
         const char* note;
-        bool ending;  // told that it ends
+        bool ending;         // told that it ends
+        bool programsWords;  // else the platform's
     };
+    const std::string ends = PlatHandOverEndingAnswer();
+    const PlatInstanceRole handed = PlatInstanceRole::kHandedOver, runs = PlatInstanceRole::kRunning;
+    const char* socket = "the program's socket is";
+    // clang-format off
     const Case cases[] = {
-        {"it goes on", {{0, wait}, {300, wait}, {300, "K"}}, -1, PlatInstanceRole::kHandedOver, "handed 1 file", false},
-        {"it ends, and says so",
-         {{0, wait}, {300, PlatHandOverEndingAnswer()}},
-         500,
-         PlatInstanceRole::kRunning,
-         "the program's socket is",
-         true},
-        {"it ends without a word", {{0, wait}}, 500, PlatInstanceRole::kRunning, "the program's socket is", true},
+        {"it goes on",             {{0, wait}, {300, wait}, {300, "K"}}, -1, handed, "handed 1 file", false, false},
+        {"it ends, and says so",   {{0, wait}, {300, ends}},            500, runs,   socket,          true,  false},
+        {"it ends, and says so, in the program's words",
+                                   {{0, wait}, {300, ends}},            500, runs,   socket,          true,  true},
+        {"it ends without a word", {{0, wait}},                         500, runs,   socket,          true,  false},
         // Stopped, or hung, while it decided.
-        {"it falls silent", {{0, wait}, {8000, ""}}, -1, PlatInstanceRole::kNoAnswer, "does not answer", false},
+        {"it falls silent",        {{0, wait}, {8000, ""}},              -1, PlatInstanceRole::kNoAnswer,
+                                                                                     "does not answer", false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> decided, ended;
+        PlatInstanceStartOptions options;
+        if (c.programsWords) {
+            options.sDeciding = "is asking whether to quit";
+            options.sEnding = "is quitting";
+        }
         {
             CScriptedEditor editor(m_sFolder, c.steps, c.endsAfterMs);
             ASSERT_TRUE(editor.IsListening());
-            PlatInstanceStartOptions options;
             options.fnDeciding = [&](const std::string& said) { decided.push_back(said); };
             options.fnEnding = [&](const std::string& said) { ended.push_back(said); };
             PlatNote note;
@@ -401,11 +410,12 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
             EXPECT_NE(note.Text().find(c.note), std::string::npos) << note;
             EXPECT_EQ(editor.Versions().at(0), kPlatHandOverVersion);
         }
-        EXPECT_EQ(decided, std::vector<std::string>{running + " is asking whether to quit"});
+        const std::string deciding = c.programsWords ? " is asking whether to quit" : " is deciding whether it ends";
+        EXPECT_EQ(decided, std::vector<std::string>{running + deciding});
+        const std::string ending = c.programsWords ? " is quitting" : " is ending";
         if (c.ending)
-            EXPECT_EQ(ended,
-                      std::vector<std::string>{running + " is quitting; this start runs the program itself once it "
-                                                         "has ended"});
+            EXPECT_EQ(ended, std::vector<std::string>{running + ending +
+                                                      "; this start runs the program itself once it has ended"});
         else
             EXPECT_TRUE(ended.empty());
         PlatInstanceEnd();
