@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "framework/hfc/CHfcKey.h"
@@ -416,6 +417,68 @@ bool CHfcAppBase::HasHandOversPending() const
     return m_bHandOverWaiting || !m_aHeldHandOvers.empty();
 }
 
+int32_t CHfcAppBase::GetHandOverWaitMs()
+{
+    return PlatShortenedMs("TL2_HANDOVER_WAIT_MS", kHandOverWaitMs);
+}
+
+uint64_t CHfcAppBase::WaitForHandOvers(std::chrono::steady_clock::time_point deadline,
+                                       std::function<void(bool opened)> fnDone)
+{
+    m_aHandOverWaits.push_back({++m_iLastHandOverWait, deadline, std::move(fnDone)});
+    WakeHandOverWaits();
+    return m_iLastHandOverWait;
+}
+
+void CHfcAppBase::CancelHandOverWait(uint64_t wait)
+{
+    const auto it = std::find_if(m_aHandOverWaits.begin(), m_aHandOverWaits.end(),
+                                 [wait](const HandOverWait& w) { return w.id == wait; });
+    if (it == m_aHandOverWaits.end())
+        return;
+    m_aHandOverWaits.erase(it);
+    WakeHandOverWaits();
+}
+
+void CHfcAppBase::WakeHandOverWaits()
+{
+    PlatRemoveTimer(m_pHandOverWaitTimer);
+    m_pHandOverWaitTimer = nullptr;
+    if (m_aHandOverWaits.empty())
+        return;
+    int32_t ms = 0;
+    if (HasHandOversPending() || PlatEventLoopIsNested()) {
+        auto first = m_aHandOverWaits.front().deadline;
+        for (const HandOverWait& wait : m_aHandOverWaits)
+            first = std::min(first, wait.deadline);
+        // Rounded up: a timer that fires before the deadline only comes back.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+        ms = static_cast<int32_t>(std::clamp<int64_t>(left.count(), 0, std::numeric_limits<int32_t>::max()));
+    }
+    m_pHandOverWaitTimer = PlatInstallLoopTimer(ms, 0, [this] { CheckHandOverWaits(); });
+}
+
+void CHfcAppBase::CheckHandOverWaits()
+{
+    const bool opened = !HasHandOversPending() && !PlatEventLoopIsNested();
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<HandOverWait> over;
+    for (auto it = m_aHandOverWaits.begin(); it != m_aHandOverWaits.end();) {
+        if (opened || now >= it->deadline) {
+            over.push_back(std::move(*it));
+            it = m_aHandOverWaits.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // This timer goes; the waits left get theirs. A call may begin a wait
+    // of its own, or end another.
+    WakeHandOverWaits();
+    for (HandOverWait& wait : over)
+        if (wait.fnDone)
+            wait.fnDone(opened);
+}
+
 void CHfcAppBase::HoldHandOvers()
 {
     if (m_iHandOverHolds++ == 0)
@@ -493,6 +556,8 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
         return;
     HeldHandOver held = std::move(*found);
     m_aHeldHandOvers.erase(found);
+    // What a wait waits for may be over now.
+    WakeHandOverWaits();
     // A start that gave up has said that nobody took its files.
     if (!answered)
         return;
@@ -538,6 +603,8 @@ void CHfcAppBase::DeliverHandOvers()
     if (!m_bHandOverWaiting) {
         PlatRemoveTimer(m_pHandOverRetry);
         m_pHandOverRetry = nullptr;
+        // They have opened.
+        WakeHandOverWaits();
     } else if (m_pHandOverRetry == nullptr) {
         m_pHandOverRetry = PlatInstallLoopTimer(kHandOverRetryMs, kHandOverRetryMs, [this] { DeliverHandOvers(); });
     }
@@ -569,4 +636,7 @@ void CHfcAppBase::EndHandOvers()
     m_aHeldHandOvers.clear();
     m_asHandedOverFiles.clear();
     m_bHandOverWaiting = false;
+    m_aHandOverWaits.clear();
+    PlatRemoveTimer(m_pHandOverWaitTimer);
+    m_pHandOverWaitTimer = nullptr;
 }

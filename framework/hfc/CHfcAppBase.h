@@ -3,8 +3,10 @@
 // application-level events (commands, keys that no window took, the quit
 // request) into virtual operations. Results: 0 handled, -9874 not handled.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -132,6 +134,24 @@ public:
     // Files handed over wait to open: kept, or their starts still to read
     // the answer that keeps them.
     bool HasHandOversPending() const;
+    // The most the quit and the last window's close wait for them: a start
+    // that never reads its answer is given up within the connection's own
+    // few seconds, and what is kept opens at the loop's next turn, so what
+    // still waits after this is held back by something else (a dialog).
+    static constexpr int32_t kHandOverWaitMs = 10000;
+    // kHandOverWaitMs, or the tests' shorter one (TL2_HANDOVER_WAIT_MS).
+    static int32_t GetHandOverWaitMs();
+    // Calls fnDone(true) from the loop once no handed-over file waits to
+    // open (HasHandOversPending) and no nested loop runs, or fnDone(false)
+    // at the deadline, whichever comes first; never inside this call.
+    // Woken when a hand-over settles and when its files have opened, never
+    // by looking again and again: a nested loop (a popup, a drag) gives no
+    // word when it ends, so a wait that only it holds goes on at the next
+    // hand-over's word or at its deadline. Waits may overlap, each called
+    // once; the end of the run forgets them. Returns the wait's number.
+    uint64_t WaitForHandOvers(std::chrono::steady_clock::time_point deadline, std::function<void(bool opened)> fnDone);
+    // The wait is not to be called (0, or one called already: nothing).
+    void CancelHandOverWait(uint64_t wait);
     // While the program decides whether it ends (its quit asks its
     // questions), later starts' files are neither kept nor turned away:
     // each start waits for the answer. Released (the quit was cancelled),
@@ -185,6 +205,10 @@ private:
     void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
     void EndHandOvers();
+    // The waits looked at from the loop: at once when what they wait for
+    // may be over, else at the first deadline.
+    void WakeHandOverWaits();
+    void CheckHandOverWaits();
 
     // What a start's message left held, until its start reads the answer.
     struct HeldHandOver {
@@ -208,6 +232,14 @@ private:
     PlatTimer* m_pHandOverRetry = nullptr;
     bool m_bDelivering = false;
     int m_iHandOverHolds = 0;
+    struct HandOverWait {
+        uint64_t id = 0;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void(bool opened)> fnDone;
+    };
+    std::vector<HandOverWait> m_aHandOverWaits;
+    uint64_t m_iLastHandOverWait = 0;
+    PlatTimer* m_pHandOverWaitTimer = nullptr;
 };
 
 // The class between the framework's application and the program's.
