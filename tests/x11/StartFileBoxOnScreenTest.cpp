@@ -33,6 +33,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "tests/support/FakeRunningEditor.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
@@ -257,6 +258,40 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     ::close(socket);
     PlatInstanceUnlock(lock);
+}
+
+// This test is an editor that says it is quitting and then never lets go
+// of the lock: once the start's wait for it ends (cut short here) the start
+// says so in its box, and ends with status 1.
+TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillQuittingSaysSoInABox)
+{
+    CFakeRunningEditor quitting(
+        m_sFolder,
+        [](int fd) {
+            std::string bytes;
+            PlatHandOverMessage message;
+            (void)CFakeRunningEditor::ReadMessage(fd, kWaitMs, &bytes, [&message](const std::string& b) {
+                return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
+            });
+            const std::string ending = PlatHandOverEndingAnswer();
+            (void)::send(fd, ending.data(), ending.size(), MSG_NOSIGNAL);
+            return false;
+        },
+        CFakeRunningEditor::kKeepsLock);
+    ASSERT_TRUE(quitting.IsListening());
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+    env.emplace_back("TL2_INSTANCE_WAIT_MS", "1500");
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+    ASSERT_TRUE(program.WaitForLine(running + " was still ending after 2 s: the file was not opened", kWaitMs))
+        << program.GetOutput();
+    AnswerTheBox("StartStillQuittingBox", program);
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
 }
 
 // This test holds the lock and answers the start as an editor with the
