@@ -880,19 +880,7 @@ TEST_F(EditorInstanceTest, WhyItCannotListenNamesItsFolderInAtMostThreeLines)
 // editor of its own and ends with status 1.
 TEST_F(EditorInstanceTest, AStartWhoseEditorIsStillQuittingAfterTheWaitSaysSo)
 {
-    CFakeRunningEditor quitting(
-        m_mMeeting.Path(),
-        [](int fd) {
-            std::string bytes;
-            PlatHandOverMessage message;
-            (void)CFakeRunningEditor::ReadMessage(fd, kWaitMs, &bytes, [&message](const std::string& b) {
-                return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
-            });
-            const std::string ending = PlatHandOverEndingAnswer();
-            (void)::send(fd, ending.data(), ending.size(), MSG_NOSIGNAL);
-            return false;
-        },
-        CFakeRunningEditor::kKeepsLock);
+    CFakeRunningEditor quitting(m_mMeeting.Path(), CFakeRunningEditor::SayItEnds, CFakeRunningEditor::kKeepsLock);
     ASSERT_TRUE(quitting.IsListening());
     CTestProcess later;
     ASSERT_TRUE(Start(later, {"/srv/Later.tolvane2_all"}, "", {{"TL2_INSTANCE_WAIT_MS", "1000"}})) << later.GetError();

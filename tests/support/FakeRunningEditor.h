@@ -39,6 +39,9 @@ public:
     // malformed one, the peer stops sending, or silenceMs pass with nothing.
     static bool ReadMessage(int fd, int32_t silenceMs, std::string* bytes,
                             const std::function<PlatHandOverParse(const std::string& bytes)>& parse);
+    // Serves one start: reads its message, says that the editor ends, and
+    // stops.
+    static bool SayItEnds(int fd);
 
 private:
     void Run();
@@ -96,6 +99,18 @@ inline bool CFakeRunningEditor::ReadMessage(int fd, int32_t silenceMs, std::stri
         case PlatHandOverParse::kNeedMore: break;
         }
     }
+}
+
+inline bool CFakeRunningEditor::SayItEnds(int fd)
+{
+    std::string bytes;
+    PlatHandOverMessage message;
+    (void)ReadMessage(fd, 5000, &bytes, [&message](const std::string& b) {
+        return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
+    });
+    const std::string ending = PlatHandOverEndingAnswer();
+    (void)::send(fd, ending.data(), ending.size(), MSG_NOSIGNAL);
+    return false;
 }
 
 inline void CFakeRunningEditor::Run()

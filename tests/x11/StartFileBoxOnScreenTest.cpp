@@ -265,19 +265,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
 // says so in its box, and ends with status 1.
 TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillQuittingSaysSoInABox)
 {
-    CFakeRunningEditor quitting(
-        m_sFolder,
-        [](int fd) {
-            std::string bytes;
-            PlatHandOverMessage message;
-            (void)CFakeRunningEditor::ReadMessage(fd, kWaitMs, &bytes, [&message](const std::string& b) {
-                return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
-            });
-            const std::string ending = PlatHandOverEndingAnswer();
-            (void)::send(fd, ending.data(), ending.size(), MSG_NOSIGNAL);
-            return false;
-        },
-        CFakeRunningEditor::kKeepsLock);
+    CFakeRunningEditor quitting(m_sFolder, CFakeRunningEditor::SayItEnds, CFakeRunningEditor::kKeepsLock);
     ASSERT_TRUE(quitting.IsListening());
     auto env = Environment();
     env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
