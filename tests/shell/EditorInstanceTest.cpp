@@ -5,10 +5,11 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open. A start waits for an editor still starting, saying so;
-// an editor that cannot listen says why in its status log. One editor opens
-// at most 100 libraries: a start's files beyond them are counted, not read,
-// and said in one box.
+// nothing to open. A start waits for an editor still starting, saying so,
+// and says so of one still quitting when its wait is over; an editor that
+// cannot listen says why in its status log, in at most three lines. One
+// editor opens at most 100 libraries: a start's files beyond them are
+// counted, not read, and said in one box.
 // (An editor kept busy by a box, where both sides count the files turned
 // away alike, needs a screen: tests/x11.)
 #include <gtest/gtest.h>
@@ -831,10 +832,10 @@ TEST_F(EditorInstanceTest, WhyItCannotListenNamesItsFolderInAtMostThreeLines)
 {
     CFolder parent;
     std::string deep = parent.Path();
-    for (char c = 'a'; c < 'g'; ++c)
+    for (char c = 'a'; c <= 'g'; ++c)
         deep += "/" + std::string(200, c);
     deep += "/x";
-    ASSERT_GE(deep.size(), 1200u);
+    ASSERT_GE(deep.size(), 1400u);
     struct Case {
         const char* what;
         std::string meeting;
@@ -848,7 +849,7 @@ TEST_F(EditorInstanceTest, WhyItCannotListenNamesItsFolderInAtMostThreeLines)
           "directory"}},
         {"1400 bytes, shortened",
          deep,
-         {"cannot make " + parent.Path() + "/aaa", "\xE2\x80\xA6", "fff/x: No such file or directory"}},
+         {"cannot make " + parent.Path() + "/aaa", "\xE2\x80\xA6", "ggg/x: No such file or directory"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

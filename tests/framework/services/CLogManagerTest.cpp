@@ -2,7 +2,8 @@
 // lines cut and buffers bounded, each line one line, and window message 15
 // for every line. Its lines made from outside text: a note wrapped with
 // every word kept, a long name shortened in its middle so that its line
-// fits whole.
+// fits whole, the names of a note shortened so that it takes three lines
+// at most.
 #include "framework/services/CLogManager.h"
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
@@ -234,10 +235,10 @@ TEST(CLogManager, ALongNameIsShortenedInItsMiddleSoThatItsLineFits)
 TEST(CLogManager, ANoteTakesAtMostThreeLinesItsNamesShortenedFirst)
 {
     std::string folder = "/tmp/parent";
-    for (int i = 0; i < 6; ++i)
-        folder += "/" + std::string(200, 'a' + i);
+    for (int i = 0; i < 7; ++i)
+        folder += "/" + std::string(200, static_cast<char>('a' + i));
     folder += "/x";
-    ASSERT_GE(folder.size(), 1200u);
+    ASSERT_GE(folder.size(), 1400u);
     const std::string lead = "One editor per user: later starts open editors of their own: cannot make ";
     const std::string words(400, 'w');
     struct Case {

@@ -6,7 +6,8 @@
 // the messages wait, their starts hear so (those that know it), and they
 // are offered once it goes on, or told it ends. A later start's side: it
 // waits for an editor deciding and runs the editor itself when that one
-// ends; a full editor is named in the words the program gives.
+// ends, or says it was still ending when its wait is over; a full editor
+// and one deciding are named in the words the program gives.
 #include "platform/qt/PlatInstance.h"
 
 #include <gtest/gtest.h>

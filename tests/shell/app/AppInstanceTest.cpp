@@ -10,7 +10,8 @@
 // editor that does not answer: Cancel, and its files open here; Yes, and
 // this editor ends and the start runs the editor itself with them. Files
 // handed over while the last window asks whether to save open instead of
-// the quit that window's end would ask for.
+// the quit that window's end would ask for. Files held back are waited for
+// by the quit and the last window's close until a deadline on the clock.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
