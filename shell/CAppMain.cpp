@@ -4,6 +4,7 @@
 #include "framework/services/tagWindowMessage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -735,6 +736,9 @@ CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
     words.sFull = "has as many libraries open as it keeps open at once";
     words.sNoteLead = "One editor per user: ";
     words.sNoun = "editor";
+    // Its quit asks whether to save, and may be cancelled.
+    words.sDeciding = "is asking whether to quit";
+    words.sEnding = "is quitting";
     words.sNotTakenAdvice = std::string("Close some of the library windows of ") + kFrameTitle +
                             ", or wait until it has opened the files it was given, then open the others again.";
     return words;
@@ -927,7 +931,7 @@ void CAppMain::OnCommandFileQuit()
         return;
     }
     // A second request while the first waits changes nothing.
-    if (m_pQuitWait != nullptr)
+    if (m_iQuitWait != 0)
         return;
     // From here on a later start's files wait for the quit's answer: a
     // start is told its files were taken only when they will open.
@@ -935,25 +939,21 @@ void CAppMain::OnCommandFileQuit()
     HoldHandOvers();
     // Files a start was already told were taken, not yet opened (their
     // turn comes a moment later): that start has ended trusting they
-    // would open, so they open first and the quit goes on after them.
+    // would open, so they open first and the quit goes on after them, or
+    // after the wait's limit whatever holds them back.
     if (HasHandOversPending()) {
         LogPrintf("Quit waits: %s", "files handed over are still to open");
-        m_iQuitWaitSteps = 0;
-        m_pQuitWait = PlatInstallLoopTimer(kQuitWaitStepMs, kQuitWaitStepMs, [this] { OnQuitWait(); });
+        m_iQuitWait =
+            WaitForHandOvers(std::chrono::steady_clock::now() + std::chrono::milliseconds(GetHandOverWaitMs()),
+                             [this](bool) { OnQuitWaitOver(); });
         return;
     }
     CloseAllForQuit();
 }
 
-void CAppMain::OnQuitWait()
+void CAppMain::OnQuitWaitOver()
 {
-    // Until those files have opened (a hand-over whose start never reads
-    // its answer settles within the connection's own limit), and not inside
-    // a popup's or a drag's own loop; the wait's limit is for anything else.
-    if ((HasHandOversPending() || PlatEventLoopIsNested()) && ++m_iQuitWaitSteps < kQuitWaitLimitMs / kQuitWaitStepMs)
-        return;
-    PlatRemoveTimer(m_pQuitWait);
-    m_pQuitWait = nullptr;
+    m_iQuitWait = 0;
     // Meanwhile a dialog may have opened, or a transfer begun.
     const char* refused = GetQuitRefusal();
     if (refused == nullptr && PlatEventLoopIsNested())
@@ -1009,8 +1009,8 @@ void CAppMain::ExitInstance()
     // The loop has ended: the last window going below is no reason to quit
     // again, and a quit asked now would be left over for a later loop.
     PlatSetQuitHandler([] { return 0; });
-    PlatRemoveTimer(m_pQuitWait);
-    m_pQuitWait = nullptr;
+    CancelHandOverWait(m_iQuitWait);
+    m_iQuitWait = 0;
 
     // The instrument quiet, the tick stopped, the ports closed.
     if (CMidiManager* midi = g_sGlobal.pMidiManager) {

@@ -81,10 +81,6 @@ public:
     // or a hand-over of thousands of files would otherwise fill the memory
     // until the system ends the editor with every unsaved library.
     static constexpr size_t kMaxOpenLibraries = 100;
-    // How often a quit waiting for files handed over looks again, and for
-    // how long it waits at most (beyond the connection's own limit).
-    static constexpr int32_t kQuitWaitStepMs = 20;
-    static constexpr int32_t kQuitWaitLimitMs = 10000;
     // The first bytes of the native files the command line may name.
     static constexpr char kLibraryFileMagic[] = "48200AlD";
     static constexpr char kProgramFileMagic[] = "48200PgD";
@@ -289,9 +285,9 @@ private:
     const char* GetQuitRefusal() const;
     // The quit's questions, later starts held (the caller took the hold).
     void CloseAllForQuit();
-    // Looked at until the files handed over have opened, or the wait's
-    // limit is reached; then the quit goes on, or is refused as then due.
-    void OnQuitWait();
+    // The files handed over have opened, or the wait for them is over
+    // (WaitForHandOvers): the quit goes on, or is refused as then due.
+    void OnQuitWaitOver();
     void DestroyRemainingWindows();
     // The window in front shown and activated (restored when minimised).
     static void BringFrontWindowForward();
@@ -299,9 +295,8 @@ private:
     std::unique_ptr<CAppMidiHost> m_pMidiHost;
     CLogEcho* m_pLogEcho = nullptr;
     std::vector<std::string> m_asPendingDocuments;
-    // A quit waiting for files handed over to open, and how long so far.
-    PlatTimer* m_pQuitWait = nullptr;
-    int32_t m_iQuitWaitSteps = 0;
+    // The wait of a quit for files handed over to open (0: none).
+    uint64_t m_iQuitWait = 0;
     bool m_bStartupPrinted = false;
     bool m_bJuceInitialised = false;
     bool m_bLayersInitialised = false;

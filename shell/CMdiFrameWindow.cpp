@@ -3,6 +3,7 @@
 #include "shell/CMdiFrameWindow.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "framework/hfc/CHfcAppBase.h"
 #include "platform/qt/PlatApplication.h"
@@ -34,7 +35,6 @@ CMdiFrameWindow::CMdiFrameWindow() = default;
 CMdiFrameWindow::~CMdiFrameWindow()
 {
     *m_pAlive = false;
-    PlatRemoveTimer(m_pLastWindowRetry);
     // Windows left over would otherwise reach a frame that is gone.
     if (g_sGlobal.pFrameWindow == this)
         g_sGlobal.pFrameWindow = nullptr;
@@ -148,17 +148,25 @@ void CMdiFrameWindow::ScheduleLastWindowCheck()
 void CMdiFrameWindow::OnLastWindowClosed()
 {
     // Files a later start handed over while this window asked its question
-    // open instead of the quit: that start was told they would. Looked at
-    // again until they have opened (no quit then) or come to nothing.
-    const CHfcAppBase* app = GetApp();
+    // open instead of the quit: that start was told they would. Once they
+    // have opened, a window of theirs keeps the editor; should none open
+    // (they came to nothing, or are still held back when the wait is over:
+    // nobody could reach an editor without a window), it quits.
+    CHfcAppBase* app = GetApp();
     if (app != nullptr && app->HasHandOversPending()) {
-        if (m_pLastWindowRetry == nullptr)
-            m_pLastWindowRetry = PlatInstallLoopTimer(kLastWindowRetryMs, 0, [this] {
-                PlatRemoveTimer(m_pLastWindowRetry);
-                m_pLastWindowRetry = nullptr;
-                if (m_apWindow.empty() && !m_bQuitting)
-                    OnLastWindowClosed();
-            });
+        if (m_iLastWindowWait == 0) {
+            const std::weak_ptr<bool> alive = m_pAlive;
+            m_iLastWindowWait = app->WaitForHandOvers(std::chrono::steady_clock::now() +
+                                                          std::chrono::milliseconds(CHfcAppBase::GetHandOverWaitMs()),
+                                                      [this, alive](bool) {
+                                                          const std::shared_ptr<bool> frame = alive.lock();
+                                                          if (!frame || !*frame)
+                                                              return;
+                                                          m_iLastWindowWait = 0;
+                                                          if (m_apWindow.empty() && !m_bQuitting)
+                                                              PlatRequestQuit();
+                                                      });
+        }
         return;
     }
     PlatRequestQuit();

@@ -29,7 +29,6 @@
 #include "framework/hfc/CHfcMdiFrameWindow.h"
 
 class CBaseWindow;
-struct PlatTimer;
 
 class CMdiFrameWindow : public CHfcMdiFrameWindow {
 public:
@@ -85,7 +84,10 @@ protected:
     // No window is left: the application's quit request, which asks and
     // ends as Quit does. Posted, so that a window closed and another opened
     // in one event (a file that failed to load) does not quit. Not while
-    // files handed over wait to open: they open instead.
+    // files handed over wait to open: they open instead, and it quits only
+    // when none of them opened a window, or they are still held back when
+    // the wait for them is over (CHfcAppBase::kHandOverWaitMs): nobody can
+    // reach an editor without a window.
     virtual void OnLastWindowClosed();
 
 private:
@@ -102,9 +104,9 @@ private:
     bool m_bWindowShown = false;
     bool m_bQuitting = false;
     bool m_bCheckPosted = false;
-    // Looks again at a last window closed while handed-over files waited.
-    static constexpr int32_t kLastWindowRetryMs = 200;
-    PlatTimer* m_pLastWindowRetry = nullptr;
+    // The wait of a last window closed while handed-over files waited
+    // (0: none).
+    uint64_t m_iLastWindowWait = 0;
     // Posted checks find out whether the frame still exists.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

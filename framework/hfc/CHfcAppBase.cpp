@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -57,10 +58,14 @@ void SayStartEnds(const std::string& programName, const std::string& why)
 }
 
 // A note longer than a line of the status log goes on in the lines after
-// it, broken at a blank, so that none of it is lost.
-void LogNote(const std::string& text)
+// it, broken at a blank; the names in it are shortened before it takes more
+// than a few.
+void LogNote(const PlatNote& note)
 {
-    for (const std::string& line : CLogManager::WrapNote(text))
+    LogPieces pieces;
+    for (const PlatNotePiece& piece : note.Pieces())
+        pieces.emplace_back(piece.sText, piece.bName);
+    for (const std::string& line : CLogManager::WrapNote(pieces))
         LogPrintf("%s", line.c_str());
 }
 
@@ -305,13 +310,15 @@ bool CHfcAppBase::HasCommandLineOption(const char* option)
 
 int CHfcAppBase::ClaimInstance()
 {
-    std::string note;
+    PlatNote note;
     const char* name = m_sProgramName.c_str();
     const InstanceWords words = GetInstanceWords();
     PlatInstanceSetProgramNoun(words.sNoun);
     PlatInstanceStartOptions starting;
     starting.iStartingMs = PlatInstanceStartingWaitMs(kInstanceStartingWaitMs);
     starting.sFull = words.sFull;
+    starting.sDeciding = words.sDeciding;
+    starting.sEnding = words.sEnding;
     // Said at once: a start that waits a minute says what it waits for.
     starting.fnStillStarting = [name](const std::string& what) {
         PlatErrorPrintf("%s: %s; this start waits for it", name, what.c_str());
@@ -323,7 +330,7 @@ int CHfcAppBase::ClaimInstance()
     };
     starting.fnEnding = [name](const std::string& what) { PlatErrorPrintf("%s: %s", name, what.c_str()); };
     const PlatInstanceRole role =
-        PlatInstanceStart(PlatGetCommandLineHandOverItems(), kInstanceWaitMs, &note, starting);
+        PlatInstanceStart(PlatGetCommandLineHandOverItems(), PlatInstanceWaitMs(kInstanceWaitMs), &note, starting);
     switch (role) {
     case PlatInstanceRole::kRunning:
         // Later starts wait until this one has started: one that fails
@@ -333,16 +340,17 @@ int CHfcAppBase::ClaimInstance()
                                  },
                                  [this](uint64_t handOver, bool answered) { SettleHandOver(handOver, answered); }});
         return -1;
-    case PlatInstanceRole::kHandedOver: PlatOutputLine(std::string(name) + ": " + note); return 0;
+    case PlatInstanceRole::kHandedOver: PlatOutputLine(std::string(name) + ": " + note.Text()); return 0;
     case PlatInstanceRole::kAlone:
-        m_sInstanceNote = note;
-        PlatErrorPrintf("%s: %s", name, note.c_str());
+        m_mInstanceNote = note;
+        PlatErrorPrintf("%s: %s", name, note.Text().c_str());
         return -1;
     case PlatInstanceRole::kNotAllTaken:
     case PlatInstanceRole::kNoAnswer:
-    case PlatInstanceRole::kStillStarting: break;
+    case PlatInstanceRole::kStillStarting:
+    case PlatInstanceRole::kStillEnding: break;
     }
-    PlatErrorPrintf("%s: %s", name, note.c_str());
+    PlatErrorPrintf("%s: %s", name, note.Text().c_str());
     // A box as well: a start from a file manager has nobody reading its
     // standard error.
     PlatAlertSpec alert;
@@ -352,16 +360,19 @@ int CHfcAppBase::ClaimInstance()
         // files open nowhere, so the person who asked for them must know.
         alert.sTitle =
             PlatGetCommandLineHandOverItems().size() == 1 ? "The file was not opened." : "Not every file was opened.";
-        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note + ")";
+        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note.Text() + ")";
         alert.eIcon = PlatAlertIcon::Caution;
     } else if (role == PlatInstanceRole::kStillStarting) {
         alert.sTitle = m_sProgramName + " is still starting.";
         alert.sMessage = "Wait until its window is open, then try again (or end its process, then start it "
                          "again).\n\n(" +
-                         note + ")";
+                         note.Text() + ")";
+    } else if (role == PlatInstanceRole::kStillEnding) {
+        alert.sTitle = m_sProgramName + " is still quitting.";
+        alert.sMessage = "Wait until it has quit, then start it again (or end its process).\n\n(" + note.Text() + ")";
     } else {
         alert.sTitle = m_sProgramName + " is already running, but does not answer.";
-        alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note + ")";
+        alert.sMessage = "Quit it (or end its process), then start it again.\n\n(" + note.Text() + ")";
     }
     alert.asButton[0] = "OK";
     alert.iTimeoutMs = kHfcUnattendedBoxMs;
@@ -405,15 +416,15 @@ void CHfcAppBase::ListenForHandOvers()
     if (m_sProgramName.empty())
         return;
     // A process on its own (the note says why) has nothing to listen at.
-    std::string why;
-    if (m_sInstanceNote.empty() && !PlatInstanceListen(&why)) {
-        m_sInstanceNote = why;
-        PlatErrorPrintf("%s: %s", m_sProgramName.c_str(), why.c_str());
+    PlatNote why;
+    if (m_mInstanceNote.empty() && !PlatInstanceListen(&why)) {
+        m_mInstanceNote = why;
+        PlatErrorPrintf("%s: %s", m_sProgramName.c_str(), why.Text().c_str());
     }
     // The log exists from here on: whoever reads it sees why later starts
     // run programs of their own.
-    if (!m_sInstanceNote.empty())
-        LogNote(GetInstanceWords().sNoteLead + m_sInstanceNote);
+    if (!m_mInstanceNote.empty())
+        LogNote(GetInstanceWords().sNoteLead + m_mInstanceNote);
 }
 
 std::vector<std::string> CHfcAppBase::HandedOverFilesKept() const
@@ -441,6 +452,68 @@ size_t CHfcAppBase::CountHandedOverPlaces() const
 bool CHfcAppBase::HasHandOversPending() const
 {
     return m_bHandOverWaiting || !m_aHeldHandOvers.empty();
+}
+
+int32_t CHfcAppBase::GetHandOverWaitMs()
+{
+    return PlatShortenedMs("TL2_HANDOVER_WAIT_MS", kHandOverWaitMs);
+}
+
+uint64_t CHfcAppBase::WaitForHandOvers(std::chrono::steady_clock::time_point deadline,
+                                       std::function<void(bool opened)> fnDone)
+{
+    m_aHandOverWaits.push_back({++m_iLastHandOverWait, deadline, std::move(fnDone)});
+    WakeHandOverWaits();
+    return m_iLastHandOverWait;
+}
+
+void CHfcAppBase::CancelHandOverWait(uint64_t wait)
+{
+    const auto it = std::find_if(m_aHandOverWaits.begin(), m_aHandOverWaits.end(),
+                                 [wait](const HandOverWait& w) { return w.id == wait; });
+    if (it == m_aHandOverWaits.end())
+        return;
+    m_aHandOverWaits.erase(it);
+    WakeHandOverWaits();
+}
+
+void CHfcAppBase::WakeHandOverWaits()
+{
+    PlatRemoveTimer(m_pHandOverWaitTimer);
+    m_pHandOverWaitTimer = nullptr;
+    if (m_aHandOverWaits.empty())
+        return;
+    int32_t ms = 0;
+    if (HasHandOversPending() || PlatEventLoopIsNested()) {
+        auto first = m_aHandOverWaits.front().deadline;
+        for (const HandOverWait& wait : m_aHandOverWaits)
+            first = std::min(first, wait.deadline);
+        // Rounded up: a timer that fires before the deadline only comes back.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+        ms = static_cast<int32_t>(std::clamp<int64_t>(left.count(), 0, std::numeric_limits<int32_t>::max()));
+    }
+    m_pHandOverWaitTimer = PlatInstallLoopTimer(ms, 0, [this] { CheckHandOverWaits(); });
+}
+
+void CHfcAppBase::CheckHandOverWaits()
+{
+    const bool opened = !HasHandOversPending() && !PlatEventLoopIsNested();
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<HandOverWait> over;
+    for (auto it = m_aHandOverWaits.begin(); it != m_aHandOverWaits.end();) {
+        if (opened || now >= it->deadline) {
+            over.push_back(std::move(*it));
+            it = m_aHandOverWaits.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // This timer goes; the waits left get theirs. A call may begin a wait
+    // of its own, or end another.
+    WakeHandOverWaits();
+    for (HandOverWait& wait : over)
+        if (wait.fnDone)
+            wait.fnDone(opened);
 }
 
 void CHfcAppBase::HoldHandOvers()
@@ -520,6 +593,8 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
         return;
     HeldHandOver held = std::move(*found);
     m_aHeldHandOvers.erase(found);
+    // What a wait waits for may be over now.
+    WakeHandOverWaits();
     // A start that gave up has said that nobody took its files.
     if (!answered)
         return;
@@ -565,6 +640,8 @@ void CHfcAppBase::DeliverHandOvers()
     if (!m_bHandOverWaiting) {
         PlatRemoveTimer(m_pHandOverRetry);
         m_pHandOverRetry = nullptr;
+        // They have opened.
+        WakeHandOverWaits();
     } else if (m_pHandOverRetry == nullptr) {
         m_pHandOverRetry = PlatInstallLoopTimer(kHandOverRetryMs, kHandOverRetryMs, [this] { DeliverHandOvers(); });
     }
@@ -596,4 +673,7 @@ void CHfcAppBase::EndHandOvers()
     m_aHeldHandOvers.clear();
     m_asHandedOverFiles.clear();
     m_bHandOverWaiting = false;
+    m_aHandOverWaits.clear();
+    PlatRemoveTimer(m_pHandOverWaitTimer);
+    m_pHandOverWaitTimer = nullptr;
 }

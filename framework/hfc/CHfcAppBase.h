@@ -3,12 +3,15 @@
 // application-level events (commands, keys that no window took, the quit
 // request) into virtual operations. Results: 0 handled, -9874 not handled.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/PlatNote.h"
 #include "platform/qt/PlatWindow.h"  // PlatEvent
 
 struct PlatAppHandler;
@@ -74,8 +77,9 @@ public:
     // files of its command line and Run returns at once, before
     // InitInstance (no MIDI port, no settings, no window): 0 when the
     // running program kept every file, else 1 (too busy to take them all,
-    // as many documents open as it keeps, not answering, or still starting
-    // after a minute), saying so. The running program takes them only
+    // as many documents open as it keeps, not answering, still starting
+    // after a minute, or still quitting ten seconds after it said so),
+    // saying so. The running program takes them only
     // once InitInstance has succeeded (later starts wait meanwhile, saying
     // that it is still starting), and hears them through
     // OnHandedOverFiles. A start that meets the program deciding whether
@@ -117,6 +121,11 @@ public:
         // What the one-program notes call the program ("the program already
         // running (process N)").
         std::string sNoun = "program";
+        // What the running program is doing, after its name and process,
+        // when it decides whether it ends (a later start waits for it), and
+        // when it ends instead (the start then runs the program itself).
+        std::string sDeciding = "is deciding whether it ends";
+        std::string sEnding = "is ending";
     };
     // Asked before InitInstance too (a later start's lines and box, and
     // the noun of a start with no screen).
@@ -129,6 +138,24 @@ public:
     // Files handed over wait to open: kept, or their starts still to read
     // the answer that keeps them.
     bool HasHandOversPending() const;
+    // The most the quit and the last window's close wait for them: a start
+    // that never reads its answer is given up within the connection's own
+    // few seconds, and what is kept opens at the loop's next turn, so what
+    // still waits after this is held back by something else (a dialog).
+    static constexpr int32_t kHandOverWaitMs = 10000;
+    // kHandOverWaitMs, or the tests' shorter one (TL2_HANDOVER_WAIT_MS).
+    static int32_t GetHandOverWaitMs();
+    // Calls fnDone(true) from the loop once no handed-over file waits to
+    // open (HasHandOversPending) and no nested loop runs, or fnDone(false)
+    // at the deadline, whichever comes first; never inside this call.
+    // Woken when a hand-over settles and when its files have opened, never
+    // by looking again and again: a nested loop (a popup, a drag) gives no
+    // word when it ends, so a wait that only it holds goes on at the next
+    // hand-over's word or at its deadline. Waits may overlap, each called
+    // once; the end of the run forgets them. Returns the wait's number.
+    uint64_t WaitForHandOvers(std::chrono::steady_clock::time_point deadline, std::function<void(bool opened)> fnDone);
+    // The wait is not to be called (0, or one called already: nothing).
+    void CancelHandOverWait(uint64_t wait);
     // While the program decides whether it ends (its quit asks its
     // questions), later starts' files are neither kept nor turned away:
     // each start waits for the answer. Released (the quit was cancelled),
@@ -138,7 +165,7 @@ public:
     void HoldHandOvers();
     void ReleaseHandOvers();
     // Why later starts cannot hand over to this one; empty when they can.
-    const std::string& GetInstanceNote() const { return m_sInstanceNote; }
+    const PlatNote& GetInstanceNote() const { return m_mInstanceNote; }
     // The start cannot go on: InitInstance is about to say why (in boxes
     // that may wait for somebody) and return false. From here a later
     // start runs the program itself (the socket and the lock are let go,
@@ -182,6 +209,10 @@ private:
     void SettleHandOver(uint64_t handOver, bool answered);
     void DeliverHandOvers();
     void EndHandOvers();
+    // The waits looked at from the loop: at once when what they wait for
+    // may be over, else at the first deadline.
+    void WakeHandOverWaits();
+    void CheckHandOverWaits();
 
     // What a start's message left held, until its start reads the answer.
     struct HeldHandOver {
@@ -195,7 +226,7 @@ private:
     };
 
     std::string m_sProgramName;
-    std::string m_sInstanceNote;
+    PlatNote m_mInstanceNote;
     std::vector<HeldHandOver> m_aHeldHandOvers;
     // The files handed over and not yet opened, from every start in order;
     // waiting, also without files: a start asked the program to come
@@ -205,6 +236,14 @@ private:
     PlatTimer* m_pHandOverRetry = nullptr;
     bool m_bDelivering = false;
     int m_iHandOverHolds = 0;
+    struct HandOverWait {
+        uint64_t id = 0;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void(bool opened)> fnDone;
+    };
+    std::vector<HandOverWait> m_aHandOverWaits;
+    uint64_t m_iLastHandOverWait = 0;
+    PlatTimer* m_pHandOverWaitTimer = nullptr;
 };
 
 // The class between the framework's application and the program's.

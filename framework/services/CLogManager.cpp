@@ -67,6 +67,42 @@ std::vector<std::string> CLogManager::WrapNote(const std::string& text)
     return lines;
 }
 
+std::vector<std::string> CLogManager::WrapNote(const LogPieces& pieces)
+{
+    size_t longest = 0;
+    for (const tagLogPiece& piece : pieces)
+        if (piece.bName)
+            longest = std::max(longest, GetPrintable(piece.sText).size());
+    // Each name shortened to room at most.
+    const auto wrap = [&pieces](size_t room) {
+        std::string text;
+        for (const tagLogPiece& piece : pieces)
+            text += piece.bName ? ShortenName(piece.sText, room) : GetPrintable(piece.sText);
+        return WrapNote(text);
+    };
+    std::vector<std::string> lines = wrap(longest);
+    if (lines.size() > kMaxNoteLines && longest > kMinNameSize) {
+        // The largest room that fits: blanks decide where a line breaks, so
+        // the lines a room costs are found by wrapping, not counted.
+        size_t fits = kMinNameSize, fails = longest;
+        while (fails - fits > 1) {
+            const size_t room = fits + (fails - fits) / 2;
+            if (wrap(room).size() <= kMaxNoteLines)
+                fits = room;
+            else
+                fails = room;
+        }
+        lines = wrap(fits);
+    }
+    if (lines.size() > kMaxNoteLines) {
+        lines.resize(kMaxNoteLines);
+        std::string& last = lines.back();
+        last.resize(CutLength(last.c_str(), kTextRoom - kEllipsisSize));
+        last += kEllipsis;
+    }
+    return lines;
+}
+
 std::string CLogManager::ShortenName(const std::string& name, size_t room)
 {
     const std::string shown = GetPrintable(name);

@@ -62,6 +62,13 @@ public:
     // the room: broken at blanks (which are dropped there), a word longer
     // than a line cut between two characters.
     static std::vector<std::string> WrapNote(const std::string& text);
+    // The most lines one note takes: a note is never all the status log
+    // shows.
+    static constexpr size_t kMaxNoteLines = 3;
+    // A note of pieces, wrapped as above in at most kMaxNoteLines lines: its
+    // names shortened (ShortenName) each to the same room, as little as it
+    // takes; should its words alone take more, its last line ends in "…".
+    static std::vector<std::string> WrapNote(const LogPieces& pieces);
     // A name made printable, at most room bytes: a longer one keeps its
     // start and its end (the extension whole) around "…".
     static std::string ShortenName(const std::string& name, size_t room);

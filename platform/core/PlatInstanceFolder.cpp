@@ -22,7 +22,7 @@ bool Absolute(const char* path)
     return path != nullptr && path[0] == '/';
 }
 
-std::string Reason(const std::string& what, int error)
+PlatNote Reason(const PlatNote& what, int error)
 {
     return what + ": " + std::strerror(error);
 }
@@ -30,11 +30,12 @@ std::string Reason(const std::string& what, int error)
 }  // namespace
 
 bool PlatInstanceChooseFolder(const char* instanceFolder, const char* runtimeFolder, uid_t uid, std::string* folder,
-                              std::string* why)
+                              PlatNote* why)
 {
     if (instanceFolder != nullptr && instanceFolder[0] != '\0') {
         if (!Absolute(instanceFolder)) {
-            *why = std::string(kPlatInstanceFolderVariable) + " is not an absolute path: " + instanceFolder;
+            *why = std::string(kPlatInstanceFolderVariable) +
+                   " is not an absolute path: " + PlatNote::Name(instanceFolder);
             return false;
         }
         *folder = instanceFolder;
@@ -48,33 +49,33 @@ bool PlatInstanceChooseFolder(const char* instanceFolder, const char* runtimeFol
     return true;
 }
 
-bool PlatInstanceMakeFolder(const std::string& folder, uid_t uid, std::string* why)
+bool PlatInstanceMakeFolder(const std::string& folder, uid_t uid, PlatNote* why)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *why = Reason("cannot make " + folder, errno);
+        *why = Reason("cannot make " + PlatNote::Name(folder), errno);
         return false;
     }
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0) {
-        *why = Reason("cannot look at " + folder, errno);
+        *why = Reason("cannot look at " + PlatNote::Name(folder), errno);
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
-        *why = folder + " is not a folder";
+        *why = PlatNote::Name(folder) + " is not a folder";
         return false;
     }
     if (st.st_uid != uid) {
-        *why = folder + " belongs to another user";
+        *why = PlatNote::Name(folder) + " belongs to another user";
         return false;
     }
     if ((st.st_mode & 077) != 0) {
-        *why = folder + " is open to other users";
+        *why = PlatNote::Name(folder) + " is open to other users";
         return false;
     }
     return true;
 }
 
-bool PlatInstanceFolder(std::string* folder, std::string* why)
+bool PlatInstanceFolder(std::string* folder, PlatNote* why)
 {
     const uid_t uid = ::geteuid();
     return PlatInstanceChooseFolder(std::getenv(kPlatInstanceFolderVariable), std::getenv("XDG_RUNTIME_DIR"), uid,
@@ -92,7 +93,7 @@ std::string PlatInstanceLockPath(const std::string& folder)
     return folder + "/editor.lock";
 }
 
-int PlatInstanceTryLock(const std::string& folder, std::string* why)
+int PlatInstanceTryLock(const std::string& folder, PlatNote* why)
 {
     const std::string path = PlatInstanceLockPath(folder);
     int fd;
@@ -100,7 +101,7 @@ int PlatInstanceTryLock(const std::string& folder, std::string* why)
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        *why = Reason("cannot open " + path, errno);
+        *why = Reason("cannot open " + PlatNote::Name(path), errno);
         return -2;
     }
     // Sticky: a session's run-time folder may be cleaned of files that
@@ -122,7 +123,7 @@ int PlatInstanceTryLock(const std::string& folder, std::string* why)
     ::close(fd);
     if (error == EWOULDBLOCK)
         return -1;
-    *why = Reason("cannot lock " + path, error);
+    *why = Reason("cannot lock " + PlatNote::Name(path), error);
     return -2;
 }
 

@@ -12,13 +12,16 @@
 //   /tmp/tolvane2-editor-<uid>         where the session has none.
 // It is made with mode 0700 when missing, and used only when it is a folder
 // (not a link) of this user that nobody else may enter: a folder that others
-// could write into might hold a socket of theirs.
+// could write into might hold a socket of theirs. Each reason why not names
+// its folder or file apart from its words (PlatNote.h).
 //
 // Threads: any. Nothing here throws.
 
 #include <sys/types.h>
 
 #include <string>
+
+#include "platform/core/PlatNote.h"
 
 // The variable that names the folder for a run of its own.
 constexpr char kPlatInstanceFolderVariable[] = "TL2_INSTANCE_DIR";
@@ -27,14 +30,14 @@ constexpr char kPlatInstanceFolderVariable[] = "TL2_INSTANCE_DIR";
 // False (and *why) for a TL2_INSTANCE_DIR that is not an absolute path; an
 // XDG_RUNTIME_DIR that is not one counts as unset.
 bool PlatInstanceChooseFolder(const char* instanceFolder, const char* runtimeFolder, uid_t uid, std::string* folder,
-                              std::string* why);
+                              PlatNote* why);
 
 // Makes the folder (mode 0700, its parent must exist) when it is missing,
 // then checks it as above. False, with *why, when it cannot be used.
-bool PlatInstanceMakeFolder(const std::string& folder, uid_t uid, std::string* why);
+bool PlatInstanceMakeFolder(const std::string& folder, uid_t uid, PlatNote* why);
 
 // Both of the above for this process's environment and user.
-bool PlatInstanceFolder(std::string* folder, std::string* why);
+bool PlatInstanceFolder(std::string* folder, PlatNote* why);
 
 // The socket and the lock file in the folder.
 std::string PlatInstanceSocketPath(const std::string& folder);
@@ -46,7 +49,7 @@ std::string PlatInstanceLockPath(const std::string& folder);
 // holder writes its process id into the file (a decimal number and a
 // newline). Returns the descriptor that holds it (>= 0), -1 when another
 // process holds it, -2 (with *why) when the lock file cannot be opened.
-int PlatInstanceTryLock(const std::string& folder, std::string* why);
+int PlatInstanceTryLock(const std::string& folder, PlatNote* why);
 // The process id the lock file names, when it names one that runs; else 0.
 // For a start that cannot reach the holder at all (its queue of
 // connections full) and still says which editor does not answer; only

@@ -640,13 +640,13 @@ void Accept()
 
 // The socket in its place, not yet listening: a start meanwhile finds
 // nobody there, and tries again.
-bool Bind(const std::string& path, std::string* why)
+bool Bind(const std::string& path, PlatNote* why)
 {
     InstanceState& s = State();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
-        *why = "cannot listen at " + path + ": the path is too long";
+        *why = "cannot listen at " + PlatNote::Name(path) + ": the path is too long";
         return false;
     }
     std::memcpy(address.sun_path, path.data(), path.size());
@@ -654,7 +654,7 @@ bool Bind(const std::string& path, std::string* why)
     // Bound at the path itself, not renamed into place: the bind decides
     // whether the place is free.
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        *why = "cannot listen at " + path + ": " + std::strerror(errno);
+        *why = "cannot listen at " + PlatNote::Name(path) + ": " + std::strerror(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -693,16 +693,226 @@ bool ReachesThisProcess(const std::string& path)
 // Why later starts would not reach the socket bound at the claim (empty:
 // they would): a file cleaner, or another program, may have removed or
 // replaced it while the editor started.
-std::string SocketGone()
+PlatNote SocketGone()
 {
     const InstanceState& s = State();
     struct stat st;
     if (::lstat(s.path.c_str(), &st) != 0)
-        return "the socket at " + s.path + " was removed while " + The() + " started";
+        return "the socket at " + PlatNote::Name(s.path) + " was removed while " + The() + " started";
     if (!S_ISSOCK(st.st_mode) || !ReachesThisProcess(s.path))
-        return "the socket at " + s.path + " was replaced while " + The() + " started";
-    return std::string();
+        return "the socket at " + PlatNote::Name(s.path) + " was replaced while " + The() + " started";
+    return PlatNote();
 }
+
+std::string Seconds(int32_t ms)
+{
+    return std::to_string((ms + 999) / 1000) + " s";
+}
+
+// A start's way to the editor that holds the lock: it hands the files over,
+// or takes the lock itself once nobody holds it, or gives up saying why.
+// It tries again and again: the editor may be ending (no longer listening,
+// the lock not yet let go), still starting, or listening but slow.
+class CLaterStart {
+public:
+    CLaterStart(std::string folder, std::string path, const std::vector<std::string>& items, int32_t waitMs,
+                const PlatInstanceStartOptions& options)
+        : m_sFolder(std::move(folder)), m_sPath(std::move(path)), m_aFiles(Distinct(items)), m_mMessages(m_aFiles),
+          m_iCount(m_aFiles.size() - m_mMessages.skipped), m_mWait(waitMs), m_mOptions(options),
+          m_tUntil(Clock::now() + m_mWait)
+    {
+    }
+
+    PlatInstanceRole Run(PlatNote* note)
+    {
+        for (;;) {
+            PlatNote why;
+            const int lock = PlatInstanceTryLock(m_sFolder, &why);
+            if (lock == -2) {
+                *note = OfTheirOwn() + why;
+                return PlatInstanceRole::kAlone;
+            }
+            if (lock >= 0)
+                return TakeOver(lock, note);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_tUntil - Clock::now());
+            const Sent sent = Send(std::max(kAnswerMs, static_cast<int>(left.count())));
+            if (sent == Sent::kEnding) {
+                Ending();
+            } else if (Answered(sent)) {
+                return AnsweredRole(sent, note);
+            } else if (sent == Sent::kRefused || sent == Sent::kNoAnswer || sent == Sent::kNotUser) {
+                return Unanswered(sent, note);
+            } else if (const pid_t starter = Starter(sent)) {
+                if (StartingTooLong(starter, note))
+                    return PlatInstanceRole::kStillStarting;
+            } else if (Clock::now() >= m_tUntil) {
+                return GiveUp(note);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        }
+    }
+
+private:
+    // A file named again is the same file: it travels once.
+    static std::vector<std::string> Distinct(const std::vector<std::string>& items)
+    {
+        std::vector<std::string> distinct;
+        std::unordered_set<std::string> seen;
+        for (const std::string& item : items)
+            if (seen.insert(item).second)
+                distinct.push_back(item);
+        return distinct;
+    }
+
+    static bool Answered(Sent sent) { return sent == Sent::kTaken || sent == Sent::kPartly || sent == Sent::kBusy; }
+
+    Sent Send(int answerMs)
+    {
+        const std::function<void(pid_t)> deciding = [this](pid_t who) {
+            if (!m_bToldDeciding && m_mOptions.fnDeciding)
+                m_mOptions.fnDeciding(Running(who) + " " + m_mOptions.sDeciding);
+            m_bToldDeciding = true;
+        };
+        return SendAll(m_sPath, m_mMessages, answerMs, &m_iNext, &m_iKept, &m_iPeer, &m_bFull, deciding);
+    }
+
+    PlatInstanceRole AnsweredRole(Sent sent, PlatNote* note) const
+    {
+        PlatInstanceRole role = PlatInstanceRole::kNotAllTaken;
+        *note = AnsweredNote(sent, m_iCount, m_iKept, m_mMessages.skipped, m_iPeer, m_bFull, m_mOptions.sFull, &role);
+        return role;
+    }
+
+    // Nobody runs the editor. What still answers at the socket is one of
+    // ours that lost its lock file; what does not was left by an editor
+    // that was killed.
+    PlatInstanceRole TakeOver(int lock, PlatNote* note)
+    {
+        if (m_iNext == 0) {
+            const Sent sent = Send(kAnswerMs);
+            if (Answered(sent)) {
+                PlatInstanceUnlock(lock);
+                return AnsweredRole(sent, note);
+            }
+        }
+        (void)::unlink(m_sPath.c_str());
+        PlatNote why;
+        if (!Bind(m_sPath, &why)) {
+            PlatInstanceUnlock(lock);
+            *note = OfTheirOwn() + why;
+            return PlatInstanceRole::kAlone;
+        }
+        State().lock = lock;
+        *note = The() + "'s socket is " + PlatNote::Name(m_sPath);
+        return PlatInstanceRole::kRunning;
+    }
+
+    // Its quit went on: it took nothing, and once it has ended (its settings
+    // written, the lock let go) this start runs the editor. It has the whole
+    // wait from the last time it was told so.
+    void Ending()
+    {
+        if (!m_bToldEnding && m_mOptions.fnEnding)
+            m_mOptions.fnEnding(Running(m_iPeer) + " " + m_mOptions.sEnding + "; this start runs " + The() +
+                                " itself once it has ended");
+        m_bToldEnding = true;
+        m_bEnding = true;
+        m_tUntil = Clock::now() + m_mWait;
+    }
+
+    PlatInstanceRole Unanswered(Sent sent, PlatNote* note) const
+    {
+        if (sent == Sent::kNotUser)
+            *note = "the socket at " + PlatNote::Name(m_sPath) + " belongs to another user";
+        else
+            *note = Running(m_iPeer) + (sent == Sent::kRefused ? " refused the files" : " does not answer") +
+                    TakenSoFar(m_iCount, m_iKept);
+        return PlatInstanceRole::kNoAnswer;
+    }
+
+    // Bound, not listening, and its process runs: the editor is still
+    // starting (0: it is not, or this start does not wait for that).
+    pid_t Starter(Sent sent) const
+    {
+        return sent == Sent::kNotListening && m_mOptions.iStartingMs > 0 ? PlatInstanceLockHolder(m_sFolder) : 0;
+    }
+
+    // However slow its start, it has time; once it listens, the whole wait
+    // to answer.
+    bool StartingTooLong(pid_t starter, PlatNote* note)
+    {
+        const auto now = Clock::now();
+        // The editor that was ending has gone: this is another.
+        m_bEnding = false;
+        if (!m_bSeenStarting) {
+            m_bSeenStarting = true;
+            m_tStartingSince = now;
+            if (m_mOptions.fnStillStarting)
+                m_mOptions.fnStillStarting(Starting(starter) + " is still starting");
+        }
+        if (now - m_tStartingSince >= std::chrono::milliseconds(m_mOptions.iStartingMs)) {
+            *note = Starting(starter) + " was still starting after " + Seconds(m_mOptions.iStartingMs) +
+                    TakenSoFar(m_iCount, m_iKept);
+            return true;
+        }
+        m_tUntil = std::max(m_tUntil, now + m_mWait);
+        return false;
+    }
+
+    PlatInstanceRole GiveUp(PlatNote* note) const
+    {
+        if (m_bEnding) {
+            *note = Running(m_iPeer) + " was still ending after " + Seconds(static_cast<int32_t>(m_mWait.count())) +
+                    ": " + NotOpened();
+            return PlatInstanceRole::kStillEnding;
+        }
+        // Its queue of connections may be full: then the lock file names
+        // the editor, the same that answers nobody who got through.
+        const pid_t holder = m_iPeer > 0 ? m_iPeer : PlatInstanceLockHolder(m_sFolder);
+        if (m_iNext > 0)
+            *note = Running(m_iPeer) + " took " + std::to_string(m_iKept) + " of the " + Files(m_iCount) +
+                    ", then stopped listening";
+        else if (holder > 0)
+            *note = Running(holder) + " does not answer";
+        else
+            *note = "another start of " + The() + " holds " + PlatNote::Name(PlatInstanceLockPath(m_sFolder)) +
+                    " but does not answer at " + PlatNote::Name(m_sPath);
+        return PlatInstanceRole::kNoAnswer;
+    }
+
+    // What became of the files of a start that gave up on an ending editor.
+    std::string NotOpened() const
+    {
+        if (m_iCount == 0)
+            return "this start ran no " + State().noun + " of its own";
+        if (m_iKept > 0)
+            return std::to_string(m_iCount - m_iKept) + " of the " + Files(m_iCount) + " were not opened";
+        return m_iCount == 1 ? "the file was not opened" : "the " + Files(m_iCount) + " were not opened";
+    }
+
+    const std::string m_sFolder;
+    const std::string m_sPath;
+    const std::vector<std::string> m_aFiles;
+    Messages m_mMessages;
+    const size_t m_iCount;
+    const std::chrono::milliseconds m_mWait;
+    const PlatInstanceStartOptions& m_mOptions;
+    Clock::time_point m_tUntil;
+    // The first message not yet answered as taken, the items kept so far,
+    // the editor that answered, and whether it kept fewer for being full.
+    size_t m_iNext = 0;
+    size_t m_iKept = 0;
+    pid_t m_iPeer = 0;
+    bool m_bFull = false;
+    // Since when the editor that holds the lock has been seen starting.
+    bool m_bSeenStarting = false;
+    Clock::time_point m_tStartingSince;
+    // Heard deciding whether it ends, then ending; still ending (not seen
+    // since as anything else).
+    bool m_bToldDeciding = false;
+    bool m_bToldEnding = false;
+    bool m_bEnding = false;
+};
 
 }  // namespace
 
@@ -711,151 +921,35 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked)
     return PlatShortenedMs("TL2_START_WAIT_MS", asked);
 }
 
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+int32_t PlatInstanceWaitMs(int32_t asked)
+{
+    return PlatShortenedMs("TL2_INSTANCE_WAIT_MS", asked);
+}
+
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, PlatNote* note,
                                    const PlatInstanceStartOptions& options)
 {
     InstanceState& s = State();
-    std::string folder, why;
     if (s.listener >= 0 || s.lock >= 0) {
         *note = "this process runs " + The() + " already";
         return PlatInstanceRole::kRunning;
     }
+    std::string folder;
+    PlatNote why;
     if (!PlatInstanceFolder(&folder, &why)) {
         *note = OfTheirOwn() + why;
         return PlatInstanceRole::kAlone;
     }
     const std::string path = PlatInstanceSocketPath(folder);
     if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
-        *note = OfTheirOwn() + "the socket's path is too long: " + path;
+        *note = OfTheirOwn() + "the socket's path is too long: " + PlatNote::Name(path);
         return PlatInstanceRole::kAlone;
     }
-    // A file named again is the same file: it travels once.
-    std::vector<std::string> distinct;
-    std::unordered_set<std::string> seen;
-    for (const std::string& item : items)
-        if (seen.insert(item).second)
-            distinct.push_back(item);
-    Messages messages(distinct);
-    const size_t skipped = messages.skipped;
-    const size_t count = distinct.size() - skipped;
-    size_t next = 0, kept = 0;
-    pid_t peer = 0;
-    bool full = false;
-    PlatInstanceRole role = PlatInstanceRole::kNoAnswer;
-    const auto answered = [](Sent sent) {
-        return sent == Sent::kTaken || sent == Sent::kPartly || sent == Sent::kBusy;
-    };
-    const auto wait = std::chrono::milliseconds(waitMs);
-    auto until = Clock::now() + wait;
-    // Since when the editor that holds the lock has been seen starting.
-    bool seenStarting = false;
-    Clock::time_point startingSince;
-    // Whether it was heard deciding whether it ends, and then ending.
-    bool toldDeciding = false, toldEnding = false;
-    const std::function<void(pid_t)> deciding = [&](pid_t who) {
-        if (!toldDeciding && options.fnDeciding)
-            options.fnDeciding(Running(who) + " is asking whether to quit");
-        toldDeciding = true;
-    };
-    for (;;) {
-        const int lock = PlatInstanceTryLock(folder, &why);
-        if (lock == -2) {
-            *note = OfTheirOwn() + why;
-            return PlatInstanceRole::kAlone;
-        }
-        if (lock >= 0) {
-            // Nobody runs the editor. What still answers at the socket is one
-            // of ours that lost its lock file; what does not was left by an
-            // editor that was killed.
-            if (next == 0) {
-                const Sent sent = SendAll(path, messages, kAnswerMs, &next, &kept, &peer, &full, deciding);
-                if (answered(sent)) {
-                    PlatInstanceUnlock(lock);
-                    *note = AnsweredNote(sent, count, kept, skipped, peer, full, options.sFull, &role);
-                    return role;
-                }
-            }
-            (void)::unlink(path.c_str());
-            if (!Bind(path, &why)) {
-                PlatInstanceUnlock(lock);
-                *note = OfTheirOwn() + why;
-                return PlatInstanceRole::kAlone;
-            }
-            s.lock = lock;
-            *note = The() + "'s socket is " + path;
-            return PlatInstanceRole::kRunning;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        const Sent sent = SendAll(path, messages, std::max(kAnswerMs, static_cast<int>(left.count())), &next, &kept,
-                                  &peer, &full, deciding);
-        if (sent == Sent::kEnding) {
-            // Its quit went on: it took nothing, and once it has ended (its
-            // settings written, the lock let go) this start runs the editor.
-            if (!toldEnding && options.fnEnding)
-                options.fnEnding(Running(peer) + " is quitting; this start runs " + The() +
-                                 " itself once it has ended");
-            toldEnding = true;
-            until = Clock::now() + wait;
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
-            continue;
-        }
-        if (answered(sent)) {
-            *note = AnsweredNote(sent, count, kept, skipped, peer, full, options.sFull, &role);
-            return role;
-        }
-        if (sent == Sent::kRefused) {
-            *note = Running(peer) + " refused the files" + TakenSoFar(count, kept);
-            return PlatInstanceRole::kNoAnswer;
-        }
-        if (sent == Sent::kNoAnswer) {
-            *note = Running(peer) + " does not answer" + TakenSoFar(count, kept);
-            return PlatInstanceRole::kNoAnswer;
-        }
-        if (sent == Sent::kNotUser) {
-            *note = "the socket at " + path + " belongs to another user";
-            return PlatInstanceRole::kNoAnswer;
-        }
-        // Bound, not listening, and its process runs: the editor is still
-        // starting. However slow its start, it has time; once it listens,
-        // the whole wait to answer.
-        const pid_t starter =
-            sent == Sent::kNotListening && options.iStartingMs > 0 ? PlatInstanceLockHolder(folder) : 0;
-        if (starter > 0) {
-            const auto now = Clock::now();
-            if (!seenStarting) {
-                seenStarting = true;
-                startingSince = now;
-                if (options.fnStillStarting)
-                    options.fnStillStarting(Starting(starter) + " is still starting");
-            }
-            if (now - startingSince >= std::chrono::milliseconds(options.iStartingMs)) {
-                *note = Starting(starter) + " was still starting after " +
-                        std::to_string((options.iStartingMs + 999) / 1000) + " s" + TakenSoFar(count, kept);
-                return PlatInstanceRole::kStillStarting;
-            }
-            until = std::max(until, now + wait);
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
-            continue;
-        }
-        if (Clock::now() >= until) {
-            // Its queue of connections may be full: then the lock file names
-            // the editor, the same that answers nobody who got through.
-            const pid_t holder = peer > 0 ? peer : PlatInstanceLockHolder(folder);
-            if (next > 0)
-                *note = Running(peer) + " took " + std::to_string(kept) + " of the " + Files(count) +
-                        ", then stopped listening";
-            else if (holder > 0)
-                *note = Running(holder) + " does not answer";
-            else
-                *note = "another start of " + The() + " holds " + PlatInstanceLockPath(folder) +
-                        " but does not answer at " + path;
-            return PlatInstanceRole::kNoAnswer;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
-    }
+    CLaterStart start(folder, path, items, waitMs, options);
+    return start.Run(note);
 }
 
-bool PlatInstanceListen(std::string* why)
+bool PlatInstanceListen(PlatNote* why)
 {
     InstanceState& s = State();
     if (s.listening != nullptr)
@@ -865,11 +959,11 @@ bool PlatInstanceListen(std::string* why)
         return false;
     }
     if (::listen(s.listener, kMaxConnections) != 0) {
-        *why = OfTheirOwn() + "cannot listen at " + s.path + ": " + std::strerror(errno);
+        *why = OfTheirOwn() + "cannot listen at " + PlatNote::Name(s.path) + ": " + std::strerror(errno);
         PlatInstanceEnd();
         return false;
     }
-    const std::string gone = SocketGone();
+    const PlatNote gone = SocketGone();
     if (!gone.empty()) {
         *why = OfTheirOwn() + gone;
         // What is there now is not ours to remove.

@@ -34,7 +34,8 @@
 // messages are offered in their order, and answered as ever; should the
 // editor end, each start is told so (or finds its connection closed) and
 // goes on to run the editor itself, once the ending editor has let go of
-// the lock.
+// the lock (one that still holds it when the start's wait is over is said
+// to be still ending).
 //
 // Threads: main thread, after PlatEventLoopInitialise (the socket's events
 // come through the loop, also while a nested loop runs). Qt-free header.
@@ -46,6 +47,7 @@
 #include <vector>
 
 #include "platform/core/PlatInstanceMessage.h"
+#include "platform/core/PlatNote.h"
 
 enum class PlatInstanceRole : int32_t {
     kRunning,        // this process is the running editor: it holds the lock,
@@ -61,6 +63,8 @@ enum class PlatInstanceRole : int32_t {
                      // within the wait (the note says what happened)
     kStillStarting,  // the editor that holds the lock was still starting
                      // when the wait for it ended: it took nothing
+    kStillEnding,    // the editor said it ends, and still held the lock
+                     // when the wait for it ended: nothing was opened
 };
 
 // How a later start waits, and the words of its notes that are the
@@ -76,17 +80,24 @@ struct PlatInstanceStartOptions {
     // running (process N) ").
     std::string sFull = "has as many documents open as it keeps open at once";
     // Told once, when the running editor says it is deciding whether it
-    // ends: the start waits for its answer.
+    // ends (the note is "the program already running (process N) " and
+    // sDeciding): the start waits for its answer.
     std::function<void(const std::string& note)> fnDeciding;
-    // Told once, when that editor ends instead of answering: the start
-    // waits for it to let go of the lock, then runs the editor itself.
+    std::string sDeciding = "is deciding whether it ends";
+    // Told once, when that editor ends instead of answering (sEnding after
+    // its name): the start waits for it to let go of the lock, then runs
+    // the editor itself.
     std::function<void(const std::string& note)> fnEnding;
+    std::string sEnding = "is ending";
 };
 
 // The wait asked for an editor still starting, or the tests' shorter one
 // (TL2_START_WAIT_MS, whole milliseconds from 1 up; anything else is
 // ignored, and it never makes the wait longer).
 int32_t PlatInstanceStartingWaitMs(int32_t asked);
+// The wait asked for an editor that is ending or does not answer, or the
+// tests' shorter one (TL2_INSTANCE_WAIT_MS, as above).
+int32_t PlatInstanceWaitMs(int32_t asked);
 
 // Decides, for the files of this start (items as
 // PlatGetCommandLineHandOverItems gives them; none: the running editor is
@@ -94,9 +105,10 @@ int32_t PlatInstanceStartingWaitMs(int32_t asked);
 // the socket and the lock, for up to waitMs: the editor that holds it may
 // be ending (no longer listening, the lock not yet let go), or listening
 // but slow to answer. One that is still starting gets up to
-// options.iStartingMs, and waitMs from when it listens. *note: what
-// happened, for a line of output.
-PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, std::string* note,
+// options.iStartingMs, and waitMs from when it listens; one that said it
+// ends, waitMs from when it said so. *note: what happened, for a line of
+// output (the names in it from outside apart).
+PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_t waitMs, PlatNote* note,
                                    const PlatInstanceStartOptions& options = {});
 
 // A process that PlatInstanceStart made the running editor has finished
@@ -105,7 +117,7 @@ PlatInstanceRole PlatInstanceStart(const std::vector<std::string>& items, int32_
 // look (removed, or another in its place, while it started): it then lets
 // go of the lock, and later starts run editors of their own. True, doing
 // nothing, when it listens already.
-bool PlatInstanceListen(std::string* why);
+bool PlatInstanceListen(PlatNote* why);
 
 // Where the items of each message that passes go (main thread, from the
 // socket's events; neither opens a window nor runs a loop). fnOffer keeps

@@ -5,10 +5,11 @@
 // the same moment leave one editor; what a hostile peer sends is dropped,
 // its connection closed, while the editor goes on serving; a start that
 // fails takes no files, and a start that gave up on a stopped editor leaves
-// nothing to open. A start waits for an editor still starting, saying so;
-// an editor that cannot listen says why in its status log. One editor opens
-// at most 100 libraries: a start's files beyond them are counted, not read,
-// and said in one box.
+// nothing to open. A start waits for an editor still starting, saying so,
+// and says so of one still quitting when its wait is over; an editor that
+// cannot listen says why in its status log, in at most three lines. One
+// editor opens at most 100 libraries: a start's files beyond them are
+// counted, not read, and said in one box.
 // (An editor kept busy by a box, where both sides count the files turned
 // away alike, needs a screen: tests/x11.)
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -593,11 +595,10 @@ TEST_F(EditorInstanceTest, AStartThatGaveUpLeavesNothingBehind)
 namespace {
 
 // The status log's lines as the editor echoes them (the time, two blanks,
-// the text), their texts joined by blanks: a line too long for the log goes
-// on in the next.
-std::string LogText(const std::string& output)
+// the text): their texts.
+std::vector<std::string> LogLines(const std::string& output)
 {
-    std::string text;
+    std::vector<std::string> lines;
     size_t at = 0;
     while (at < output.size()) {
         size_t end = output.find('\n', at);
@@ -607,8 +608,18 @@ std::string LogText(const std::string& output)
         at = end + 1;
         const bool stamped = line.size() > 10 && line[2] == ':' && line[5] == ':' && line.compare(8, 2, "  ") == 0;
         if (stamped)
-            text += (text.empty() ? "" : " ") + line.substr(10);
+            lines.push_back(line.substr(10));
     }
+    return lines;
+}
+
+// Their texts joined by blanks: a line too long for the log goes on in the
+// next.
+std::string LogText(const std::string& output)
+{
+    std::string text;
+    for (const std::string& line : LogLines(output))
+        text += (text.empty() ? "" : " ") + line;
     return text;
 }
 
@@ -813,19 +824,76 @@ TEST_F(EditorInstanceTest, AnEditorThatCannotListenSaysWhyInTheStatusLog)
     }
 }
 
-// The note of why is as long as its folder makes it: wrapped over lines of
-// the status log, every word of it kept, whatever bytes the folder's name
-// holds (an escape byte is shown as U+FFFD, three bytes for one).
-TEST_F(EditorInstanceTest, WhyItCannotListenIsLoggedWholeWhateverItsFolderHolds)
+// The note of why names its folder whole where it fits, whatever bytes the
+// folder's name holds (an escape byte is shown as U+FFFD, three bytes for
+// one); a folder too long for that is shortened in its middle, so that the
+// note keeps every word of ours in at most three lines of the status log.
+TEST_F(EditorInstanceTest, WhyItCannotListenNamesItsFolderInAtMostThreeLines)
 {
     CFolder parent;
-    const std::string meeting = parent.Path() + "/no\x1B\x1B\x1B\x1Bsuch/x";
-    const std::string shown = parent.Path() + "/no\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDsuch/x";
-    CTestProcess editor;
-    ASSERT_TRUE(Start(editor, {}, meeting)) << editor.GetError();
-    ASSERT_TRUE(Printed(editor, kStarted)) << editor.GetOutput();
-    EXPECT_NE(LogText(editor.GetOutput()).find("cannot make " + shown + ": No such file or directory"),
+    std::string deep = parent.Path();
+    for (char c = 'a'; c <= 'g'; ++c)
+        deep += "/" + std::string(200, c);
+    deep += "/x";
+    ASSERT_GE(deep.size(), 1400u);
+    struct Case {
+        const char* what;
+        std::string meeting;
+        std::vector<std::string> kept;  // in the note, in order
+    };
+    const Case cases[] = {
+        {"escape bytes, whole",
+         parent.Path() + "/no\x1B\x1B\x1B\x1Bsuch/x",
+         {"cannot make " + parent.Path() +
+          "/no\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDsuch/x: No such file or "
+          "directory"}},
+        {"1400 bytes, shortened",
+         deep,
+         {"cannot make " + parent.Path() + "/aaa", "\xE2\x80\xA6", "ggg/x: No such file or directory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProcess editor;
+        ASSERT_TRUE(Start(editor, {}, c.meeting)) << editor.GetError();
+        ASSERT_TRUE(Printed(editor, kStarted)) << editor.GetOutput();
+        const std::string log = LogText(editor.GetOutput());
+        size_t at = log.find("One editor per user: later starts open editors of their own: ");
+        EXPECT_NE(at, std::string::npos) << editor.GetOutput();
+        for (const std::string& part : c.kept) {
+            at = at == std::string::npos ? at : log.find(part, at);
+            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in " << editor.GetOutput();
+        }
+        // Its lines, from the first to the one that ends it.
+        const std::vector<std::string> lines = LogLines(editor.GetOutput());
+        const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("One editor per user: ", 0) == 0;
+        });
+        const auto last = std::find_if(
+            first, lines.end(), [](const std::string& line) { return line.find("directory") != std::string::npos; });
+        ASSERT_NE(last, lines.end()) << editor.GetOutput();
+        EXPECT_LT(last - first, 3) << editor.GetOutput();
+        editor.Stop();
+    }
+}
+
+// A start told that the editor running is quitting, which still holds the
+// lock when the wait for it is over, says so: it opens nothing, runs no
+// editor of its own and ends with status 1.
+TEST_F(EditorInstanceTest, AStartWhoseEditorIsStillQuittingAfterTheWaitSaysSo)
+{
+    CFakeRunningEditor quitting(m_mMeeting.Path(), CFakeRunningEditor::SayItEnds, CFakeRunningEditor::kKeepsLock);
+    ASSERT_TRUE(quitting.IsListening());
+    CTestProcess later;
+    ASSERT_TRUE(Start(later, {"/srv/Later.tolvane2_all"}, "", {{"TL2_INSTANCE_WAIT_MS", "1000"}})) << later.GetError();
+    EXPECT_EQ(later.WaitForExit(kWaitMs), 1) << later.GetOutput();
+    const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+    EXPECT_NE(later.GetOutput().find("Tolvane 2 Sound Editor: " + running +
+                                     " is quitting; this start runs the editor itself once it has ended"),
               std::string::npos)
-        << editor.GetOutput();
-    editor.Stop();
+        << later.GetOutput();
+    EXPECT_NE(later.GetOutput().find("Tolvane 2 Sound Editor: " + running +
+                                     " was still ending after 1 s: the file was not opened"),
+              std::string::npos)
+        << later.GetOutput();
+    EXPECT_EQ(later.GetOutput().find(kStarted), std::string::npos) << "an editor ran";
 }

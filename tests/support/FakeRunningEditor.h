@@ -2,7 +2,8 @@
 // test's own holds the instance lock of a folder and listens at its socket,
 // and hands each connection it accepts to the test's serve, then closes it.
 // When serve says to stop, it ends as an editor does: its socket removed at
-// once, the lock let go unlockAfterMs later. Gone, it lets go of both.
+// once, the lock let go unlockAfterMs later (kKeepsLock: only once it goes,
+// as an editor stuck while it ends). Gone, it lets go of both.
 #pragma once
 
 #include <poll.h>
@@ -26,6 +27,7 @@ class CFakeRunningEditor {
 public:
     // The accepted connection; true to go on serving.
     using Serve = std::function<bool(int fd)>;
+    static constexpr int32_t kKeepsLock = INT32_MAX;
     CFakeRunningEditor(const std::string& folder, Serve serve, int32_t unlockAfterMs = 0);
     ~CFakeRunningEditor();
     CFakeRunningEditor(const CFakeRunningEditor&) = delete;
@@ -37,6 +39,9 @@ public:
     // malformed one, the peer stops sending, or silenceMs pass with nothing.
     static bool ReadMessage(int fd, int32_t silenceMs, std::string* bytes,
                             const std::function<PlatHandOverParse(const std::string& bytes)>& parse);
+    // Serves one start: reads its message, says that the editor ends, and
+    // stops.
+    static bool SayItEnds(int fd);
 
 private:
     void Run();
@@ -56,7 +61,7 @@ private:
 inline CFakeRunningEditor::CFakeRunningEditor(const std::string& folder, Serve serve, int32_t unlockAfterMs)
     : m_fnServe(std::move(serve)), m_iUnlockAfterMs(unlockAfterMs)
 {
-    std::string why;
+    PlatNote why;
     m_iLock = PlatInstanceTryLock(folder, &why);
     m_iListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -96,6 +101,18 @@ inline bool CFakeRunningEditor::ReadMessage(int fd, int32_t silenceMs, std::stri
     }
 }
 
+inline bool CFakeRunningEditor::SayItEnds(int fd)
+{
+    std::string bytes;
+    PlatHandOverMessage message;
+    (void)ReadMessage(fd, 5000, &bytes, [&message](const std::string& b) {
+        return PlatHandOverDecodeMessage(b.data(), b.size(), &message, nullptr);
+    });
+    const std::string ending = PlatHandOverEndingAnswer();
+    (void)::send(fd, ending.data(), ending.size(), MSG_NOSIGNAL);
+    return false;
+}
+
 inline void CFakeRunningEditor::Run()
 {
     while (!m_bStop) {
@@ -109,7 +126,9 @@ inline void CFakeRunningEditor::Run()
         ::close(fd);
         if (!goOn) {
             StopListening();
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_iUnlockAfterMs));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_iUnlockAfterMs);
+            while (!m_bStop && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             Unlock();
             return;
         }

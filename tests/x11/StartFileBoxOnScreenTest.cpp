@@ -33,6 +33,7 @@
 
 #include "platform/core/PlatInstanceFolder.h"
 #include "platform/core/PlatInstanceMessage.h"
+#include "tests/support/FakeRunningEditor.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestProcess.h"
@@ -203,7 +204,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
 {
     // This test holds the lock and never listens: an editor stuck on its
     // way out looks like this to a new start.
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     auto env = Environment();
@@ -234,7 +235,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
 // wait ends (cut short here) it says so in its box, and ends with status 1.
 TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox)
 {
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     const int socket = BindTheSocket();
@@ -257,13 +258,35 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
     PlatInstanceUnlock(lock);
 }
 
+// This test is an editor that says it is quitting and then never lets go
+// of the lock: once the start's wait for it ends (cut short here) the start
+// says so in its box, and ends with status 1.
+TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillQuittingSaysSoInABox)
+{
+    CFakeRunningEditor quitting(m_sFolder, CFakeRunningEditor::SayItEnds, CFakeRunningEditor::kKeepsLock);
+    ASSERT_TRUE(quitting.IsListening());
+    auto env = Environment();
+    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+    env.emplace_back("TL2_INSTANCE_WAIT_MS", "1500");
+
+    CTestProcess program;
+    program.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+    ASSERT_TRUE(program.WaitForLine(running + " was still ending after 2 s: the file was not opened", kWaitMs))
+        << program.GetOutput();
+    AnswerTheBox("StartStillQuittingBox", program);
+    EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
+    EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
+}
+
 // This test holds the lock and answers the start as an editor with the
 // most libraries open does: the start says in a box, as well as on its
 // standard error, that its file was not opened and why, and ends with
 // status 1 once the box is answered.
 TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
 {
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     const int socket = BindTheSocket();
@@ -311,7 +334,7 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
 // Both starts at once: each first waits its ten seconds for an answer.
 TEST_F(StartFileBoxOnScreen, ABoxNobodyAnswersClosesItselfAndTheStartEnds)
 {
-    std::string why;
+    PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
     const char* const platforms[] = {"xcb", "offscreen"};

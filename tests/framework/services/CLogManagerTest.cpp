@@ -2,7 +2,8 @@
 // lines cut and buffers bounded, each line one line, and window message 15
 // for every line. Its lines made from outside text: a note wrapped with
 // every word kept, a long name shortened in its middle so that its line
-// fits whole.
+// fits whole, the names of a note shortened so that it takes three lines
+// at most.
 #include "framework/services/CLogManager.h"
 
 #include "framework/dispatch/CPslMessageDispatchEngine.h"
@@ -226,6 +227,65 @@ TEST(CLogManager, ALongNameIsShortenedInItsMiddleSoThatItsLineFits)
     }
     const std::string wide = CLogManager::FitLine({std::string(200, 'x'), LogName(longName)});
     EXPECT_EQ(wide, std::string(200, 'x') + CLogManager::ShortenName(longName, CLogManager::kMinNameSize));
+}
+
+// A note that names a folder takes at most three lines however long the
+// name: the names are shortened, each word of ours kept; words alone too
+// many for three lines end in "…". A note that fits is wrapped as ever.
+TEST(CLogManager, ANoteTakesAtMostThreeLinesItsNamesShortenedFirst)
+{
+    std::string folder = "/tmp/parent";
+    for (int i = 0; i < 7; ++i)
+        folder += "/" + std::string(200, static_cast<char>('a' + i));
+    folder += "/x";
+    ASSERT_GE(folder.size(), 1400u);
+    const std::string lead = "One editor per user: later starts open editors of their own: cannot make ";
+    const std::string words(400, 'w');
+    struct Case {
+        const char* what;
+        LogPieces pieces;
+        std::vector<std::string> kept;  // what the lines hold, in order
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"fits: as it is",
+         {lead, LogName("/run/user/1000/tolvane2-editor"), ": No such file or directory"},
+         {lead + "/run/user/1000/tolvane2-editor: No such file or directory"},
+         false},
+        {"a folder of 1400 bytes",
+         {lead, LogName(folder), ": No such file or directory"},
+         {lead + "/tmp/parent/", E, "/x: No such file or directory"},
+         true},
+        {"two long names share the room",
+         {"another start holds ", LogName(folder + "/editor.lock"), " but does not answer at ",
+          LogName(folder + "/editor.socket")},
+         {"another start holds /tmp/parent/", E, "editor.lock but does not answer at /tmp/parent/", E, "editor.socket"},
+         true},
+        {"words alone too many", {words + " " + words + " end"}, {std::string(CLogManager::kTextRoom, 'w'), E}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = CLogManager::WrapNote(c.pieces);
+        EXPECT_LE(lines.size(), CLogManager::kMaxNoteLines);
+        std::string text, joined;
+        for (const tagLogPiece& piece : c.pieces)
+            text += piece.sText;
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), CLogManager::kTextRoom) << line;
+            EXPECT_TRUE(IsWholeUtf8(line)) << line;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        if (!c.shortened) {
+            EXPECT_EQ(lines, CLogManager::WrapNote(text));
+        }
+        size_t at = 0;
+        for (const std::string& part : c.kept) {
+            const size_t found = joined.find(part, at);
+            EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in " << joined;
+            at = found == std::string::npos ? at : found + part.size();
+        }
+        EXPECT_EQ(joined.compare(joined.size() - c.kept.back().size(), std::string::npos, c.kept.back()), 0) << joined;
+    }
 }
 
 class Listener final : public CWindowManagerListener {

@@ -57,7 +57,8 @@ TEST(PlatInstanceChooseFolderTest, TheVariableThenTheSessionsFolderThenTmp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string folder, why;
+        std::string folder;
+        PlatNote why;
         EXPECT_EQ(PlatInstanceChooseFolder(c.instance, c.runtime, 1000, &folder, &why), c.chosen);
         if (c.chosen)
             EXPECT_EQ(folder, c.folder);
@@ -104,7 +105,7 @@ TEST_F(PlatInstanceFolderTest, OnlyAPrivateFolderOfTheUserIsUsed)
         const std::string folder =
             m_sRoot + (std::string(c.what) == "no parent" ? "/gone/" : "/") + "f" + std::to_string(i++);
         ASSERT_TRUE(c.arrange(folder));
-        std::string why;
+        PlatNote why;
         EXPECT_EQ(PlatInstanceMakeFolder(folder, c.uid, &why), c.usable) << why;
         EXPECT_EQ(why.empty(), c.usable) << why;
         struct stat st;
@@ -117,7 +118,7 @@ TEST_F(PlatInstanceFolderTest, OnlyAPrivateFolderOfTheUserIsUsed)
 
 TEST_F(PlatInstanceFolderTest, OneProcessHoldsTheLockAndAKilledOneLetsGo)
 {
-    std::string why;
+    PlatNote why;
     const int mine = PlatInstanceTryLock(m_sRoot, &why);
     ASSERT_GE(mine, 0) << why;
     // Held, also against another descriptor of this same process.
@@ -130,7 +131,7 @@ TEST_F(PlatInstanceFolderTest, OneProcessHoldsTheLockAndAKilledOneLetsGo)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::string childWhy;
+        PlatNote childWhy;
         const char held = PlatInstanceTryLock(m_sRoot, &childWhy) >= 0 ? 'y' : 'n';
         (void)!::write(ready[1], &held, 1);
         ::pause();
@@ -162,7 +163,7 @@ TEST_F(PlatInstanceFolderTest, OneProcessHoldsTheLockAndAKilledOneLetsGo)
 // runs, and its newline, names a holder.
 TEST_F(PlatInstanceFolderTest, TheLockFileNamesItsHolderOrNobody)
 {
-    std::string why;
+    PlatNote why;
     const int mine = PlatInstanceTryLock(m_sRoot, &why);
     ASSERT_GE(mine, 0) << why;
     EXPECT_EQ(PlatInstanceLockHolder(m_sRoot), ::getpid());

@@ -6,7 +6,8 @@
 // the messages wait, their starts hear so (those that know it), and they
 // are offered once it goes on, or told it ends. A later start's side: it
 // waits for an editor deciding and runs the editor itself when that one
-// ends; a full editor is named in the words the program gives.
+// ends, or says it was still ending when its wait is over; a full editor
+// and one deciding are named in the words the program gives.
 #include "platform/qt/PlatInstance.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ protected:
     // Whether another process could take the lock now.
     bool LockIsFree() const
     {
-        std::string why;
+        PlatNote why;
         const int lock = PlatInstanceTryLock(m_sFolder, &why);
         PlatInstanceUnlock(lock);
         return lock >= 0;
@@ -143,13 +144,13 @@ TEST_F(PlatInstanceTest, AStartTakesNoConnectionUntilItListensAndLetsGoEitherWay
     const Case cases[] = {{"holding the lock, not yet listening", false}, {"listening", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string note;
+        PlatNote note;
         ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
         EXPECT_FALSE(LockIsFree());
         EXPECT_TRUE(std::filesystem::exists(m_sSocket)) << "the socket is in its place";
         EXPECT_EQ(CPeer(m_sSocket).Get(), -1) << "a connection was taken before the start was done";
         if (c.listen) {
-            std::string why;
+            PlatNote why;
             ASSERT_TRUE(PlatInstanceListen(&why)) << why;
             EXPECT_TRUE(PlatInstanceListen(&why)) << "listening again is nothing";
             EXPECT_GE(CPeer(m_sSocket).Get(), 0);
@@ -159,7 +160,7 @@ TEST_F(PlatInstanceTest, AStartTakesNoConnectionUntilItListensAndLetsGoEitherWay
         EXPECT_FALSE(std::filesystem::exists(m_sSocket));
         EXPECT_EQ(CPeer(m_sSocket).Get(), -1);
         // Nothing to listen at once it has ended.
-        std::string why;
+        PlatNote why;
         EXPECT_FALSE(PlatInstanceListen(&why));
         EXPECT_FALSE(why.empty());
     }
@@ -167,9 +168,9 @@ TEST_F(PlatInstanceTest, AStartTakesNoConnectionUntilItListensAndLetsGoEitherWay
 
 TEST_F(PlatInstanceTest, WhatWasKeptCountsOnceThePeerHasReadTheAnswer)
 {
-    std::string note;
+    PlatNote note;
     ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
-    std::string why;
+    PlatNote why;
     ASSERT_TRUE(PlatInstanceListen(&why)) << why;
     std::vector<std::string> offered;
     std::map<uint64_t, std::string> itemOf;
@@ -264,9 +265,10 @@ TEST_F(PlatInstanceTest, AFullEditorIsNamedInTheWordsTheProgramGives)
         SCOPED_TRACE(c.what);
         const CScriptedEditor editor(m_sFolder, {{0, PlatHandOverEncodeAnswer(0, 1, true)}});
         ASSERT_TRUE(editor.IsListening());
-        std::string note;
+        PlatNote note;
         EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note), PlatInstanceRole::kNotAllTaken);
-        EXPECT_NE(note.find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos) << note;
+        EXPECT_NE(note.Text().find("(process " + std::to_string(::getpid()) + ") " + c.says), std::string::npos)
+            << note;
     }
 }
 
@@ -313,9 +315,9 @@ bool SendItem(const CPeer& peer, const std::string& item, uint32_t version)
 // neither was offered.
 TEST_F(PlatInstanceTest, WhileTheEditorDecidesAMessageWaitsForItsAnswer)
 {
-    std::string note;
+    PlatNote note;
     ASSERT_EQ(PlatInstanceStart({}, 0, &note), PlatInstanceRole::kRunning) << note;
-    std::string why;
+    PlatNote why;
     ASSERT_TRUE(PlatInstanceListen(&why)) << why;
     std::vector<std::string> offered;
     PlatInstanceSetReceiver({[&](uint64_t, const PlatHandOverMessage& message) {
@@ -360,7 +362,8 @@ TEST_F(PlatInstanceTest, WhileTheEditorDecidesAMessageWaitsForItsAnswer)
 // its answer: the files handed over when it goes on; when it ends (saying
 // so, or only going), the start waits for the lock and runs the editor
 // itself; when it then says nothing at all, the start says it does not
-// answer.
+// answer. What the editor is doing is said in this layer's own words, or
+// in those the program gives.
 TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
 {
     const std::string wait = PlatHandOverWaitAnswer();
@@ -372,41 +375,77 @@ TEST_F(PlatInstanceTest, AStartWaitsForAnEditorDecidingAndRunsItWhenItEnds)
         int32_t endsAfterMs;  // -1: it goes on
         PlatInstanceRole role;
         const char* note;
-        bool ending;  // told that it ends
+        bool ending;         // told that it ends
+        bool programsWords;  // else the platform's
     };
+    const std::string ends = PlatHandOverEndingAnswer();
+    const PlatInstanceRole handed = PlatInstanceRole::kHandedOver, runs = PlatInstanceRole::kRunning;
+    const char* socket = "the program's socket is";
+    // clang-format off
     const Case cases[] = {
-        {"it goes on", {{0, wait}, {300, wait}, {300, "K"}}, -1, PlatInstanceRole::kHandedOver, "handed 1 file", false},
-        {"it ends, and says so",
-         {{0, wait}, {300, PlatHandOverEndingAnswer()}},
-         500,
-         PlatInstanceRole::kRunning,
-         "the program's socket is",
-         true},
-        {"it ends without a word", {{0, wait}}, 500, PlatInstanceRole::kRunning, "the program's socket is", true},
+        {"it goes on",             {{0, wait}, {300, wait}, {300, "K"}}, -1, handed, "handed 1 file", false, false},
+        {"it ends, and says so",   {{0, wait}, {300, ends}},            500, runs,   socket,          true,  false},
+        {"it ends, and says so, in the program's words",
+                                   {{0, wait}, {300, ends}},            500, runs,   socket,          true,  true},
+        {"it ends without a word", {{0, wait}},                         500, runs,   socket,          true,  false},
         // Stopped, or hung, while it decided.
-        {"it falls silent", {{0, wait}, {8000, ""}}, -1, PlatInstanceRole::kNoAnswer, "does not answer", false},
+        {"it falls silent",        {{0, wait}, {8000, ""}},              -1, PlatInstanceRole::kNoAnswer,
+                                                                                     "does not answer", false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> decided, ended;
+        PlatInstanceStartOptions options;
+        if (c.programsWords) {
+            options.sDeciding = "is asking whether to quit";
+            options.sEnding = "is quitting";
+        }
         {
             CScriptedEditor editor(m_sFolder, c.steps, c.endsAfterMs);
             ASSERT_TRUE(editor.IsListening());
-            PlatInstanceStartOptions options;
             options.fnDeciding = [&](const std::string& said) { decided.push_back(said); };
             options.fnEnding = [&](const std::string& said) { ended.push_back(said); };
-            std::string note;
+            PlatNote note;
             EXPECT_EQ(PlatInstanceStart({"/srv/a.tolvane2_all"}, 5000, &note, options), c.role) << note;
-            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+            EXPECT_NE(note.Text().find(c.note), std::string::npos) << note;
             EXPECT_EQ(editor.Versions().at(0), kPlatHandOverVersion);
         }
-        EXPECT_EQ(decided, std::vector<std::string>{running + " is asking whether to quit"});
+        const std::string deciding = c.programsWords ? " is asking whether to quit" : " is deciding whether it ends";
+        EXPECT_EQ(decided, std::vector<std::string>{running + deciding});
+        const std::string ending = c.programsWords ? " is quitting" : " is ending";
         if (c.ending)
-            EXPECT_EQ(ended,
-                      std::vector<std::string>{running + " is quitting; this start runs the program itself once it "
-                                                         "has ended"});
+            EXPECT_EQ(ended, std::vector<std::string>{running + ending +
+                                                      "; this start runs the program itself once it has ended"});
         else
             EXPECT_TRUE(ended.empty());
         PlatInstanceEnd();
+    }
+}
+
+// An editor that said it ends and still holds the lock when the wait for
+// it is over: the start says that it was still ending, and what became of
+// its files, and runs no editor of its own.
+TEST_F(PlatInstanceTest, AStartWhoseEditorIsStillEndingAfterTheWaitSaysSo)
+{
+    const std::string running = "the program already running (process " + std::to_string(::getpid()) + ")";
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        const char* rest;  // after "was still ending after 1 s: "
+    };
+    const Case cases[] = {
+        {"a file", {"/srv/a.tolvane2_all"}, "the file was not opened"},
+        {"two files", {"/srv/a.tolvane2_all", "/srv/b.tolvane2_all"}, "the 2 files were not opened"},
+        {"none: it was to come forward", {}, "this start ran no program of its own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedEditor editor(m_sFolder, {{0, PlatHandOverEndingAnswer()}}, CFakeRunningEditor::kKeepsLock);
+        ASSERT_TRUE(editor.IsListening());
+        PlatNote note;
+        EXPECT_EQ(PlatInstanceStart(c.files, 1000, &note), PlatInstanceRole::kStillEnding) << note;
+        EXPECT_EQ(note.Text(), running + " was still ending after 1 s: " + c.rest);
+        EXPECT_FALSE(std::filesystem::exists(m_sSocket)) << "a socket of this start's own";
     }
 }

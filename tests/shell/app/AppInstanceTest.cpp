@@ -10,7 +10,8 @@
 // editor that does not answer: Cancel, and its files open here; Yes, and
 // this editor ends and the start runs the editor itself with them. Files
 // handed over while the last window asks whether to save open instead of
-// the quit that window's end would ask for.
+// the quit that window's end would ask for. Files held back are waited for
+// by the quit and the last window's close until a deadline on the clock.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,7 +20,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/services/CAlert.h"
@@ -426,4 +430,65 @@ TEST_F(AppInstanceTest, AQuitBeforeHandedFilesHaveOpenedWaitsForThemAndGoesOn)
     EXPECT_EQ(m_mApp.Run(), 0);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(quitting);
+}
+
+// Files handed over that something holds back (here a dialog) are waited
+// for, by the quit and by the last window's close alike, until the wait's
+// deadline on the clock, however slowly the loop turns meanwhile: then the
+// quit goes on (and the dialog refuses it). Once the dialog is gone the
+// files open, and the editor goes on with them.
+TEST_F(AppInstanceTest, AWaitForHandedFilesEndsAtItsDeadlineHoweverSlowTheLoop)
+{
+    const std::string quitting = PathOf("Quitting.tolvane2_all");
+    const std::string closing = PathOf("Closing.tolvane2_all");
+    for (const std::string& path : {quitting, closing})
+        ASSERT_TRUE(SaveTestLibrary(path));
+    ::setenv("TL2_HANDOVER_WAIT_MS", "1000", 1);
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        struct Case {
+            const char* what;
+            std::string file;
+            // What begins the wait, the file already kept.
+            std::function<void()> begin;
+            const char* title;  // of the window the file opens in
+        };
+        const Case cases[] = {
+            {"the quit", quitting,
+             [] {
+                 --g_sGlobal.iDialogCount;
+                 CHfcAppBase::SendCommand(PlatFourCC("quit"));
+                 ++g_sGlobal.iDialogCount;
+                 EXPECT_TRUE(LogHas("Quit waits: files handed over are still to open"));
+             },
+             "Quitting.tolvane2_all - Program"},
+            {"the last window", closing,
+             [] {
+                 while (LibraryCount() > 0)
+                     g_sGlobal.pFrameWindow->GetLibraryWindow(0)->CHfcWindow::Destroy();
+             },
+             "Closing.tolvane2_all - Program"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ++g_sGlobal.iDialogCount;
+            std::string said;
+            EXPECT_EQ(HandOverFrom({c.file}, &said), 0) << said;
+            c.begin();
+            // Each turn of the loop takes a fifth of a second: counted turns
+            // of it would make the wait last minutes.
+            PlatTimer* slow =
+                PlatInstallLoopTimer(0, 1, [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+            EXPECT_TRUE(PumpUntil([] { return LogHas("Quit request ignored: a dialog is open"); }, kWaitMs));
+            PlatRemoveTimer(slow);
+            g_sGlobal.pLogManager->ClearLog();
+            --g_sGlobal.iDialogCount;
+            EXPECT_TRUE(
+                PumpUntil([&] { return LibraryCount() > 0 && TitleOf(a.Library(LibraryCount() - 1)) == c.title; }));
+            EXPECT_FALSE(g_sGlobal.pFrameWindow->IsQuitting());
+        }
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+    ::unsetenv("TL2_HANDOVER_WAIT_MS");
 }

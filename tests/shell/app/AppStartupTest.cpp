@@ -579,11 +579,12 @@ TEST_F(AppTest, AFailedStartSaysWhyAndStops)
 // nothing is open to save. Without the one-editor claim it fails the same.
 TEST_F(AppTest, AFailedStartLetsGoOfTheEditorBeforeItsFirstBox)
 {
-    std::string folder, why;
+    std::string folder;
+    PlatNote why;
     ASSERT_TRUE(PlatInstanceFolder(&folder, &why)) << why;
     for (bool claimed : {true, false}) {
         SCOPED_TRACE(claimed ? "the running editor" : "no claim");
-        std::string note;
+        PlatNote note;
         if (claimed) {
             ASSERT_EQ(PlatInstanceStart({}, 1000, &note), PlatInstanceRole::kRunning) << note;
             ASSERT_TRUE(std::filesystem::exists(PlatInstanceSocketPath(folder)));
@@ -598,7 +599,7 @@ TEST_F(AppTest, AFailedStartLetsGoOfTheEditorBeforeItsFirstBox)
         PlatScriptPushAlert(1, [&](void*) {
             looked = true;
             EXPECT_FALSE(std::filesystem::exists(PlatInstanceSocketPath(folder)));
-            std::string busy;
+            PlatNote busy;
             const int lock = PlatInstanceTryLock(folder, &busy);
             EXPECT_GE(lock, 0) << "the lock is still held: " << busy;
             PlatInstanceUnlock(lock);
