@@ -66,6 +66,7 @@
 #include "shell/CVersionInfoWindow.h"
 #include "shell/DialogPalette.h"
 #include "shell/ShellUtility.h"
+#include "shell/TextTemplate.h"
 
 // clang-format off
 const char CAppMain::m_pClipboardType[kNumClipboardTypes][kNameSize] = {
@@ -156,10 +157,11 @@ void ClampSpan(int32_t extent, int32_t* position, int32_t* size)
 
 // A file the user named is no file of ours: it opens nothing, and the box
 // says so (nothing else would, with the status log closed).
-void ShowNotOurs()
+void ShowNotOurs(const std::string& path)
 {
-    CFileManager::ShowErrorDialog("OpenAllData",
-                                  CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile]);
+    CFileManager::ShowReadError("OpenAllData",
+                                CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile],
+                                PlatFileNameOf(path));
 }
 
 // Where nobody sees the questions the save question answers Yes: a quit
@@ -181,6 +183,12 @@ void SayQuitKept(CLibraryWindow* library)
 juce::String Localized(const char* key)
 {
     return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
+}
+
+// The localised text of the key, its placeholders filled, as a box shows it.
+juce::String Filled(const char* key, const std::vector<tagFill>& fills)
+{
+    return ShownText(FillTemplate(Localized(key), fills));
 }
 
 // A service that is destroyed before it is deleted, and its field cleared.
@@ -687,11 +695,11 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
     // one box for all the files this start did not open. (A later start
     // says so in its own box.)
     const int libraries = frame != nullptr ? frame->GetLibraryWindowCount() : 0;
-    const juce::String title = Localized(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle")
-                                   .replace("{left}", juce::String(static_cast<int64_t>(left)))
-                                   .replace("{named}", juce::String(static_cast<int64_t>(named)));
+    const juce::String title = Filled(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle",
+                                      {{"{left}", FillNumber(left)}, {"{named}", FillNumber(named)}});
+    const juce::String message = Filled("LibraryLimitStartMessage", {{"{open}", FillNumber(libraries)}});
     CAlert alert;
-    alert.ShowMessageBox(title, Localized("LibraryLimitStartMessage").replace("{open}", juce::String(libraries)), true);
+    alert.ShowMessageBox(title, message, true);
 }
 
 size_t CAppMain::GetDocumentRoom() const
@@ -753,9 +761,8 @@ bool CAppMain::CheckLibraryRoom()
         return true;
     const size_t places = CountHandedOverPlaces();
     const int open = g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
-    const juce::String title = Localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
-                                   .replace("{open}", juce::String(open))
-                                   .replace("{waiting}", juce::String(static_cast<int64_t>(places)));
+    const juce::String title = Filled(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle",
+                                      {{"{open}", FillNumber(open)}, {"{waiting}", FillNumber(places)}});
     LogPrintf("No library opened: %s", GetDocumentLimitNote(places).c_str());
     CAlert alert;
     alert.ShowMessageBox(title, Localized("LibraryLimitMessage"), true);
@@ -793,23 +800,12 @@ bool CAppMain::OpenDocument(const std::string& path)
     const bool whole = ReadMagic(path, magic, &opened, &failure);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        // Said before the box, which may wait for somebody long: the
-        // terminal tells why meanwhile. The box's own log line then only
-        // names the operation, so that the reason is told once.
-        LogPieces line = {"Can not open file \"", LogName(PlatFileNameOf(path)), "\""};
-        const LogPieces reason = CFileManager::GetFailureReasonPieces(failure);
-        if (!reason.empty())
-            line.push_back(": ");
-        line.insert(line.end(), reason.begin(), reason.end());
-        line.push_back(".");
-        LogLine(line);
         CFileManager::ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
-                                    PlatFileNameOf(path), failure, true);
+                                    PlatFileNameOf(path), failure);
         return false;
     }
     if (!whole) {
-        LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
-        ShowNotOurs();
+        ShowNotOurs(path);
         return false;
     }
     if (std::memcmp(magic, kLibraryFileMagic, kMagicSize) == 0) {
@@ -819,7 +815,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         const bool loaded = window->MacLoadFromFile(path);
         ShowOrDiscard(window, loaded);
         if (loaded) {
-            LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
+            CFileManager::LogFileOpened(PlatFileNameOf(path));
             SetStartupDone();
         }
         return loaded;
@@ -829,8 +825,7 @@ bool CAppMain::OpenDocument(const std::string& path)
     if (std::memcmp(magic, kGlobalFileMagic, kMagicSize) == 0)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
-    LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
-    ShowNotOurs();
+    ShowNotOurs(path);
     return false;
 }
 
@@ -860,7 +855,7 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
     if (loaded) {
         // Nothing to save yet: the sound is still in its own file.
         library->SetModified(false);
-        LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
+        CFileManager::LogFileOpened(PlatFileNameOf(path));
         SendToAll(kWmBankDataReplaced, window->GetLibraryId(), -1, -1, 0);
     }
     ShowOrDiscard(window, loaded);

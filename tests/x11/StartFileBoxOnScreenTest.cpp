@@ -451,7 +451,8 @@ TEST_F(StartFileBoxOnScreen, WhileTheBoxIsUpEachSignalIsRefusedAndTheEditorGoesO
     CTestProcess program;
     program.Unset("WAYLAND_DISPLAY");
     ASSERT_TRUE(program.Start(m_sEditor, {readme}, env)) << program.GetError();
-    ASSERT_TRUE(program.WaitForLine("Not a Tolvane 2 file: \"readme.txt\"", kWaitMs)) << program.GetOutput();
+    ASSERT_TRUE(program.WaitForLine("Can not open file \"readme.txt\": not a Tolvane 2 file.", kWaitMs))
+        << program.GetOutput();
     WaitForTheBox("NotOursBoxUp");
     for (int sig : {SIGTERM, SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
