@@ -191,6 +191,34 @@ juce::String Filled(const char* key, const std::vector<tagFill>& fills)
     return ShownText(FillTemplate(Localized(key), fills));
 }
 
+// Of the files a start or a hand-over left out for want of room, the box
+// and the log name this many, then say how many more: enough to find the
+// first again, few enough for one line of the log.
+constexpr size_t kLeftOutNamesShown = 3;
+
+// "Not opened: "a", "b", "c" and 4 more."
+LogPieces LeftOutNames(const std::vector<std::string>& paths)
+{
+    LogPieces names;
+    const size_t shown = std::min(paths.size(), kLeftOutNamesShown);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            names.push_back(", ");
+        names.insert(names.end(), {"\"", LogName(PlatFileNameOf(paths[i])), "\""});
+    }
+    const size_t more = paths.size() - shown;
+    return FillTemplate(Localized(more == 0 ? "LibraryLimitLeftOut" : "LibraryLimitLeftOutMore"),
+                        {{"{names}", names}, {"{more}", FillNumber(more)}});
+}
+
+// A file not there, or no regular file (a folder, a device), never becomes
+// a library: it takes none of the places, and comes to open only to be
+// told as a file that cannot be opened.
+bool MayBecomeLibrary(const std::string& path)
+{
+    return PlatIsRegularFile(path);
+}
+
 // A service that is destroyed before it is deleted, and its field cleared.
 template <typename T>
 void DestroyService(T*& service)
@@ -653,7 +681,8 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
     CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
     const std::unordered_map<std::string, int32_t> open = CLibraryWindow::MapOpenFiles(frame);
     std::unordered_set<std::string> seen;
-    size_t named = 0, left = 0;
+    size_t named = 0;
+    std::vector<std::string> left;
     bool room = true;
     for (const std::string& path : files) {
         const std::string identity = CFileManager::GetFileIdentity(path);
@@ -668,38 +697,41 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
             continue;
         }
         // Once there is no room, none comes while this runs: the files
-        // after it are counted, not read. A file that fails to open takes
-        // no place.
+        // after it that may become libraries are counted, not read. A file
+        // that fails to open takes no place.
         room = room && GetLibraryRoom() > 0;
-        if (!room) {
-            ++left;
+        if (!room && MayBecomeLibrary(path)) {
+            left.push_back(path);
             continue;
         }
         OpenDocument(path);
     }
-    if (left == 0)
+    if (left.empty())
         return;
     const char* which = launching ? "named" : "handed over";
     char what[96];
     if (named == 1)
         std::snprintf(what, sizeof what, "the file %s was not opened", which);
     else
-        std::snprintf(what, sizeof what, "%zu of the %zu files %s %s not opened", left, named, which,
-                      left == 1 ? "was" : "were");
+        std::snprintf(what, sizeof what, "%zu of the %zu files %s %s not opened", left.size(), named, which,
+                      left.size() == 1 ? "was" : "were");
     const std::string line = std::string(what) + ": " + GetDocumentLimitNote(CountHandedOverPlaces());
+    const LogPieces names = LeftOutNames(left);
     LogPrintf("%s", line.c_str());
+    LogLine(names);
     if (!launching)
         return;
     PlatErrorPrintf("%s: %s", kFrameTitle, line.c_str());
+    PlatErrorPrintf("%s: %s", kFrameTitle, CLogManager::FitLine(names).c_str());
     // A start from a file manager has nobody reading its standard error:
     // one box for all the files this start did not open. (A later start
     // says so in its own box.)
     const int libraries = frame != nullptr ? frame->GetLibraryWindowCount() : 0;
     const juce::String title = Filled(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle",
-                                      {{"{left}", FillNumber(left)}, {"{named}", FillNumber(named)}});
+                                      {{"{left}", FillNumber(left.size())}, {"{named}", FillNumber(named)}});
     const juce::String message = Filled("LibraryLimitStartMessage", {{"{open}", FillNumber(libraries)}});
     CAlert alert;
-    alert.ShowMessageBox(title, message, true);
+    alert.ShowMessageBox(title, message + "\n\n" + ShownText(names), true);
 }
 
 size_t CAppMain::GetDocumentRoom() const
@@ -720,7 +752,7 @@ std::vector<std::string> CAppMain::GetDocumentPlaces(const std::vector<std::stri
     const std::unordered_map<std::string, int32_t> open = CLibraryWindow::MapOpenFiles(g_sGlobal.pFrameWindow);
     places.reserve(files.size());
     for (const std::string& file : files) {
-        std::string identity = CFileManager::GetFileIdentity(file);
+        std::string identity = MayBecomeLibrary(file) ? CFileManager::GetFileIdentity(file) : std::string();
         places.push_back(open.count(identity) != 0 ? std::string() : std::move(identity));
     }
     return places;
