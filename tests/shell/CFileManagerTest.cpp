@@ -243,6 +243,19 @@ protected:
         WriteFileBytes(path, LibraryBytes(saved));
         return path;
     }
+    // Whole files of the kinds that are read: a library, one of its
+    // programs and its global data as the editor writes them, and a Fenn
+    // library.
+    struct KindBytes {
+        Bytes library, program, global, fenn;
+    };
+    KindBytes GoodBytes()
+    {
+        CBankList source;
+        FillLibrary(source, "DM");
+        return {LibraryBytes(source), ProgramBytes(*source.GetProgramList()->GetProgram(21)),
+                GlobalBytes(*source.GetGlobal()), ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"))};
+    }
     // The bytes of a native file written by the data classes.
     Bytes LibraryBytes(CBankList& library)
     {
@@ -523,12 +536,11 @@ TEST_F(CFileManagerTest, SavedLibraryOpensAgainUnchanged)
 
 TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
 {
-    CBankList source;
-    FillLibrary(source, "DM");
-    const Bytes library = LibraryBytes(source);
-    const Bytes program = ProgramBytes(*source.GetProgramList()->GetProgram(21));
-    const Bytes global = GlobalBytes(*source.GetGlobal());
-    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    const KindBytes good = GoodBytes();
+    const Bytes& library = good.library;
+    const Bytes& program = good.program;
+    const Bytes& global = good.global;
+    const Bytes& fenn = good.fenn;
     const Bytes quorin = ReadFileBytes(Corpus("ImportQuorin/library.bin"));
     const Bytes quorinPlus = ReadFileBytes(Corpus("ImportQuorinPlus/library.bin"));
     ASSERT_FALSE(fenn.empty());
@@ -761,12 +773,8 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
 // then the operation's line; the box names it too, in the same words.
 TEST_F(CFileManagerTest, AFileThatCannotBeReadIsNamedInTheLogBeforeItsBox)
 {
-    CBankList source;
-    FillLibrary(source, "NB");
-    const Bytes library = LibraryBytes(source);
-    const Bytes program = ProgramBytes(*source.GetProgramList()->GetProgram(5));
-    const Bytes global = GlobalBytes(*source.GetGlobal());
-    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    const KindBytes good = GoodBytes();
+    const Bytes& library = good.library;
     ASSERT_EQ(::mkdir(Path("res").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(Path("res/PRESET").c_str(), 0755), 0);
     const std::string presets = Path("res");
@@ -790,11 +798,12 @@ TEST_F(CFileManagerTest, AFileThatCannotBeReadIsNamedInTheLogBeforeItsBox)
     const Way ways[] = {
         {"File > Open", true, &library, 10, Path("Set.tolvane2_all"), "OpenAllData",
          dialog(CFileManager::kKindLoadAllData)},
-        {"a program's Load", true, &program, 10, Path("Lead.tolvane2_prog"), "LoadProgram",
+        {"a program's Load", true, &good.program, 10, Path("Lead.tolvane2_prog"), "LoadProgram",
          dialog(CFileManager::kKindLoadProgram)},
-        {"the global data's Load", true, &global, 10, Path("Setup.tolvane2_glob"), "LoadGlobal",
+        {"the global data's Load", true, &good.global, 10, Path("Setup.tolvane2_glob"), "LoadGlobal",
          dialog(CFileManager::kKindLoadGlobal)},
-        {"Import", true, &fenn, 88 + 44, Path("Old.fnl"), "ImportFennLibrary", dialog(CFileManager::kKindImportX3970)},
+        {"Import", true, &good.fenn, 88 + 44, Path("Old.fnl"), "ImportFennLibrary",
+         dialog(CFileManager::kKindImportX3970)},
         {"by its path (a start, a hand-over, a drop)", false, &library, 10, Path("Named.tolvane2_all"), "OpenAllData",
          [](CFileManager& m, const std::string& path, CBankList& l) { EXPECT_FALSE(m.OpenAllDataFile(path, &l)); }},
         {"the factory presets", false, &library, 10, Path("res/PRESET/Preset_01.tolvane2_all"), "OpenAllData",

@@ -803,6 +803,20 @@ bool WriteLibrary(const std::string& path, const char* firstName)
 {
     return SaveTestLibrary(path, firstName);
 }
+
+// Runs the start of the app and quits once it is done: the status log's
+// lines by then, oldest first.
+std::vector<std::string> LogOfStart(CTestApp& app)
+{
+    std::vector<std::string> lines;
+    app.fnScenario = [&lines](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        lines = apptest::NewestLogLines(CLogManager::kLineCount);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    return lines;
+}
 }  // namespace
 
 TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
@@ -990,13 +1004,7 @@ TEST_F(AppTest, AFileTheStartCannotOpenIsToldOnceWithItsNameAndWhy)
         PlatScriptPushAlert(1);
         CTestApp app;
         app.asStartupFiles = {c.path};
-        std::vector<std::string> lines;
-        app.fnScenario = [&](CTestApp& a) {
-            ASSERT_TRUE(a.WaitForStartup());
-            lines = apptest::NewestLogLines(CLogManager::kLineCount);
-            CHfcAppBase::SendCommand(PlatFourCC("quit"));
-        };
-        EXPECT_EQ(app.Run(), 0);
+        const std::vector<std::string> lines = LogOfStart(app);
         const auto count = [&lines](const std::string& text) {
             return std::count_if(lines.begin(), lines.end(),
                                  [&text](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -1061,13 +1069,7 @@ TEST_F(AppTest, EachFileTheStartCannotReadIsNamedInTheLogBeforeItsBox)
         app.asStartupFiles.push_back(c.path);
         PlatScriptPushAlert(1, [&whileShown](void*) { whileShown.push_back(apptest::NewestLogLines(2)); });
     }
-    std::vector<std::string> lines;
-    app.fnScenario = [&](CTestApp& a) {
-        ASSERT_TRUE(a.WaitForStartup());
-        lines = apptest::NewestLogLines(CLogManager::kLineCount);
-        CHfcAppBase::SendCommand(PlatFourCC("quit"));
-    };
-    EXPECT_EQ(app.Run(), 0);
+    const std::vector<std::string> lines = LogOfStart(app);
     ASSERT_EQ(whileShown.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -1176,13 +1178,7 @@ TEST_F(AppTest, ALongNameIsShortenedAlikeInEveryLineThatNamesIt)
     PlatScriptPushAlert(1);
     CTestApp app;
     app.asStartupFiles = {library, program, text, missing};
-    std::vector<std::string> lines;
-    app.fnScenario = [&](CTestApp& a) {
-        ASSERT_TRUE(a.WaitForStartup());
-        lines = apptest::NewestLogLines(CLogManager::kLineCount);
-        CHfcAppBase::SendCommand(PlatFourCC("quit"));
-    };
-    EXPECT_EQ(app.Run(), 0);
+    const std::vector<std::string> lines = LogOfStart(app);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto line = std::find_if(lines.begin(), lines.end(), [&c](const std::string& l) {
