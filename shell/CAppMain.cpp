@@ -196,17 +196,17 @@ juce::String Filled(const char* key, const std::vector<tagFill>& fills)
 // first again, few enough for one line of the log.
 constexpr size_t kLeftOutNamesShown = 3;
 
-// "Not opened: "a", "b", "c" and 4 more."
-LogPieces LeftOutNames(const std::vector<std::string>& paths)
+// "Not opened: "a", "b", "c" and 4 more." of the first of inAll files.
+LogPieces LeftOutNames(const std::vector<std::string>& paths, size_t inAll)
 {
     LogPieces names;
-    const size_t shown = std::min(paths.size(), kLeftOutNamesShown);
+    const size_t shown = std::min({paths.size(), inAll, kLeftOutNamesShown});
     for (size_t i = 0; i < shown; ++i) {
         if (i > 0)
             names.push_back(", ");
         names.insert(names.end(), {"\"", LogName(PlatFileNameOf(paths[i])), "\""});
     }
-    const size_t more = paths.size() - shown;
+    const size_t more = inAll - shown;
     return FillTemplate(Localized(more == 0 ? "LibraryLimitLeftOut" : "LibraryLimitLeftOutMore"),
                         {{"{names}", names}, {"{more}", FillNumber(more)}});
 }
@@ -716,7 +716,7 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
         std::snprintf(what, sizeof what, "%zu of the %zu files %s %s not opened", left.size(), named, which,
                       left.size() == 1 ? "was" : "were");
     const std::string line = std::string(what) + ": " + GetDocumentLimitNote(CountHandedOverPlaces());
-    const LogPieces names = LeftOutNames(left);
+    const LogPieces names = LeftOutNames(left, left.size());
     LogPrintf("%s", line.c_str());
     LogLine(names);
     if (!launching)
@@ -767,6 +767,11 @@ std::string CAppMain::GetDocumentLimitNote(size_t places) const
     if (about > 0)
         note += " and " + std::to_string(about) + " about to open";
     return note + ", the most at once";
+}
+
+void CAppMain::SayLeftOut(const std::vector<std::string>& files, size_t inAll)
+{
+    LogLine(LeftOutNames(files, inAll));
 }
 
 CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const

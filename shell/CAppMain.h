@@ -209,6 +209,8 @@ public:
     // for one that can never be a library (not there, no regular file).
     size_t GetDocumentRoom() const override;
     std::vector<std::string> GetDocumentPlaces(const std::vector<std::string>& files) const override;
+    // The log line that names the first of them: "Not opened: ...".
+    void SayLeftOut(const std::vector<std::string>& files, size_t inAll) override;
     // "100 libraries are open, the most at once", or with those about to
     // open (places held by files handed over).
     std::string GetDocumentLimitNote(size_t places) const override;

@@ -302,6 +302,8 @@ TEST_F(AppInstanceTest, HandedFilesThatCanNeverBeLibrariesTakeNoPlace)
                             "; 1 was not taken: it has as many libraries open as it keeps open at once"),
                   std::string::npos)
             << said;
+        // The editor names what it turned away.
+        EXPECT_TRUE(PumpUntil([] { return LogHas("Not opened: \"Bank.tolvane2_all\"."); }));
         ASSERT_TRUE(PumpUntil([&whileShown] { return whileShown.size() == 3; }));
         EXPECT_EQ(whileShown,
                   (std::vector<std::string>{"Can not open file \"Gone 1.tolvane2_all\": it does not exist.",
