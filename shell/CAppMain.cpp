@@ -67,6 +67,7 @@
 #include "shell/CVersionInfoWindow.h"
 #include "shell/DialogPalette.h"
 #include "shell/ShellUtility.h"
+#include "shell/TextTemplate.h"
 
 // clang-format off
 const char CAppMain::m_pClipboardType[kNumClipboardTypes][kNameSize] = {
@@ -157,10 +158,11 @@ void ClampSpan(int32_t extent, int32_t* position, int32_t* size)
 
 // A file the user named is no file of ours: it opens nothing, and the box
 // says so (nothing else would, with the status log closed).
-void ShowNotOurs()
+void ShowNotOurs(const std::string& path)
 {
-    CFileManager::ShowErrorDialog("OpenAllData",
-                                  CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile]);
+    CFileManager::ShowReadError("OpenAllData",
+                                CVxFileException::sm_asFileErrorString[CVxFileException::kUnsupportedFile],
+                                PlatFileNameOf(path));
 }
 
 // Where nobody sees the questions the save question answers Yes: a quit
@@ -182,6 +184,40 @@ void SayQuitKept(CLibraryWindow* library)
 juce::String Localized(const char* key)
 {
     return g_sGlobal.pResource != nullptr ? g_sGlobal.pResource->GetLocalizedString(key) : juce::String();
+}
+
+// The localised text of the key, its placeholders filled, as a box shows it.
+juce::String Filled(const char* key, const std::vector<tagFill>& fills)
+{
+    return ShownText(FillTemplate(Localized(key), fills));
+}
+
+// Of the files a start or a hand-over left out for want of room, the box
+// and the log name this many, then say how many more: enough to find the
+// first again, few enough for one line of the log.
+constexpr size_t kLeftOutNamesShown = 3;
+
+// "Not opened: "a", "b", "c" and 4 more." of the first of inAll files.
+LogPieces LeftOutNames(const std::vector<std::string>& paths, size_t inAll)
+{
+    LogPieces names;
+    const size_t shown = std::min({paths.size(), inAll, kLeftOutNamesShown});
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            names.push_back(", ");
+        names.insert(names.end(), {"\"", LogName(PlatFileNameOf(paths[i])), "\""});
+    }
+    const size_t more = inAll - shown;
+    return FillTemplate(Localized(more == 0 ? "LibraryLimitLeftOut" : "LibraryLimitLeftOutMore"),
+                        {{"{names}", names}, {"{more}", FillNumber(more)}});
+}
+
+// A file not there, or no regular file (a folder, a device), never becomes
+// a library: it takes none of the places, and comes to open only to be
+// told as a file that cannot be opened.
+bool MayBecomeLibrary(const std::string& path)
+{
+    return PlatIsRegularFile(path);
 }
 
 // A service that is destroyed before it is deleted, and its field cleared.
@@ -646,7 +682,8 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
     CMdiFrameWindow* frame = g_sGlobal.pFrameWindow;
     const std::unordered_map<std::string, int32_t> open = CLibraryWindow::MapOpenFiles(frame);
     std::unordered_set<std::string> seen;
-    size_t named = 0, left = 0;
+    size_t named = 0;
+    std::vector<std::string> left;
     bool room = true;
     for (const std::string& path : files) {
         const std::string identity = CFileManager::GetFileIdentity(path);
@@ -661,38 +698,41 @@ void CAppMain::OpenDocuments(const std::vector<std::string>& files, bool launchi
             continue;
         }
         // Once there is no room, none comes while this runs: the files
-        // after it are counted, not read. A file that fails to open takes
-        // no place.
+        // after it that may become libraries are counted, not read. A file
+        // that fails to open takes no place.
         room = room && GetLibraryRoom() > 0;
-        if (!room) {
-            ++left;
+        if (!room && MayBecomeLibrary(path)) {
+            left.push_back(path);
             continue;
         }
         OpenDocument(path);
     }
-    if (left == 0)
+    if (left.empty())
         return;
     const char* which = launching ? "named" : "handed over";
     char what[96];
     if (named == 1)
         std::snprintf(what, sizeof what, "the file %s was not opened", which);
     else
-        std::snprintf(what, sizeof what, "%zu of the %zu files %s %s not opened", left, named, which,
-                      left == 1 ? "was" : "were");
+        std::snprintf(what, sizeof what, "%zu of the %zu files %s %s not opened", left.size(), named, which,
+                      left.size() == 1 ? "was" : "were");
     const std::string line = std::string(what) + ": " + GetDocumentLimitNote(CountHandedOverPlaces());
+    const LogPieces names = LeftOutNames(left, left.size());
     LogPrintf("%s", line.c_str());
+    LogLine(names);
     if (!launching)
         return;
     PlatErrorPrintf("%s: %s", kFrameTitle, line.c_str());
+    PlatErrorPrintf("%s: %s", kFrameTitle, CLogManager::FitLine(names).c_str());
     // A start from a file manager has nobody reading its standard error:
     // one box for all the files this start did not open. (A later start
     // says so in its own box.)
     const int libraries = frame != nullptr ? frame->GetLibraryWindowCount() : 0;
-    const juce::String title = Localized(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle")
-                                   .replace("{left}", juce::String(static_cast<int64_t>(left)))
-                                   .replace("{named}", juce::String(static_cast<int64_t>(named)));
+    const juce::String title = Filled(named == 1 ? "LibraryLimitStartOneTitle" : "LibraryLimitStartTitle",
+                                      {{"{left}", FillNumber(left.size())}, {"{named}", FillNumber(named)}});
+    const juce::String message = Filled("LibraryLimitStartMessage", {{"{open}", FillNumber(libraries)}});
     CAlert alert;
-    alert.ShowMessageBox(title, Localized("LibraryLimitStartMessage").replace("{open}", juce::String(libraries)), true);
+    alert.ShowMessageBox(title, message + "\n\n" + ShownText(names), true);
 }
 
 size_t CAppMain::GetDocumentRoom() const
@@ -713,7 +753,7 @@ std::vector<std::string> CAppMain::GetDocumentPlaces(const std::vector<std::stri
     const std::unordered_map<std::string, int32_t> open = CLibraryWindow::MapOpenFiles(g_sGlobal.pFrameWindow);
     places.reserve(files.size());
     for (const std::string& file : files) {
-        std::string identity = CFileManager::GetFileIdentity(file);
+        std::string identity = MayBecomeLibrary(file) ? CFileManager::GetFileIdentity(file) : std::string();
         places.push_back(open.count(identity) != 0 ? std::string() : std::move(identity));
     }
     return places;
@@ -728,6 +768,11 @@ std::string CAppMain::GetDocumentLimitNote(size_t places) const
     if (about > 0)
         note += " and " + std::to_string(about) + " about to open";
     return note + ", the most at once";
+}
+
+void CAppMain::SayLeftOut(const std::vector<std::string>& files, size_t inAll)
+{
+    LogLine(LeftOutNames(files, inAll));
 }
 
 CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const
@@ -762,9 +807,8 @@ bool CAppMain::CheckLibraryRoom()
         return true;
     const size_t places = CountHandedOverPlaces();
     const int open = g_sGlobal.pFrameWindow != nullptr ? g_sGlobal.pFrameWindow->GetLibraryWindowCount() : 0;
-    const juce::String title = Localized(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle")
-                                   .replace("{open}", juce::String(open))
-                                   .replace("{waiting}", juce::String(static_cast<int64_t>(places)));
+    const juce::String title = Filled(places == 0 ? "LibraryLimitTitle" : "LibraryLimitWaitingTitle",
+                                      {{"{open}", FillNumber(open)}, {"{waiting}", FillNumber(places)}});
     LogPrintf("No library opened: %s", GetDocumentLimitNote(places).c_str());
     CAlert alert;
     alert.ShowMessageBox(title, Localized("LibraryLimitMessage"), true);
@@ -802,23 +846,12 @@ bool CAppMain::OpenDocument(const std::string& path)
     const bool whole = ReadMagic(path, magic, &opened, &failure);
     if (!opened) {
         HfcDebugPrintf("AppleEventHandler : %s", "Can not open file.");
-        // Said before the box, which may wait for somebody long: the
-        // terminal tells why meanwhile. The box's own log line then only
-        // names the operation, so that the reason is told once.
-        LogPieces line = {"Can not open file \"", LogName(PlatFileNameOf(path)), "\""};
-        const LogPieces reason = CFileManager::GetFailureReasonPieces(failure);
-        if (!reason.empty())
-            line.push_back(": ");
-        line.insert(line.end(), reason.begin(), reason.end());
-        line.push_back(".");
-        LogLine(line);
         CFileManager::ShowFileError("OpenAllData", CVxFileException::sm_asFileErrorString[CVxFileException::kFileOpen],
-                                    PlatFileNameOf(path), failure, true);
+                                    PlatFileNameOf(path), failure);
         return false;
     }
     if (!whole) {
-        LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
-        ShowNotOurs();
+        ShowNotOurs(path);
         return false;
     }
     if (std::memcmp(magic, kLibraryFileMagic, kMagicSize) == 0) {
@@ -828,7 +861,7 @@ bool CAppMain::OpenDocument(const std::string& path)
         const bool loaded = window->MacLoadFromFile(path);
         ShowOrDiscard(window, loaded);
         if (loaded) {
-            LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
+            CFileManager::LogFileOpened(PlatFileNameOf(path));
             SetStartupDone();
         }
         return loaded;
@@ -838,8 +871,7 @@ bool CAppMain::OpenDocument(const std::string& path)
     if (std::memcmp(magic, kGlobalFileMagic, kMagicSize) == 0)
         return OpenFileIntoNewLibrary(path, false);
     HfcDebugPrintf("The file is unsupported file format...");
-    LogLine({"Not a Tolvane 2 file: \"", LogName(PlatFileNameOf(path)), "\""});
-    ShowNotOurs();
+    ShowNotOurs(path);
     return false;
 }
 
@@ -869,7 +901,7 @@ bool CAppMain::OpenFileIntoNewLibrary(const std::string& path, bool program)
     if (loaded) {
         // Nothing to save yet: the sound is still in its own file.
         library->SetModified(false);
-        LogLine({"File opened \"", LogName(PlatFileNameOf(path)), "\""});
+        CFileManager::LogFileOpened(PlatFileNameOf(path));
         SendToAll(kWmBankDataReplaced, window->GetLibraryId(), -1, -1, 0);
     }
     ShowOrDiscard(window, loaded);

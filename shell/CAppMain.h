@@ -201,9 +201,12 @@ public:
     bool OnHandedOverFiles(const std::vector<std::string>& files) override;
     // The bound on library windows, for the files handed over: the places
     // free (one kept for the first window while the start has not begun),
-    // each file by its identity, none for one a window holds already.
+    // each file by its identity, none for one a window holds already nor
+    // for one that can never be a library (not there, no regular file).
     size_t GetDocumentRoom() const override;
     std::vector<std::string> GetDocumentPlaces(const std::vector<std::string>& files) const override;
+    // The log line that names the first of them: "Not opened: ...".
+    void SayLeftOut(const std::vector<std::string>& files, size_t inAll) override;
     // "100 libraries are open, the most at once", or with those about to
     // open (places held by files handed over).
     std::string GetDocumentLimitNote(size_t places) const override;

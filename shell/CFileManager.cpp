@@ -31,6 +31,7 @@
 #include "platform/core/PlatUtf8.h"
 #include "shell/AppGlobal.h"
 #include "shell/CAppSettings.h"
+#include "shell/TextTemplate.h"
 
 namespace {
 
@@ -61,54 +62,6 @@ juce::String Localized(const juce::String& key)
 juce::String ComposedText(const char* prefix, const juce::String& key, const char* suffix = "")
 {
     return Localized(prefix + key + suffix);
-}
-
-// A text made from a template in one pass: each "{key}" of the template
-// that the fills name becomes its value, every other byte stays. What is
-// put in is never read again, so a file named "x{reason}y" is shown as it
-// is. A value's names stay names (a log line shortens them).
-struct tagFill {
-    const char* pKey;  // with its braces
-    LogPieces aValue;
-};
-
-LogPieces FillTemplate(const juce::String& text, const std::vector<tagFill>& fills)
-{
-    const std::string pattern = text.toStdString();
-    LogPieces pieces;
-    std::string plain;
-    size_t at = 0;
-    while (at < pattern.size()) {
-        const tagFill* fill = nullptr;
-        if (pattern[at] == '{')
-            for (const tagFill& f : fills)
-                if (pattern.compare(at, std::strlen(f.pKey), f.pKey) == 0) {
-                    fill = &f;
-                    break;
-                }
-        if (fill == nullptr) {
-            plain.push_back(pattern[at++]);
-            continue;
-        }
-        if (!plain.empty())
-            pieces.emplace_back(std::move(plain));
-        plain.clear();
-        pieces.insert(pieces.end(), fill->aValue.begin(), fill->aValue.end());
-        at += std::strlen(fill->pKey);
-    }
-    if (!plain.empty())
-        pieces.emplace_back(std::move(plain));
-    return pieces;
-}
-
-// The pieces as a box shows them: each name whole, in one line (nothing in
-// it breaks the box's line or reaches a terminal as a command).
-juce::String ShownText(const LogPieces& pieces)
-{
-    std::string text;
-    for (const tagLogPiece& piece : pieces)
-        text += piece.bName ? PlatOneLineText(piece.sText) : piece.sText;
-    return HfcStringFromUtf8(text);
 }
 
 bool IsKind(int32_t kind)
@@ -546,7 +499,7 @@ bool CFileManager::RunLoad(const char* key, Target* target, CHfcFile* file, Read
     try {
         return read(*target);
     } catch (CVxFileException& e) {
-        ShowErrorDialog(key, e);
+        ShowReadError(key, e, PlatFileNameOf(file->GetNamedPath()));
     }
     return false;
 }
@@ -589,7 +542,7 @@ bool CFileManager::ImportSibling(const char* key, CHfcFile* file, juce::String (
     return RunLoad(key, m_pBankList, file, [&](CBankList& library) {
         const juce::String result = (library.*import)(file);
         if (result.isNotEmpty())
-            ShowErrorDialog(key, result);
+            ShowReadError(key, result, PlatFileNameOf(file->GetNamedPath()));
         return result.isEmpty();
     });
 }
@@ -786,23 +739,52 @@ juce::String TooLargeText(const juce::String& key, const juce::String& operation
                                   {{"{kind}", {kind.toStdString()}}, {"{size}", {FileSizeText(size).toStdString()}}}));
 }
 
+// The texts of a file error, as its box and its log line say it: a file
+// refused for its size says so and gives its size.
+void ErrorTexts(const juce::String& operationKey, CVxFileException& error, juce::String* message, juce::String* log)
+{
+    const juce::String errorKey = error.GetErrorString();
+    if (error.GetErrorCode() == CVxFileException::kFileTooLarge) {
+        *message = TooLargeText(errorKey, operationKey, error.GetFileSize());
+        *log = TooLargeText(errorKey + "Log", operationKey, error.GetFileSize());
+        return;
+    }
+    *message = Localized(errorKey);
+    *log = ComposedText("", errorKey, "Log");
+}
+
+// True when the operation's kind reads a file: its failures are files
+// that could not be opened or read.
+bool ReadsFile(const juce::String& operationKey)
+{
+    for (int32_t kind = 0; kind < CFileManager::kNumKinds; ++kind)
+        if (operationKey == CFileManager::m_asDialogStringKeys[kind])
+            return !CFileManager::IsModeSave(kind);
+    return false;
+}
+
+std::string s_sNamedFile;
+
 }  // namespace
 
 void CFileManager::ShowErrorDialog(const juce::String& operationKey, CVxFileException& error)
 {
-    const juce::String errorKey = error.GetErrorString();
-    if (error.GetErrorCode() == CVxFileException::kFileTooLarge) {
-        // The open error's box and log line, saying why the file was not read.
-        ShowFailure(operationKey, TooLargeText(errorKey, operationKey, error.GetFileSize()),
-                    TooLargeText(errorKey + "Log", operationKey, error.GetFileSize()));
-        return;
-    }
-    ShowErrorDialog(operationKey, errorKey);
+    ShowReadError(operationKey, error, std::string());
 }
 
-namespace {
-std::string s_sNamedFile;
-}  // namespace
+void CFileManager::ShowReadError(const juce::String& operationKey, CVxFileException& error, const std::string& name)
+{
+    juce::String message, log;
+    ErrorTexts(operationKey, error, &message, &log);
+    ShowFailure(operationKey, message, log, name, {log.toStdString()}, false);
+}
+
+void CFileManager::ShowReadError(const juce::String& operationKey, const juce::String& errorKey,
+                                 const std::string& name)
+{
+    const juce::String log = ComposedText("", errorKey, "Log");
+    ShowFailure(operationKey, Localized(errorKey), log, name, {log.toStdString()}, false);
+}
 
 CFileManager::CNamedFile::CNamedFile(const std::string& path) : m_sPrevious(s_sNamedFile)
 {
@@ -816,19 +798,8 @@ CFileManager::CNamedFile::~CNamedFile()
 
 void CFileManager::ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey)
 {
-    ShowFailure(operationKey, Localized(errorKey), ComposedText("", errorKey, "Log"));
+    ShowReadError(operationKey, errorKey, std::string());
 }
-
-namespace {
-
-// A name in one line of a box: nothing in it breaks the line or reaches a
-// terminal (the line on the standard error) as a command.
-juce::String ShownName(const std::string& name)
-{
-    return HfcStringFromUtf8(PlatOneLineText(name));
-}
-
-}  // namespace
 
 namespace {
 
@@ -869,10 +840,16 @@ LogPieces CFileManager::GetFailureReasonPieces(const PlatFileFailure& failure)
     return FillTemplate(Localized(key), {{"{folder}", {LogName(failure.sFolder)}}, {"{error}", {said}}});
 }
 
+LogPieces CFileManager::GetNamedPieces(const std::string& name, const LogPieces& reason)
+{
+    if (reason.empty())
+        return {"\"", LogName(name), "\""};
+    return FillTemplate(Localized("FileErrorNamedReason"), {{"{name}", {LogName(name)}}, {"{reason}", reason}});
+}
+
 LogPieces CFileManager::GetNamedFailurePieces(const std::string& name, const PlatFileFailure& failure)
 {
-    return FillTemplate(Localized("FileErrorNamedReasonLog"),
-                        {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}});
+    return GetNamedPieces(name, GetFailureReasonPieces(failure));
 }
 
 juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure)
@@ -880,47 +857,65 @@ juce::String CFileManager::GetFailureReason(const PlatFileFailure& failure)
     return ShownText(GetFailureReasonPieces(failure));
 }
 
-void CFileManager::ShowFileError(const juce::String& operationKey, const juce::String& errorKey,
-                                 const std::string& name, const PlatFileFailure& failure, bool nameLogged)
+void CFileManager::LogCanNotOpen(const std::string& name, const LogPieces& reason)
 {
-    LogPieces detail = {"\"", LogName(name), "\""};
-    LogPieces detailLog = detail;
-    if (failure.eProblem != PlatFileProblem::kNone) {
-        detail = FillTemplate(Localized("FileErrorNamedReason"),
-                              {{"{name}", {LogName(name)}}, {"{reason}", GetFailureReasonPieces(failure)}});
-        detailLog = GetNamedFailurePieces(name, failure);
-    }
+    LogPieces line = {"Can not open file "};
+    const LogPieces named = GetNamedPieces(name, reason);
+    line.insert(line.end(), named.begin(), named.end());
+    line.push_back(".");
+    LogLine(line);
+}
+
+void CFileManager::LogFileOpened(const std::string& name)
+{
+    LogLine({"File opened \"", LogName(name), "\""});
+}
+
+void CFileManager::LogSaveComplete(const std::string& name)
+{
+    LogLine({"Save to \"", LogName(name), "\" complete."});
+}
+
+void CFileManager::ShowFileError(const juce::String& operationKey, const juce::String& errorKey,
+                                 const std::string& name, const PlatFileFailure& failure)
+{
     // A save that wrote into the file part way: the file may be damaged,
     // and the user is told where its new content is.
     const bool kept = !failure.sKept.empty();
     const juce::String key = kept ? juce::String("FileErrorWriteKept") : errorKey;
     const std::vector<tagFill> keptFill = {{"{kept}", {LogName(failure.sKept)}}};
-    if (kept) {
-        const LogPieces where = FillTemplate(Localized("FileErrorKeptCopy"), keptFill);
-        detail.emplace_back("\n");
-        detail.insert(detail.end(), where.begin(), where.end());
-    }
-    ShowFailure(operationKey, Localized(key), ComposedText("", key, "Log"), ShownText(detail),
-                nameLogged ? LogPieces() : detailLog);
+    ShowFailure(operationKey, Localized(key), ComposedText("", key, "Log"), name, GetFailureReasonPieces(failure), true,
+                kept ? FillTemplate(Localized("FileErrorKeptCopy"), keptFill) : LogPieces());
     if (kept)
         LogLine(FillTemplate(Localized("FileErrorKeptCopyLog"), keptFill));
 }
 
 void CFileManager::ShowFailure(const juce::String& operationKey, const juce::String& message,
-                               const juce::String& logText, const juce::String& detail, const LogPieces& detailLog)
+                               const juce::String& logText, const std::string& name, const LogPieces& reason,
+                               bool reasonInBox, const LogPieces& more)
 {
+    // A file the caller did not name may still be the one a start opens.
+    const std::string shownName = !name.empty() || s_sNamedFile.empty() ? name : PlatFileNameOf(s_sNamedFile);
+    const bool named = !shownName.empty();
+    // Said before the box, which may wait for somebody long: whoever reads
+    // the log or the terminal knows meanwhile which file failed and why.
+    const bool reads = named && ReadsFile(operationKey);
+    if (reads)
+        LogCanNotOpen(shownName, reason);
     juce::String text = message;
-    if (detail.isNotEmpty())
-        text << "\n\n" << detail;
-    else if (!s_sNamedFile.empty())
-        text << "\n\n\"" << ShownName(PlatFileNameOf(s_sNamedFile)) << "\"";
+    if (named) {
+        const LogPieces detail = GetNamedPieces(shownName, reasonInBox ? reason : LogPieces());
+        text << "\n\n" << ShownText(detail) << (reasonInBox && !reason.empty() ? "." : "");
+    }
+    if (!more.empty())
+        text << "\n" << ShownText(more);
     CAlert alert;
     alert.ShowMessageBox(ComposedText("Title", operationKey), text, true);
     LogPrintf("%s : %s", ComposedText("TitleLog", operationKey).toRawUTF8(), logText.toRawUTF8());
     // A line of its own, its names shortened so that all of it fits: after
     // the operation's line it would be cut off.
-    if (!detailLog.empty())
-        LogLine(detailLog);
+    if (named && !reads)
+        LogLine(GetNamedPieces(shownName, reason));
 }
 
 std::string CFileManager::GetCanonicalPath(const std::string& path)

@@ -182,31 +182,47 @@ public:
     // status-log line "<"TitleLog" + key> : <error key + "Log">". A file
     // refused for its size fills both texts with the file's size ({size})
     // and the kind of file the operation reads ({kind}: "FileKind" + key,
-    // else "FileKindAny").
+    // else "FileKindAny"). While a CNamedFile lives, the box names its
+    // file, and for an operation that reads, the log does before the box
+    // (as ShowReadError).
     static void ShowErrorDialog(const juce::String& operationKey, CVxFileException& error);
     static void ShowErrorDialog(const juce::String& operationKey, const juce::String& errorKey);
     // The failure display of a file that could not be opened, made or
     // written: the error's text, and under it the file's name as the user
     // knows it (name: a path's last part, or the name typed) with what the
-    // system said of it in plain words; the log line, and a second line
-    // after it the same way, a long name in it shortened so that the line
-    // fits whole. Each text is made in one pass over its template: a name
-    // is shown as it is, whatever it holds. nameLogged: the caller has
-    // logged a line with the name and why already (a start's, before its
-    // box), so the log gets the operation's line alone and tells the
-    // reason once. A failure that names where the new content is kept (a
-    // save that wrote into the file part way) shows "FileErrorWriteKept"
-    // in place of the error's text and the kept file's path under the
-    // reason, and logs that path in a line of its own.
+    // system said of it in plain words. The log: for a file the operation
+    // reads, the line LogCanNotOpen before the box, then the operation's
+    // line; for one it writes, the operation's line and a second line
+    // after it, the name and why. A long name in a line is shortened so
+    // that the line fits whole. Each text is made in one pass over its
+    // template: a name is shown as it is, whatever it holds.
+    // A failure that names where the new content is kept (a save that
+    // wrote into the file part way) shows "FileErrorWriteKept" in place of
+    // the error's text and the kept file's path under the reason, and logs
+    // that path in a line of its own.
     static void ShowFileError(const juce::String& operationKey, const juce::String& errorKey, const std::string& name,
-                              const PlatFileFailure& failure, bool nameLogged = false);
+                              const PlatFileFailure& failure);
+    // The failure display of a file that opened but could not be read
+    // (damaged, too large, not ours): the line LogCanNotOpen with the
+    // error's log text as the reason before the box, the box with the
+    // error's text and the name under it, then the operation's line.
+    static void ShowReadError(const juce::String& operationKey, CVxFileException& error, const std::string& name);
+    static void ShowReadError(const juce::String& operationKey, const juce::String& errorKey, const std::string& name);
     // What the system said of a file, in plain words ("it is a folder, not
     // a file"); empty when nothing failed. The pieces: the same for a
     // status-log line, a folder in it a name that the line may shorten.
     static juce::String GetFailureReason(const PlatFileFailure& failure);
     static LogPieces GetFailureReasonPieces(const PlatFileFailure& failure);
-    // A status-log line's "\"name\": reason" for a file that failed so.
+    // A file named with why, the one form of every box and line that says
+    // it: "\"name\": reason", or "\"name\"" without a reason.
+    static LogPieces GetNamedPieces(const std::string& name, const LogPieces& reason);
     static LogPieces GetNamedFailurePieces(const std::string& name, const PlatFileFailure& failure);
+    // The status-log lines of what became of a file, each written here
+    // only: "Can not open file \"name\": reason.", "File opened \"name\"",
+    // "Save to \"name\" complete.".
+    static void LogCanNotOpen(const std::string& name, const LogPieces& reason);
+    static void LogFileOpened(const std::string& name);
+    static void LogSaveComplete(const std::string& name);
     // While one lives (main thread), the failure display names the file
     // under its text: the files a start opens come without a dialog that
     // showed which one was chosen.
@@ -282,10 +298,13 @@ private:
     bool FinishSave(const char* key, Target* target, CHfcFile* file, Write write);
     bool ImportSibling(const char* key, CHfcFile* file, juce::String (CBankList::*import)(CHfcFile*));
     static void Debug(const char* prefix, const char* text);
-    // The box and the log line of a failure, with their texts, and what
-    // stands under them (the file and why), when anything does.
+    // The box and the log line of a failure, with their texts, and the
+    // file's lines when a file is named (name, else the one a CNamedFile
+    // names): why it failed (reason), under the box's text as well when
+    // reasonInBox; more, a line of the box alone under the name.
     static void ShowFailure(const juce::String& operationKey, const juce::String& message, const juce::String& logText,
-                            const juce::String& detail = juce::String(), const LogPieces& detailLog = LogPieces());
+                            const std::string& name = std::string(), const LogPieces& reason = LogPieces(),
+                            bool reasonInBox = false, const LogPieces& more = LogPieces());
 
     std::string m_sFileReference;
     int32_t m_iStatus = kStatusNotCompleted;

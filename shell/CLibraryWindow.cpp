@@ -484,7 +484,7 @@ bool CLibraryWindow::LoadFromFile()
     TakeFile(*files);
     if (BringForwardOtherWindowOfFile())
         return false;
-    LogLine({"File opened \"", LogName(m_pBankList->GetRawFileName().toStdString()), "\""});
+    CFileManager::LogFileOpened(m_pBankList->GetRawFileName().toStdString());
     FinishFilling();
     return true;
 }
@@ -557,7 +557,7 @@ bool CLibraryWindow::Save()
         return false;
     m_pBankList->SetModified(false);
     SetWindowTitle();
-    LogLine({"Save to \"", LogName(m_pBankList->GetRawFileName().toStdString()), "\" complete."});
+    CFileManager::LogSaveComplete(m_pBankList->GetRawFileName().toStdString());
     return true;
 }
 
@@ -571,7 +571,7 @@ bool CLibraryWindow::SaveAs()
     TakeFile(*files);
     SetWindowTitle();
     SendToAll(kWmFileNameChanged, 0, 0, 0);
-    LogLine({"Save to \"", LogName(m_pBankList->GetRawFileName().toStdString()), "\" complete."});
+    CFileManager::LogSaveComplete(m_pBankList->GetRawFileName().toStdString());
     return true;
 }
 

@@ -576,8 +576,12 @@ PlatHandOverKept CHfcAppBase::ReceiveHandOver(uint64_t handOver, const PlatHandO
     // not hand over yet is turned away with the rest of this one.
     if (kept.kept < items.size()) {
         held.turnedAway = message.inAll - std::min(message.inAll, message.first + kept.kept);
-        if (kept.full)
+        if (kept.full) {
             held.sLimit = GetDocumentLimitNote(places.size());
+            for (size_t i = kept.kept; i < items.size(); ++i)
+                if (!files[i].empty())
+                    held.asLeftOut.push_back(files[i]);
+        }
     }
     if (message.version != kPlatHandOverFirstVersion)
         held.inAll = message.inAll;
@@ -610,6 +614,8 @@ void CHfcAppBase::SettleHandOver(uint64_t handOver, bool answered)
             !held.sLimit.empty() ? held.sLimit : std::to_string(m_asHandedOverFiles.size()) + " are waiting to open";
         PlatErrorPrintf("%s: %s turned away: %s", m_sProgramName.c_str(), what.c_str(), why.c_str());
         LogNote(what + " turned away: " + why);
+        if (!held.asLeftOut.empty())
+            SayLeftOut(held.asLeftOut, held.turnedAway);
     }
     if (held.waiting)
         m_bHandOverWaiting = true;

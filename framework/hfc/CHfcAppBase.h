@@ -105,6 +105,10 @@ public:
     // Why no more documents open, for the lines that say so (places: those
     // held by the files kept and not yet opened).
     virtual std::string GetDocumentLimitNote(size_t places) const;
+    // After the line that says a later start's files were turned away at
+    // that bound: the first of them (files, in order; inAll in all), named
+    // so that the person knows which to open again. Nothing here.
+    virtual void SayLeftOut(const std::vector<std::string>& /*files*/, size_t /*inAll*/) {}
     // The words of the one-program lines and boxes that are the program's:
     // they speak of its documents (here: of documents and the program).
     struct InstanceWords {
@@ -223,6 +227,8 @@ private:
         size_t inAll = 0;       // the start's files (0: not known)
         // Why they were (empty: too many waiting).
         std::string sLimit;
+        // Those of them this message named, when the bound turned them away.
+        std::vector<std::string> asLeftOut;
     };
 
     std::string m_sProgramName;

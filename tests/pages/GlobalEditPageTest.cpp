@@ -408,7 +408,7 @@ TEST_F(GlobalEditPageTest, ADamagedGlobalFileSaysSoAndLeavesTheDataAsItWas)
     PlatScriptPushFile(path);
     PlatScriptPushAlert(1);
     ClickButton(kGlobalButtonLoad);
-    ExpectErrorShown(*m_pResource, Log(), "LoadGlobal", "FileErrorDataSize");
+    ExpectReadErrorShown(*m_pResource, Log(), "LoadGlobal", "FileErrorDataSize", "Short.tolvane2_glob");
     EXPECT_EQ(Record(), m_asBefore);
     EXPECT_FALSE(m_pWindow->GetModified());
     EXPECT_EQ(Messages17(), 0);

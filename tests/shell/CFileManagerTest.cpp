@@ -178,6 +178,12 @@ protected:
     {
         ExpectErrorShown(*m_pResource, LogLines(), operation, error);
     }
+    // The same for a file that could not be read: named in the box, and
+    // with why in a log line before it.
+    void ExpectReadFailureShown(const std::string& operation, const std::string& error, const std::string& name)
+    {
+        ExpectReadErrorShown(*m_pResource, LogLines(), operation, error, name);
+    }
     // The same for a file that failed: its name and why under the text.
     void ExpectFileFailureShown(const std::string& operation, const std::string& error, const std::string& name,
                                 const std::string& reasonKey, const std::string& fill = std::string())
@@ -185,8 +191,10 @@ protected:
         ExpectFileErrorShown(*m_pResource, LogLines(), operation, error, name, reasonKey, fill);
     }
     // The box and the log line of a file refused for its size: the open
-    // error's title and log line, with the text that says why.
-    void ExpectTooLargeShown(const std::string& operation, const std::string& kind, const std::string& size)
+    // error's title and log line, with the text that says why; a file
+    // named (name) under the box's text and, with why, in a line before it.
+    void ExpectTooLargeShown(const std::string& operation, const std::string& kind, const std::string& size,
+                             const std::string& name = std::string())
     {
         auto filled = [&](const std::string& key) {
             juce::String text = m_pResource->GetLocalizedString(key);
@@ -195,11 +203,17 @@ protected:
         const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].sTitle, Text("Title" + operation));
-        EXPECT_EQ(alerts[0].sMessage, filled("FileErrorFileTooLarge"));
+        EXPECT_EQ(alerts[0].sMessage,
+                  filled("FileErrorFileTooLarge") + (name.empty() ? std::string() : "\n\n\"" + name + "\""));
         EXPECT_NE(alerts[0].sMessage.find(" " + size + " "), std::string::npos) << alerts[0].sMessage;
         EXPECT_NE(alerts[0].sMessage.find(" any " + kind + ","), std::string::npos) << alerts[0].sMessage;
         EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
-        const std::vector<std::string> lines = LogLines();
+        std::vector<std::string> lines = LogLines();
+        if (!name.empty()) {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0], "Can not open file \"" + name + "\": " + filled("FileErrorFileTooLargeLog") + ".");
+            lines.erase(lines.begin());
+        }
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], Text("TitleLog" + operation) + " : " + filled("FileErrorFileTooLargeLog"));
         EXPECT_NE(lines[0].find(size), std::string::npos) << lines[0];
@@ -228,6 +242,19 @@ protected:
         const std::string path = Path(name);
         WriteFileBytes(path, LibraryBytes(saved));
         return path;
+    }
+    // Whole files of the kinds that are read: a library, one of its
+    // programs and its global data as the editor writes them, and a Fenn
+    // library.
+    struct KindBytes {
+        Bytes library, program, global, fenn;
+    };
+    KindBytes GoodBytes()
+    {
+        CBankList source;
+        FillLibrary(source, "DM");
+        return {LibraryBytes(source), ProgramBytes(*source.GetProgramList()->GetProgram(21)),
+                GlobalBytes(*source.GetGlobal()), ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"))};
     }
     // The bytes of a native file written by the data classes.
     Bytes LibraryBytes(CBankList& library)
@@ -509,12 +536,11 @@ TEST_F(CFileManagerTest, SavedLibraryOpensAgainUnchanged)
 
 TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
 {
-    CBankList source;
-    FillLibrary(source, "DM");
-    const Bytes library = LibraryBytes(source);
-    const Bytes program = ProgramBytes(*source.GetProgramList()->GetProgram(21));
-    const Bytes global = GlobalBytes(*source.GetGlobal());
-    const Bytes fenn = ReadFileBytes(Corpus("ImportFenn/two-programs.fnl"));
+    const KindBytes good = GoodBytes();
+    const Bytes& library = good.library;
+    const Bytes& program = good.program;
+    const Bytes& global = good.global;
+    const Bytes& fenn = good.fenn;
     const Bytes quorin = ReadFileBytes(Corpus("ImportQuorin/library.bin"));
     const Bytes quorinPlus = ReadFileBytes(Corpus("ImportQuorinPlus/library.bin"));
     ASSERT_FALSE(fenn.empty());
@@ -580,7 +606,7 @@ TEST_F(CFileManagerTest, DamagedFilesShowTheirErrorAndChangeNothing)
         EXPECT_EQ(Everything(library), before);
         EXPECT_TRUE(library.GetModified());
         EXPECT_TRUE(manager.GetFileReference().empty());
-        ExpectFailureShown(CFileManager::m_asDialogStringKeys[c.kind], c.error);
+        ExpectReadFailureShown(CFileManager::m_asDialogStringKeys[c.kind], c.error, "damaged.bin");
     }
 }
 
@@ -668,7 +694,7 @@ TEST_F(CFileManagerTest, AFileFarTooLargeIsRefusedBeforeItIsReadSayingSoAndItsSi
         EXPECT_TRUE(target.GetModified());
         EXPECT_TRUE(manager.GetFileReference().empty());
         // The open error's box and log line, saying why: 4,194,305 bytes.
-        ExpectTooLargeShown(c.operation, c.kind, "4.2 MB");
+        ExpectTooLargeShown(c.operation, c.kind, "4.2 MB", "large.bin");
     }
 }
 
@@ -728,12 +754,153 @@ TEST_F(CFileManagerTest, TheSizeRefusalNamesTheSizeAndTheKindOfFile)
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].sTitle, "Open Library");
         EXPECT_EQ(alerts[0].sMessage, named ? message + "\n\n\"Huge Library.tolvane2_all\"" : message);
-        EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                                  "Open library : the file is 6.3 MB, far larger than any Tolvane 2 library"}));
+        // The named file is said before its box, with why.
+        std::vector<std::string> lines = {"Open library : the file is 6.3 MB, far larger than any Tolvane 2 library"};
+        if (named)
+            lines.insert(lines.begin(), "Can not open file \"Huge Library.tolvane2_all\": the file is 6.3 MB, far "
+                                        "larger than any Tolvane 2 library.");
+        EXPECT_EQ(LogLines(), lines);
         ASSERT_GT(shown.iCharWidth, 0);
         EXPECT_EQ(shown.iTextLines, 1);
         EXPECT_LE(shown.iMessageLines, named ? 6 : 4);
         EXPECT_LE(shown.iWidth, 90 * shown.iCharWidth);
+    }
+}
+
+// Every file that cannot be opened or read, whatever the reason and however
+// it came, is named in the log with why before its box is up (the box may
+// wait for somebody long; the terminal tells meanwhile which file it is),
+// then the operation's line; the box names it too, in the same words.
+TEST_F(CFileManagerTest, AFileThatCannotBeReadIsNamedInTheLogBeforeItsBox)
+{
+    const KindBytes good = GoodBytes();
+    const Bytes& library = good.library;
+    ASSERT_EQ(::mkdir(Path("res").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(Path("res/PRESET").c_str(), 0755), 0);
+    const std::string presets = Path("res");
+
+    // How the file comes: the path it is at, and what reads it.
+    using Read = std::function<void(CFileManager&, const std::string&, CBankList&)>;
+    auto dialog = [](int32_t kind) {
+        return [kind](CFileManager& m, const std::string&, CBankList& l) {
+            EXPECT_NE(RunDialog(m, kind, l), CFileManager::kStatusCompleted);
+        };
+    };
+    struct Way {
+        const char* what;
+        bool dialog;  // chooses the file, and lists only those that begin as their kind does
+        const Bytes* good;
+        size_t sizeAt;  // where the good bytes hold a size
+        std::string path;
+        const char* operation;
+        Read read;
+    };
+    const Way ways[] = {
+        {"File > Open", true, &library, 10, Path("Set.tolvane2_all"), "OpenAllData",
+         dialog(CFileManager::kKindLoadAllData)},
+        {"a program's Load", true, &good.program, 10, Path("Lead.tolvane2_prog"), "LoadProgram",
+         dialog(CFileManager::kKindLoadProgram)},
+        {"the global data's Load", true, &good.global, 10, Path("Setup.tolvane2_glob"), "LoadGlobal",
+         dialog(CFileManager::kKindLoadGlobal)},
+        {"Import", true, &good.fenn, 88 + 44, Path("Old.fnl"), "ImportFennLibrary",
+         dialog(CFileManager::kKindImportX3970)},
+        {"by its path (a start, a hand-over, a drop)", false, &library, 10, Path("Named.tolvane2_all"), "OpenAllData",
+         [](CFileManager& m, const std::string& path, CBankList& l) { EXPECT_FALSE(m.OpenAllDataFile(path, &l)); }},
+        {"the factory presets", false, &library, 10, Path("res/PRESET/Preset_01.tolvane2_all"), "OpenAllData",
+         [&presets](CFileManager& m, const std::string&, CBankList& l) {
+             // Only for the preset: the dialogs draw with the resources.
+             const std::string resources = HfcGetResourceFolder();
+             HfcSetResourceFolder(presets.c_str());
+             EXPECT_FALSE(m.LoadPresetData(0, &l));
+             HfcSetResourceFolder(resources.c_str());
+         }},
+    };
+    // Why it fails: what is made at the path from the good bytes, and what
+    // the lines say (empty: the reason is the operation's own log text).
+    struct Reason {
+        const char* what;
+        bool listed;  // begins as its kind does: a dialog lists it
+        std::function<void(const std::string& path, Bytes good, size_t sizeAt)> make;
+        std::string said;
+    };
+    const Reason reasons[] = {
+        {"not there", false, [](const std::string&, Bytes, size_t) {}, "it does not exist"},
+        {"a folder", false, [](const std::string& path, Bytes, size_t) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); },
+         "it is a folder, not a file"},
+        {"may not be read", false,
+         [](const std::string& path, Bytes good, size_t) {
+             WriteFileBytes(path, good);
+             ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+         },
+         "you may not read it"},
+        {"far too large", true,
+         [](const std::string& path, Bytes good, size_t) {
+             good.resize(kVxMaxFileSize + 1, 0);
+             WriteFileBytes(path, good);
+         },
+         ""},
+        {"not ours", false, [](const std::string& path, Bytes, size_t) { WriteFileBytes(path, Bytes(64, 'x')); }, ""},
+        {"cut short", true,
+         [](const std::string& path, Bytes good, size_t) {
+             good.resize(good.size() / 2);
+             WriteFileBytes(path, good);
+         },
+         ""},
+        {"its first bytes, then noise", true,
+         [](const std::string& path, Bytes good, size_t) {
+             const size_t body = (good.size() - 16) / 2;
+             good.resize(16);
+             good.insert(good.end(), body, 0xA5);
+             WriteFileBytes(path, good);
+         },
+         ""},
+        {"its sizes damaged", true,
+         [](const std::string& path, Bytes good, size_t sizeAt) {
+             Put32(good, sizeAt, 0x7FFFFFF0);
+             WriteFileBytes(path, good);
+         },
+         ""},
+    };
+    // Root reads files of any mode; the editor's user does not.
+    const CNoFileOverride asUser;
+    for (const Way& way : ways) {
+        for (const Reason& reason : reasons) {
+            if (way.dialog && !reason.listed)
+                continue;
+            SCOPED_TRACE(std::string(way.what) + ", " + reason.what);
+            PlatScriptReset();
+            m_pLog->ClearLog();
+            (void)std::system(("rm -rf '" + way.path + "'").c_str());
+            reason.make(way.path, *way.good, way.sizeAt);
+            const std::string name = PlatFileNameOf(way.path);
+            std::vector<std::string> linesWhileShown;
+            if (way.dialog)
+                PlatScriptPushFile(way.path);
+            PlatScriptPushAlert(1, [&](void*) { linesWhileShown = LogLines(); });
+            CBankList target;
+            FillLibrary(target, "TG");
+            const Bytes before = Everything(target);
+            CFileManager manager;
+            way.read(manager, way.path, target);
+            EXPECT_EQ(Everything(target), before);
+
+            const std::vector<std::string> lines = LogLines();
+            ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+            const std::string operationLine = lines[1];
+            const std::string lead = Text("TitleLog" + std::string(way.operation)) + " : ";
+            ASSERT_EQ(operationLine.rfind(lead, 0), 0u) << operationLine;
+            const std::string why = reason.said.empty() ? operationLine.substr(lead.size()) : reason.said;
+            EXPECT_EQ(lines[0], "Can not open file \"" + name + "\": " + why + ".");
+            EXPECT_EQ(linesWhileShown, std::vector<std::string>{lines[0]}) << "not named before the box";
+            const std::vector<PlatScriptPrompt> alerts = Prompts(PlatScriptKind::Alert);
+            ASSERT_EQ(alerts.size(), 1u);
+            const std::string& message = alerts[0].sMessage;
+            const std::string shown = "\n\n\"" + name + "\"" + (reason.said.empty() ? "" : ": " + why + ".");
+            EXPECT_TRUE(message.size() > shown.size() &&
+                        message.compare(message.size() - shown.size(), std::string::npos, shown) == 0)
+                << message;
+            (void)::chmod(way.path.c_str(), 0644);
+        }
     }
 }
 
@@ -831,9 +998,11 @@ TEST_F(CFileManagerTest, ANameHoldingPlaceholdersOrFormatsIsShownAsItIs)
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].sMessage, Text("FileErrorFileOpen") + "\n\n" + c.said + ".");
         ASSERT_LE(c.said.size(), CLogManager::kTextRoom) << "the line fits whole";
-        EXPECT_EQ(LogLines(),
-                  (std::vector<std::string>{
-                      Text("TitleLog" + std::string(c.operation)) + " : " + Text("FileErrorFileOpenLog"), c.said}));
+        // A file to read is said before its box, one to write after it.
+        const std::string operationLine =
+            Text("TitleLog" + std::string(c.operation)) + " : " + Text("FileErrorFileOpenLog");
+        EXPECT_EQ(LogLines(), save ? (std::vector<std::string>{operationLine, c.said})
+                                   : (std::vector<std::string>{"Can not open file " + c.said + ".", operationLine}));
     }
 }
 
@@ -878,7 +1047,7 @@ TEST_F(CFileManagerTest, FileOfAnotherKindIsRefusedWithTheWrongIdentifier)
         EXPECT_FALSE(c.run(manager, &file, target));
         file.Close();
         EXPECT_EQ(Everything(target), before);
-        ExpectFailureShown(c.operation, "FileErrorInvalidId");
+        ExpectReadFailureShown(c.operation, "FileErrorInvalidId", PlatFileNameOf(c.path));
     }
 }
 
@@ -1380,7 +1549,7 @@ TEST_F(CFileManagerTest, FactoryPresetLoadsFromTheResources)
     WriteFileBytes(presetPath, damaged);
     PlatScriptPushAlert(1);
     EXPECT_FALSE(manager.LoadPresetData(0, &library));
-    ExpectFailureShown("OpenAllData", "FileErrorDataSize");
+    ExpectReadFailureShown("OpenAllData", "FileErrorDataSize", "Preset_01.tolvane2_all");
     EXPECT_EQ(Everything(library), before);
 
     PlatScriptReset();

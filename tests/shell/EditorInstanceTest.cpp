@@ -658,47 +658,72 @@ std::unique_ptr<CTestProcess> EditorInstanceTest::StartStoppedWhileStarting(cons
 }
 
 // One start with thousands of files opens as many libraries as one editor
-// keeps open at once, and says how many of its files it did not open, on
-// the standard error and in the status log; those files are not read.
-// Later starts past the bound are told how many of theirs were not taken,
-// in the same numbers as the editor says; a file open already comes
-// forward.
+// keeps open at once, and says how many of its files it did not open, and
+// names the first, on the standard error and in the status log; those
+// files are not read. A name of nothing takes no place, there or in a
+// hand-over: it is told as missing. Later starts past the bound are told
+// how many of theirs were not taken, in the same numbers as the editor
+// says; a file open already comes forward.
 TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCountsTheRest)
 {
     CFolder libraries;
     std::vector<std::string> args;
-    // One library more than fits, then names of files that are not there.
+    // One library more than fits, a few names of files that are not there,
+    // then files that might be libraries: never read, so empty will do.
     for (int i = 0; i < 101; ++i) {
         args.push_back(libraries / ("L" + std::to_string(i) + ".tolvane2_all"));
         ASSERT_TRUE(SaveTestLibrary(args.back()));
     }
-    for (int i = 0; args.size() < 3000; ++i)
+    for (int i = 0; i < 3; ++i)
         args.push_back(libraries / ("gone " + std::to_string(i) + ".tolvane2_all"));
+    for (int i = 0; args.size() < 3000; ++i) {
+        args.push_back(libraries / ("more " + std::to_string(i) + ".tolvane2_all"));
+        WriteFileBytes(args.back(), {});
+    }
     CTestProcess first;
     ASSERT_TRUE(Start(first, args)) << first.GetError();
     const std::string most = "100 libraries are open, the most at once";
-    const std::string says = "2900 of the 3000 files named were not opened: " + most;
+    const std::string says = "2897 of the 3000 files named were not opened: " + most;
+    const std::string names = "Not opened: \"L100.tolvane2_all\", \"more 0.tolvane2_all\", \"more 1.tolvane2_all\" "
+                              "and 2894 more.";
     // A hundred windows: the sanitizer build on a busy machine takes its time.
     ASSERT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + says, 4 * kWaitMs)) << first.GetOutput();
     ASSERT_TRUE(Printed(first, "  " + says)) << first.GetOutput();
+    EXPECT_TRUE(Printed(first, "  " + names)) << first.GetOutput();
+    EXPECT_TRUE(Printed(first, "Tolvane 2 Sound Editor: " + names)) << first.GetOutput();
     // Its box, which nobody sees here, answers itself and says so.
-    EXPECT_TRUE(Printed(first, "Nobody can see the box \"2900 of the 3000 files were not opened.\" (no screen): "
+    EXPECT_TRUE(Printed(first, "Nobody can see the box \"2897 of the 3000 files were not opened.\" (no screen): "
                                "answered \"OK\". 100 libraries are open, the most one editor keeps open at once."))
         << first.GetOutput();
     EXPECT_NE(first.GetOutput().find("File opened \"L99.tolvane2_all\""), std::string::npos) << first.GetOutput();
-    EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << "a file beyond the bound was read";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(
+            Printed(first, "Can not open file \"gone " + std::to_string(i) + ".tolvane2_all\": it does not exist."))
+            << first.GetOutput();
+    }
+    EXPECT_EQ(first.GetOutput().find("Can not open file \"more"), std::string::npos)
+        << "a file beyond the bound was read";
+    EXPECT_EQ(first.GetOutput().find("Can not open file \"L100"), std::string::npos)
+        << "a file beyond the bound was read";
 
     const std::string running = "the editor already running (process " + std::to_string(first.GetPid()) + ")";
     const std::string full = "has as many libraries open as it keeps open at once";
     std::vector<std::string> many;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 3000; ++i) {
         many.push_back(libraries / ("later " + std::to_string(i) + ".tolvane2_all"));
+        WriteFileBytes(many.back(), {});
+    }
     const CToldCase cases[] = {
         {"a library not open, and names of files not there",
          {args[100], args[101], args[102]},
          1,
          running + " " + full + ": none of the 3 files were taken",
          "3 of a start's 3 files were turned away: " + most},
+        {"names of files not there take no place",
+         {libraries / "never 1.tolvane2_all", libraries / "never 2.tolvane2_all"},
+         0,
+         "handed 2 files to " + running,
+         ""},
         {"a library open already comes forward", {args[7]}, 0, "handed 1 file to " + running, ""},
         {"an open one first, then others",
          {args[8], args[100]},
@@ -710,7 +735,8 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
     };
     for (const CToldCase& c : cases)
         ExpectTold(first, c);
-    EXPECT_EQ(first.GetOutput().find("Can not open"), std::string::npos) << first.GetOutput();
+    EXPECT_TRUE(Printed(first, "Can not open file \"never 2.tolvane2_all\": it does not exist.")) << first.GetOutput();
+    EXPECT_EQ(first.GetOutput().find("Can not open file \"later"), std::string::npos) << first.GetOutput();
     ::kill(first.GetPid(), SIGTERM);
     EXPECT_EQ(first.WaitForExit(4 * kWaitMs), 0) << first.GetOutput();
 }

@@ -249,7 +249,7 @@ TEST_F(EditorStartFiles, TheFilesOfTheCommandLineOpenAndTheOthersAreNamed)
          false},
         // As a file manager may hand it over: a URI.
         {{"file://" + config.Path() + "/Live%20Set.tolvane2_all"}, {"File opened \"Live Set.tolvane2_all\""}, false},
-        {{config.Path() + "/readme.txt"}, {"Not a Tolvane 2 file: \"readme.txt\""}, true},
+        {{config.Path() + "/readme.txt"}, {"Can not open file \"readme.txt\": not a Tolvane 2 file."}, true},
         {{"file://" + config.Path() + "/nothing%20here.tolvane2_all"},
          {"Can not open file \"nothing here.tolvane2_all\": it does not exist."},
          true},

@@ -101,6 +101,12 @@ protected:
     {
         ExpectErrorShown(*m_pResource, Log(), operation, error);
     }
+    // The same for a file that could not be read, named in the box and in
+    // a log line before it.
+    void ExpectReadErrorBox(const std::string& operation, const std::string& error, const std::string& name)
+    {
+        ExpectReadErrorShown(*m_pResource, Log(), operation, error, name);
+    }
     // The box of a file that could not be opened: its name and why.
     void ExpectFileErrorBox(const std::string& operation, const std::string& name, const std::string& reasonKey)
     {
@@ -467,7 +473,7 @@ TEST_F(LibraryWindowTest, DamagedFilesShowTheirErrorAndLeaveTheOpenLibraryAsItWa
         PlatScriptPushAlert(1);
         EXPECT_FALSE(c.fill != nullptr ? (w->*c.fill)() : w->MacLoadFromFile(path));
         EXPECT_FALSE(w->IsPagesCreated());
-        ExpectErrorBox(c.operation, c.error);
+        ExpectReadErrorBox(c.operation, c.error, "damaged.bin");
         w->CHfcWindow::Destroy();
         Deliver();
         EXPECT_EQ(Everything(*open->GetBankList()), before);
@@ -625,7 +631,7 @@ TEST_F(LibraryWindowTest, TheFactoryPresetOpensUntitledAndAMissingOrDamagedOneSa
         if (c.size == 0)
             ExpectFileErrorBox("OpenAllData", "Preset_01.tolvane2_all", "FileReasonMissing");
         else
-            ExpectErrorBox("OpenAllData", c.error);
+            ExpectReadErrorBox("OpenAllData", c.error, "Preset_01.tolvane2_all");
         EXPECT_EQ(s_asDebug, std::vector<std::string>{"Failed to load all data file."});
         failed->CHfcWindow::Destroy();
     }

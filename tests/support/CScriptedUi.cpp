@@ -44,6 +44,18 @@ std::vector<std::string> LogLines(CLogManager& log, int count)
 
 namespace {
 
+// True for the operations that read a file: a file of theirs that fails is
+// named in the log before its box.
+bool Reads(const std::string& operation)
+{
+    for (const char* prefix : {"Open", "Load", "Import"})
+        if (operation.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// detail: under the error's text in the box; detailLog: the file's line,
+// before the operation's line for an operation that reads, else after it.
 void ExpectShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
                  const std::string& error, const std::string& detail, const std::string& detailLog)
 {
@@ -57,11 +69,12 @@ void ExpectShown(CTNWResource& strings, const std::vector<std::string>& logLines
     EXPECT_EQ(alerts[0].sMessage, detail.empty() ? text(error) : text(error) + "\n\n" + detail);
     EXPECT_FALSE(text(error).empty()) << error << " has no text";
     EXPECT_EQ(alerts[0].iIcon, static_cast<int32_t>(PlatAlertIcon::Caution));
-    ASSERT_EQ(logLines.size(), detailLog.empty() ? 1u : 2u);
-    EXPECT_EQ(logLines[0], text("TitleLog" + operation) + " : " + text(error + "Log"));
-    if (!detailLog.empty()) {
-        EXPECT_EQ(logLines[1], detailLog);
-    }
+    std::vector<std::string> expected = {text("TitleLog" + operation) + " : " + text(error + "Log")};
+    if (!detailLog.empty() && Reads(operation))
+        expected.insert(expected.begin(), "Can not open file " + detailLog + ".");
+    else if (!detailLog.empty())
+        expected.push_back(detailLog);
+    EXPECT_EQ(logLines, expected);
     EXPECT_FALSE(text("TitleLog" + operation).empty());
     EXPECT_FALSE(text(error + "Log").empty());
 }
@@ -72,6 +85,13 @@ void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& log
                       const std::string& error)
 {
     ExpectShown(strings, logLines, operation, error, "", "");
+}
+
+void ExpectReadErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                          const std::string& error, const std::string& name)
+{
+    const std::string reason = strings.GetLocalizedString(error + "Log").toStdString();
+    ExpectShown(strings, logLines, operation, error, "\"" + name + "\"", "\"" + name + "\": " + reason);
 }
 
 void ExpectFileErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,

@@ -29,10 +29,17 @@ std::vector<std::string> LogLines(CLogManager& log, int count);
 // written since the operation began.
 void ExpectErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
                       const std::string& error);
+// The same for a file that opened but could not be read: under the
+// error's text the file's name; before the operation's log line the line
+// "Can not open file "name": <error key + "Log">.".
+void ExpectReadErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
+                          const std::string& error, const std::string& name);
 // The same for a file that could not be opened, made or written: under
 // the error's text the file's name and the localised reason (a
 // "FileReason" key, its {folder} or {error} filled; empty: the name alone,
-// the system having said nothing), and the same as a second log line.
+// the system having said nothing), and the same in a log line: before the
+// operation's line as "Can not open file <that>." for an operation that
+// reads, else after it.
 void ExpectFileErrorShown(CTNWResource& strings, const std::vector<std::string>& logLines, const std::string& operation,
                           const std::string& error, const std::string& name, const std::string& reasonKey,
                           const std::string& fill = std::string());

@@ -472,7 +472,8 @@ TEST_F(StartFileBoxOnScreen, WhileTheBoxIsUpEachSignalIsRefusedAndTheEditorGoesO
     CTestProcess program;
     program.Unset("WAYLAND_DISPLAY");
     ASSERT_TRUE(program.Start(m_sEditor, {readme}, env)) << program.GetError();
-    ASSERT_TRUE(program.WaitForLine("Not a Tolvane 2 file: \"readme.txt\"", kWaitMs)) << program.GetOutput();
+    ASSERT_TRUE(program.WaitForLine("Can not open file \"readme.txt\": not a Tolvane 2 file.", kWaitMs))
+        << program.GetOutput();
     WaitForTheBox("NotOursBoxUp");
     for (int sig : {SIGTERM, SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
@@ -508,6 +509,15 @@ TEST_F(StartFileBoxOnScreen, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFile
             args.push_back(m_sFolder + "/" + stem + std::to_string(i) + ".tolvane2_all");
         return args;
     };
+    // Files that may be libraries take their places: a name of nothing
+    // would take none. Never read here, so empty will do.
+    const auto files = [&names](const std::string& stem, int count) {
+        std::vector<std::string> args = names(stem, count);
+        for (const std::string& path : args)
+            if (!std::filesystem::exists(path))
+                WriteFileBytes(path, {});
+        return args;
+    };
     // One file under many names takes one library window's place, and a
     // place in the waiting files for each name.
     ASSERT_TRUE(SaveTestLibrary(m_sFolder + "/a0.tolvane2_all"));
@@ -531,11 +541,11 @@ TEST_F(StartFileBoxOnScreen, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFile
     // each file among the 100 open at once; each start hears the count of
     // the bound it met, and the editor says the same.
     const Case cases[] = {
-        {"files in several messages, all kept", names("a", 70), 0, "handed 70 files to " + running, ""},
-        {"more than there are library windows for", names("b", 50), 1,
+        {"files in several messages, all kept", files("a", 70), 0, "handed 70 files to " + running, ""},
+        {"more than there are library windows for", files("b", 50), 1,
          "handed 30 of 50 files to " + running + "; 20 were not taken: it " + most,
          "20 of a start's 50 files were turned away: " + places},
-        {"a start of 3000 files, none of which fit", names("e", 3000), 1,
+        {"a start of 3000 files, none of which fit", files("e", 3000), 1,
          running + " " + most + ": none of the 3000 files were taken",
          "3000 of a start's 3000 files were turned away: " + places},
         {"names of a file waiting already: no window, but they wait", otherNames("f", 200), 1,
@@ -543,7 +553,7 @@ TEST_F(StartFileBoxOnScreen, WhileTheEditorIsBusyEachStartIsToldHowManyOfItsFile
          "44 of a start's 200 files were turned away: 256 are waiting to open"},
         {"no room left", otherNames("c", 1), 1, running + " is busy: the file was not taken",
          "a start's file was turned away: 256 are waiting to open"},
-        {"the same file many times is one", std::vector<std::string>(300, m_sFolder + "/d.tolvane2_all"), 1,
+        {"the same file many times is one", std::vector<std::string>(300, files("d", 1).front()), 1,
          running + " is busy: the file was not taken", ""},
         {"no files: coming forward costs no room", {}, 0, "asked " + running + " to come forward", ""},
     };

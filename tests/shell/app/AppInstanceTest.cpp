@@ -282,6 +282,49 @@ TEST_F(AppInstanceTest, HandedFilesTakeTheirPlacesAmongTheMostLibrariesFromWhenT
     EXPECT_EQ(m_mApp.Run(), 0);
 }
 
+// A name of nothing, or of a folder, can never become a library: handed
+// over at the bound it takes no place, is kept, and is told in the log as
+// every file that cannot be opened, named before its box; only the files
+// that might have become libraries are not taken.
+TEST_F(AppInstanceTest, HandedFilesThatCanNeverBeLibrariesTakeNoPlace)
+{
+    const std::string bank = PathOf("Bank.tolvane2_all");
+    ASSERT_TRUE(SaveTestLibrary(bank));
+    const std::string folder = PathOf("Folder.tolvane2_all");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    m_mApp.iMaxOpenLibraries = 2;
+    m_mApp.fnScenario = [&](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        CHfcAppBase::SendCommand(PlatFourCC("new "));
+        ASSERT_EQ(LibraryCount(), 2);
+        std::vector<std::string> whileShown;
+        for (int i = 0; i < 4; ++i)
+            PlatScriptPushAlert(1, [&whileShown](void*) { whileShown.push_back(apptest::NewestLogLines(1).at(0)); });
+        const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
+        std::string said;
+        EXPECT_EQ(HandOverFrom({PathOf("Gone 1.tolvane2_all"), folder, PathOf("Gone 2.tolvane2_all"), bank}, &said), 1);
+        EXPECT_NE(said.find("handed 3 of 4 files to " + running +
+                            "; 1 was not taken: it has as many libraries open as it keeps open at once"),
+                  std::string::npos)
+            << said;
+        // The editor names what it turned away.
+        EXPECT_TRUE(PumpUntil([] { return LogHas("Not opened: \"Bank.tolvane2_all\"."); }));
+        ASSERT_TRUE(PumpUntil([&whileShown] { return whileShown.size() == 3; }));
+        EXPECT_EQ(whileShown,
+                  (std::vector<std::string>{"Can not open file \"Gone 1.tolvane2_all\": it does not exist.",
+                                            "Can not open file \"Folder.tolvane2_all\": it is a folder, not a file.",
+                                            "Can not open file \"Gone 2.tolvane2_all\": it does not exist."}));
+        // Alone, past the bound, they are all taken.
+        EXPECT_EQ(HandOverFrom({PathOf("Gone 3.tolvane2_all")}, &said), 0) << said;
+        EXPECT_NE(said.find("handed 1 file to " + running), std::string::npos) << said;
+        ASSERT_TRUE(PumpUntil([&whileShown] { return whileShown.size() == 4; }));
+        EXPECT_EQ(whileShown.back(), "Can not open file \"Gone 3.tolvane2_all\": it does not exist.");
+        EXPECT_EQ(LibraryCount(), 2);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(m_mApp.Run(), 0);
+}
+
 namespace {
 
 // A later start with this file, started while this editor asks whether to

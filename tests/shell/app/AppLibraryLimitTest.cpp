@@ -3,7 +3,9 @@
 // box and in the status log and does nothing more, until a window closes;
 // the place that makes a library window refuses past the bound too; the
 // files of a start open while there is room, a file that fails takes no
-// place, and those beyond are counted, not read, and said in one box.
+// place, and those beyond are counted, not read, and said and named in one
+// box; one that can never be a library (not there, a folder) takes no
+// place beyond the bound either, and is told as any file that fails.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -102,7 +104,10 @@ TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
     const std::string a = PathOf("A.tolvane2_all");
     const std::string b = PathOf("B.tolvane2_all");
     const std::string d = PathOf("D.tolvane2_all");
-    for (const std::string& path : {a, b, d})
+    const std::string e = PathOf("E.tolvane2_all");
+    const std::string f = PathOf("F.tolvane2_all");
+    const std::string g = PathOf("G.tolvane2_all");
+    for (const std::string& path : {a, b, d, e, f, g})
         ASSERT_TRUE(SaveTestLibrary(path));
     const std::string notOurs = PathOf("notes.txt");
     {
@@ -123,13 +128,16 @@ TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
     }
     ASSERT_TRUE(std::filesystem::create_directory(PathOf("sub")));
     // The two that fail show their boxes and take no place; the library
-    // named again opens once; the third library window is the last. What
-    // is not there beyond it is not looked at: no box says it is gone. One
-    // box says how many were not opened: where nobody can see it, it
-    // answers at once and says so on the standard error.
-    const std::string title = "2 of the 7 files were not opened.";
+    // named again opens once; the third library window is the last. A
+    // name of nothing and a folder beyond it take no place and are told;
+    // the libraries beyond it are not read. One box says how many were not
+    // opened, and names the first: where nobody can see it, it answers at
+    // once and says so on the standard error.
+    const std::string title = "4 of the 11 files were not opened.";
+    const std::string names = "Not opened: \"D.tolvane2_all\", \"E.tolvane2_all\", \"F.tolvane2_all\" and 1 more.";
     const std::string message = "3 libraries are open, the most one editor keeps open at once. Close some of their "
-                                "windows, then open the other files again.";
+                                "windows, then open the other files again.\n\n" +
+                                names;
     struct Case {
         const char* what;
         bool seen;  // else nobody can see the boxes
@@ -147,9 +155,13 @@ TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
                               b,
                               PathOf("C.tolvane2_prog"),
                               PathOf("gone too.tolvane2_all"),
-                              d};
-        PlatScriptPushAlert(1);
-        PlatScriptPushAlert(1);
+                              d,
+                              PathOf("sub"),
+                              e,
+                              f,
+                              g};
+        for (int i = 0; i < 4; ++i)
+            PlatScriptPushAlert(1);
         // The box itself, to be looked at, with TL2_RENDER_DIR set.
         PlatScriptPushAlert(1, [](void* box) {
             if (const char* dir = std::getenv("TL2_RENDER_DIR")) {
@@ -171,9 +183,12 @@ TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
             ASSERT_TRUE(done);
             for (int i = 0; i < LibraryCount(); ++i)
                 titles.push_back(TitleOf(started.Library(i)));
-            EXPECT_TRUE(LogHas("2 of the 7 files named were not opened: 3 libraries are open, the most at once"));
+            EXPECT_TRUE(LogHas("4 of the 11 files named were not opened: 3 libraries are open, the most at once"));
+            EXPECT_TRUE(LogHas(names));
             EXPECT_TRUE(LogHas("File opened \"C.tolvane2_prog\""));
-            EXPECT_FALSE(LogHas("gone too")) << "a file beyond the bound was read";
+            EXPECT_TRUE(LogHas("Can not open file \"gone too.tolvane2_all\": it does not exist."));
+            EXPECT_TRUE(LogHas("Can not open file \"sub\": it is a folder, not a file."));
+            EXPECT_FALSE(LogHas("G.tolvane2_all\": ")) << "a file beyond the bound was read";
             CHfcAppBase::SendCommand(PlatFourCC("quit"));
         };
         EXPECT_EQ(app.Run(), 0);
@@ -182,18 +197,21 @@ TEST_F(AppTest, TheFilesOfAStartBeyondTheMostLibrariesAreCountedNotRead)
         const std::vector<PlatScriptPrompt> prompts = PlatScriptPrompts();
         if (!c.seen) {
             EXPECT_TRUE(prompts.empty());
-            EXPECT_NE(said.find("Nobody can see the box \"" + title + "\" (no screen): answered \"OK\". " + message),
+            EXPECT_NE(said.find("Nobody can see the box \"" + title + "\" (no screen): answered \"OK\". "),
                       std::string::npos)
                 << said;
+            EXPECT_NE(said.find(names), std::string::npos) << said;
             EXPECT_EQ(said.find("Nobody can see the box \"" + title, said.find(title) + 1), std::string::npos)
                 << "more than one box: " << said;
             PlatScriptReset();
             continue;
         }
-        ASSERT_EQ(prompts.size(), 3u);
+        ASSERT_EQ(prompts.size(), 5u);
         EXPECT_NE(prompts[0].sMessage.find("notes.txt"), std::string::npos) << prompts[0].sMessage;
         EXPECT_NE(prompts[1].sMessage.find("gone.tolvane2_all"), std::string::npos) << prompts[1].sMessage;
-        EXPECT_EQ(prompts[2].sTitle, title);
-        EXPECT_EQ(prompts[2].sMessage, message);
+        EXPECT_NE(prompts[2].sMessage.find("gone too.tolvane2_all"), std::string::npos) << prompts[2].sMessage;
+        EXPECT_NE(prompts[3].sMessage.find("\"sub\": it is a folder"), std::string::npos) << prompts[3].sMessage;
+        EXPECT_EQ(prompts[4].sTitle, title);
+        EXPECT_EQ(prompts[4].sMessage, message);
     }
 }

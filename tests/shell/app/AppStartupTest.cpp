@@ -804,6 +804,20 @@ bool WriteLibrary(const std::string& path, const char* firstName)
 {
     return SaveTestLibrary(path, firstName);
 }
+
+// Runs the start of the app and quits once it is done: the status log's
+// lines by then, oldest first.
+std::vector<std::string> LogOfStart(CTestApp& app)
+{
+    std::vector<std::string> lines;
+    app.fnScenario = [&lines](CTestApp& a) {
+        ASSERT_TRUE(a.WaitForStartup());
+        lines = apptest::NewestLogLines(CLogManager::kLineCount);
+        CHfcAppBase::SendCommand(PlatFourCC("quit"));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    return lines;
+}
 }  // namespace
 
 TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
@@ -867,7 +881,7 @@ TEST_F(AppTest, TheFilesOfTheCommandLineOpenInsteadOfAnUntitledLibrary)
         {"a file that is not ours: an empty library",
          {text},
          {"Untitled - Program"},
-         {"Not a Tolvane 2 file: \"notes.txt\"", "Open library : unsupported file"},
+         {"Can not open file \"notes.txt\": not a Tolvane 2 file.", "Open library : not a Tolvane 2 file"},
          {box("notes.txt", notOurs)}},
         {"a file that is gone: an empty library",
          {PathOf("gone.tolvane2_all")},
@@ -991,13 +1005,7 @@ TEST_F(AppTest, AFileTheStartCannotOpenIsToldOnceWithItsNameAndWhy)
         PlatScriptPushAlert(1);
         CTestApp app;
         app.asStartupFiles = {c.path};
-        std::vector<std::string> lines;
-        app.fnScenario = [&](CTestApp& a) {
-            ASSERT_TRUE(a.WaitForStartup());
-            lines = apptest::NewestLogLines(CLogManager::kLineCount);
-            CHfcAppBase::SendCommand(PlatFourCC("quit"));
-        };
-        EXPECT_EQ(app.Run(), 0);
+        const std::vector<std::string> lines = LogOfStart(app);
         const auto count = [&lines](const std::string& text) {
             return std::count_if(lines.begin(), lines.end(),
                                  [&text](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -1009,6 +1017,74 @@ TEST_F(AppTest, AFileTheStartCannotOpenIsToldOnceWithItsNameAndWhy)
         ASSERT_EQ(PlatScriptPrompts().size(), 1u);
         EXPECT_NE(PlatScriptPrompts()[0].sMessage.find("\"" + name + "\": " + c.reason + "."), std::string::npos)
             << "the box says it all";
+    }
+}
+
+// Whatever keeps a file of the start from opening, the log names it with
+// why before its box is up, so that with several files the log and the
+// terminal tell which one the box waits about; the open's own line
+// follows the box.
+TEST_F(AppTest, EachFileTheStartCannotReadIsNamedInTheLogBeforeItsBox)
+{
+    const std::string folder = PathOf("Folder.tolvane2_all");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string text = PathOf("notes.txt");
+    WriteFileBytes(text, std::vector<uint8_t>(40, 'x'));
+    // The first bytes of a library, or of a program, then nothing.
+    const std::string broken = PathOf("Broken.tolvane2_all");
+    WriteFileBytes(broken, std::vector<uint8_t>{'4', '8', '2', '0', '0', 'A', 'l', 'D', 0x10, 0});
+    const std::string cut = PathOf("Cut.tolvane2_prog");
+    WriteFileBytes(cut, std::vector<uint8_t>{'4', '8', '2', '0', '0', 'P', 'g', 'D', 0x10, 0});
+    const std::string huge = PathOf("Huge.tolvane2_all");
+    ASSERT_TRUE(WriteLibrary(huge, "HUGE"));
+    {
+        std::vector<uint8_t> bytes = ReadFileBytes(huge);
+        bytes.resize(6 * 1024 * 1024, 0);
+        WriteFileBytes(huge, bytes);
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string line;   // the one before the box
+        std::string after;  // the open's line, after the box
+    };
+    const Case cases[] = {
+        {"not there", PathOf("Gone.tolvane2_all"), "Can not open file \"Gone.tolvane2_all\": it does not exist.",
+         "Open library : the file could not be opened or created"},
+        {"a folder", folder, "Can not open file \"Folder.tolvane2_all\": it is a folder, not a file.",
+         "Open library : the file could not be opened or created"},
+        {"not ours", text, "Can not open file \"notes.txt\": not a Tolvane 2 file.",
+         "Open library : not a Tolvane 2 file"},
+        {"a library cut short", broken, "Can not open file \"Broken.tolvane2_all\": the file ends too early.",
+         "Open library : the file ends too early"},
+        {"a program cut short", cut, "Can not open file \"Cut.tolvane2_prog\": the file ends too early.",
+         "Load program : the file ends too early"},
+        {"far too large", huge,
+         "Can not open file \"Huge.tolvane2_all\": the file is 6.3 MB, far larger than any Tolvane 2 library.",
+         "Open library : the file is 6.3 MB, far larger than any Tolvane 2 library"},
+    };
+    PlatScriptReset();
+    CTestApp app;
+    std::vector<std::vector<std::string>> whileShown;
+    for (const Case& c : cases) {
+        app.asStartupFiles.push_back(c.path);
+        PlatScriptPushAlert(1, [&whileShown](void*) { whileShown.push_back(apptest::NewestLogLines(2)); });
+    }
+    const std::vector<std::string> lines = LogOfStart(app);
+    ASSERT_EQ(whileShown.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(whileShown[i].size(), 2u);
+        EXPECT_EQ(whileShown[i][1], c.line) << "not named before its box";
+        if (i > 0) {
+            EXPECT_EQ(whileShown[i][0], cases[i - 1].after);
+        }
+        const auto at = std::find(lines.begin(), lines.end(), c.line);
+        ASSERT_NE(at, lines.end()) << ::testing::PrintToString(lines);
+        ASSERT_NE(at + 1, lines.end());
+        EXPECT_EQ(at[1], c.after);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
     }
 }
 
@@ -1096,20 +1172,14 @@ TEST_F(AppTest, ALongNameIsShortenedAlikeInEveryLineThatNamesIt)
     const Case cases[] = {
         {"a library opened", "File opened \"", "take 3.tolvane2_all\""},
         {"a program opened", "File opened \"", "take 3.tolvane2_prog\""},
-        {"not one of ours", "Not a Tolvane 2 file: \"", "take 3.txt\""},
+        {"not one of ours", "Can not open file \"", "take 3.txt\": not a Tolvane 2 file."},
         {"not there", "Can not open file \"", "take 3.tolvane2_glob\": it does not exist."},
     };
     PlatScriptPushAlert(1);
     PlatScriptPushAlert(1);
     CTestApp app;
     app.asStartupFiles = {library, program, text, missing};
-    std::vector<std::string> lines;
-    app.fnScenario = [&](CTestApp& a) {
-        ASSERT_TRUE(a.WaitForStartup());
-        lines = apptest::NewestLogLines(CLogManager::kLineCount);
-        CHfcAppBase::SendCommand(PlatFourCC("quit"));
-    };
-    EXPECT_EQ(app.Run(), 0);
+    const std::vector<std::string> lines = LogOfStart(app);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto line = std::find_if(lines.begin(), lines.end(), [&c](const std::string& l) {
