@@ -159,6 +159,18 @@ protected:
                 {"XDG_CONFIG_HOME", m_sFolder}};
     }
 
+    // A later start on this display that meets the editor this test plays
+    // in the test's folder, more added to its environment.
+    bool StartLater(CTestProcess& program, const std::vector<std::string>& files,
+                    std::vector<std::pair<std::string, std::string>> more = {}) const
+    {
+        auto env = Environment();
+        env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
+        env.insert(env.end(), more.begin(), more.end());
+        program.Unset("WAYLAND_DISPLAY");
+        return program.Start(m_sEditor, files, env);
+    }
+
     std::string m_sFolder;
     // The window of the box answered last.
     unsigned long m_iAnswered = 0;
@@ -207,12 +219,8 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorDoesNotAnswerSaysSoAndEnds)
     PlatNote why;
     const int lock = PlatInstanceTryLock(m_sFolder, &why);
     ASSERT_GE(lock, 0) << why;
-    auto env = Environment();
-    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
-
     CTestProcess program;
-    program.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(program.Start(m_sEditor, {}, env)) << program.GetError();
+    ASSERT_TRUE(StartLater(program, {})) << program.GetError();
     ASSERT_TRUE(program.WaitForLine("does not answer", kWaitMs)) << program.GetOutput();
     WaitForTheBox("StartNoAnswerBox");
     // In the editor's colours: the dark window of its first scheme, not a
@@ -240,13 +248,9 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillStartingSaysSoInABox
     ASSERT_GE(lock, 0) << why;
     const int socket = BindTheSocket();
     ASSERT_GE(socket, 0);
-    auto env = Environment();
-    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
-    env.emplace_back("TL2_START_WAIT_MS", "1500");
-
     CTestProcess program;
-    program.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    ASSERT_TRUE(StartLater(program, {m_sFolder + "/Any.tolvane2_all"}, {{"TL2_START_WAIT_MS", "1500"}}))
+        << program.GetError();
     const std::string starting = "the editor (process " + std::to_string(::getpid()) + ")";
     ASSERT_TRUE(program.WaitForLine(starting + " is still starting", kWaitMs)) << program.GetOutput();
     ASSERT_TRUE(program.WaitForLine(starting + " was still starting after 2 s", kWaitMs)) << program.GetOutput();
@@ -265,13 +269,9 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseRunningEditorIsStillQuittingSaysSoInABox
 {
     CFakeRunningEditor quitting(m_sFolder, CFakeRunningEditor::SayItEnds, CFakeRunningEditor::kKeepsLock);
     ASSERT_TRUE(quitting.IsListening());
-    auto env = Environment();
-    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
-    env.emplace_back("TL2_INSTANCE_WAIT_MS", "1500");
-
     CTestProcess program;
-    program.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    ASSERT_TRUE(StartLater(program, {m_sFolder + "/Any.tolvane2_all"}, {{"TL2_INSTANCE_WAIT_MS", "1500"}}))
+        << program.GetError();
     const std::string running = "the editor already running (process " + std::to_string(::getpid()) + ")";
     ASSERT_TRUE(program.WaitForLine(running + " was still ending after 2 s: the file was not opened", kWaitMs))
         << program.GetOutput();
@@ -312,12 +312,8 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
         }
         ::close(peer);
     });
-    auto env = Environment();
-    env.emplace_back(kPlatInstanceFolderVariable, m_sFolder);
-
     CTestProcess program;
-    program.Unset("WAYLAND_DISPLAY");
-    ASSERT_TRUE(program.Start(m_sEditor, {m_sFolder + "/Any.tolvane2_all"}, env)) << program.GetError();
+    ASSERT_TRUE(StartLater(program, {m_sFolder + "/Any.tolvane2_all"})) << program.GetError();
     ASSERT_TRUE(program.WaitForLine("the file was not taken", kWaitMs)) << program.GetOutput();
     AnswerTheBox("StartFileNotTakenBox", program);
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
