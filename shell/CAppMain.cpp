@@ -196,6 +196,11 @@ juce::String Filled(const char* key, const std::vector<tagFill>& fills)
 // and the log name this many, then say how many more: enough to find the
 // first again, few enough for one line of the log.
 constexpr size_t kLeftOutNamesShown = 3;
+// Here, not among the localised texts: a later start names the files the
+// running editor did not take before it has loaded any. {names}: the
+// first few, each in quotes; {more}: how many more there are.
+constexpr char kLeftOutText[] = "Not opened: {names}.";
+constexpr char kLeftOutMoreText[] = "Not opened: {names} and {more} more.";
 
 // "Not opened: "a", "b", "c" and 4 more." of the first of inAll files.
 LogPieces LeftOutNames(const std::vector<std::string>& paths, size_t inAll)
@@ -208,7 +213,7 @@ LogPieces LeftOutNames(const std::vector<std::string>& paths, size_t inAll)
         names.insert(names.end(), {"\"", LogName(PlatFileNameOf(paths[i])), "\""});
     }
     const size_t more = inAll - shown;
-    return FillTemplate(Localized(more == 0 ? "LibraryLimitLeftOut" : "LibraryLimitLeftOutMore"),
+    return FillTemplate(juce::String(more == 0 ? kLeftOutText : kLeftOutMoreText),
                         {{"{names}", names}, {"{more}", FillNumber(more)}});
 }
 
@@ -773,6 +778,13 @@ std::string CAppMain::GetDocumentLimitNote(size_t places) const
 void CAppMain::SayLeftOut(const std::vector<std::string>& files, size_t inAll)
 {
     LogLine(LeftOutNames(files, inAll));
+}
+
+std::string CAppMain::NameNotOpened(const std::vector<std::string>& files) const
+{
+    if (files.empty())
+        return std::string();
+    return ShownText(LeftOutNames(files, files.size())).toStdString();
 }
 
 CHfcAppBase::InstanceWords CAppMain::GetInstanceWords() const

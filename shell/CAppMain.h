@@ -207,6 +207,8 @@ public:
     std::vector<std::string> GetDocumentPlaces(const std::vector<std::string>& files) const override;
     // The log line that names the first of them: "Not opened: ...".
     void SayLeftOut(const std::vector<std::string>& files, size_t inAll) override;
+    // "Not opened: "a", "b", "c" and 4 more.", as the start's own bound says.
+    std::string NameNotOpened(const std::vector<std::string>& files) const override;
     // "100 libraries are open, the most at once", or with those about to
     // open (places held by files handed over).
     std::string GetDocumentLimitNote(size_t places) const override;

@@ -329,6 +329,10 @@ int CHfcAppBase::ClaimInstance()
         PlatErrorPrintf("%s: %s; this start waits for its answer", name, what.c_str());
     };
     starting.fnEnding = [name](const std::string& what) { PlatErrorPrintf("%s: %s", name, what.c_str()); };
+    std::string notOpened;
+    starting.fnNotTaken = [this, &notOpened](const std::vector<std::string>& items) {
+        notOpened = NameNotOpened(PlatHandedOverFiles(items));
+    };
     const PlatInstanceRole role =
         PlatInstanceStart(PlatGetCommandLineHandOverItems(), PlatInstanceWaitMs(kInstanceWaitMs), &note, starting);
     switch (role) {
@@ -351,6 +355,8 @@ int CHfcAppBase::ClaimInstance()
     case PlatInstanceRole::kStillEnding: break;
     }
     PlatErrorPrintf("%s: %s", name, note.Text().c_str());
+    if (!notOpened.empty())
+        PlatErrorPrintf("%s: %s", name, notOpened.c_str());
     // A box as well: a start from a file manager has nobody reading its
     // standard error.
     PlatAlertSpec alert;
@@ -360,7 +366,8 @@ int CHfcAppBase::ClaimInstance()
         // files open nowhere, so the person who asked for them must know.
         alert.sTitle =
             PlatGetCommandLineHandOverItems().size() == 1 ? "The file was not opened." : "Not every file was opened.";
-        alert.sMessage = words.sNotTakenAdvice + "\n\n(" + note.Text() + ")";
+        alert.sMessage =
+            words.sNotTakenAdvice + "\n\n" + (notOpened.empty() ? "" : notOpened + "\n\n") + "(" + note.Text() + ")";
         alert.eIcon = PlatAlertIcon::Caution;
     } else if (role == PlatInstanceRole::kStillStarting) {
         alert.sTitle = m_sProgramName + " is still starting.";

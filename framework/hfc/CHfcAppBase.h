@@ -109,6 +109,10 @@ public:
     // that bound: the first of them (files, in order; inAll in all), named
     // so that the person knows which to open again. Nothing here.
     virtual void SayLeftOut(const std::vector<std::string>& /*files*/, size_t /*inAll*/) {}
+    // The files the program already running did not take from this start,
+    // named in one line for its standard error and its box (asked before
+    // InitInstance); empty: not named. Empty here.
+    virtual std::string NameNotOpened(const std::vector<std::string>& /*files*/) const { return std::string(); }
     // The words of the one-program lines and boxes that are the program's:
     // they speak of its documents (here: of documents and the program).
     struct InstanceWords {

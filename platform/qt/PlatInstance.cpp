@@ -232,6 +232,7 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
 struct Message {
     std::string bytes;
     size_t items = 0;
+    std::vector<std::string> carried;  // the items, as the editor reads them
 };
 
 // The messages of a start's files, in the version the running editor takes.
@@ -244,7 +245,8 @@ struct Messages {
         for (std::string& bytes : PlatHandOverEncode(files, &skipped, version)) {
             std::vector<std::string> in;
             (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
-            all.push_back({std::move(bytes), in.size()});
+            const size_t count = in.size();
+            all.push_back({std::move(bytes), count, std::move(in)});
         }
     }
     const std::vector<std::string>& files;
@@ -780,7 +782,30 @@ private:
     {
         PlatInstanceRole role = PlatInstanceRole::kNotAllTaken;
         *note = AnsweredNote(sent, m_iCount, m_iKept, m_mMessages.skipped, m_iPeer, m_bFull, m_mOptions.sFull, &role);
+        if (role == PlatInstanceRole::kNotAllTaken && m_mOptions.fnNotTaken)
+            m_mOptions.fnNotTaken(NotTaken());
         return role;
+    }
+
+    // The editor keeps the first items of a message and turns away the
+    // rest, and this start sends nothing after a message not taken whole:
+    // what it kept is the messages before m_iNext and the first items of
+    // that one. Everything else, in the order given, it did not take.
+    std::vector<std::string> NotTaken() const
+    {
+        std::unordered_set<std::string> taken;
+        size_t left = m_iKept;
+        for (size_t i = 0; i <= m_iNext && i < m_mMessages.all.size() && left > 0; ++i) {
+            const std::vector<std::string>& carried = m_mMessages.all[i].carried;
+            const size_t here = std::min(left, carried.size());
+            taken.insert(carried.begin(), carried.begin() + static_cast<std::ptrdiff_t>(here));
+            left -= here;
+        }
+        std::vector<std::string> notTaken;
+        for (const std::string& item : m_aFiles)
+            if (taken.count(item) == 0)
+                notTaken.push_back(item);
+        return notTaken;
     }
 
     // Nobody runs the editor. What still answers at the socket is one of

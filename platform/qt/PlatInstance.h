@@ -89,6 +89,10 @@ struct PlatInstanceStartOptions {
     // the editor itself.
     std::function<void(const std::string& note)> fnEnding;
     std::string sEnding = "is ending";
+    // Told, before the start ends as kNotAllTaken, the items the running
+    // editor did not take (those too long to hand over among them), in the
+    // order given: the start names them, as nobody else will open them.
+    std::function<void(const std::vector<std::string>& items)> fnNotTaken;
 };
 
 // The wait asked for an editor still starting, or the tests' shorter one

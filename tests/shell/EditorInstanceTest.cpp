@@ -61,6 +61,7 @@ struct CToldCase {
     int status;
     std::string says;
     std::string editorSays;  // the same count, on the editor's side
+    std::string names = "";  // the files the later start says it did not open
 };
 
 class EditorInstanceTest : public CEditorProcessTest {
@@ -101,6 +102,10 @@ protected:
         ASSERT_TRUE(Start(later, c.args)) << later.GetError();
         EXPECT_EQ(later.WaitForExit(kWaitMs), c.status) << later.GetOutput();
         EXPECT_NE(later.GetOutput().find(c.says), std::string::npos) << later.GetOutput();
+        if (!c.names.empty()) {
+            EXPECT_NE(later.GetOutput().find("Tolvane 2 Sound Editor: " + c.names + "\n"), std::string::npos)
+                << later.GetOutput();
+        }
         if (c.editorSays.empty())
             return;
         EXPECT_TRUE(Printed(editor, "Tolvane 2 Sound Editor: " + c.editorSays)) << editor.GetOutput();
@@ -718,7 +723,8 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
          {args[100], args[101], args[102]},
          1,
          running + " " + full + ": none of the 3 files were taken",
-         "3 of a start's 3 files were turned away: " + most},
+         "3 of a start's 3 files were turned away: " + most,
+         "Not opened: \"L100.tolvane2_all\", \"gone 0.tolvane2_all\", \"gone 1.tolvane2_all\"."},
         {"names of files not there take no place",
          {libraries / "never 1.tolvane2_all", libraries / "never 2.tolvane2_all"},
          0,
@@ -729,9 +735,11 @@ TEST_F(EditorInstanceTest, AStartOfThousandsOfFilesOpensTheMostLibrariesAndCount
          {args[8], args[100]},
          1,
          "handed 1 of 2 files to " + running + "; 1 was not taken: it " + full,
-         "1 of a start's 2 files were turned away: " + most},
+         "1 of a start's 2 files were turned away: " + most,
+         "Not opened: \"L100.tolvane2_all\"."},
         {"thousands of files", many, 1, running + " " + full + ": none of the 3000 files were taken",
-         "3000 of a start's 3000 files were turned away: " + most},
+         "3000 of a start's 3000 files were turned away: " + most,
+         "Not opened: \"later 0.tolvane2_all\", \"later 1.tolvane2_all\", \"later 2.tolvane2_all\" and 2997 more."},
     };
     for (const CToldCase& c : cases)
         ExpectTold(first, c);

@@ -319,6 +319,9 @@ TEST_F(StartFileBoxOnScreen, AStartWhoseFileWasNotTakenSaysSoInABox)
     EXPECT_EQ(program.WaitForExit(kWaitMs), 1) << program.GetOutput();
     EXPECT_NE(program.GetOutput().find("as many libraries open as it keeps open at once"), std::string::npos)
         << program.GetOutput();
+    EXPECT_NE(program.GetOutput().find("Tolvane 2 Sound Editor: Not opened: \"Any.tolvane2_all\".\n"),
+              std::string::npos)
+        << program.GetOutput();
     EXPECT_EQ(program.GetOutput().find("Tolvane 2 Sound Editor started"), std::string::npos) << program.GetOutput();
     editor.join();
     ::close(socket);

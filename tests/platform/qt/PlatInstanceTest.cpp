@@ -272,6 +272,54 @@ TEST_F(PlatInstanceTest, AFullEditorIsNamedInTheWordsTheProgramGives)
     }
 }
 
+// An editor that keeps the first of a message's items turns the rest away:
+// the start is told which, in the order it was given them, with those too
+// long to hand over, so that it can name them; a start whose files were
+// all taken is told nothing.
+TEST_F(PlatInstanceTest, TheItemsAnEditorDidNotTakeAreToldInTheirOrder)
+{
+    const std::string tooLong = "/" + std::string(kPlatHandOverMaxItemSize, 'x');
+    struct Case {
+        const char* what;
+        std::vector<std::string> items;
+        std::string answer;
+        PlatInstanceRole role;
+        std::vector<std::string> notTaken;
+    };
+    const Case cases[] = {
+        {"the first kept",
+         {"/a", tooLong, "/b", "/c"},
+         PlatHandOverEncodeAnswer(1, 3, true),
+         PlatInstanceRole::kNotAllTaken,
+         {tooLong, "/b", "/c"}},
+        {"none kept",
+         {"/a", "/b"},
+         PlatHandOverEncodeAnswer(0, 2, false),
+         PlatInstanceRole::kNotAllTaken,
+         {"/a", "/b"}},
+        {"all kept but one too long",
+         {"/a", tooLong},
+         PlatHandOverEncodeAnswer(1, 1, false),
+         PlatInstanceRole::kNotAllTaken,
+         {tooLong}},
+        {"all kept", {"/a", "/b"}, PlatHandOverEncodeAnswer(2, 2, false), PlatInstanceRole::kHandedOver, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CScriptedEditor editor(m_sFolder, {{0, c.answer}});
+        ASSERT_TRUE(editor.IsListening());
+        std::vector<std::vector<std::string>> told;
+        PlatInstanceStartOptions options;
+        options.fnNotTaken = [&told](const std::vector<std::string>& items) { told.push_back(items); };
+        PlatNote note;
+        EXPECT_EQ(PlatInstanceStart(c.items, 5000, &note, options), c.role) << note;
+        const std::vector<std::vector<std::string>> expected = c.notTaken.empty()
+                                                                   ? std::vector<std::vector<std::string>>{}
+                                                                   : std::vector<std::vector<std::string>>{c.notTaken};
+        EXPECT_EQ(told, expected);
+    }
+}
+
 namespace {
 
 // Reads what the editor sends a peer within waitMs, until it closes the
