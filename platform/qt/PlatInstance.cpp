@@ -228,11 +228,10 @@ Sent SendOne(const std::string& path, const std::string& message, size_t items, 
     }
 }
 
-// A message and the number of items in it, as the editor counts them.
+// A message and the items in it, as the editor reads them.
 struct Message {
     std::string bytes;
-    size_t items = 0;
-    std::vector<std::string> carried;  // the items, as the editor reads them
+    std::vector<std::string> items;
 };
 
 // The messages of a start's files, in the version the running editor takes.
@@ -245,8 +244,7 @@ struct Messages {
         for (std::string& bytes : PlatHandOverEncode(files, &skipped, version)) {
             std::vector<std::string> in;
             (void)PlatHandOverDecode(bytes.data(), bytes.size(), &in, nullptr);
-            const size_t count = in.size();
-            all.push_back({std::move(bytes), count, std::move(in)});
+            all.push_back({std::move(bytes), std::move(in)});
         }
     }
     const std::vector<std::string>& files;
@@ -265,7 +263,7 @@ Sent SendAll(const std::string& path, Messages& messages, int answerMs, size_t* 
     while (*next < messages.all.size()) {
         PlatHandOverAnswer answer;
         const Message& message = messages.all[*next];
-        const Sent sent = SendOne(path, message.bytes, message.items, answerMs, peer, &answer, deciding);
+        const Sent sent = SendOne(path, message.bytes, message.items.size(), answerMs, peer, &answer, deciding);
         const size_t taken = answer.kept;
         *full = answer.full;
         // An editor of an earlier version closes, without an answer, on a
@@ -796,7 +794,7 @@ private:
         std::unordered_set<std::string> taken;
         size_t left = m_iKept;
         for (size_t i = 0; i <= m_iNext && i < m_mMessages.all.size() && left > 0; ++i) {
-            const std::vector<std::string>& carried = m_mMessages.all[i].carried;
+            const std::vector<std::string>& carried = m_mMessages.all[i].items;
             const size_t here = std::min(left, carried.size());
             taken.insert(carried.begin(), carried.begin() + static_cast<std::ptrdiff_t>(here));
             left -= here;
