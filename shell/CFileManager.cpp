@@ -739,20 +739,6 @@ juce::String TooLargeText(const juce::String& key, const juce::String& operation
                                   {{"{kind}", {kind.toStdString()}}, {"{size}", {FileSizeText(size).toStdString()}}}));
 }
 
-// The texts of a file error, as its box and its log line say it: a file
-// refused for its size says so and gives its size.
-void ErrorTexts(const juce::String& operationKey, CVxFileException& error, juce::String* message, juce::String* log)
-{
-    const juce::String errorKey = error.GetErrorString();
-    if (error.GetErrorCode() == CVxFileException::kFileTooLarge) {
-        *message = TooLargeText(errorKey, operationKey, error.GetFileSize());
-        *log = TooLargeText(errorKey + "Log", operationKey, error.GetFileSize());
-        return;
-    }
-    *message = Localized(errorKey);
-    *log = ComposedText("", errorKey, "Log");
-}
-
 // True when the operation's kind reads a file: its failures are files
 // that could not be opened or read.
 bool ReadsFile(const juce::String& operationKey)
@@ -774,9 +760,15 @@ void CFileManager::ShowErrorDialog(const juce::String& operationKey, CVxFileExce
 
 void CFileManager::ShowReadError(const juce::String& operationKey, CVxFileException& error, const std::string& name)
 {
-    juce::String message, log;
-    ErrorTexts(operationKey, error, &message, &log);
-    ShowFailure(operationKey, message, log, name, {log.toStdString()}, false);
+    const juce::String errorKey = error.GetErrorString();
+    if (error.GetErrorCode() != CVxFileException::kFileTooLarge) {
+        ShowReadError(operationKey, errorKey, name);
+        return;
+    }
+    // A file refused for its size says so and gives its size.
+    const juce::String log = TooLargeText(errorKey + "Log", operationKey, error.GetFileSize());
+    ShowFailure(operationKey, TooLargeText(errorKey, operationKey, error.GetFileSize()), log, name, {log.toStdString()},
+                false);
 }
 
 void CFileManager::ShowReadError(const juce::String& operationKey, const juce::String& errorKey,
