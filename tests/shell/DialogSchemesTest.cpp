@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +170,16 @@ TEST_F(DialogSchemesTest, EveryDialogIsOverItsWindowInTheSchemesColours)
          [](DialogSchemesTest*, CLibraryWindow*, tagSeen* seen, const std::string& path) {
              PlatScriptPushAlert(1, LookAtAlert(seen, path));
              CAlert().ShowMessageBox(T("TitleSaveAllData"), T("FileErrorFileInUse"), true);
+         }},
+        {"save-kept-copy",
+         [](DialogSchemesTest*, CLibraryWindow*, tagSeen* seen, const std::string& path) {
+             // A save that wrote into the library part way: its longest box.
+             PlatFileFailure failure;
+             failure.eProblem = PlatFileProblem::kDiskFull;
+             failure.iErrno = ENOSPC;
+             failure.sKept = "/home/ada/Sets/Live Set (new content).tolvane2_all";
+             PlatScriptPushAlert(1, LookAtAlert(seen, path));
+             CFileManager::ShowFileError("SaveAllData", "FileErrorFileOpen", "Live Set.tolvane2_all", failure);
          }},
         {"open-library",
          [](DialogSchemesTest*, CLibraryWindow* window, tagSeen* seen, const std::string& path) {
